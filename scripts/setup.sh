@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Installs what building and testing need, once; idempotent. Builds libjpeg-turbo for both
+# Windows targets into a cache outside the source tree.
+set -euo pipefail
+
+CACHE="${VISTREL_CACHE:-$HOME/.cache/vistrel}"
+PKGS=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools nasm
+      wine wine64 xvfb x11-utils xdotool imagemagick fonts-liberation googletest libgtest-dev
+      libjpeg62-turbo-dev libjpeg-turbo-progs libbenchmark-dev dpkg-dev clang)
+
+log() { printf '[setup] %s\n' "$*" >&2; }
+
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  log "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# libjpeg-turbo from Debian's source package, cross-built statically with SIMD.
+SRC_ROOT="$CACHE/libjpeg-turbo-src"
+if [[ ! -f "$SRC_ROOT/.ready" ]]; then
+  log "fetching libjpeg-turbo sources"
+  srclist=/etc/apt/sources.list.d/vistrel-deb-src.sources
+  if [[ ! -f $srclist ]]; then
+    # Derive the source entry from the machine's own package sources.
+    if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$srclist"
+    else
+      grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > /etc/apt/sources.list.d/vistrel-deb-src.list
+    fi
+    apt-get update -qq
+  fi
+  rm -rf "$SRC_ROOT"; mkdir -p "$SRC_ROOT"
+  (cd "$SRC_ROOT" && apt-get source -qq libjpeg-turbo >/dev/null 2>&1)
+  touch "$SRC_ROOT/.ready"
+fi
+SRC_DIR=$(find "$SRC_ROOT" -maxdepth 1 -mindepth 1 -type d -name 'libjpeg-turbo-*' | head -n1)
+
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+for arch in x86_64 i686; do
+  prefix="$CACHE/libjpeg-turbo-$arch"
+  [[ -f "$prefix/.ready" ]] && continue
+  log "building libjpeg-turbo for $arch"
+  bdir="$CACHE/build-jpeg-$arch"
+  rm -rf "$bdir" "$prefix"
+  cmake -S "$SRC_DIR" -B "$bdir" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$HERE/cmake/mingw-$arch.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=ON -DWITH_TURBOJPEG=OFF \
+    -DWITH_JPEG8=OFF -DREQUIRE_SIMD=ON >"$bdir.log" 2>&1 || { cat "$bdir.log" >&2; exit 1; }
+  cmake --build "$bdir" --target jpeg-static >>"$bdir.log" 2>&1 || { tail -50 "$bdir.log" >&2; exit 1; }
+  mkdir -p "$prefix/lib" "$prefix/include"
+  cp "$bdir/libjpeg.a" "$prefix/lib/"
+  cp "$SRC_DIR/jpeglib.h" "$SRC_DIR/jmorecfg.h" "$SRC_DIR/jerror.h" "$bdir/jconfig.h" "$prefix/include/"
+  touch "$prefix/.ready"
+done
+log "ready (cache: $CACHE)"

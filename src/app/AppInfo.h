@@ -1,0 +1,13 @@
+// The program's name, version and the maker's contact lines, kept in one place: the web
+// address label and the about message show the same address.
+#pragma once
+
+namespace app {
+
+inline constexpr wchar_t kAppTitle[] = L"Vistrel";
+inline constexpr wchar_t kVersionLine[] = L"Vistrel, версия 1.2";
+inline constexpr wchar_t kWebAddress[] = L"lumovant.example";
+inline constexpr wchar_t kSupportEmail[] = L"support@lumovant.example";
+inline constexpr wchar_t kNotice[] = L"© Lumovant, 2026";
+
+}  // namespace app

@@ -1,0 +1,135 @@
+#include "Main.h"
+
+#include "../dialogs/PictPositionDlg.h"
+#include "../dialogs/PictSettingsDlg.h"
+#include "../dialogs/TextPositionDlg.h"
+#include "../dialogs/TextSettingsDlg.h"
+#include "../resources/resource.h"
+#include "../ui/Application.h"
+#include "AppInfo.h"
+#include "Help.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+using ui::Bounds;
+using ui::clBlack;
+using ui::clBlue;
+using ui::fsBold;
+using ui::fsUnderline;
+using ui::UiFont;
+using ui::Within;
+
+constexpr Bounds kGroupBox1{10, 5, 405, 145};
+constexpr Bounds kGroupBox2{10, 155, 405, 90};
+}  // namespace
+
+TMainForm::TMainForm()
+    : TForm(ui::FormDesign{.name = L"TMainForm",
+                           .caption = app::kAppTitle,
+                           .width = 430,
+                           .height = 330,
+                           .border = ui::BorderKind::Single,
+                           .minimizeBox = true,
+                           .maximizeBox = false,
+                           .fixedSize = true,
+                           .fontHeight = 11,
+                           .appIcon = true}) {}
+
+void TMainForm::BuildControls() {
+    // Creation order is the keyboard order; frames come last so they lie beneath.
+    TextRB.Create(Within(kGroupBox1, {10, 20, 113, 17}), L"Текст", UiFont(13, clBlack, fsBold),
+                  true, true);
+    PictRB.Create(Within(kGroupBox1, {10, 85, 125, 17}), L"Изображение",
+                  UiFont(13, clBlack, fsBold), false, false);
+    FrameTextEdit.Create(Within(kGroupBox1, {15, 45, 300, 24}), L"Здесь должен быть ваш текст",
+                         UiFont(13));
+    PictPathEdit.Create(Within(kGroupBox1, {15, 110, 300, 24}), L"Изображение не выбрано",
+                        UiFont(13), true);
+    StartBtn.Create({10, 253, 80, 35}, L"Старт", UiFont(16, clBlack, fsBold));
+    IntervalEdit.Create(Within(kGroupBox2, {237, 20, 55, 26}), UiFont(13), 300, 9999, 1000);
+    LongEdit.Create(Within(kGroupBox2, {237, 55, 55, 26}), UiFont(13), 1, 250, 40);
+    AboutBtn.Create({304, 253, 110, 35}, L"О программе", UiFont(13, clBlack, fsBold));
+    HelpBtn.Create({210, 253, 90, 35}, L"Справка", UiFont(16, clBlack, fsBold));
+
+    FontButton.Create(Within(kGroupBox1, {320, 44, 24, 24}), IDB_GLYPH_FONT);
+    TextPositionButton.Create(Within(kGroupBox1, {347, 44, 24, 24}), IDB_GLYPH_POSITION);
+    TextSettingsButton.Create(Within(kGroupBox1, {374, 44, 24, 24}), IDB_GLYPH_SETTINGS);
+    OpenPicButton.Create(Within(kGroupBox1, {320, 110, 24, 24}), IDB_GLYPH_OPEN);
+    PictPositionButton.Create(Within(kGroupBox1, {347, 110, 24, 24}), IDB_GLYPH_POSITION);
+    PictSettingsButton.Create(Within(kGroupBox1, {374, 110, 24, 24}), IDB_GLYPH_SETTINGS);
+    Bevel1.Create(Within(kGroupBox1, {5, 77, 393, 3}));
+    Label1.Create(Within(kGroupBox2, {10, 24, 222, 16}), L"Интервал между показами кадра:", UiFont(13));
+    Label3.Create(Within(kGroupBox2, {297, 24, 87, 16}), L"миллисекунд", UiFont(13));
+    Label2.Create(Within(kGroupBox2, {45, 60, 187, 16}), L"Длительность показа кадра:", UiFont(13));
+    Label4.Create(Within(kGroupBox2, {297, 58, 87, 16}), L"миллисекунд", UiFont(13));
+    UrlLabel.CreateLink({103, 264, 95, 13}, app::kWebAddress, UiFont(11, clBlue, fsBold | fsUnderline));
+    GroupBox1.Create(kGroupBox1, L"Содержимое кадра", UiFont(13, clBlue, fsBold));
+    GroupBox2.Create(kGroupBox2, L"Время кадра", UiFont(13, clBlue, fsBold));
+
+    FontDialog.Font = ui::FontDesc{L"Arial", -43, ui::clWindowText, 0, ui::kDefaultCharset};
+    OpenDialog.Filter = L"Графические файлы (*.bmp; *.jpg)|*.bmp;*.jpg;*.jpeg";
+    MainTimer.SetEnabled(false);
+    MainTimer.SetInterval(1000);
+
+    MainTimer.OnTimer = [this] { MainTimerTimer(); };
+    StartBtn.OnClick = [this] { StartBtnClick(); };
+    IntervalEdit.OnChange = [this] { IntervalEditChange(); };
+    FontButton.OnClick = [this] { FontButtonClick(); };
+    OpenPicButton.OnClick = [this] { OpenPicButtonClick(); };
+    AboutBtn.OnClick = [this] { AboutBtnClick(); };
+    HelpBtn.OnClick = [this] { HelpBtnClick(); };
+    TextPositionButton.OnClick = [this] { TextPositionButtonClick(); };
+    TextSettingsButton.OnClick = [this] { TextSettingsButtonClick(); };
+    PictPositionButton.OnClick = [this] { PictPositionButtonClick(); };
+    PictSettingsButton.OnClick = [this] { PictSettingsButtonClick(); };
+    UrlLabel.OnClick = [this] { UrlLabelClick(); };
+}
+
+void TMainForm::FormCreate() {
+    // The timer follows the interval box from the start.
+    MainTimer.SetInterval(static_cast<UINT>(IntervalEdit.Value()));
+}
+
+void TMainForm::FormDestroy() {}
+
+void TMainForm::MainTimerTimer() {}
+
+void TMainForm::StartBtnClick() {}
+
+void TMainForm::IntervalEditChange() {
+    int v = IntervalEdit.Value();
+    // A number still being typed reaches the timer only once it lies in the range.
+    if (v >= IntervalEdit.MinValue() && v <= IntervalEdit.MaxValue())
+        MainTimer.SetInterval(static_cast<UINT>(v));
+}
+
+void TMainForm::FontButtonClick() { FontDialog.Execute(Handle()); }
+
+void TMainForm::OpenPicButtonClick() {
+    if (OpenDialog.Execute(Handle())) PictPathEdit.SetText(OpenDialog.FileName);
+}
+
+std::wstring TMainForm::AboutText() {
+    constexpr wchar_t kSeparator[] = L"\n\r\n\r";
+    return std::wstring(app::kVersionLine) + kSeparator + app::kWebAddress + kSeparator +
+           app::kSupportEmail + kSeparator + app::kNotice;
+}
+
+void TMainForm::AboutBtnClick() {
+    std::wstring text = AboutText();
+    MessageBoxW(Handle(), text.c_str(), ui::Application::Instance().Title().c_str(), MB_OK);
+}
+
+void TMainForm::HelpBtnClick() { HelpForm->Show(); }
+
+void TMainForm::TextPositionButtonClick() { TextPositionForm->ShowModal(); }
+void TMainForm::TextSettingsButtonClick() { TextSettingsForm->ShowModal(); }
+void TMainForm::PictPositionButtonClick() { PictPositionForm->ShowModal(); }
+void TMainForm::PictSettingsButtonClick() { PictSettingsForm->ShowModal(); }
+
+void TMainForm::UrlLabelClick() {
+    // The shell's answer is not checked: a browser that fails to start is not our error.
+    std::wstring page = std::wstring(L"https://") + app::kWebAddress + L"/";
+    ShellExecuteW(Handle(), L"open", page.c_str(), L"", L"", SW_SHOW);
+}

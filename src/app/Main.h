@@ -1,0 +1,63 @@
+// The main window: the frame's content, its timing, and the commands to every other window.
+#pragma once
+#include "../ui/CommonDialogs.h"
+#include "../ui/Controls.h"
+#include "../ui/Form.h"
+#include "../ui/Timer.h"
+
+#include <string>
+
+class TMainForm : public ui::TForm {
+public:
+    TMainForm();
+
+    ui::Timer MainTimer;
+    ui::GroupBox GroupBox1{*this};
+    ui::RadioButton TextRB{*this};
+    ui::RadioButton PictRB{*this};
+    ui::Button StartBtn{*this};
+    ui::Edit FrameTextEdit{*this};
+    ui::Edit PictPathEdit{*this};
+    ui::Bevel Bevel1{*this};
+    ui::GroupBox GroupBox2{*this};
+    ui::Label Label1{*this};
+    ui::Label Label2{*this};
+    ui::SpinEdit IntervalEdit{*this};
+    ui::SpinEdit LongEdit{*this};
+    ui::Label Label3{*this};
+    ui::Label Label4{*this};
+    ui::SpeedButton OpenPicButton{*this};
+    ui::SpeedButton FontButton{*this};
+    ui::FontDialog FontDialog;
+    ui::OpenDialog OpenDialog;
+    ui::Button AboutBtn{*this};
+    ui::Button HelpBtn{*this};
+    ui::SpeedButton TextPositionButton{*this};
+    ui::SpeedButton TextSettingsButton{*this};
+    ui::SpeedButton PictPositionButton{*this};
+    ui::SpeedButton PictSettingsButton{*this};
+    ui::Label UrlLabel{*this};
+
+    void MainTimerTimer();
+    void StartBtnClick();
+    void IntervalEditChange();
+    void FontButtonClick();
+    void OpenPicButtonClick();
+    void AboutBtnClick();
+    void HelpBtnClick();
+    void TextPositionButtonClick();
+    void TextSettingsButtonClick();
+    void PictPositionButtonClick();
+    void PictSettingsButtonClick();
+    void UrlLabelClick();
+
+    // The about message's text: its lines joined by LF CR LF CR.
+    static std::wstring AboutText();
+
+protected:
+    void BuildControls() override;
+    void FormCreate() override;
+    void FormDestroy() override;
+};
+
+extern TMainForm* MainForm;

@@ -1,0 +1,30 @@
+#include "Startup.h"
+
+#include "../dialogs/PictPositionDlg.h"
+#include "../dialogs/PictSettingsDlg.h"
+#include "../dialogs/SelectFolder.h"
+#include "../dialogs/TextPositionDlg.h"
+#include "../dialogs/TextSettingsDlg.h"
+#include "../ui/Application.h"
+#include "AppInfo.h"
+#include "Help.h"
+#include "Main.h"
+
+namespace app {
+
+void StartUp(HINSTANCE instance) {
+    ui::Application& application = ui::Application::Instance();
+    application.Initialize(instance);
+    application.SetTitle(kAppTitle);
+    application.CreateForm(MainForm);
+    application.CreateForm(HelpForm);
+    application.CreateForm(TextPositionForm);
+    application.CreateForm(TextSettingsForm);
+    application.CreateForm(PictPositionForm);
+    application.CreateForm(PictSettingsForm);
+    application.CreateForm(SelectFolderDialog);
+}
+
+void ShutDown() { ui::Application::Instance().DestroyForms(); }
+
+}  // namespace app

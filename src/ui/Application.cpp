@@ -1,0 +1,80 @@
+#include "Application.h"
+
+#include "Form.h"
+
+namespace ui {
+
+Application& Application::Instance() {
+    static Application app;
+    return app;
+}
+
+void Application::Initialize(HINSTANCE instance) {
+    instance_ = instance;
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS |
+                                              ICC_USEREX_CLASSES | ICC_TREEVIEW_CLASSES};
+    InitCommonControlsEx(&icc);
+}
+
+void Application::Register(TForm* form, std::function<void()> forget) {
+    forms_.push_back(form);
+    forget_.push_back(std::move(forget));
+}
+
+bool Application::Dispatch(MSG& msg) {
+    // Keyboard navigation (Tab, arrows among radio buttons) inside our forms.
+    HWND top = GetAncestor(msg.hwnd, GA_ROOT);
+    for (TForm* form : forms_) {
+        if (form->Handle() && form->Handle() == top) {
+            if (IsDialogMessageW(top, &msg)) return true;
+            break;
+        }
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    return true;
+}
+
+void Application::Run() {
+    if (TForm* main = MainForm()) main->Show();
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
+}
+
+bool Application::ProcessMessagesUntil(const std::function<bool()>& done) {
+    MSG msg;
+    while (!done()) {
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        if (got < 0) return false;
+        Dispatch(msg);
+    }
+    return true;
+}
+
+void Application::ProcessMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        Dispatch(msg);
+    }
+}
+
+void Application::DestroyForms() {
+    while (!forms_.empty()) {
+        TForm* form = forms_.back();
+        form->Destroy();
+        forms_.pop_back();
+        forget_.back()();
+        forget_.pop_back();
+        delete form;
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,65 @@
+// The application: title, the forms in their order of creation, the message loop.
+#pragma once
+#include "Win.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class TForm;
+
+class Application {
+public:
+    static Application& Instance();
+
+    void Initialize(HINSTANCE instance);
+    HINSTANCE InstanceHandle() const { return instance_; }
+
+    void SetTitle(std::wstring title) { title_ = std::move(title); }
+    const std::wstring& Title() const { return title_; }
+
+    // Creates a form: the global reference is set first, then the window is built and its
+    // FormCreate runs. The first form created is the main form.
+    template <class T>
+    void CreateForm(T*& reference) {
+        T* form = new T();
+        reference = form;
+        Register(form, [&reference] { reference = nullptr; });
+        form->Create();
+    }
+
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
+    const std::vector<TForm*>& Forms() const { return forms_; }
+
+    // Shows the main form and dispatches messages until the main form is closed.
+    void Run();
+    // Dispatches messages until done() holds or the program is asked to quit; used by modal
+    // showing. Returns false when a quit request ended it (the request is posted again).
+    bool ProcessMessagesUntil(const std::function<bool()>& done);
+    // Dispatches whatever is waiting, without blocking.
+    void ProcessMessages();
+
+    // Destroys the forms in reverse order of creation, each with its FormDestroy.
+    void DestroyForms();
+
+    // Observes form creation and destruction (tests).
+    using LifecycleHook = std::function<void(const wchar_t* event, const TForm& form)>;
+    void SetLifecycleHook(LifecycleHook hook) { lifecycle_ = std::move(hook); }
+    void NotifyLifecycle(const wchar_t* event, const TForm& form) const {
+        if (lifecycle_) lifecycle_(event, form);
+    }
+
+private:
+    void Register(TForm* form, std::function<void()> forget);
+    bool Dispatch(MSG& msg);
+
+    HINSTANCE instance_ = nullptr;
+    std::wstring title_;
+    std::vector<TForm*> forms_;
+    std::vector<std::function<void()>> forget_;  // clears each form's global reference
+    LifecycleHook lifecycle_;
+};
+
+}  // namespace ui

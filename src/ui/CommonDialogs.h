@@ -1,0 +1,28 @@
+// The system's font and open-file dialogs, holding their results between runs.
+#pragma once
+#include "Graphics.h"
+#include "Win.h"
+
+#include <string>
+
+namespace ui {
+
+class FontDialog {
+public:
+    FontDesc Font;  // the font the dialog opens with and, after OK, the chosen one
+
+    // OK takes the face, character height and styles; the colour only when the user changed
+    // it and the character set only when the face changed. Cancel changes nothing.
+    bool Execute(HWND owner);
+};
+
+class OpenDialog {
+public:
+    std::wstring Filter;    // "Description|patterns|Description|patterns"
+    std::wstring FileName;  // after OK, the chosen file's full path
+
+    // Resizable, shows the read-only check box, accepts names of files that do not exist.
+    bool Execute(HWND owner);
+};
+
+}  // namespace ui

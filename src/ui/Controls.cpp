@@ -1,0 +1,486 @@
+#include "Controls.h"
+
+#include "Application.h"
+#include "Error.h"
+#include "Form.h"
+#include "SpinRules.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+constexpr int kUpDownWidth = 15;
+
+void RegisterClassOnce(const wchar_t* name, WNDPROC proc, HCURSOR cursor) {
+    WNDCLASSEXW wc{};
+    HINSTANCE inst = Application::Instance().InstanceHandle();
+    if (GetClassInfoExW(inst, name, &wc)) return;
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = inst;
+    wc.hCursor = cursor;
+    wc.lpszClassName = name;
+    if (!RegisterClassExW(&wc)) throw Error(L"Failed to register a window class");
+}
+
+Control* ControlOf(HWND hwnd) {
+    return reinterpret_cast<Control*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+}  // namespace
+
+COLORREF ColorToRGB(Color color) {
+    if ((color & 0xFF000000u) == kSystemColorFlag) return GetSysColor(static_cast<int>(color & 0xFF));
+    return color & 0x00FFFFFFu;
+}
+
+LOGFONTW ToLogFont(const FontDesc& font) {
+    LOGFONTW lf{};
+    lf.lfHeight = font.height;
+    lf.lfWeight = (font.style & fsBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (font.style & fsItalic) ? TRUE : FALSE;
+    lf.lfUnderline = (font.style & fsUnderline) ? TRUE : FALSE;
+    lf.lfStrikeOut = (font.style & fsStrikeOut) ? TRUE : FALSE;
+    lf.lfCharSet = font.charset;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfPitchAndFamily = DEFAULT_PITCH;
+    font.name.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    return lf;
+}
+
+UniqueFont CreateFontFrom(const FontDesc& font) {
+    LOGFONTW lf = ToLogFont(font);
+    UniqueFont f(CreateFontIndirectW(&lf));
+    if (!f) throw Error(L"Out of system resources");
+    return f;
+}
+
+// ---- Control ----
+
+Control::Control(TForm& form) : form_(form) { form.AddControl(this); }
+
+Control::~Control() {
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+}
+
+void Control::CreateWindowFor(const wchar_t* cls, std::wstring_view text, DWORD style,
+                              DWORD exStyle, Bounds bounds, const FontDesc& font) {
+    bounds_ = bounds;
+    font_ = font;
+    hfont_ = CreateFontFrom(font);
+    std::wstring caption(text);
+    hwnd_ = CreateWindowExW(exStyle, cls, caption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
+                            bounds.left, bounds.top, bounds.width, bounds.height, form_.Handle(),
+                            nullptr, Application::Instance().InstanceHandle(), nullptr);
+    if (!hwnd_) throw Error(L"Error creating window");
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(hfont_.Get()), FALSE);
+}
+
+void Control::Attach(HWND extra) {
+    SetWindowLongPtrW(extra, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+std::wstring Control::Text() const {
+    int n = GetWindowTextLengthW(hwnd_);
+    std::wstring s(static_cast<size_t>(n) + 1, L'\0');
+    n = GetWindowTextW(hwnd_, s.data(), n + 1);
+    s.resize(static_cast<size_t>(std::max(n, 0)));
+    return s;
+}
+
+void Control::SetText(std::wstring_view text) {
+    std::wstring s(text);
+    SetWindowTextW(hwnd_, s.c_str());
+}
+
+void Control::SetFocus() { ::SetFocus(hwnd_); }
+bool Control::Focused() const { return GetFocus() == hwnd_; }
+void Control::SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled); }
+
+HBRUSH Control::CtlColor(HDC dc) {
+    SetTextColor(dc, ColorToRGB(font_.color));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    SetBkMode(dc, TRANSPARENT);
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+// ---- GroupBox ----
+
+LRESULT CALLBACK GroupBox::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = static_cast<GroupBox*>(ControlOf(hwnd));
+    switch (msg) {
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;  // clicks go to whatever lies under the frame
+    case WM_GETFONT:
+        return self ? reinterpret_cast<LRESULT>(self->hfont_.Get()) : 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
+        if (self) {
+            SelectObjectScope font(dc, self->hfont_.Get());
+            std::wstring caption = self->Text();
+            TEXTMETRICW tm{};
+            GetTextMetricsW(dc, &tm);
+            RECT frame = rc;
+            frame.top += tm.tmHeight / 2;
+            DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+            if (!caption.empty()) {
+                SIZE sz{};
+                GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &sz);
+                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+                SetBkMode(dc, OPAQUE);
+                SetTextColor(dc, ColorToRGB(self->font_.color));
+                RECT text{8, 0, 8 + sz.cx + 2, sz.cy};
+                ExtTextOutW(dc, 9, 0, ETO_OPAQUE, &text, caption.c_str(),
+                            static_cast<UINT>(caption.size()), nullptr);
+            }
+        }
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void GroupBox::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font) {
+    RegisterClassOnce(L"VistrelGroupBox", &GroupBox::Proc, LoadCursorW(nullptr, IDC_ARROW));
+    CreateWindowFor(L"VistrelGroupBox", caption, 0, 0, bounds, font);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+// ---- RadioButton, CheckBox ----
+
+void RadioButton::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font,
+                         bool checked, bool firstInGroup) {
+    CreateWindowFor(L"BUTTON", caption,
+                    BS_AUTORADIOBUTTON | WS_TABSTOP | (firstInGroup ? WS_GROUP : 0), 0, bounds,
+                    font);
+    SetChecked(checked);
+}
+
+bool RadioButton::Checked() const {
+    return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void RadioButton::SetChecked(bool checked) {
+    SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (!checked) return;
+    // Setting one button of a group from code clears the others, as a click would.
+    for (HWND h = GetWindow(hwnd_, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (GetWindowLongW(h, GWL_STYLE) & WS_GROUP) break;
+        if ((GetWindowLongW(h, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+            SendMessageW(h, BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+    if (GetWindowLongW(hwnd_, GWL_STYLE) & WS_GROUP) return;
+    for (HWND h = GetWindow(hwnd_, GW_HWNDPREV); h; h = GetWindow(h, GW_HWNDPREV)) {
+        if ((GetWindowLongW(h, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+            SendMessageW(h, BM_SETCHECK, BST_UNCHECKED, 0);
+        if (GetWindowLongW(h, GWL_STYLE) & WS_GROUP) break;
+    }
+}
+
+void RadioButton::Command(WORD code) {
+    if (code == BN_CLICKED && OnClick) OnClick();
+}
+
+void CheckBox::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool checked) {
+    CreateWindowFor(L"BUTTON", caption, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0, bounds, font);
+    SetChecked(checked);
+}
+
+bool CheckBox::Checked() const { return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void CheckBox::SetChecked(bool checked) {
+    SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void CheckBox::Command(WORD code) {
+    if (code == BN_CLICKED && OnClick) OnClick();
+}
+
+// ---- Edit, Memo ----
+
+void Edit::Create(Bounds bounds, std::wstring_view text, const FontDesc& font, bool readOnly) {
+    readOnly_ = readOnly;
+    CreateWindowFor(L"EDIT", text, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP | (readOnly ? ES_READONLY : 0),
+                    WS_EX_CLIENTEDGE, bounds, font);
+}
+
+void Edit::Command(WORD code) {
+    if (code == EN_CHANGE && OnChange) OnChange();
+}
+
+HBRUSH Edit::CtlColor(HDC dc) {
+    // Read-only boxes keep the window colour, like editable ones.
+    SetTextColor(dc, ColorToRGB(font_.color));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    SetBkMode(dc, OPAQUE);
+    return GetSysColorBrush(COLOR_WINDOW);
+}
+
+void Memo::Create(std::wstring_view text, const FontDesc& font) {
+    readOnly_ = true;
+    RECT rc;
+    GetClientRect(form_.Handle(), &rc);
+    CreateWindowFor(L"EDIT", text,
+                    ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP,
+                    WS_EX_CLIENTEDGE, Bounds{0, 0, rc.right, rc.bottom}, font);
+}
+
+void Memo::Moved(int width, int height) {
+    if (hwnd_) MoveWindow(hwnd_, 0, 0, width, height, TRUE);
+}
+
+// ---- Button ----
+
+void Button::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font) {
+    CreateWindowFor(L"BUTTON", caption, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, bounds, font);
+}
+
+void Button::Command(WORD code) {
+    if (code == BN_CLICKED && OnClick) OnClick();
+}
+
+// ---- Label ----
+
+void Label::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font) {
+    CreateWindowFor(L"STATIC", caption, SS_LEFT | SS_NOPREFIX, 0, bounds, font);
+}
+
+void Label::CreateLink(Bounds bounds, std::wstring_view caption, const FontDesc& font) {
+    link_ = true;
+    CreateWindowFor(L"STATIC", caption, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, bounds, font);
+    // The link is as wide as its text, so the whole address shows and is clickable.
+    WindowDC dc(hwnd_);
+    SelectObjectScope sel(dc.Get(), hfont_.Get());
+    SIZE size{};
+    GetTextExtentPoint32W(dc.Get(), caption.data(), static_cast<int>(caption.size()), &size);
+    bounds_.width = size.cx;
+    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, bounds.height, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void Label::Command(WORD code) {
+    if (code == STN_CLICKED && OnClick) OnClick();
+}
+
+HCURSOR Label::Cursor() const { return link_ ? LoadCursorW(nullptr, IDC_HAND) : nullptr; }
+
+// ---- Bevel ----
+
+LRESULT CALLBACK Bevel::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
+        DrawEdge(dc, &rc, EDGE_ETCHED, BF_TOP);  // a lowered line along the top
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void Bevel::Create(Bounds bounds) {
+    RegisterClassOnce(L"VistrelBevel", &Bevel::Proc, LoadCursorW(nullptr, IDC_ARROW));
+    CreateWindowFor(L"VistrelBevel", L"", 0, 0, bounds, UiFont(11));
+}
+
+// ---- SpeedButton ----
+
+LRESULT CALLBACK SpeedButton::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = static_cast<SpeedButton*>(ControlOf(hwnd));
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    auto inside = [hwnd](LPARAM l) {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        POINT pt{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
+        return PtInRect(&rc, pt) != FALSE;
+    };
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        SetCapture(hwnd);
+        self->tracking_ = true;
+        self->pressed_ = true;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (self->tracking_ && self->pressed_ != inside(lp)) {
+            self->pressed_ = !self->pressed_;
+            InvalidateRect(hwnd, nullptr, FALSE);
+        }
+        return 0;
+    case WM_LBUTTONUP: {
+        bool click = self->tracking_ && inside(lp);
+        self->tracking_ = false;
+        self->pressed_ = false;
+        if (GetCapture() == hwnd) ReleaseCapture();
+        InvalidateRect(hwnd, nullptr, FALSE);
+        UpdateWindow(hwnd);
+        if (click) self->Click();
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        self->tracking_ = false;
+        self->pressed_ = false;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        self->Paint(dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void SpeedButton::Create(Bounds bounds, int glyphResource) {
+    RegisterClassOnce(L"VistrelSpeedButton", &SpeedButton::Proc, LoadCursorW(nullptr, IDC_ARROW));
+    glyph_.Reset(static_cast<HBITMAP>(LoadImageW(Application::Instance().InstanceHandle(),
+                                                 MAKEINTRESOURCEW(glyphResource), IMAGE_BITMAP, 0,
+                                                 0, LR_DEFAULTCOLOR)));
+    if (!glyph_) throw Error(L"Resource not found");
+    CreateWindowFor(L"VistrelSpeedButton", L"", 0, 0, bounds, UiFont(11));
+}
+
+void SpeedButton::SetFlat(bool flat) {
+    if (flat_ == flat) return;
+    flat_ = flat;
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void SpeedButton::Click() {
+    if (OnClick) Guarded(OnClick);
+}
+
+void SpeedButton::Paint(HDC dc) {
+    RECT rc;
+    GetClientRect(hwnd_, &rc);
+    if (flat_ && !pressed_) {
+        FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
+    } else {
+        DrawFrameControl(dc, &rc, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed_ ? DFCS_PUSHED : 0));
+    }
+    BITMAP bm{};
+    GetObjectW(glyph_.Get(), sizeof(bm), &bm);
+    MemoryDC mem(dc);
+    if (!mem) return;
+    SelectObjectScope sel(mem.Get(), glyph_.Get());
+    COLORREF transparent = GetPixel(mem.Get(), 0, bm.bmHeight - 1);
+    int offset = pressed_ ? 1 : 0;
+    int x = (rc.right - bm.bmWidth) / 2 + offset;
+    int y = (rc.bottom - bm.bmHeight) / 2 + offset;
+    TransparentBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem.Get(), 0, 0, bm.bmWidth, bm.bmHeight,
+                   transparent);
+}
+
+// ---- SpinEdit ----
+
+namespace {
+wchar_t DecimalSeparator() {
+    wchar_t buf[4] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buf, 4) > 0 && buf[0]) return buf[0];
+    return L'.';
+}
+}  // namespace
+
+void SpinEdit::Create(Bounds bounds, const FontDesc& font, int minimum, int maximum, int value) {
+    min_ = minimum;
+    max_ = maximum;
+    Bounds edit{bounds.left, bounds.top, bounds.width - kUpDownWidth, bounds.height};
+    CreateWindowFor(L"EDIT", std::to_wstring(spin::Clamp(value, minimum, maximum)),
+                    ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, edit, font);
+    bounds_ = bounds;
+    updown_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                              bounds.left + bounds.width - kUpDownWidth, bounds.top, kUpDownWidth,
+                              bounds.height, form_.Handle(), nullptr,
+                              Application::Instance().InstanceHandle(), nullptr);
+    if (!updown_) throw Error(L"Error creating window");
+    Attach(updown_);
+    // The arrows may size themselves on creation; keep them to the designed rectangle.
+    SetWindowPos(updown_, nullptr, bounds.left + bounds.width - kUpDownWidth, bounds.top,
+                 kUpDownWidth, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
+    // The arrows never move a position of their own: each press is one step of the value.
+    SendMessageW(updown_, UDM_SETRANGE32, static_cast<WPARAM>(-1000), 1000);
+    SendMessageW(updown_, UDM_SETPOS32, 0, 0);
+    SetWindowSubclass(hwnd_, &SpinEdit::EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+int SpinEdit::Value() const { return spin::ValueOf(Text(), min_); }
+
+void SpinEdit::SetValue(int value) { SetText(std::to_wstring(spin::Clamp(value, min_, max_))); }
+
+void SpinEdit::StepBy(int delta) { SetValue(spin::Step(Text(), min_, max_, delta)); }
+
+void SpinEdit::Command(WORD code) {
+    if (code == EN_CHANGE) {
+        if (OnChange) OnChange();
+    } else if (code == EN_KILLFOCUS) {
+        if (auto bound = spin::ClampOnLeave(Text(), min_, max_)) SetValue(*bound);
+    }
+}
+
+LRESULT SpinEdit::Notify(NMHDR* nm) {
+    if (nm->hwndFrom == updown_ && nm->code == UDN_DELTAPOS) {
+        auto* ud = reinterpret_cast<NMUPDOWN*>(nm);
+        int delta = ud->iDelta > 0 ? 1 : -1;
+        Guarded([&] { StepBy(delta); });
+        return 1;  // keep the arrows' own position unchanged
+    }
+    return 0;
+}
+
+HBRUSH SpinEdit::CtlColor(HDC dc) {
+    SetTextColor(dc, ColorToRGB(font_.color));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return GetSysColorBrush(COLOR_WINDOW);
+}
+
+LRESULT CALLBACK SpinEdit::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                    DWORD_PTR data) {
+    auto* self = reinterpret_cast<SpinEdit*>(data);
+    switch (msg) {
+    case WM_KEYDOWN:
+        if (wp == VK_UP || wp == VK_DOWN) {
+            Guarded([&] { self->StepBy(wp == VK_UP ? 1 : -1); });
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (!spin::AcceptsChar(static_cast<wchar_t>(wp), DecimalSeparator())) {
+            MessageBeep(0);
+            return 0;
+        }
+        break;
+    case WM_GETDLGCODE:
+        // The box handles the arrow keys itself.
+        return DefSubclassProc(hwnd, msg, wp, lp) | DLGC_WANTARROWS;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, &SpinEdit::EditProc, 1);
+        break;
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace ui

@@ -1,0 +1,192 @@
+// The controls the program's windows are made of: thin objects over the Win32 controls,
+// created from their design values, with their events as callable members.
+#pragma once
+#include "Graphics.h"
+#include "Handles.h"
+#include "Win.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+class TForm;
+
+struct Bounds {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// Bounds given within a frame (a group box), as bounds within the form.
+constexpr Bounds Within(Bounds frame, Bounds local) {
+    return {frame.left + local.left, frame.top + local.top, local.width, local.height};
+}
+
+COLORREF ColorToRGB(Color color);
+UniqueFont CreateFontFrom(const FontDesc& font);
+LOGFONTW ToLogFont(const FontDesc& font);
+
+class Control {
+public:
+    explicit Control(TForm& form);
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control();
+
+    HWND Handle() const { return hwnd_; }
+    // Design bounds, within the form's client area.
+    const Bounds& DesignBounds() const { return bounds_; }
+
+    std::wstring Text() const;
+    void SetText(std::wstring_view text);
+    void SetFocus();
+    bool Focused() const;
+    void SetEnabled(bool enabled);
+    const FontDesc& Font() const { return font_; }
+
+    // Messages the form passes on to the control that sent them.
+    virtual void Command(WORD code) {}
+    virtual LRESULT Notify(NMHDR* nm) { return 0; }
+    virtual HBRUSH CtlColor(HDC dc);
+    virtual HCURSOR Cursor() const { return nullptr; }
+    virtual void Moved(int width, int height) {}
+
+    void FormDestroyed() { hwnd_ = nullptr; }
+
+protected:
+    void CreateWindowFor(const wchar_t* cls, std::wstring_view text, DWORD style, DWORD exStyle,
+                         Bounds bounds, const FontDesc& font);
+    void Attach(HWND extra);  // routes a second window's messages to this control
+    TForm& form_;
+    HWND hwnd_ = nullptr;
+    Bounds bounds_;
+    FontDesc font_;
+    UniqueFont hfont_;
+};
+
+// A frame with a caption in the control's font colour, drawn by us so the colour shows under
+// any visual style. Controls "inside" it are the form's children, placed by Child().
+class GroupBox : public Control {
+public:
+    using Control::Control;
+    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font);
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+};
+
+class RadioButton : public Control {
+public:
+    using Control::Control;
+    // firstInGroup starts a new group of mutually exclusive buttons.
+    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool checked,
+                bool firstInGroup);
+    bool Checked() const;
+    void SetChecked(bool checked);
+    std::function<void()> OnClick;
+    void Command(WORD code) override;
+};
+
+class CheckBox : public Control {
+public:
+    using Control::Control;
+    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool checked);
+    bool Checked() const;
+    void SetChecked(bool checked);
+    std::function<void()> OnClick;
+    void Command(WORD code) override;
+};
+
+class Edit : public Control {
+public:
+    using Control::Control;
+    void Create(Bounds bounds, std::wstring_view text, const FontDesc& font, bool readOnly = false);
+    bool ReadOnly() const { return readOnly_; }
+    std::function<void()> OnChange;
+    void Command(WORD code) override;
+    HBRUSH CtlColor(HDC dc) override;
+
+protected:
+    bool readOnly_ = false;
+};
+
+// A multi-line, word-wrapping text box that fills its form's client area.
+class Memo : public Edit {
+public:
+    using Edit::Edit;
+    void Create(std::wstring_view text, const FontDesc& font);
+    void Moved(int width, int height) override;
+};
+
+class Button : public Control {
+public:
+    using Control::Control;
+    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font);
+    std::function<void()> OnClick;
+    void Command(WORD code) override;
+};
+
+class Label : public Control {
+public:
+    using Control::Control;
+    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font);
+    // A label that looks like a link: hand cursor and a click event.
+    void CreateLink(Bounds bounds, std::wstring_view caption, const FontDesc& font);
+    std::function<void()> OnClick;
+    void Command(WORD code) override;
+    HCURSOR Cursor() const override;
+
+private:
+    bool link_ = false;
+};
+
+// An etched horizontal line.
+class Bevel : public Control {
+public:
+    using Control::Control;
+    void Create(Bounds bounds);
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+};
+
+// A button with a picture that never takes the focus. The picture's bottom-left pixel
+// colour is transparent. Flat draws no frame; otherwise the button is raised.
+class SpeedButton : public Control {
+public:
+    using Control::Control;
+    void Create(Bounds bounds, int glyphResource);
+    bool Flat() const { return flat_; }
+    void SetFlat(bool flat);
+    void Click();  // as a mouse click would
+    std::function<void()> OnClick;
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+
+private:
+    void Paint(HDC dc);
+    UniqueBitmap glyph_;
+    bool flat_ = false;
+    bool pressed_ = false;
+    bool tracking_ = false;
+};
+
+// A numeric box with arrow buttons (see SpinRules.h for its rules).
+class SpinEdit : public Control {
+public:
+    using Control::Control;
+    void Create(Bounds bounds, const FontDesc& font, int minimum, int maximum, int value);
+    int MinValue() const { return min_; }
+    int MaxValue() const { return max_; }
+    int Value() const;            // unclamped; the minimum when the text is no number
+    void SetValue(int value);     // clamped
+    std::function<void()> OnChange;
+    HWND UpDownHandle() const { return updown_; }
+
+    void Command(WORD code) override;
+    LRESULT Notify(NMHDR* nm) override;
+    HBRUSH CtlColor(HDC dc) override;
+
+private:
+    static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    void StepBy(int delta);
+    HWND updown_ = nullptr;
+    int min_ = 0, max_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,53 @@
+#include "Error.h"
+
+#include "Application.h"
+#include "Win.h"
+
+#include <new>
+
+namespace ui {
+
+namespace {
+ErrorHook& Hook() {
+    static ErrorHook hook;
+    return hook;
+}
+
+std::wstring Widen(const char* text) {
+    std::wstring out;
+    for (; text && *text; ++text) out.push_back(static_cast<unsigned char>(*text));
+    return out;
+}
+}  // namespace
+
+ErrorHook SetErrorHook(ErrorHook hook) {
+    ErrorHook previous = std::move(Hook());
+    Hook() = std::move(hook);
+    return previous;
+}
+
+void ShowError(const std::wstring& message) {
+    std::wstring text = WithFullStop(message);
+    if (Hook()) {
+        Hook()(text);
+        return;
+    }
+    MessageBoxW(GetActiveWindow(), text.c_str(), Application::Instance().Title().c_str(),
+                MB_OK | MB_ICONERROR);
+}
+
+void Guarded(const std::function<void()>& handler) noexcept {
+    try {
+        handler();
+    } catch (const Error& e) {
+        ShowError(e.Message());
+    } catch (const std::bad_alloc&) {
+        ShowError(L"Out of memory");
+    } catch (const std::exception& e) {
+        ShowError(Widen(e.what()));
+    } catch (...) {
+        ShowError(L"Unknown error");
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,21 @@
+// Showing failures: the error box, and the guard that keeps exceptions out of Win32 callbacks.
+#pragma once
+#include "ErrorText.h"
+
+#include <functional>
+#include <string>
+
+namespace ui {
+
+// Shows the error box (caption: the application title, error icon, OK) for a message,
+// after the full-stop rule. Tests may take the message instead of a modal box.
+void ShowError(const std::wstring& message);
+
+using ErrorHook = std::function<void(const std::wstring& shownText)>;
+// Returns the previous hook; an empty hook restores the real box.
+ErrorHook SetErrorHook(ErrorHook hook);
+
+// Runs an event handler; a failure is shown and the program goes on.
+void Guarded(const std::function<void()>& handler) noexcept;
+
+}  // namespace ui

@@ -1,0 +1,247 @@
+#include "Form.h"
+
+#include "Application.h"
+#include "Controls.h"
+#include "Error.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+constexpr wchar_t kFormClass[] = L"VistrelForm";
+constexpr int kAppIconResource = 1;
+
+void RegisterFormClass() {
+    HINSTANCE inst = Application::Instance().InstanceHandle();
+    WNDCLASSEXW wc{};
+    if (GetClassInfoExW(inst, kFormClass, &wc)) return;
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = inst;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kFormClass;
+    if (!RegisterClassExW(&wc)) throw Error(L"Failed to register a window class");
+}
+
+DWORD StyleOf(const FormDesign& d) {
+    DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    switch (d.border) {
+    case BorderKind::Single: style |= WS_OVERLAPPED; break;
+    case BorderKind::Sizeable: style |= WS_OVERLAPPED | WS_THICKFRAME; break;
+    case BorderKind::Dialog: style |= WS_POPUP | DS_MODALFRAME; break;
+    }
+    if (d.minimizeBox) style |= WS_MINIMIZEBOX;
+    if (d.maximizeBox) style |= WS_MAXIMIZEBOX;
+    return style;
+}
+
+DWORD ExStyleOf(const FormDesign& d) {
+    return WS_EX_CONTROLPARENT | (d.border == BorderKind::Dialog ? WS_EX_DLGMODALFRAME : 0);
+}
+}  // namespace
+
+TForm::TForm(FormDesign design) : design_(std::move(design)) {}
+
+TForm::~TForm() {
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+}
+
+void TForm::AddControl(Control* control) { controls_.push_back(control); }
+
+Control* TForm::FromHandle(HWND child) const {
+    if (!child || GetParent(child) != hwnd_) return nullptr;
+    auto* c = reinterpret_cast<Control*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+    if (std::find(controls_.begin(), controls_.end(), c) == controls_.end()) return nullptr;
+    return c;
+}
+
+void TForm::Create() {
+    Guarded([this] {
+        RegisterFormClass();
+        int w = design_.width, h = design_.height;
+        if (design_.clientSize) {
+            RECT rc{0, 0, w, h};
+            AdjustWindowRectEx(&rc, StyleOf(design_), FALSE, ExStyleOf(design_));
+            w = rc.right - rc.left;
+            h = rc.bottom - rc.top;
+            design_.width = w;
+            design_.height = h;
+            design_.clientSize = false;
+        }
+        Application& app = Application::Instance();
+        // Secondary windows are owned by the main window: they stay above it and go with it.
+        HWND owner = (app.MainForm() && app.MainForm() != this) ? app.MainForm()->Handle() : nullptr;
+        hwnd_ = CreateWindowExW(ExStyleOf(design_), kFormClass, design_.caption.c_str(),
+                                StyleOf(design_), 0, 0, w, h, owner, nullptr,
+                                app.InstanceHandle(), nullptr);
+        if (!hwnd_) throw Error(L"Error creating window");
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm::StaticWndProc));
+        font_ = CreateFontFrom(UiFont(design_.fontHeight));
+        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+        if (design_.appIcon) {
+            HINSTANCE inst = app.InstanceHandle();
+            auto big = LoadImageW(inst, MAKEINTRESOURCEW(kAppIconResource), IMAGE_ICON,
+                                  GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED);
+            auto small = LoadImageW(inst, MAKEINTRESOURCEW(kAppIconResource), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                    LR_SHARED);
+            SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+            SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+        }
+        BuildControls();
+    });
+    Guarded([this] {
+        if (hwnd_) FormCreate();
+    });
+    Application::Instance().NotifyLifecycle(L"create", *this);
+}
+
+void TForm::Destroy() {
+    Guarded([this] {
+        if (hwnd_) FormDestroy();
+    });
+    Application::Instance().NotifyLifecycle(L"destroy", *this);
+    if (hwnd_) {
+        HWND h = hwnd_;
+        DestroyWindow(h);
+        hwnd_ = nullptr;
+    }
+    for (Control* c : controls_) c->FormDestroyed();
+}
+
+RECT TForm::BoundsRect() const {
+    RECT rc{};
+    GetWindowRect(hwnd_, &rc);
+    return rc;
+}
+
+bool TForm::Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
+
+void TForm::PlaceOnFirstShow() {
+    RECT self = BoundsRect();
+    int w = self.right - self.left, h = self.bottom - self.top;
+    int left, top;
+    TForm* main = Application::Instance().MainForm();
+    if (!main || main == this) {
+        left = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+        top = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+    } else {
+        RECT m = main->BoundsRect();
+        left = m.left + ((m.right - m.left) - w) / 2;
+        top = m.top + ((m.bottom - m.top) - h) / 2;
+    }
+    SetWindowPos(hwnd_, nullptr, std::max(left, 0), std::max(top, 0), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::Show() {
+    if (!hwnd_) return;
+    if (!everShown_) {
+        PlaceOnFirstShow();
+        everShown_ = true;
+    }
+    if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+    ShowWindow(hwnd_, SW_SHOW);
+    SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(hwnd_);
+}
+
+void TForm::Hide() {
+    if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+}
+
+int TForm::ShowModal() {
+    if (!hwnd_) return 0;
+    if (modal_ || Visible()) throw Error(L"Cannot make a visible window modal");
+    HWND previousActive = GetActiveWindow();
+    std::vector<HWND> disabled;
+    for (TForm* f : Application::Instance().Forms()) {
+        if (f != this && f->Handle() && IsWindowEnabled(f->Handle())) {
+            EnableWindow(f->Handle(), FALSE);
+            disabled.push_back(f->Handle());
+        }
+    }
+    modal_ = true;
+    Show();
+    Application::Instance().ProcessMessagesUntil([this] { return !modal_ || !hwnd_; });
+    modal_ = false;
+    // Give the others their input back before hiding, so activation returns to them.
+    for (HWND h : disabled) EnableWindow(h, TRUE);
+    Hide();
+    if (previousActive && IsWindow(previousActive)) SetActiveWindow(previousActive);
+    return IDCANCEL;
+}
+
+void TForm::Close() {
+    if (Application::Instance().MainForm() == this) {
+        PostQuitMessage(0);
+        return;
+    }
+    if (modal_) {
+        modal_ = false;  // ShowModal hides the window once the others are enabled again
+        return;
+    }
+    Hide();
+}
+
+LRESULT CALLBACK TForm::StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<TForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    return self->WndProc(msg, wp, lp);
+}
+
+LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_COMMAND:
+        if (Control* c = FromHandle(reinterpret_cast<HWND>(lp))) {
+            Guarded([&] { c->Command(HIWORD(wp)); });
+            return 0;
+        }
+        break;
+    case WM_NOTIFY: {
+        auto* nm = reinterpret_cast<NMHDR*>(lp);
+        if (Control* c = FromHandle(nm->hwndFrom)) {
+            LRESULT result = 0;
+            Guarded([&] { result = c->Notify(nm); });
+            return result;
+        }
+        break;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+        if (Control* c = FromHandle(reinterpret_cast<HWND>(lp)))
+            return reinterpret_cast<LRESULT>(c->CtlColor(reinterpret_cast<HDC>(wp)));
+        break;
+    case WM_SETCURSOR:
+        if (Control* c = FromHandle(reinterpret_cast<HWND>(wp))) {
+            if (HCURSOR cursor = c->Cursor(); cursor && LOWORD(lp) == HTCLIENT) {
+                SetCursor(cursor);
+                return TRUE;
+            }
+        }
+        break;
+    case WM_GETMINMAXINFO:
+        if (design_.fixedSize) {
+            auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
+            mm->ptMinTrackSize = {design_.width, design_.height};
+            mm->ptMaxTrackSize = {design_.width, design_.height};
+            return 0;
+        }
+        break;
+    case WM_SIZE:
+        for (Control* c : controls_) c->Moved(LOWORD(lp), HIWORD(lp));
+        Resized();
+        break;
+    case WM_CLOSE:
+        Guarded([this] { Close(); });
+        return 0;
+    }
+    return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+}  // namespace ui

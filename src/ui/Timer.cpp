@@ -1,0 +1,70 @@
+#include "Timer.h"
+
+#include "Application.h"
+#include "Error.h"
+
+namespace ui {
+
+namespace {
+constexpr wchar_t kTimerClass[] = L"VistrelTimer";
+constexpr UINT_PTR kTimerId = 1;
+}  // namespace
+
+Timer::SetTimerFn Timer::SetTimerCall = &::SetTimer;
+
+Timer::Timer() {
+    HINSTANCE inst = Application::Instance().InstanceHandle();
+    WNDCLASSEXW wc{};
+    if (!GetClassInfoExW(inst, kTimerClass, &wc)) {
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = &Timer::Proc;
+        wc.hInstance = inst;
+        wc.lpszClassName = kTimerClass;
+        if (!RegisterClassExW(&wc)) throw Error(L"Failed to register a window class");
+    }
+    hwnd_ = CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, inst, nullptr);
+    if (!hwnd_) throw Error(L"Error creating window");
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+Timer::~Timer() {
+    if (running_) KillTimer(hwnd_, kTimerId);
+    if (hwnd_) DestroyWindow(hwnd_);
+}
+
+void Timer::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    Update();
+}
+
+void Timer::SetInterval(UINT interval) {
+    if (interval == interval_) return;
+    interval_ = interval;
+    Update();
+}
+
+void Timer::Update() {
+    if (running_) {
+        KillTimer(hwnd_, kTimerId);
+        running_ = false;
+    }
+    if (enabled_ && interval_ != 0) {
+        if (SetTimerCall(hwnd_, kTimerId, interval_, nullptr) == 0) {
+            enabled_ = false;
+            throw Error(L"Not enough timers available");
+        }
+        running_ = true;
+    }
+}
+
+LRESULT CALLBACK Timer::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_TIMER && wp == kTimerId) {
+        auto* self = reinterpret_cast<Timer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (self && self->running_ && self->OnTimer) Guarded(self->OnTimer);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace ui

@@ -1,0 +1,86 @@
+// Runs the real program's start-up and shut-down around each test, on the real screen.
+#pragma once
+#include "app/Main.h"
+#include "app/Startup.h"
+#include "ui/Application.h"
+#include "ui/Error.h"
+#include "ui/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+inline void Pump() { ui::Application::Instance().ProcessMessages(); }
+
+// Top-level dialog windows (message boxes, common dialogs) of this thread that are showing.
+inline std::vector<HWND> ThreadDialogs() {
+    std::vector<HWND> found;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            wchar_t cls[16] = {};
+            GetClassNameW(hwnd, cls, 16);
+            if (std::wstring(cls) == L"#32770" && IsWindowVisible(hwnd))
+                reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+inline std::wstring WindowText(HWND hwnd) {
+    wchar_t buf[2048] = {};
+    GetWindowTextW(hwnd, buf, 2048);
+    return buf;
+}
+
+// Runs action (which enters a modal loop) while probe is called every few milliseconds from a
+// timer inside that loop; probe returns true once it has ended the modal state. Gives up,
+// closing whatever dialog is open, after about ten seconds.
+inline void WhileModal(const std::function<void()>& action, const std::function<bool()>& probe) {
+    ui::Timer timer;
+    int ticks = 0;
+    bool done = false;
+    timer.OnTimer = [&] {
+        if (done) return;
+        if (++ticks > 1000) {
+            ADD_FAILURE() << "the modal state did not end";
+            for (HWND d : ThreadDialogs()) PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+            done = true;
+            return;
+        }
+        done = probe();
+    };
+    timer.SetInterval(10);
+    timer.SetEnabled(true);
+    action();
+    timer.SetEnabled(false);
+    EXPECT_TRUE(done);
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousHook_ = ui::SetErrorHook([this](const std::wstring& text) { errors.push_back(text); });
+        app::StartUp(GetModuleHandleW(nullptr));
+        MainForm->Show();
+        Pump();
+    }
+    void TearDown() override {
+        app::ShutDown();
+        Pump();
+        ui::SetErrorHook(std::move(previousHook_));
+        for (const auto& e : errors) ADD_FAILURE() << "unexpected error box: " << testing::PrintToString(e);
+    }
+
+    std::vector<std::wstring> errors;  // texts the error box would have shown
+
+private:
+    ui::ErrorHook previousHook_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,248 @@
+// The window framework under the program: start-up and shut-down order, the error box,
+// the timer, the message loop.
+#include "ProgramFixture.h"
+
+#include "app/Help.h"
+
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace {
+
+using namespace testing_support;
+
+TEST(StartUp, CreatesSevenWindowsInOrderAndDestroysThemInReverse) {
+    std::vector<std::wstring> events;
+    auto& app = ui::Application::Instance();
+    app.SetLifecycleHook([&](const wchar_t* event, const ui::TForm& form) {
+        events.push_back(std::wstring(event) + L" " + form.Name());
+    });
+    app::StartUp(GetModuleHandleW(nullptr));
+    EXPECT_EQ(app.Title(), L"Vistrel");
+    EXPECT_EQ(app.MainForm(), MainForm);
+    app::ShutDown();
+    app.SetLifecycleHook(nullptr);
+    const std::vector<std::wstring> expected = {
+        L"create TMainForm",           L"create THelpForm",         L"create TTextPositionForm",
+        L"create TTextSettingsForm",   L"create TPictPositionForm", L"create TPictSettingsForm",
+        L"create TSelectFolderDialog", L"destroy TSelectFolderDialog", L"destroy TPictSettingsForm",
+        L"destroy TPictPositionForm",  L"destroy TTextSettingsForm", L"destroy TTextPositionForm",
+        L"destroy THelpForm",          L"destroy TMainForm",
+    };
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(MainForm, nullptr);
+    EXPECT_EQ(HelpForm, nullptr);
+}
+
+class Framework : public ProgramTest {};
+
+TEST_F(Framework, ClosingTheMainWindowEndsTheLoopAlsoWithHelpOpen) {
+    MainForm->HelpBtnClick();
+    ASSERT_TRUE(HelpForm->Visible());
+    PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0);
+    ui::Application::Instance().Run();  // returns once the main window is closed
+    EXPECT_TRUE(IsWindow(MainForm->Handle())) << "windows are destroyed after the loop, in order";
+}
+
+TEST_F(Framework, HandlerErrorsAreShownWithTheFullStopRuleAndTheProgramGoesOn) {
+    struct Case {
+        const wchar_t* thrown;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"Not enough timers available", L"Not enough timers available."},
+        {L"Failed to get data for 'Interval'", L"Failed to get data for 'Interval'"},
+        {L"Stream read error.", L"Stream read error."},
+    };
+    for (const auto& c : cases) {
+        MainForm->StartBtn.OnClick = [&] { throw ui::Error(c.thrown); };
+        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+        Pump();
+    }
+    ASSERT_EQ(errors.size(), std::size(cases));
+    for (size_t i = 0; i < errors.size(); ++i) EXPECT_EQ(errors[i], cases[i].shown);
+    errors.clear();
+    // The program goes on: the next event is handled as usual.
+    MainForm->IntervalEdit.SetValue(2500);
+    EXPECT_EQ(MainForm->MainTimer.Interval(), 2500u);
+}
+
+TEST_F(Framework, TheRealErrorBoxHasTheTitleTheErrorIconAndOneButton) {
+    auto hook = ui::SetErrorHook(nullptr);
+    MainForm->StartBtn.OnClick = [] { throw ui::Error(L"Ошибка"); };
+    std::wstring caption, text;
+    bool icon = false, cancel = true;
+    WhileModal([] { SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0); },
+               [&] {
+                   auto dialogs = ThreadDialogs();
+                   if (dialogs.empty()) return false;
+                   HWND box = dialogs.front();
+                   caption = WindowText(box);
+                   text = WindowText(GetDlgItem(box, 0xFFFF));
+                   HWND iconWnd = GetDlgItem(box, 0x0440);
+                   icon = iconWnd && IsWindowVisible(iconWnd) && SendMessageW(iconWnd, STM_GETICON, 0, 0);
+                   HWND cancelWnd = GetDlgItem(box, IDCANCEL);
+                   cancel = cancelWnd && IsWindowVisible(cancelWnd);
+                   PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   return true;
+               });
+    ui::SetErrorHook(std::move(hook));
+    EXPECT_EQ(caption, L"Vistrel");
+    EXPECT_EQ(text, L"Ошибка.");
+    EXPECT_TRUE(icon);
+    EXPECT_FALSE(cancel);
+}
+
+// A window whose creation and destruction fail, to see the framework carry on.
+class TFailingForm : public ui::TForm {
+public:
+    TFailingForm() : TForm(ui::FormDesign{.name = L"TFailingForm", .caption = L"x", .width = 200, .height = 100}) {}
+    ui::Edit Value{*this};
+    bool destroyedAfterFailure = false;
+
+protected:
+    void BuildControls() override { Value.Create({0, 0, 50, 20}, L"design", ui::UiFont(11)); }
+    void FormCreate() override {
+        Value.SetText(L"loaded");
+        throw ui::Error(L"Invalid data type for 'Interval'");
+    }
+    void FormDestroy() override { throw ui::Error(L"Failed to set data for 'Text'"); }
+};
+TFailingForm* FailingForm = nullptr;
+
+TEST_F(Framework, FailuresWhileCreatingOrDestroyingAWindowAreShownAndStartUpGoesOn) {
+    ui::Application::Instance().CreateForm(FailingForm);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], L"Invalid data type for 'Interval'");
+    ASSERT_NE(FailingForm, nullptr);
+    EXPECT_TRUE(IsWindow(FailingForm->Handle())) << "the window is still created";
+    EXPECT_EQ(FailingForm->Value.Text(), L"loaded") << "what was done before the failure stays";
+    errors.clear();
+    // Shut-down destroys it first (created last), shows its error and destroys the others.
+    std::vector<std::wstring> destroyed;
+    ui::Application::Instance().SetLifecycleHook([&](const wchar_t* event, const ui::TForm& form) {
+        if (std::wstring(event) == L"destroy") destroyed.push_back(form.Name());
+    });
+    app::ShutDown();
+    ui::Application::Instance().SetLifecycleHook(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], L"Failed to set data for 'Text'");
+    errors.clear();
+    ASSERT_EQ(destroyed.size(), 8u);
+    EXPECT_EQ(destroyed.front(), L"TFailingForm");
+    EXPECT_EQ(destroyed.back(), L"TMainForm");
+    app::StartUp(GetModuleHandleW(nullptr));  // for the fixture's own shut-down
+}
+
+struct SetTimerCounter {
+    static inline int calls = 0;
+    static inline bool exhausted = false;
+    static UINT_PTR WINAPI Call(HWND h, UINT_PTR id, UINT ms, TIMERPROC proc) {
+        ++calls;
+        return exhausted ? 0 : SetTimer(h, id, ms, proc);
+    }
+};
+
+TEST(Timer, ADifferentIntervalRestartsTheCountTheSameOneDoesNothing) {
+    auto saved = ui::Timer::SetTimerCall;
+    ui::Timer::SetTimerCall = &SetTimerCounter::Call;
+    SetTimerCounter::calls = 0;
+    {
+        ui::Timer t;
+        t.SetInterval(500);  // disabled: nothing starts
+        EXPECT_EQ(SetTimerCounter::calls, 0);
+        t.SetEnabled(true);
+        EXPECT_EQ(SetTimerCounter::calls, 1);
+        t.SetInterval(500);
+        EXPECT_EQ(SetTimerCounter::calls, 1) << "the same interval must not restart the count";
+        t.SetInterval(700);
+        EXPECT_EQ(SetTimerCounter::calls, 2) << "a new interval restarts the count";
+        t.SetEnabled(true);
+        EXPECT_EQ(SetTimerCounter::calls, 2);
+        t.SetEnabled(false);
+        t.SetInterval(900);
+        EXPECT_EQ(SetTimerCounter::calls, 2);
+    }
+    ui::Timer::SetTimerCall = saved;
+}
+
+TEST(Timer, NoTimerLeftIsAnError) {
+    auto saved = ui::Timer::SetTimerCall;
+    ui::Timer::SetTimerCall = &SetTimerCounter::Call;
+    SetTimerCounter::exhausted = true;
+    ui::Timer t;
+    try {
+        t.SetEnabled(true);
+        ADD_FAILURE() << "no error";
+    } catch (const ui::Error& e) {
+        EXPECT_EQ(e.Message(), L"Not enough timers available");
+    }
+    EXPECT_FALSE(t.Enabled()) << "a timer that could not start is off";
+    SetTimerCounter::exhausted = false;
+    ui::Timer::SetTimerCall = saved;
+}
+
+TEST(Timer, FiresThroughTheMessageLoop) {
+    ui::Timer t;
+    int ticks = 0;
+    t.OnTimer = [&] { ++ticks; };
+    t.SetInterval(10);
+    t.SetEnabled(true);
+    ui::Application::Instance().ProcessMessagesUntil([&] { return ticks >= 3; });
+    t.SetEnabled(false);
+    EXPECT_EQ(ticks, 3);
+}
+
+// The JPEG library cross-built for Windows: a small picture survives a round trip.
+TEST(JpegLibrary, RoundTripsASmallPicture) {
+    constexpr int W = 16, H = 8;
+    unsigned char pixels[W * H * 3];
+    for (int i = 0; i < W * H; ++i) {
+        pixels[i * 3] = static_cast<unsigned char>(i * 2);
+        pixels[i * 3 + 1] = 128;
+        pixels[i * 3 + 2] = 200;
+    }
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&c, &out, &outSize);
+    c.image_width = W;
+    c.image_height = H;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 95, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = &pixels[c.next_scanline * W * 3];
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+
+    jpeg_decompress_struct d{};
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, out, outSize);
+    ASSERT_EQ(jpeg_read_header(&d, TRUE), JPEG_HEADER_OK);
+    jpeg_start_decompress(&d);
+    EXPECT_EQ(d.output_width, static_cast<JDIMENSION>(W));
+    EXPECT_EQ(d.output_height, static_cast<JDIMENSION>(H));
+    unsigned char back[W * 3];
+    int maxDiff = 0;
+    while (d.output_scanline < d.output_height) {
+        int y = static_cast<int>(d.output_scanline);
+        JSAMPROW row = back;
+        jpeg_read_scanlines(&d, &row, 1);
+        for (int i = 0; i < W * 3; ++i)
+            maxDiff = std::max(maxDiff, std::abs(back[i] - pixels[y * W * 3 + i]));
+    }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    free(out);
+    EXPECT_LE(maxDiff, 24);  // chroma is subsampled
+}
+
+}  // namespace

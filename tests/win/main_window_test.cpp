@@ -1,0 +1,414 @@
+// The main window, the help window, the about message and the option windows on the real
+// controls and the real screen.
+#include "ProgramFixture.h"
+
+#include <dlgs.h>
+
+#include "app/Help.h"
+#include "dialogs/PictPositionDlg.h"
+#include "dialogs/PictSettingsDlg.h"
+#include "dialogs/SelectFolder.h"
+#include "dialogs/TextPositionDlg.h"
+#include "dialogs/TextSettingsDlg.h"
+
+namespace {
+
+using namespace testing_support;
+
+RECT ClientBoundsOf(HWND child) {
+    RECT rc;
+    GetWindowRect(child, &rc);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+LOGFONTW FontOf(HWND hwnd) {
+    LOGFONTW lf{};
+    auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    GetObjectW(font, sizeof(lf), &lf);
+    return lf;
+}
+
+void Click(ui::Control& c) {
+    RECT rc;
+    GetClientRect(c.Handle(), &rc);
+    LPARAM mid = MAKELPARAM(rc.right / 2, rc.bottom / 2);
+    SendMessageW(c.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, mid);
+    SendMessageW(c.Handle(), WM_LBUTTONUP, 0, mid);
+    Pump();
+}
+
+void PushButton(ui::Button& b) {
+    SendMessageW(b.Handle(), BM_CLICK, 0, 0);
+    Pump();
+}
+
+class MainWindow : public ProgramTest {};
+
+TEST_F(MainWindow, FirstStartShowsTheDefaults) {
+    TMainForm& f = *MainForm;
+    EXPECT_TRUE(f.TextRB.Checked());
+    EXPECT_FALSE(f.PictRB.Checked());
+    EXPECT_EQ(f.FrameTextEdit.Text(), L"Здесь должен быть ваш текст");
+    EXPECT_EQ(f.PictPathEdit.Text(), L"Изображение не выбрано");
+    EXPECT_EQ(f.IntervalEdit.Text(), L"1000");
+    EXPECT_EQ(f.LongEdit.Text(), L"40");
+    EXPECT_EQ(f.MainTimer.Interval(), 1000u);
+    EXPECT_FALSE(f.MainTimer.Enabled());
+    EXPECT_EQ(f.StartBtn.Text(), L"Старт");
+    EXPECT_EQ(f.FontDialog.Font, (ui::FontDesc{L"Arial", -43, ui::clWindowText, 0, 1}));
+    EXPECT_EQ(f.OpenDialog.Filter, L"Графические файлы (*.bmp; *.jpg)|*.bmp;*.jpg;*.jpeg");
+    EXPECT_TRUE(GetWindowLongW(f.PictPathEdit.Handle(), GWL_STYLE) & ES_READONLY);
+    EXPECT_FALSE(GetWindowLongW(f.FrameTextEdit.Handle(), GWL_STYLE) & ES_READONLY);
+    // Only the main window shows at start.
+    for (ui::TForm* form : ui::Application::Instance().Forms())
+        EXPECT_EQ(form->Visible(), form == MainForm) << std::wstring(form->Name()).size();
+}
+
+TEST_F(MainWindow, WindowIsFixedCentredAndMinimisableOnly) {
+    HWND h = MainForm->Handle();
+    RECT rc;
+    GetWindowRect(h, &rc);
+    EXPECT_EQ(rc.right - rc.left, 430);
+    EXPECT_EQ(rc.bottom - rc.top, 330);
+    EXPECT_EQ(rc.left, (GetSystemMetrics(SM_CXSCREEN) - 430) / 2);
+    EXPECT_EQ(rc.top, (GetSystemMetrics(SM_CYSCREEN) - 330) / 2);
+    LONG style = GetWindowLongW(h, GWL_STYLE);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    MINMAXINFO mm{};
+    SendMessageW(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+    EXPECT_EQ(mm.ptMinTrackSize.x, 430);
+    EXPECT_EQ(mm.ptMaxTrackSize.x, 430);
+    EXPECT_EQ(mm.ptMinTrackSize.y, 330);
+    EXPECT_EQ(mm.ptMaxTrackSize.y, 330);
+    EXPECT_EQ(WindowText(h), L"Vistrel");
+    EXPECT_NE(SendMessageW(h, WM_GETICON, ICON_SMALL, 0), 0);
+}
+
+TEST_F(MainWindow, ControlsSitWhereTheLayoutSays) {
+    TMainForm& f = *MainForm;
+    struct Row {
+        ui::Control* control;
+        RECT bounds;  // left, top, right, bottom within the window's client area
+        const wchar_t* text;
+        int charHeight;
+        bool bold;
+        ui::Color color;
+    } rows[] = {
+        {&f.GroupBox1, {10, 5, 415, 150}, L"Содержимое кадра", 13, true, ui::clBlue},
+        {&f.TextRB, {20, 25, 133, 42}, L"Текст", 13, true, ui::clBlack},
+        {&f.FrameTextEdit, {25, 50, 325, 74}, nullptr, 13, false, ui::clBlack},
+        {&f.FontButton, {330, 49, 354, 73}, nullptr, 0, false, 0},
+        {&f.TextPositionButton, {357, 49, 381, 73}, nullptr, 0, false, 0},
+        {&f.TextSettingsButton, {384, 49, 408, 73}, nullptr, 0, false, 0},
+        {&f.Bevel1, {15, 82, 408, 85}, nullptr, 0, false, 0},
+        {&f.PictRB, {20, 90, 145, 107}, L"Изображение", 13, true, ui::clBlack},
+        {&f.PictPathEdit, {25, 115, 325, 139}, nullptr, 13, false, ui::clBlack},
+        {&f.OpenPicButton, {330, 115, 354, 139}, nullptr, 0, false, 0},
+        {&f.PictPositionButton, {357, 115, 381, 139}, nullptr, 0, false, 0},
+        {&f.PictSettingsButton, {384, 115, 408, 139}, nullptr, 0, false, 0},
+        {&f.GroupBox2, {10, 155, 415, 245}, L"Время кадра", 13, true, ui::clBlue},
+        {&f.Label1, {20, 179, 242, 195}, L"Интервал между показами кадра:", 13, false, ui::clBlack},
+        {&f.Label3, {307, 179, 394, 195}, L"миллисекунд", 13, false, ui::clBlack},
+        {&f.Label2, {55, 215, 242, 231}, L"Длительность показа кадра:", 13, false, ui::clBlack},
+        {&f.Label4, {307, 213, 394, 229}, L"миллисекунд", 13, false, ui::clBlack},
+        {&f.StartBtn, {10, 253, 90, 288}, L"Старт", 16, true, ui::clBlack},
+        {&f.HelpBtn, {210, 253, 300, 288}, L"Справка", 16, true, ui::clBlack},
+        {&f.AboutBtn, {304, 253, 414, 288}, L"О программе", 13, true, ui::clBlack},
+    };
+    for (const auto& r : rows) {
+        RECT got = ClientBoundsOf(r.control->Handle());
+        SCOPED_TRACE(testing::Message() << "control at " << r.bounds.left << "," << r.bounds.top);
+        EXPECT_EQ(got.left, r.bounds.left);
+        EXPECT_EQ(got.top, r.bounds.top);
+        EXPECT_EQ(got.right, r.bounds.right);
+        EXPECT_EQ(got.bottom, r.bounds.bottom);
+        if (r.text) EXPECT_EQ(r.control->Text(), r.text);
+        if (r.charHeight) {
+            LOGFONTW lf = FontOf(r.control->Handle());
+            EXPECT_EQ(lf.lfHeight, -r.charHeight);
+            EXPECT_STREQ(lf.lfFaceName, L"MS Sans Serif");
+            EXPECT_EQ(lf.lfWeight, r.bold ? FW_BOLD : FW_NORMAL);
+            EXPECT_EQ(r.control->Font().color, r.color);
+        }
+    }
+    // The spin boxes: edit and arrows together fill the designed rectangle.
+    for (auto [box, top] : {std::pair{&f.IntervalEdit, 175}, std::pair{&f.LongEdit, 210}}) {
+        RECT edit = ClientBoundsOf(box->Handle());
+        RECT arrows = ClientBoundsOf(box->UpDownHandle());
+        EXPECT_EQ(edit.left, 247);
+        EXPECT_EQ(edit.top, top);
+        EXPECT_EQ(edit.right, arrows.left);
+        EXPECT_EQ(arrows.right, 247 + 55);
+        EXPECT_EQ(edit.bottom, top + 26);
+        EXPECT_EQ(FontOf(box->Handle()).lfHeight, -13);
+    }
+    // The link: bold, underlined, blue, hand cursor, showing the maker's address.
+    LOGFONTW link = FontOf(f.UrlLabel.Handle());
+    EXPECT_EQ(link.lfHeight, -11);
+    EXPECT_TRUE(link.lfUnderline);
+    EXPECT_EQ(link.lfWeight, FW_BOLD);
+    EXPECT_EQ(f.UrlLabel.Font().color, ui::clBlue);
+    EXPECT_EQ(f.UrlLabel.Cursor(), LoadCursorW(nullptr, IDC_HAND));
+    RECT url = ClientBoundsOf(f.UrlLabel.Handle());
+    EXPECT_EQ(url.left, 103);
+    EXPECT_EQ(url.top, 264);
+    EXPECT_LE(url.right, 210) << "the link must not run under the help button";
+}
+
+TEST_F(MainWindow, KeyboardOrderSkipsSpeedButtonsAndLabels) {
+    TMainForm& f = *MainForm;
+    // Tab visits the checked radio button of the pair, then the rest in the designed order.
+    const ui::Control* order[] = {&f.TextRB, &f.FrameTextEdit, &f.PictPathEdit, &f.StartBtn,
+                                  &f.IntervalEdit, &f.LongEdit, &f.AboutBtn, &f.HelpBtn, &f.TextRB};
+    HWND at = order[0]->Handle();
+    for (size_t i = 1; i < std::size(order); ++i) {
+        at = GetNextDlgTabItem(f.Handle(), at, FALSE);
+        wchar_t cls[32] = {};
+        GetClassNameW(at, cls, 32);
+        EXPECT_EQ(at, order[i]->Handle()) << "step " << i << ": " << testing::PrintToString(std::wstring(cls))
+                                          << " " << testing::PrintToString(WindowText(at));
+    }
+    // The arrow keys move between the two radio buttons, in their order.
+    EXPECT_EQ(GetNextDlgGroupItem(f.Handle(), f.TextRB.Handle(), FALSE), f.PictRB.Handle());
+    EXPECT_EQ(GetNextDlgGroupItem(f.Handle(), f.PictRB.Handle(), FALSE), f.TextRB.Handle());
+    f.PictRB.SetChecked(true);
+    EXPECT_EQ(GetNextDlgTabItem(f.Handle(), f.HelpBtn.Handle(), FALSE), f.PictRB.Handle());
+}
+
+TEST_F(MainWindow, RadioButtonsExcludeEachOther) {
+    Click(MainForm->PictRB);
+    EXPECT_TRUE(MainForm->PictRB.Checked());
+    EXPECT_FALSE(MainForm->TextRB.Checked());
+    MainForm->TextRB.SetChecked(true);
+    EXPECT_FALSE(MainForm->PictRB.Checked());
+}
+
+TEST_F(MainWindow, AboutBoxShowsFourLinesModallyWhileTimersRun) {
+    int mainTicks = 0;
+    MainForm->MainTimer.OnTimer = [&] { ++mainTicks; };
+    MainForm->MainTimer.SetInterval(300);
+    MainForm->MainTimer.SetEnabled(true);
+    std::wstring text, caption;
+    bool hasIcon = true, mainEnabled = true;
+    WhileModal([] { PushButton(MainForm->AboutBtn); },
+               [&] {
+                   auto dialogs = ThreadDialogs();
+                   if (dialogs.empty() || mainTicks < 2) return false;
+                   HWND box = dialogs.front();
+                   caption = WindowText(box);
+                   text = WindowText(GetDlgItem(box, 0xFFFF));
+                   HWND icon = GetDlgItem(box, 0x0440);
+                   hasIcon = icon && IsWindowVisible(icon) && SendMessageW(icon, STM_GETICON, 0, 0);
+                   mainEnabled = IsWindowEnabled(MainForm->Handle());
+                   PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   return true;
+               });
+    MainForm->MainTimer.SetEnabled(false);
+    EXPECT_EQ(caption, L"Vistrel");
+    EXPECT_EQ(text, L"Vistrel, версия 1.2\n\r\n\rlumovant.example\n\r\n\rsupport@lumovant.example"
+                    L"\n\r\n\r© Lumovant, 2026");
+    EXPECT_FALSE(hasIcon);
+    EXPECT_FALSE(mainEnabled) << "the about box must be modal";
+    EXPECT_GE(mainTicks, 2) << "the timer must keep firing under the box";
+}
+
+TEST_F(MainWindow, HelpTwiceGivesOneWindowInFrontAndClosingHidesIt) {
+    PushButton(MainForm->HelpBtn);
+    HWND help = HelpForm->Handle();
+    EXPECT_TRUE(HelpForm->Visible());
+    EXPECT_TRUE(IsWindowEnabled(MainForm->Handle())) << "help is not modal";
+    RECT first;
+    GetWindowRect(help, &first);
+    RECT main = MainForm->BoundsRect();
+    EXPECT_EQ(first.left, std::max(0L, main.left + ((main.right - main.left) - 696) / 2));
+    EXPECT_EQ(first.top, std::max(0L, main.top + ((main.bottom - main.top) - 480) / 2));
+    EXPECT_EQ(first.right - first.left, 696);
+    EXPECT_EQ(first.bottom - first.top, 480);
+
+    SetForegroundWindow(MainForm->Handle());
+    Pump();
+    PushButton(MainForm->HelpBtn);
+    EXPECT_EQ(GetForegroundWindow(), help);
+    int helpWindows = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM lp) -> BOOL {
+            if (IsWindowVisible(h) && WindowText(h) == L"Справка") ++*reinterpret_cast<int*>(lp);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&helpWindows));
+    EXPECT_EQ(helpWindows, 1);
+
+    // Closing hides; the next showing is the same window, where it was left.
+    SetWindowPos(help, nullptr, 5, 7, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageW(help, WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_FALSE(HelpForm->Visible());
+    EXPECT_TRUE(IsWindow(help));
+    PushButton(MainForm->HelpBtn);
+    EXPECT_EQ(HelpForm->Handle(), help);
+    RECT again;
+    GetWindowRect(help, &again);
+    EXPECT_EQ(again.left, 5);
+    EXPECT_EQ(again.top, 7);
+}
+
+TEST_F(MainWindow, HelpTextAndMemo) {
+    std::wstring text = THelpForm::HelpText();
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    for (size_t pos; (pos = text.find(L"\r\n", start)) != std::wstring::npos; start = pos + 2)
+        lines.push_back(text.substr(start, pos - start));
+    lines.push_back(text.substr(start));
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[0], L"Справка к программе “Vistrel”");
+    EXPECT_EQ(lines[1], L"");
+    int paragraphs = 0, separators = 0;
+    for (const auto& l : lines) {
+        if (l.rfind(L"     ", 0) == 0 && l.size() > 5 && l[5] != L' ') ++paragraphs;
+        if (l == L"    ") ++separators;
+    }
+    EXPECT_EQ(paragraphs, 3);
+    EXPECT_EQ(separators, 1);
+    EXPECT_NE(lines.back().find(L"1000 миллисекунд"), std::wstring::npos);
+
+    HWND memo = HelpForm->Memo.Handle();
+    EXPECT_EQ(HelpForm->Memo.Text(), text);
+    LONG style = GetWindowLongW(memo, GWL_STYLE);
+    EXPECT_TRUE(style & ES_READONLY);
+    EXPECT_TRUE(style & WS_VSCROLL);
+    EXPECT_FALSE(style & WS_HSCROLL);
+    EXPECT_FALSE(style & ES_AUTOHSCROLL) << "long lines must wrap";
+    LOGFONTW lf = FontOf(memo);
+    EXPECT_EQ(lf.lfHeight, -16);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    // The memo follows the window's size.
+    HelpForm->Show();
+    SetWindowPos(HelpForm->Handle(), nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    RECT client, m;
+    GetClientRect(HelpForm->Handle(), &client);
+    GetWindowRect(memo, &m);
+    EXPECT_EQ(m.right - m.left, client.right);
+    EXPECT_EQ(m.bottom - m.top, client.bottom);
+    EXPECT_TRUE(GetWindowLongW(HelpForm->Handle(), GWL_STYLE) & WS_MAXIMIZEBOX);
+}
+
+TEST_F(MainWindow, OptionWindowsShowModallyCentredOverTheMainWindow) {
+    struct Row {
+        ui::SpeedButton* button;
+        ui::TForm** form;
+        const wchar_t* caption;
+        int width, height;
+    } rows[] = {
+        {&MainForm->TextPositionButton, reinterpret_cast<ui::TForm**>(&TextPositionForm),
+         L"Позиция текста на экране", 300, 155},
+        {&MainForm->TextSettingsButton, reinterpret_cast<ui::TForm**>(&TextSettingsForm),
+         L"Параметры вывода текста", 235, 185},
+        {&MainForm->PictPositionButton, reinterpret_cast<ui::TForm**>(&PictPositionForm),
+         L"Позиция и размер изображения", 360, 160},
+        {&MainForm->PictSettingsButton, reinterpret_cast<ui::TForm**>(&PictSettingsForm),
+         L"Параметры вывода изображения", 305, 95},
+    };
+    RECT main;
+    GetWindowRect(MainForm->Handle(), &main);
+    for (const auto& r : rows) {
+        ui::TForm* form = *r.form;
+        RECT shown{}, moved{};
+        bool mainDisabled = false;
+        WhileModal([&] { r.button->Click(); },
+                   [&] {
+                       if (!form->Visible()) return false;
+                       GetWindowRect(form->Handle(), &shown);
+                       mainDisabled = !IsWindowEnabled(MainForm->Handle());
+                       SetWindowPos(form->Handle(), nullptr, 11, 13, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+                       PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
+                       return true;
+                   });
+        EXPECT_EQ(WindowText(form->Handle()), r.caption);
+        EXPECT_EQ(shown.right - shown.left, r.width);
+        EXPECT_EQ(shown.bottom - shown.top, r.height);
+        EXPECT_EQ(shown.left, main.left + (430 - r.width) / 2);
+        EXPECT_EQ(shown.top, main.top + (330 - r.height) / 2);
+        EXPECT_TRUE(mainDisabled);
+        EXPECT_FALSE(form->Visible());
+        EXPECT_TRUE(IsWindowEnabled(MainForm->Handle()));
+        LONG style = GetWindowLongW(form->Handle(), GWL_STYLE);
+        EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+        // The next showing keeps the place where the window was left.
+        WhileModal([&] { r.button->Click(); },
+                   [&] {
+                       if (!form->Visible()) return false;
+                       GetWindowRect(form->Handle(), &moved);
+                       PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
+                       return true;
+                   });
+        EXPECT_EQ(moved.left, 11);
+        EXPECT_EQ(moved.top, 13);
+    }
+    // The folder chooser: a dialog frame around a 291 x 306 client area.
+    RECT client;
+    GetClientRect(SelectFolderDialog->Handle(), &client);
+    EXPECT_EQ(client.right, 291);
+    EXPECT_EQ(client.bottom, 306);
+    EXPECT_EQ(WindowText(SelectFolderDialog->Handle()), L"Выбор папки");
+}
+
+TEST_F(MainWindow, CancellingTheFontAndFileDialogsChangesNothing) {
+    ui::FontDesc before = MainForm->FontDialog.Font;
+    before.color = ui::clBlue;  // a colour of its own must survive too
+    MainForm->FontDialog.Font = before;
+    std::wstring pathBefore = MainForm->PictPathEdit.Text();
+    for (ui::SpeedButton* button : {&MainForm->FontButton, &MainForm->OpenPicButton}) {
+        WhileModal([&] { button->Click(); },
+                   [] {
+                       auto dialogs = ThreadDialogs();
+                       if (dialogs.empty()) return false;
+                       PostMessageW(dialogs.front(), WM_COMMAND, IDCANCEL, 0);
+                       return true;
+                   });
+    }
+    EXPECT_EQ(MainForm->FontDialog.Font, before);
+    EXPECT_EQ(MainForm->PictPathEdit.Text(), pathBefore);
+}
+
+TEST_F(MainWindow, FontDialogOkKeepsASystemColourTheUserDidNotChange) {
+    // A face the dialog lists on this system (Wine lists no "Arial", only its stand-in).
+    MainForm->FontDialog.Font.name = L"Liberation Sans";
+    WhileModal([] { MainForm->FontButton.Click(); },
+               [] {
+                   auto dialogs = ThreadDialogs();
+                   if (dialogs.empty()) return false;
+                   PostMessageW(dialogs.front(), WM_COMMAND, IDOK, 0);
+                   return true;
+               });
+    const ui::FontDesc& font = MainForm->FontDialog.Font;
+    EXPECT_EQ(font.name, L"Liberation Sans");
+    EXPECT_EQ(font.height, -43);
+    EXPECT_EQ(font.color, ui::clWindowText);
+    EXPECT_EQ(font.style, 0);
+    EXPECT_EQ(font.charset, ui::kDefaultCharset) << "the face did not change";
+}
+
+TEST_F(MainWindow, OpenDialogAcceptsAFileThatDoesNotExist) {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    std::wstring name = std::wstring(dir) + L"nowhere-" + std::to_wstring(GetTickCount()) + L".jpg";
+    WhileModal([] { MainForm->OpenPicButton.Click(); },
+               [&] {
+                   auto dialogs = ThreadDialogs();
+                   if (dialogs.empty()) return false;
+                   HWND dlg = dialogs.front();
+                   // The explorer-style dialog takes a typed name through its file-name box.
+                   SendMessageW(dlg, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(name.c_str()));
+                   SetDlgItemTextW(dlg, edt1, name.c_str());
+                   PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+                   return true;
+               });
+    EXPECT_EQ(MainForm->PictPathEdit.Text(), name);
+}
+
+}  // namespace
