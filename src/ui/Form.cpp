@@ -140,7 +140,8 @@ void TForm::PlaceOnFirstShow() {
 
 void TForm::Show() {
     if (!hwnd_) return;
-    if (!everShown_) {
+    bool first = !everShown_;
+    if (first) {
         PlaceOnFirstShow();
         everShown_ = true;
     }
@@ -148,6 +149,10 @@ void TForm::Show() {
     ShowWindow(hwnd_, SW_SHOW);
     SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(hwnd_);
+    // The first showing puts the keyboard focus on the first control in the keyboard order.
+    if (first) {
+        if (HWND firstStop = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) ::SetFocus(firstStop);
+    }
 }
 
 void TForm::Hide() {

@@ -23,7 +23,7 @@ public:
     std::function<void()> OnTimer;
 
     // The system call that starts a timer; tests replace it to run out of timers.
-    using SetTimerFn = UINT_PTR (*)(HWND, UINT_PTR, UINT, TIMERPROC);
+    using SetTimerFn = UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC);
     static SetTimerFn SetTimerCall;
 
 private:

@@ -16,19 +16,28 @@ namespace testing_support {
 
 inline void Pump() { ui::Application::Instance().ProcessMessages(); }
 
-// Top-level dialog windows (message boxes, common dialogs) of this thread that are showing.
+inline BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lp) {
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
+    return TRUE;
+}
+
+// Top-level windows of this thread that are showing.
+inline std::vector<HWND> ThreadWindows() {
+    std::vector<HWND> all, shown;
+    EnumThreadWindows(GetCurrentThreadId(), &CollectWindow, reinterpret_cast<LPARAM>(&all));
+    for (HWND h : all)
+        if (IsWindowVisible(h)) shown.push_back(h);
+    return shown;
+}
+
+// Dialog windows (message boxes, common dialogs) of this thread that are showing.
 inline std::vector<HWND> ThreadDialogs() {
     std::vector<HWND> found;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM lp) -> BOOL {
-            wchar_t cls[16] = {};
-            GetClassNameW(hwnd, cls, 16);
-            if (std::wstring(cls) == L"#32770" && IsWindowVisible(hwnd))
-                reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    for (HWND h : ThreadWindows()) {
+        wchar_t cls[16] = {};
+        GetClassNameW(h, cls, 16);
+        if (std::wstring(cls) == L"#32770") found.push_back(h);
+    }
     return found;
 }
 

@@ -58,6 +58,7 @@ TEST_F(MainWindow, FirstStartShowsTheDefaults) {
     EXPECT_EQ(f.StartBtn.Text(), L"Старт");
     EXPECT_EQ(f.FontDialog.Font, (ui::FontDesc{L"Arial", -43, ui::clWindowText, 0, 1}));
     EXPECT_EQ(f.OpenDialog.Filter, L"Графические файлы (*.bmp; *.jpg)|*.bmp;*.jpg;*.jpeg");
+    EXPECT_TRUE(f.TextRB.Focused()) << "the first control in the keyboard order has the focus";
     EXPECT_TRUE(GetWindowLongW(f.PictPathEdit.Handle(), GWL_STYLE) & ES_READONLY);
     EXPECT_FALSE(GetWindowLongW(f.FrameTextEdit.Handle(), GWL_STYLE) & ES_READONLY);
     // Only the main window shows at start.
@@ -233,13 +234,8 @@ TEST_F(MainWindow, HelpTwiceGivesOneWindowInFrontAndClosingHidesIt) {
     PushButton(MainForm->HelpBtn);
     EXPECT_EQ(GetForegroundWindow(), help);
     int helpWindows = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM lp) -> BOOL {
-            if (IsWindowVisible(h) && WindowText(h) == L"Справка") ++*reinterpret_cast<int*>(lp);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&helpWindows));
+    for (HWND h : ThreadWindows())
+        if (WindowText(h) == L"Справка") ++helpWindows;
     EXPECT_EQ(helpWindows, 1);
 
     // Closing hides; the next showing is the same window, where it was left.

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Runs every test: the portable core natively (AddressSanitizer and UndefinedBehaviorSanitizer),
+# the Windows tests under Wine on their own Xvfb with a fresh Wine prefix, the program as a user
+# starts it, and the 32-bit build. Ends with "N passed, N failed".
+set -uo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$ROOT"
+bash scripts/setup.sh || { echo "0 passed, 1 failed"; exit 1; }
+
+RESULTS=$ROOT/build/results
+rm -rf "$RESULTS"
+mkdir -p "$RESULTS"
+passed=0
+failed=0
+
+# Adds the counts of a gtest XML report (a missing report is one failure).
+count_gtest() {
+    local xml=$1 tests failures errors
+    if [[ ! -s $xml ]]; then
+        echo "no report: $xml" >&2
+        failed=$((failed + 1))
+        return
+    fi
+    read -r tests failures errors < <(sed -n 's/.*<testsuites tests="\([0-9]*\)" failures="\([0-9]*\)" disabled="[0-9]*" errors="\([0-9]*\)".*/\1 \2 \3/p' "$xml" | head -n1)
+    passed=$((passed + tests - failures - errors))
+    failed=$((failed + failures + errors))
+}
+# A step that is one check of its own (a build).
+count_step() {
+    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+}
+
+echo "== native tests"
+if bash scripts/build.sh native; then
+    build/native/vistrel_tests --gtest_output="xml:$RESULTS/native.xml"
+fi
+count_gtest "$RESULTS/native.xml"
+
+echo "== Windows build (x86_64)"
+count_step bash scripts/build.sh x86_64
+
+echo "== Windows tests under Wine"
+source scripts/wine-env.sh
+export WINEPREFIX
+WINEPREFIX=$(mktemp -d /tmp/vistrel-wine.XXXXXX)
+cleanup() { stop_wine; stop_xvfb; rm -rf "$WINEPREFIX"; }
+trap cleanup EXIT
+if start_xvfb 91; then
+    init_prefix
+    # No window manager here: the test program's windows are framed by Wine itself.
+    set_managed vistrel_wintests.exe N
+    if [[ -f build/x86_64/vistrel_wintests.exe ]]; then
+        (cd "$RESULTS" && timeout 900 $WINE64 "$ROOT/build/x86_64/vistrel_wintests.exe" \
+            --gtest_output=xml:windows.xml)
+    fi
+    count_gtest "$RESULTS/windows.xml"
+
+    echo "== the program as a user starts it"
+    if [[ -f build/x86_64/vistrel.exe ]]; then
+        timeout 300 bash tests/e2e/first_start.sh "$ROOT/build/screens" | tee "$RESULTS/e2e.txt"
+        passed=$((passed + $(grep -c '^PASS' "$RESULTS/e2e.txt")))
+        failed=$((failed + $(grep -c '^FAIL' "$RESULTS/e2e.txt")))
+    else
+        failed=$((failed + 1))
+    fi
+else
+    failed=$((failed + 1))
+fi
+cleanup
+trap - EXIT
+
+echo "== Windows build (i686)"
+count_step bash scripts/build.sh i686
+
+echo
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]

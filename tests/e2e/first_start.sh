@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# As a new user would: start the real program under Wine, look at its windows, use them, and
+# close it. Needs DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL lines and
+# leaves screenshots in $1.
+set -uo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+SHOTS=${1:-$ROOT/build/screens}
+mkdir -p "$SHOTS"
+source "$ROOT/scripts/wine-env.sh"
+
+pass() { echo "PASS $*"; }
+fail() { echo "FAIL $*"; }
+check() { local name=$1; shift; if "$@"; then pass "$name"; else fail "$name"; fi; }
+
+# The window whose title is exactly $1 (titles in Cyrillic are compared, not searched).
+window_named() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+wait_window() {
+    for _ in $(seq 100); do window_named "$1" && return 0; sleep 0.1; done
+    return 1
+}
+# Clicks at client coordinates of a window (with no manager, the X window is the client area).
+click_at() {
+    xdotool mousemove --window "$1" "$2" "$3"
+    sleep 0.3
+    xdotool click 1
+}
+shoot() {
+    local geo x y w h
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$2" 2>/dev/null
+}
+
+$WINE64 "$ROOT/build/x86_64/vistrel.exe" &
+prog=$!
+
+main=$(wait_window Vistrel) || { fail "the main window appears"; kill $prog; exit 1; }
+pass "the main window appears"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+# Outer 430 x 330 less the frame and caption Wine leaves to the (absent) window manager.
+check "the main window has its fixed size" test "$WIDTH" -ge 410 -a "$WIDTH" -le 430 -a "$HEIGHT" -ge 290 -a "$HEIGHT" -le 330
+shoot "$main" "$SHOTS/main-window.png"
+
+click_at "$main" 359 270   # "О программе"
+sleep 1
+import -window root "$SHOTS/about-box.png" 2>/dev/null
+boxes=0
+for id in $(xdotool search --onlyvisible --name '^Vistrel$' 2>/dev/null); do boxes=$((boxes + 1)); done
+check "About shows a box titled Vistrel over the main window" test "$boxes" -ge 2
+xdotool key Return
+sleep 0.5
+
+click_at "$main" 255 270   # "Справка"
+help=$(wait_window "Справка") && pass "Help opens the help window" || fail "Help opens the help window"
+sleep 0.5
+[[ -n $help ]] && shoot "$help" "$SHOTS/help-window.png"
+
+# The close key goes to the active window: first the help window, which only hides, then the
+# main window, which ends the program while the help window's object still exists.
+xdotool key alt+F4
+gone=no
+for _ in $(seq 50); do window_named "Справка" >/dev/null || { gone=yes; break; }; sleep 0.1; done
+check "closing the help window hides it" test $gone = yes
+check "the main window stays after the help window closes" kill -0 $prog
+xdotool key alt+F4
+for _ in $(seq 150); do kill -0 $prog 2>/dev/null || break; sleep 0.1; done
+if kill -0 $prog 2>/dev/null; then
+    fail "closing the main window ends the program"
+    kill $prog
+else
+    wait $prog
+    check "closing the main window ends the program" test $? -eq 0
+fi
