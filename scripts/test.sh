@@ -55,14 +55,19 @@ if start_xvfb 91; then
     fi
     count_gtest "$RESULTS/windows.xml"
 
-    echo "== the program as a user starts it"
-    if [[ -f build/x86_64/vistrel.exe ]]; then
-        timeout 300 bash tests/e2e/first_start.sh "$ROOT/build/screens" | tee "$RESULTS/e2e.txt"
-        passed=$((passed + $(grep -c '^PASS' "$RESULTS/e2e.txt")))
-        failed=$((failed + $(grep -c '^FAIL' "$RESULTS/e2e.txt")))
-    else
-        failed=$((failed + 1))
-    fi
+    echo "== the program as a user uses it"
+    : >"$RESULTS/e2e.txt"
+    for script in tests/e2e/*.sh; do
+        echo "-- $script"
+        if [[ -f build/x86_64/vistrel.exe ]]; then
+            timeout 300 bash "$script" "$ROOT/build/screens" | tee -a "$RESULTS/e2e.txt"
+            [[ ${PIPESTATUS[0]} -eq 0 ]] || echo "FAIL $script did not finish" | tee -a "$RESULTS/e2e.txt"
+        else
+            echo "FAIL $script: no program built" | tee -a "$RESULTS/e2e.txt"
+        fi
+    done
+    passed=$((passed + $(grep -c '^PASS' "$RESULTS/e2e.txt")))
+    failed=$((failed + $(grep -c '^FAIL' "$RESULTS/e2e.txt")))
 else
     failed=$((failed + 1))
 fi

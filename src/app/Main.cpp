@@ -5,6 +5,7 @@
 #include "../dialogs/TextPositionDlg.h"
 #include "../dialogs/TextSettingsDlg.h"
 #include "../resources/resource.h"
+#include "../settings/SettingsStore.h"
 #include "../ui/Application.h"
 #include "AppInfo.h"
 #include "Help.h"
@@ -87,11 +88,47 @@ void TMainForm::BuildControls() {
 }
 
 void TMainForm::FormCreate() {
-    // The timer follows the interval box from the start.
-    MainTimer.SetInterval(static_cast<UINT>(IntervalEdit.Value()));
+    settings::Load([this](settings::TRegistry& r) {
+        if (r.ValueExists(L"ConnectType")) {
+            TextRB.SetChecked(r.ReadBool(L"ConnectType"));
+            PictRB.SetChecked(!TextRB.Checked());
+        }
+        if (r.ValueExists(L"Text")) FrameTextEdit.SetText(r.ReadString(L"Text"));
+        if (r.ValueExists(L"PictPath")) PictPathEdit.SetText(r.ReadString(L"PictPath"));
+        if (r.ValueExists(L"Interval")) {
+            IntervalEdit.SetValue(r.ReadInteger(L"Interval"));
+            MainTimer.SetInterval(static_cast<UINT>(IntervalEdit.Value()));
+        }
+        if (r.ValueExists(L"Long")) LongEdit.SetValue(r.ReadInteger(L"Long"));
+        ui::FontDesc& font = FontDialog.Font;
+        if (r.ValueExists(L"FontName")) font.name = r.ReadString(L"FontName");
+        if (r.ValueExists(L"FontSize"))
+            font.height = settings::HeightFromPointSize(r.ReadInteger(L"FontSize"),
+                                                        settings::ScreenPixelsPerInch());
+        if (r.ValueExists(L"FontColor")) font.color = static_cast<ui::Color>(r.ReadInteger(L"FontColor"));
+        if (r.ValueExists(L"FontStyle")) {
+            std::uint8_t style = 0;
+            r.ReadBinaryData(L"FontStyle", &style, 1);
+            font.style = style & (ui::fsBold | ui::fsItalic | ui::fsUnderline | ui::fsStrikeOut);
+        }
+    });
 }
 
-void TMainForm::FormDestroy() {}
+void TMainForm::FormDestroy() {
+    settings::Save([this](settings::TRegistry& r) {
+        const ui::FontDesc& font = FontDialog.Font;
+        r.WriteBool(L"ConnectType", TextRB.Checked());
+        r.WriteString(L"Text", FrameTextEdit.Text());
+        r.WriteString(L"PictPath", PictPathEdit.Text());
+        r.WriteInteger(L"Interval", IntervalEdit.Value());
+        r.WriteInteger(L"Long", LongEdit.Value());
+        r.WriteString(L"FontName", font.name);
+        r.WriteInteger(L"FontSize", settings::PointSizeFromHeight(font.height, settings::ScreenPixelsPerInch()));
+        r.WriteInteger(L"FontColor", static_cast<std::int32_t>(font.color));
+        std::uint8_t style = font.style;
+        r.WriteBinaryData(L"FontStyle", &style, 1);
+    });
+}
 
 void TMainForm::MainTimerTimer() {}
 

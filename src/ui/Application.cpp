@@ -66,6 +66,13 @@ void Application::ProcessMessages() {
     }
 }
 
+void Application::EndSession() {
+    if (sessionEnded_) return;  // every top-level window hears of it
+    sessionEnded_ = true;
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->Destroy();
+    PostQuitMessage(0);
+}
+
 void Application::DestroyForms() {
     while (!forms_.empty()) {
         TForm* form = forms_.back();
@@ -75,6 +82,7 @@ void Application::DestroyForms() {
         forget_.pop_back();
         delete form;
     }
+    sessionEnded_ = false;
 }
 
 }  // namespace ui

@@ -43,6 +43,9 @@ public:
 
     // Destroys the forms in reverse order of creation, each with its FormDestroy.
     void DestroyForms();
+    // The session ends: the windows are destroyed (and save) as at a normal exit, once, and
+    // the message loop ends; the form objects go with DestroyForms.
+    void EndSession();
 
     // Observes form creation and destruction (tests).
     using LifecycleHook = std::function<void(const wchar_t* event, const TForm& form)>;
@@ -60,6 +63,7 @@ private:
     std::vector<TForm*> forms_;
     std::vector<std::function<void()>> forget_;  // clears each form's global reference
     LifecycleHook lifecycle_;
+    bool sessionEnded_ = false;
 };
 
 }  // namespace ui

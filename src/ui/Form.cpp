@@ -101,9 +101,8 @@ void TForm::Create() {
 }
 
 void TForm::Destroy() {
-    Guarded([this] {
-        if (hwnd_) FormDestroy();
-    });
+    if (!hwnd_) return;  // once: the session's end may have destroyed it already
+    Guarded([this] { FormDestroy(); });
     Application::Instance().NotifyLifecycle(L"destroy", *this);
     if (hwnd_) {
         HWND h = hwnd_;
@@ -244,6 +243,11 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_CLOSE:
         Guarded([this] { Close(); });
+        return 0;
+    case WM_ENDSESSION:
+        // The user's session ends (log-off, shutdown, restart): keep what the user chose, as a
+        // normal exit would, before the system ends the process.
+        if (wp) Application::Instance().EndSession();
         return 0;
     }
     return DefWindowProcW(hwnd_, msg, wp, lp);

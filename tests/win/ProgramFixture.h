@@ -16,6 +16,12 @@ namespace testing_support {
 
 inline void Pump() { ui::Application::Instance().ProcessMessages(); }
 
+// The settings key, as the program names it from HKEY_CURRENT_USER.
+inline constexpr char kSettingsKey[] = "Software\\Lumovant\\Vistrel";
+
+// Each test starts as a first start: no settings stored.
+inline void ClearSettings() { RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey); }
+
 inline BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lp) {
     reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
     return TRUE;
@@ -75,6 +81,7 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousHook_ = ui::SetErrorHook([this](const std::wstring& text) { errors.push_back(text); });
+        ClearSettings();
         app::StartUp(GetModuleHandleW(nullptr));
         MainForm->Show();
         Pump();

@@ -126,7 +126,9 @@ TEST_F(MainWindow, ControlsSitWhereTheLayoutSays) {
         EXPECT_EQ(got.top, r.bounds.top);
         EXPECT_EQ(got.right, r.bounds.right);
         EXPECT_EQ(got.bottom, r.bounds.bottom);
-        if (r.text) EXPECT_EQ(r.control->Text(), r.text);
+        if (r.text) {
+            EXPECT_EQ(r.control->Text(), r.text);
+        }
         if (r.charHeight) {
             LOGFONTW lf = FontOf(r.control->Handle());
             EXPECT_EQ(lf.lfHeight, -r.charHeight);

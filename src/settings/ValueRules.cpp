@@ -1,0 +1,59 @@
+#include "ValueRules.h"
+
+#include "../ui/ErrorText.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace settings {
+
+namespace {
+[[noreturn]] void Throw(const wchar_t* pattern, std::wstring_view name) {
+    throw ui::Error(ui::FormatMessageText(pattern, name));
+}
+[[noreturn]] void InvalidType(std::wstring_view name) { Throw(L"Invalid data type for '%s'", name); }
+}  // namespace
+
+std::int32_t DecodeInteger(std::wstring_view name, std::uint32_t type, std::span<const std::uint8_t> data) {
+    if (data.size() > 4) Throw(L"Failed to get data for '%s'", name);
+    if (type != kDword) InvalidType(name);
+    std::uint32_t raw = 0;  // a short DWORD keeps zero in its missing high bytes
+    for (size_t i = 0; i < data.size(); ++i) raw |= std::uint32_t{data[i]} << (8 * i);
+    return static_cast<std::int32_t>(raw);
+}
+
+bool DecodeBool(std::wstring_view name, std::uint32_t type, std::span<const std::uint8_t> data) {
+    return DecodeInteger(name, type, data) != 0;
+}
+
+std::string DecodeString(std::wstring_view name, std::uint32_t type, std::span<const std::uint8_t> data) {
+    if (data.empty()) return {};
+    if (type != kString && type != kExpandString) InvalidType(name);
+    auto end = std::find(data.begin(), data.end(), std::uint8_t{0});
+    return std::string(data.begin(), end);
+}
+
+std::size_t DecodeBinary(std::wstring_view name, std::uint32_t type, std::span<const std::uint8_t> data,
+                         std::span<std::uint8_t> out) {
+    if (type == kString || type == kExpandString || type == kDword || data.size() > out.size())
+        InvalidType(name);
+    std::copy(data.begin(), data.end(), out.begin());
+    return data.size();
+}
+
+void ThrowCannotWrite(std::wstring_view name) { Throw(L"Failed to set data for '%s'", name); }
+
+int MulDivRound(int a, int b, int c) {
+    if (c == 0) return -1;
+    std::int64_t product = std::int64_t{a} * b;
+    bool negative = (product < 0) != (c < 0);
+    std::int64_t num = product < 0 ? -product : product;
+    std::int64_t den = c < 0 ? -std::int64_t{c} : c;
+    std::int64_t q = (num + den / 2) / den;  // halves away from zero
+    return static_cast<int>(negative ? -q : q);
+}
+
+int HeightFromPointSize(int points, int pixelsPerInch) { return -MulDivRound(points, pixelsPerInch, 72); }
+int PointSizeFromHeight(int height, int pixelsPerInch) { return -MulDivRound(height, 72, pixelsPerInch); }
+
+}  // namespace settings

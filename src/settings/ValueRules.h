@@ -1,0 +1,43 @@
+// How stored settings values are read back: which kinds and sizes each kind of value accepts,
+// and the conversions between a font's height in pixels and its size in points.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace settings {
+
+// Registry value types, by their numbers.
+enum : std::uint32_t {
+    kNone = 0,
+    kString = 1,
+    kExpandString = 2,
+    kBinary = 3,
+    kDword = 4,
+};
+
+// Each decoder takes the value's type and bytes as stored and throws ui::Error with the
+// value's name in the message when the value is not of an acceptable kind.
+
+// A DWORD of at most four bytes; more bytes cannot be read, any other type is refused.
+std::int32_t DecodeInteger(std::wstring_view name, std::uint32_t type, std::span<const std::uint8_t> data);
+// An integer whose every non-zero value is true.
+bool DecodeBool(std::wstring_view name, std::uint32_t type, std::span<const std::uint8_t> data);
+// A string or expandable string, as stored, up to its first zero byte; zero bytes of any type
+// are empty text.
+std::string DecodeString(std::wstring_view name, std::uint32_t type, std::span<const std::uint8_t> data);
+// At most `capacity` bytes of any type but string, expandable string and DWORD; returns the
+// number of bytes copied into out.
+std::size_t DecodeBinary(std::wstring_view name, std::uint32_t type, std::span<const std::uint8_t> data,
+                         std::span<std::uint8_t> out);
+
+[[noreturn]] void ThrowCannotWrite(std::wstring_view name);
+
+// a * b / c rounded to the nearest whole number, halves away from zero; -1 when c is 0.
+int MulDivRound(int a, int b, int c);
+// A size in points as a character height in pixels (negative), and back.
+int HeightFromPointSize(int points, int pixelsPerInch);
+int PointSizeFromHeight(int height, int pixelsPerInch);
+
+}  // namespace settings

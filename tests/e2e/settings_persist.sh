@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# As a new user would: change the text and the interval, close the program, start it again,
+# close it again; the settings key holds the choices with their kinds both times.
+# Needs DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL lines.
+set -uo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$ROOT/scripts/wine-env.sh"
+
+pass() { echo "PASS $*"; }
+fail() { echo "FAIL $*"; }
+check() { local name=$1; shift; if "$@"; then pass "$name"; else fail "$name"; fi; }
+
+start_program() {
+    $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
+    prog=$!
+    main=""
+    for _ in $(seq 100); do
+        main=$(xdotool search --onlyvisible --name '^Vistrel$' 2>/dev/null | head -n1)
+        [[ -n $main ]] && break
+        sleep 0.1
+    done
+    [[ -n $main ]]
+}
+close_program() {
+    xdotool key alt+F4
+    for _ in $(seq 150); do kill -0 $prog 2>/dev/null || break; sleep 0.1; done
+    if kill -0 $prog 2>/dev/null; then kill $prog; return 1; fi
+    wait $prog
+}
+click_at() {
+    xdotool mousemove --window "$main" "$1" "$2"
+    sleep 0.3
+    xdotool click 1
+    sleep 0.2
+}
+query() { $WINE64 reg query 'HKCU\Software\Lumovant\Vistrel' 2>/dev/null | tr -d '\r'; }
+has_value() { grep -Eq "^ +$1 +$2 +$3\$" <<<"$4"; }
+
+"$WINESERVER" -w
+$WINE64 reg delete 'HKCU\Software\Lumovant\Vistrel' /f >/dev/null 2>&1
+
+check "the program starts" start_program || exit 0
+click_at 175 62            # the frame text
+xdotool key ctrl+a
+xdotool type --delay 30 "Hello frame"
+click_at 262 188           # the interval box
+xdotool key ctrl+a
+xdotool type --delay 30 2500
+xdotool key Tab
+sleep 0.3
+check "closing saves" close_program
+
+values=$(query)
+echo "$values" | sed 's/^/    /'
+check "the typed text is stored as a string" has_value Text REG_SZ "Hello frame" "$values"
+check "the interval is stored as a DWORD" has_value Interval REG_DWORD 0x9c4 "$values"
+check "the duration is stored as a DWORD" has_value Long REG_DWORD 0x28 "$values"
+check "the font style is one binary byte" has_value FontStyle REG_BINARY 00 "$values"
+check "the font colour keeps the system colour" has_value FontColor REG_DWORD 0xff000008 "$values"
+check "the font size is stored in points" has_value FontSize REG_DWORD 0x20 "$values"
+
+check "the program starts again" start_program || exit 0
+check "closing again saves" close_program
+again=$(query)
+check "a restart loads what was left" test "$again" = "$values"

@@ -1,0 +1,322 @@
+// Settings against Wine's real registry: what a first start writes, how hand-written values
+// load, what failures show, and that the end of the session keeps the user's choices.
+#include "ProgramFixture.h"
+
+#include "settings/SettingsStore.h"
+
+#include <map>
+#include <optional>
+
+namespace {
+
+using namespace testing_support;
+using Bytes = std::string;
+
+struct Stored {
+    DWORD type;
+    Bytes bytes;
+    bool operator==(const Stored&) const = default;
+};
+
+void Put(const char* name, DWORD type, const Bytes& bytes) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    RegCloseKey(key);
+}
+void PutInt(const char* name, std::int32_t v) { Put(name, REG_DWORD, Bytes(reinterpret_cast<char*>(&v), 4)); }
+Bytes Dword(std::int32_t v) { return Bytes(reinterpret_cast<char*>(&v), 4); }
+Bytes Sz(const std::string& s) { return s + '\0'; }
+
+bool KeyExists() {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+std::map<std::string, Stored> AllValues() {
+    std::map<std::string, Stored> values;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+    for (DWORD i = 0;; ++i) {
+        char name[256];
+        DWORD nameLen = sizeof(name), type = 0, size = 4096;
+        std::string data(4096, '\0');
+        if (RegEnumValueA(key, i, name, &nameLen, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+            ERROR_SUCCESS)
+            break;
+        data.resize(size);
+        values[name] = Stored{type, data};
+    }
+    RegCloseKey(key);
+    return values;
+}
+
+std::vector<std::string>& WrittenOrder() {
+    static std::vector<std::string> order;
+    return order;
+}
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousHook_ = ui::SetErrorHook([this](const std::wstring& text) { errors.push_back(text); });
+        ClearSettings();
+    }
+    void TearDown() override {
+        if (MainForm) app::ShutDown();
+        ui::SetErrorHook(std::move(previousHook_));
+        settings::TRegistry::SetValueCall = &settings::TRegistry::SystemSetValue;
+        for (const auto& e : errors) ADD_FAILURE() << "unexpected error box: " << testing::PrintToString(e);
+        EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
+        ClearSettings();
+    }
+    void Start() {
+        app::StartUp(GetModuleHandleW(nullptr));
+        EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
+    }
+    void Exit() { app::ShutDown(); }
+    std::vector<std::wstring> TakeErrors() { return std::exchange(errors, {}); }
+
+    std::vector<std::wstring> errors;
+
+private:
+    ui::ErrorHook previousHook_;
+};
+
+// The values a first start writes at exit, as the registry holds them.
+const std::map<std::string, Stored> kMainDefaults = {
+    {"ConnectType", {REG_DWORD, Dword(1)}},
+    {"Text", {REG_SZ, Sz("\xC7\xE4\xE5\xF1\xFC \xE4\xEE\xEB\xE6\xE5\xED \xE1\xFB\xF2\xFC \xE2\xE0\xF8 \xF2\xE5\xEA\xF1\xF2")}},
+    {"PictPath", {REG_SZ, Sz("\xC8\xE7\xEE\xE1\xF0\xE0\xE6\xE5\xED\xE8\xE5 \xED\xE5 \xE2\xFB\xE1\xF0\xE0\xED\xEE")}},
+    {"Interval", {REG_DWORD, Dword(1000)}},
+    {"Long", {REG_DWORD, Dword(40)}},
+    {"FontName", {REG_SZ, Sz("Arial")}},
+    {"FontSize", {REG_DWORD, Dword(32)}},
+    {"FontColor", {REG_DWORD, Dword(static_cast<std::int32_t>(0xFF000008))}},
+    {"FontStyle", {REG_BINARY, Bytes(1, '\0')}},
+};
+
+TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) {
+    Start();
+    EXPECT_FALSE(KeyExists()) << "loading must create nothing";
+    EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"Здесь должен быть ваш текст");
+    EXPECT_EQ(MainForm->MainTimer.Interval(), 1000u);
+    settings::TRegistry::SetValueCall = [](HKEY k, LPCSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
+        WrittenOrder().push_back(name);
+        return settings::TRegistry::SystemSetValue(k, name, t, d, n);
+    };
+    WrittenOrder().clear();
+    Exit();
+    auto values = AllValues();
+    for (const auto& [name, stored] : kMainDefaults) {
+        ASSERT_TRUE(values.count(name)) << name;
+        EXPECT_EQ(values[name].type, stored.type) << name;
+        EXPECT_EQ(values[name].bytes, stored.bytes) << name;
+    }
+    const std::vector<std::string> mainOrder = {"ConnectType", "Text", "PictPath", "Interval", "Long",
+                                                "FontName", "FontSize", "FontColor", "FontStyle"};
+    ASSERT_GE(WrittenOrder().size(), mainOrder.size());
+    // The main window is destroyed last, so its values come last, in their order.
+    EXPECT_EQ(std::vector<std::string>(WrittenOrder().end() - mainOrder.size(), WrittenOrder().end()), mainOrder);
+}
+
+TEST_F(Settings, AnEmptyKeyLoadsDefaultsAndIsFilledAtExit) {
+    Put("Unrelated", REG_SZ, Sz("x"));
+    Start();
+    EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000");
+    EXPECT_TRUE(MainForm->TextRB.Checked());
+    Exit();
+    auto values = AllValues();
+    for (const auto& [name, stored] : kMainDefaults) EXPECT_EQ(values[name], stored) << name;
+}
+
+struct LoadCase {
+    const char* what;
+    std::vector<std::pair<const char*, Stored>> stored;
+    const wchar_t* error;  // "" for none
+    std::function<void()> check;
+};
+
+TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
+    const LoadCase cases[] = {
+        {"interval below the range", {{"Interval", {REG_DWORD, Dword(100)}}}, L"",
+         [] {
+             EXPECT_EQ(MainForm->IntervalEdit.Text(), L"300");
+             EXPECT_EQ(MainForm->MainTimer.Interval(), 300u);
+         }},
+        {"interval above the range", {{"Interval", {REG_DWORD, Dword(20000)}}}, L"",
+         [] {
+             EXPECT_EQ(MainForm->IntervalEdit.Text(), L"9999");
+             EXPECT_EQ(MainForm->MainTimer.Interval(), 9999u);
+         }},
+        {"duration 0", {{"Long", {REG_DWORD, Dword(0)}}}, L"", [] { EXPECT_EQ(MainForm->LongEdit.Text(), L"1"); }},
+        {"duration 1000", {{"Long", {REG_DWORD, Dword(1000)}}}, L"",
+         [] { EXPECT_EQ(MainForm->LongEdit.Text(), L"250"); }},
+        {"picture mode", {{"ConnectType", {REG_DWORD, Dword(0)}}}, L"",
+         [] {
+             EXPECT_FALSE(MainForm->TextRB.Checked());
+             EXPECT_TRUE(MainForm->PictRB.Checked());
+         }},
+        {"any non-zero is yes", {{"ConnectType", {REG_DWORD, Dword(7)}}}, L"",
+         [] { EXPECT_TRUE(MainForm->TextRB.Checked()); }},
+        {"expandable text kept as stored", {{"Text", {REG_EXPAND_SZ, Sz("%PATH%\\x")}}}, L"",
+         [] { EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"%PATH%\\x"); }},
+        {"text in the ANSI code page", {{"Text", {REG_SZ, Sz("\xCF\xF0\xE8\xE2\xE5\xF2")}}}, L"",
+         [] { EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"Привет"); }},
+        {"empty binary text", {{"Text", {REG_BINARY, ""}}}, L"",
+         [] { EXPECT_EQ(MainForm->FrameTextEdit.Text(), L""); }},
+        {"font",
+         {{"FontName", {REG_SZ, Sz("Times New Roman")}},
+          {"FontSize", {REG_DWORD, Dword(12)}},
+          {"FontColor", {REG_DWORD, Dword(0x0000FF)}},
+          {"FontStyle", {REG_BINARY, Bytes(1, '\x0F')}}},
+         L"",
+         [] {
+             EXPECT_EQ(MainForm->FontDialog.Font,
+                       (ui::FontDesc{L"Times New Roman", -16, 0x0000FF, 0x0F, ui::kDefaultCharset}));
+         }},
+        {"style of zero bytes", {{"FontStyle", {REG_BINARY, ""}}}, L"",
+         [] { EXPECT_EQ(MainForm->FontDialog.Font.style, 0); }},
+        {"interval as the string 12",
+         {{"ConnectType", {REG_DWORD, Dword(0)}},
+          {"Text", {REG_SZ, Sz("abc")}},
+          {"Interval", {REG_SZ, Sz("12")}},
+          {"Long", {REG_DWORD, Dword(100)}},
+          {"FontName", {REG_SZ, Sz("Courier New")}},
+          {"FontSize", {REG_DWORD, Dword(12)}}},
+         L"Invalid data type for 'Interval'",
+         [] {
+             EXPECT_TRUE(MainForm->PictRB.Checked());
+             EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"abc");
+             EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000");
+             EXPECT_EQ(MainForm->LongEdit.Text(), L"40");
+             EXPECT_EQ(MainForm->FontDialog.Font.name, L"Arial");
+             EXPECT_EQ(MainForm->FontDialog.Font.height, -43);
+         }},
+        {"interval as the string 1000",
+         {{"Text", {REG_SZ, Sz("abc")}}, {"Interval", {REG_SZ, Sz("1000")}}, {"Long", {REG_DWORD, Dword(100)}}},
+         L"Failed to get data for 'Interval'",
+         [] {
+             EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"abc");
+             EXPECT_EQ(MainForm->LongEdit.Text(), L"40");
+         }},
+        {"style of two bytes", {{"FontStyle", {REG_BINARY, Bytes(2, '\x01')}}}, L"Invalid data type for 'FontStyle'",
+         [] { EXPECT_EQ(MainForm->FontDialog.Font.style, 0); }},
+        {"style as a DWORD", {{"FontStyle", {REG_DWORD, Dword(1)}}}, L"Invalid data type for 'FontStyle'", [] {}},
+        {"yes/no as a string", {{"ConnectType", {REG_SZ, Sz("1")}}}, L"Invalid data type for 'ConnectType'", [] {}},
+        {"text as binary", {{"PictPath", {REG_BINARY, "ab"}}}, L"Invalid data type for 'PictPath'",
+         [] { EXPECT_EQ(MainForm->PictPathEdit.Text(), L"Изображение не выбрано"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearSettings();
+        for (const auto& [name, value] : c.stored) Put(name, value.type, value.bytes);
+        Start();
+        auto shown = TakeErrors();
+        if (*c.error) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0], c.error);
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        c.check();
+        Exit();
+        TakeErrors();
+    }
+}
+
+TEST_F(Settings, AValueThatFailedToLoadIsRewrittenWellFormedAtExit) {
+    Put("Interval", REG_SZ, Sz("12"));
+    Start();
+    TakeErrors();
+    Exit();
+    EXPECT_EQ(AllValues()["Interval"], (Stored{REG_DWORD, Dword(1000)}));
+}
+
+TEST_F(Settings, ChoicesSurviveARestart) {
+    Start();
+    MainForm->PictRB.SetChecked(true);
+    MainForm->TextRB.SetChecked(false);
+    MainForm->FrameTextEdit.SetText(L"Съешь ещё этих мягких булок");
+    MainForm->PictPathEdit.SetText(L"C:\\Картинки\\кот.jpg");
+    MainForm->IntervalEdit.SetValue(2500);
+    MainForm->LongEdit.SetValue(17);
+    MainForm->FontDialog.Font = ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset};
+    Exit();
+    Start();
+    EXPECT_TRUE(MainForm->PictRB.Checked());
+    EXPECT_FALSE(MainForm->TextRB.Checked());
+    EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"Съешь ещё этих мягких булок");
+    EXPECT_EQ(MainForm->PictPathEdit.Text(), L"C:\\Картинки\\кот.jpg");
+    EXPECT_EQ(MainForm->IntervalEdit.Text(), L"2500");
+    EXPECT_EQ(MainForm->MainTimer.Interval(), 2500u);
+    EXPECT_EQ(MainForm->LongEdit.Text(), L"17");
+    EXPECT_EQ(MainForm->FontDialog.Font, (ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset}));
+}
+
+TEST_F(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
+    for (int points : {8, 9, 11, 12, 32, 72}) {
+        ClearSettings();
+        Start();
+        MainForm->FontDialog.Font.height = settings::HeightFromPointSize(points, settings::ScreenPixelsPerInch());
+        int height = MainForm->FontDialog.Font.height;
+        Exit();
+        EXPECT_EQ(AllValues()["FontSize"], (Stored{REG_DWORD, Dword(points)}));
+        Start();
+        EXPECT_EQ(MainForm->FontDialog.Font.height, height) << points << " pt";
+        Exit();
+    }
+    // A box being typed into saves what it reads: the number unclamped, the minimum for no number.
+    Start();
+    MainForm->IntervalEdit.SetText(L"12000");
+    MainForm->LongEdit.SetText(L"");
+    Exit();
+    EXPECT_EQ(AllValues()["Interval"], (Stored{REG_DWORD, Dword(12000)}));
+    EXPECT_EQ(AllValues()["Long"], (Stored{REG_DWORD, Dword(1)}));
+}
+
+TEST_F(Settings, AValueThatCannotBeWrittenStopsThatWindowsSave) {
+    Start();
+    settings::TRegistry::SetValueCall = [](HKEY k, LPCSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
+        if (std::string(name) == "Long") return ERROR_ACCESS_DENIED;
+        return settings::TRegistry::SystemSetValue(k, name, t, d, n);
+    };
+    Exit();
+    auto shown = TakeErrors();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], L"Failed to set data for 'Long'");
+    auto values = AllValues();
+    EXPECT_TRUE(values.count("Interval")) << "values before the failing one are written";
+    EXPECT_FALSE(values.count("Long"));
+    EXPECT_FALSE(values.count("FontName")) << "values after the failing one are not";
+}
+
+TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
+    Start();
+    MainForm->Show();
+    MainForm->FrameTextEdit.SetText(L"до выхода из системы");
+    static int writes;
+    writes = 0;
+    settings::TRegistry::SetValueCall = [](HKEY k, LPCSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
+        ++writes;
+        return settings::TRegistry::SystemSetValue(k, name, t, d, n);
+    };
+    HWND main = MainForm->Handle();
+    EXPECT_TRUE(SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
+    SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    // Every top-level window is told; the values are written once all the same.
+    for (ui::TForm* form : ui::Application::Instance().Forms())
+        if (form->Handle()) SendMessageW(form->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_EQ(AllValues()["Text"], (Stored{REG_SZ, Sz(settings::ToAnsi(L"до выхода из системы"))}));
+    int afterSession = writes;
+    EXPECT_GE(afterSession, static_cast<int>(kMainDefaults.size()));
+    ui::Application::Instance().Run();  // the loop ends by itself
+    Exit();
+    EXPECT_EQ(writes, afterSession) << "nothing is saved a second time";
+}
+
+}  // namespace
