@@ -58,6 +58,7 @@ if start_xvfb 91; then
     echo "== the program as a user starts it"
     if [[ -f build/x86_64/vistrel.exe ]]; then
         timeout 300 bash tests/e2e/first_start.sh "$ROOT/build/screens" | tee "$RESULTS/e2e.txt"
+        timeout 300 bash tests/e2e/flash_text.sh "$ROOT/build/screens" | tee -a "$RESULTS/e2e.txt"
         passed=$((passed + $(grep -c '^PASS' "$RESULTS/e2e.txt")))
         failed=$((failed + $(grep -c '^FAIL' "$RESULTS/e2e.txt")))
     else

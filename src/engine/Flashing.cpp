@@ -131,6 +131,11 @@ void FrameTick() {
         ReportTickError(std::current_exception());
         return;
     }
+    // The frame must be on the screen for the whole hold. Some display drivers (Wine's X11 one)
+    // keep drawing requests queued until something waits on them: reading a pixel back makes
+    // them go out before the thread sleeps.
+    GdiFlush();
+    GetPixel(screen, area.left, area.top);
     Hold(HoldMilliseconds());
     Copy(screen, SavedScreen->Handle(), area);
 }
