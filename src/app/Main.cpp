@@ -4,6 +4,7 @@
 #include "../dialogs/PictSettingsDlg.h"
 #include "../dialogs/TextPositionDlg.h"
 #include "../dialogs/TextSettingsDlg.h"
+#include "../engine/Flashing.h"
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
 #include "../ui/Application.h"
@@ -35,7 +36,9 @@ TMainForm::TMainForm()
                            .maximizeBox = false,
                            .fixedSize = true,
                            .fontHeight = 11,
-                           .appIcon = true}) {}
+                           .appIcon = true}) {
+    engine::ResetForNewMainWindow();  // flashing is off in a new main window
+}
 
 void TMainForm::BuildControls() {
     // Creation order is the keyboard order; frames come last so they lie beneath.
@@ -130,9 +133,12 @@ void TMainForm::FormDestroy() {
     });
 }
 
-void TMainForm::MainTimerTimer() {}
+void TMainForm::MainTimerTimer() { engine::FrameTick(); }
 
-void TMainForm::StartBtnClick() {}
+void TMainForm::StartBtnClick() {
+    if (!engine::Running) engine::Start();
+    else engine::Stop();
+}
 
 void TMainForm::IntervalEditChange() {
     int v = IntervalEdit.Value();

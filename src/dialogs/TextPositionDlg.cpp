@@ -1,5 +1,7 @@
 #include "TextPositionDlg.h"
 
+#include "../resources/resource.h"
+
 TTextPositionForm* TextPositionForm = nullptr;
 
 TTextPositionForm::TTextPositionForm()
@@ -8,3 +10,22 @@ TTextPositionForm::TTextPositionForm()
                            .width = 300,
                            .height = 155,
                            .border = ui::BorderKind::Single}) {}
+
+void TTextPositionForm::BuildControls() {
+    using ui::UiFont;
+    const ui::FontDesc formFont = UiFont(11);
+    GAlignCB.Create({10, 30, 200, 22}, formFont,
+                    {L"По левому краю", L"По центру", L"По правому краю", L"По ширине экрана"},
+                    {IDB_HALIGN0, IDB_HALIGN1, IDB_HALIGN2, IDB_HALIGN3}, 16);
+    VAlignCB.Create({10, 85, 200, 22}, formFont,
+                    {L"По верхнему краю", L"По центру", L"По нижнему краю"},
+                    {IDB_VALIGN0, IDB_VALIGN1, IDB_VALIGN2}, 16);
+    Label1.Create({10, 10, 259, 16}, L"Горизонтальное выравнивание текста:", UiFont(13));
+    Label2.Create({10, 65, 244, 16}, L"Вертикальное выравнивание текста:", UiFont(13));
+}
+
+void TTextPositionForm::FormCreate() {
+    // Stretched to the screen's width, centred vertically.
+    GAlignCB.SetItemIndex(3);
+    VAlignCB.SetItemIndex(1);
+}

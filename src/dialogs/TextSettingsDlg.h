@@ -1,10 +1,31 @@
 // The text output window: the text's background and the text file.
 #pragma once
+#include "../ui/ColorDialog.h"
+#include "../ui/CommonDialogs.h"
+#include "../ui/Controls.h"
 #include "../ui/Form.h"
+#include "../ui/Shape.h"
 
 class TTextSettingsForm : public ui::TForm {
 public:
     TTextSettingsForm();
+
+    ui::CheckBox IsBackGroundCheck{*this};
+    ui::Shape ColorShape{*this};
+    ui::Button SelectColorButton{*this};
+    ui::CheckBox TextFileCheck{*this};
+    ui::Edit TextFileEdit{*this};
+    ui::SpeedButton SelectTextFileButton{*this};
+    ui::GroupBox GroupBox1{*this};
+    ui::GroupBox GroupBox2{*this};
+    ui::ColorDialog ColorDialog;
+    ui::OpenDialog OpenDialog;
+
+    void SelectColorButtonClick();
+    void SelectTextFileButtonClick();
+
+protected:
+    void BuildControls() override;
 };
 
 extern TTextSettingsForm* TextSettingsForm;

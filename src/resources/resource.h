@@ -7,3 +7,12 @@
 #define IDB_GLYPH_FONT 102
 #define IDB_GLYPH_POSITION 103
 #define IDB_GLYPH_SETTINGS 104
+
+// The text alignment lists' pictures, in item order.
+#define IDB_HALIGN0 111
+#define IDB_HALIGN1 112
+#define IDB_HALIGN2 113
+#define IDB_HALIGN3 114
+#define IDB_VALIGN0 121
+#define IDB_VALIGN1 122
+#define IDB_VALIGN2 123

@@ -48,7 +48,7 @@ bool OpenDialog::Execute(HWND owner) {
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = buffer.data();
     ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-    ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING;
+    ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | (HideReadOnly ? OFN_HIDEREADONLY : 0);
     if (!GetOpenFileNameW(&ofn)) return false;
     FileName = buffer.data();
     return true;

@@ -20,8 +20,10 @@ class OpenDialog {
 public:
     std::wstring Filter;    // "Description|patterns|Description|patterns"
     std::wstring FileName;  // after OK, the chosen file's full path
+    bool HideReadOnly = false;
 
-    // Resizable, shows the read-only check box, accepts names of files that do not exist.
+    // Resizable, shows the read-only check box unless hidden, accepts names of files that do
+    // not exist.
     bool Execute(HWND owner);
 };
 

@@ -6,16 +6,27 @@
 
 namespace ui {
 
+// Live handles held by the owners below, by kind. The system's own counters read 0 under Wine,
+// so the leak checks count here.
+enum class HandleKind { Gdi, Kernel, Count };
+inline int& LiveHandles(HandleKind kind) {
+    static int counts[static_cast<int>(HandleKind::Count)] = {};
+    return counts[static_cast<int>(kind)];
+}
+
 template <class H, class Traits>
 class UniqueHandle {
 public:
     UniqueHandle() = default;
-    explicit UniqueHandle(H h) : h_(h) {}
+    explicit UniqueHandle(H h) : h_(h) { Count(h_, +1); }
     UniqueHandle(const UniqueHandle&) = delete;
     UniqueHandle& operator=(const UniqueHandle&) = delete;
     UniqueHandle(UniqueHandle&& o) noexcept : h_(std::exchange(o.h_, Traits::Invalid())) {}
     UniqueHandle& operator=(UniqueHandle&& o) noexcept {
-        if (this != &o) Reset(std::exchange(o.h_, Traits::Invalid()));
+        if (this != &o) {
+            Reset();
+            h_ = std::exchange(o.h_, Traits::Invalid());  // moves the count along with it
+        }
         return *this;
     }
     ~UniqueHandle() { Reset(); }
@@ -23,25 +34,38 @@ public:
     H Get() const { return h_; }
     explicit operator bool() const { return h_ != Traits::Invalid(); }
     void Reset(H h = Traits::Invalid()) {
-        if (h_ != Traits::Invalid()) Traits::Close(h_);
+        if (h_ != Traits::Invalid()) {
+            Traits::Close(h_);
+            Count(h_, -1);
+        }
         h_ = h;
+        Count(h_, +1);
     }
-    H Release() { return std::exchange(h_, Traits::Invalid()); }
+    H Release() {
+        Count(h_, -1);
+        return std::exchange(h_, Traits::Invalid());
+    }
 
 private:
+    static void Count(H h, int delta) {
+        if (h != Traits::Invalid()) LiveHandles(Traits::kKind) += delta;
+    }
     H h_ = Traits::Invalid();
 };
 
 template <class H>
 struct GdiObjectTraits {
+    static constexpr HandleKind kKind = HandleKind::Gdi;
     static H Invalid() { return nullptr; }
     static void Close(H h) { DeleteObject(h); }
 };
 struct IconTraits {
+    static constexpr HandleKind kKind = HandleKind::Gdi;
     static HICON Invalid() { return nullptr; }
     static void Close(HICON h) { DestroyIcon(h); }
 };
 struct KernelTraits {
+    static constexpr HandleKind kKind = HandleKind::Kernel;
     static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
     static void Close(HANDLE h) { CloseHandle(h); }
 };
@@ -50,17 +74,35 @@ using UniqueFont = UniqueHandle<HFONT, GdiObjectTraits<HFONT>>;
 using UniqueBitmap = UniqueHandle<HBITMAP, GdiObjectTraits<HBITMAP>>;
 using UniqueBrush = UniqueHandle<HBRUSH, GdiObjectTraits<HBRUSH>>;
 using UniqueIcon = UniqueHandle<HICON, IconTraits>;
+struct ImageListTraits {
+    static constexpr HandleKind kKind = HandleKind::Gdi;
+    static HIMAGELIST Invalid() { return nullptr; }
+    static void Close(HIMAGELIST h) { ImageList_Destroy(h); }
+};
+using UniqueImageList = UniqueHandle<HIMAGELIST, ImageListTraits>;
+struct FindTraits {
+    static constexpr HandleKind kKind = HandleKind::Kernel;
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) { FindClose(h); }
+};
+
 using UniqueFile = UniqueHandle<HANDLE, KernelTraits>;
+using UniqueFind = UniqueHandle<HANDLE, FindTraits>;
 
 // A device context borrowed with GetDC/GetWindowDC, given back with ReleaseDC.
 class WindowDC {
 public:
     explicit WindowDC(HWND hwnd, bool whole = false)
-        : hwnd_(hwnd), dc_(whole ? GetWindowDC(hwnd) : GetDC(hwnd)) {}
+        : hwnd_(hwnd), dc_(whole ? GetWindowDC(hwnd) : GetDC(hwnd)) {
+        if (dc_) ++LiveHandles(HandleKind::Gdi);
+    }
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
     ~WindowDC() {
-        if (dc_) ReleaseDC(hwnd_, dc_);
+        if (dc_) {
+            ReleaseDC(hwnd_, dc_);
+            --LiveHandles(HandleKind::Gdi);
+        }
     }
     HDC Get() const { return dc_; }
     explicit operator bool() const { return dc_ != nullptr; }
@@ -73,11 +115,16 @@ private:
 // A memory DC made with CreateCompatibleDC, freed with DeleteDC.
 class MemoryDC {
 public:
-    explicit MemoryDC(HDC like) : dc_(CreateCompatibleDC(like)) {}
+    explicit MemoryDC(HDC like) : dc_(CreateCompatibleDC(like)) {
+        if (dc_) ++LiveHandles(HandleKind::Gdi);
+    }
     MemoryDC(const MemoryDC&) = delete;
     MemoryDC& operator=(const MemoryDC&) = delete;
     ~MemoryDC() {
-        if (dc_) DeleteDC(dc_);
+        if (dc_) {
+            DeleteDC(dc_);
+            --LiveHandles(HandleKind::Gdi);
+        }
     }
     HDC Get() const { return dc_; }
     explicit operator bool() const { return dc_ != nullptr; }

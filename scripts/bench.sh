@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Prints the speed figures: the portable search natively, then a frame tick under Wine at
+# 1280 x 1024 and at 1920 x 1080. Nothing here passes or fails on a time.
+set -uo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$ROOT"
+bash scripts/build.sh native >/dev/null && build/native/vistrel_bench
+bash scripts/build.sh x86_64 >/dev/null || exit 1
+source scripts/wine-env.sh
+export WINEPREFIX
+WINEPREFIX=$(mktemp -d /tmp/vistrel-bench.XXXXXX)
+cleanup() { stop_wine; stop_xvfb; rm -rf "$WINEPREFIX"; }
+trap cleanup EXIT
+for size in 1280x1024x24 1920x1080x24; do
+    start_xvfb "${VISTREL_BENCH_DISPLAY:-130}" "$size" || exit 1
+    init_prefix
+    set_managed vistrel_tickbench.exe N
+    timeout 300 $WINE64 build/x86_64/vistrel_tickbench.exe
+    stop_wine
+    stop_xvfb
+done

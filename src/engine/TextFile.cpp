@@ -1,0 +1,67 @@
+#include "TextFile.h"
+
+#include "../ui/ErrorText.h"
+
+namespace engine {
+
+TextFile::CreateFileFn TextFile::CreateFileCall = &::CreateFileW;
+
+namespace {
+[[noreturn]] void ThrowFileError(DWORD code) {
+    throw ui::Error(FileErrorText(static_cast<int>(code)));
+}
+}  // namespace
+
+void TextFile::Open(const std::wstring& path) {
+    Close();
+    path_ = path;
+    ui::UniqueFile file(CreateFileCall(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) ThrowFileError(GetLastError());
+    file_ = std::move(file);
+    HANDLE h = file_.Get();
+    reader_ = std::make_unique<LineReader>([h](char* buf, std::size_t cap) -> std::size_t {
+        DWORD got = 0;
+        if (!ReadFile(h, buf, static_cast<DWORD>(cap), &got, nullptr)) ThrowFileError(GetLastError());
+        return got;
+    });
+}
+
+void TextFile::Close() {
+    reader_.reset();
+    file_.Reset();
+}
+
+void TextFile::RequireOpen() const {
+    if (!file_) ThrowFileError(kFileNotOpenForInput);
+}
+
+std::string TextFile::ReadLine() {
+    RequireOpen();
+    return reader_->ReadLine();
+}
+
+bool TextFile::AtEnd() {
+    RequireOpen();
+    return reader_->AtEnd();
+}
+
+void TextFile::Rewind() {
+    RequireOpen();
+    Open(path_);
+}
+
+bool FileExists(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring FromAnsi(const std::string& bytes) {
+    if (bytes.empty()) return {};
+    int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+    return text;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// The text file the text frame takes its lines from: open from Start to Stop, shared for
+// reading only, rewound after its last line.
+#pragma once
+#include "../ui/Handles.h"
+#include "../ui/Win.h"
+#include "TextLines.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class TextFile {
+public:
+    // Opens at the start; a failure is thrown with the file error texts and the file is closed.
+    void Open(const std::wstring& path);
+    bool IsOpen() const { return static_cast<bool>(file_); }
+    void Close();
+
+    // Both fail with I/O error 104 while the file is not open.
+    std::string ReadLine();
+    bool AtEnd();
+    // Closes and opens the file again at its start; a failure leaves it closed.
+    void Rewind();
+
+    // The system call that opens the file; tests replace it to make the reopen fail.
+    using CreateFileFn = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
+                                         DWORD, HANDLE);
+    static CreateFileFn CreateFileCall;
+
+private:
+    void RequireOpen() const;
+    std::wstring path_;
+    ui::UniqueFile file_;
+    std::unique_ptr<LineReader> reader_;
+};
+
+// The path names an existing file (a folder does not count).
+bool FileExists(const std::wstring& path);
+
+// The text file's bytes as the screen draws them: decoded from the ANSI code page.
+std::wstring FromAnsi(const std::string& bytes);
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// Where the text frame goes on the screen, and the font height that stretches a text to the
+// screen's width. Portable: the caller supplies the measuring.
+#pragma once
+#include <functional>
+
+namespace engine {
+
+// GAlignCB's index (0 left, 1 centred, 2 right, 3 screen width; anything else counts as left).
+int HorizontalX(int index, int screenWidth, int textWidth);
+// VAlignCB's index (0 top, 1 centred, 2 bottom; anything else counts as top).
+int VerticalY(int index, int screenHeight, int textHeight);
+
+struct TextSize {
+    int width = 0;
+    int height = 0;
+};
+// The size of the frame text in the frame font at a given cell height.
+using MeasureAt = std::function<TextSize(int cellHeight)>;
+
+// Limits of the fitting. Below 1 pixel there is no font; above kHighestFitHeight a glyph would
+// take more memory to draw than the whole screen, and no text worth showing needs it.
+constexpr int kLowestFitHeight = 1;
+constexpr int kHighestFitHeight = 8192;
+
+struct FitResult {
+    int height = 0;     // the cell height the text is drawn at
+    TextSize size;      // the text's size at that height
+    int measurements = 0;
+};
+
+// The height the 1-pixel walk ends at: up while narrower than the screen, then down while wider,
+// starting at `start` (clamped into the limits) and never leaving the limits. A text that stays
+// narrower at the highest height keeps the highest; one that stays wider at 1 pixel keeps 1.
+// Searches instead of walking, so the cost grows with the logarithm of the distance; falls back
+// to the walk itself should the widths turn out not to grow with the height.
+FitResult FitHeight(int start, int screenWidth, const MeasureAt& measure);
+
+// The walk itself, one measurement per pixel (kept for checking the search).
+FitResult WalkFitHeight(int start, int screenWidth, const MeasureAt& measure);
+
+// A rectangle in screen coordinates, right and bottom exclusive.
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool Empty() const { return right <= left || bottom <= top; }
+    bool operator==(const Rect&) const = default;
+};
+
+// The part of the screen a tick saves, draws into and restores: the desktop rectangle, within
+// the saved copy's size (the primary screen at Start) and within the primary screen as it is
+// now. Drawing is clipped to it, so the restore covers every pixel the frame drew, whatever the
+// screen's size or the other monitors did since Start.
+Rect FrameArea(Rect desktop, int savedWidth, int savedHeight, int screenWidth, int screenHeight);
+
+}  // namespace engine

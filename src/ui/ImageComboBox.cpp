@@ -1,0 +1,56 @@
+#include "ImageComboBox.h"
+
+#include "Application.h"
+#include "Error.h"
+
+namespace ui {
+
+namespace {
+constexpr int kDroppedHeight = 150;  // room for the dropped list below the field
+}
+
+void ImageComboBox::Create(Bounds bounds, const FontDesc& font, const std::vector<std::wstring>& items,
+                           const std::vector<int>& pictures, int itemHeight) {
+    images_.Reset(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, static_cast<int>(pictures.size()), 0));
+    if (!images_) throw Error(L"Out of system resources");
+    HINSTANCE inst = Application::Instance().InstanceHandle();
+    for (int id : pictures) {
+        UniqueBitmap bmp(static_cast<HBITMAP>(
+            LoadImageW(inst, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+        if (!bmp) throw Error(L"Resource not found");
+        ImageList_AddMasked(images_.Get(), bmp.Get(), RGB(255, 255, 255));
+    }
+    CreateWindowFor(WC_COMBOBOXEXW, L"", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP | WS_VSCROLL, 0,
+                    Bounds{bounds.left, bounds.top, bounds.width, bounds.height + kDroppedHeight}, font);
+    bounds_ = bounds;
+    SendMessageW(hwnd_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_.Get()));
+    for (size_t i = 0; i < items.size(); ++i) {
+        COMBOBOXEXITEMW item{};
+        item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
+        item.iItem = static_cast<INT_PTR>(i);
+        item.pszText = const_cast<wchar_t*>(items[i].c_str());
+        item.iImage = item.iSelectedImage = static_cast<int>(i);
+        SendMessageW(hwnd_, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    SendMessageW(ListHandle(), CB_SETITEMHEIGHT, 0, itemHeight);
+    SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+}
+
+HWND ImageComboBox::ListHandle() const {
+    return reinterpret_cast<HWND>(SendMessageW(hwnd_, CBEM_GETCOMBOCONTROL, 0, 0));
+}
+
+int ImageComboBox::Count() const { return static_cast<int>(SendMessageW(hwnd_, CB_GETCOUNT, 0, 0)); }
+
+int ImageComboBox::ItemIndex() const {
+    LRESULT i = SendMessageW(hwnd_, CB_GETCURSEL, 0, 0);
+    return i == CB_ERR ? -1 : static_cast<int>(i);
+}
+
+void ImageComboBox::SetItemIndex(int index) {
+    if (index == ItemIndex()) return;
+    if (index < 0 || index >= Count()) index = -1;
+    SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+}  // namespace ui

@@ -1,0 +1,504 @@
+// Flashing text on the real screen: Start and Stop, the frame tick, the text frame's placement,
+// fitting, background and text file, all read back from the screen while the frame is up.
+#include "ProgramFixture.h"
+#include "ScreenShot.h"
+
+#include "dialogs/TextPositionDlg.h"
+#include "dialogs/TextSettingsDlg.h"
+#include "engine/Flashing.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+namespace {
+
+using namespace testing_support;
+using engine::Rect;
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+// The text's size in a font made here, independently of the engine.
+SIZE TextExtent(const std::wstring& text, int cellHeight, int weight = FW_NORMAL, bool italic = false) {
+    ui::WindowDC screen(nullptr, true);
+    ui::MemoryDC mem(screen.Get());
+    LOGFONTW lf{};
+    lf.lfHeight = cellHeight;
+    lf.lfWeight = weight;
+    lf.lfItalic = italic;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(lf.lfFaceName, L"Arial");
+    ui::UniqueFont font(CreateFontIndirectW(&lf));
+    ui::SelectObjectScope sel(mem.Get(), font.Get());
+    SIZE s{};
+    GetTextExtentPoint32W(mem.Get(), text.c_str(), static_cast<int>(text.size()), &s);
+    return s;
+}
+
+// The fitting as described: up a pixel while narrower, then down a pixel while wider.
+int DirectWalk(const std::wstring& text, int start, int screenWidth, int weight = FW_NORMAL) {
+    int h = start;
+    while (TextExtent(text, h, weight).cx < screenWidth) ++h;
+    while (TextExtent(text, h, weight).cx > screenWidth) --h;
+    return h;
+}
+
+Rect OnScreen(Rect r) {
+    Rect s{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    Rect c{std::max(r.left, s.left), std::max(r.top, s.top), std::min(r.right, s.right),
+           std::min(r.bottom, s.bottom)};
+    return c.Empty() ? Rect{} : c;
+}
+
+std::wstring TempFile(const std::string& bytes) {
+    wchar_t dir[MAX_PATH], name[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    GetTempFileNameW(dir, L"vt", 0, name);
+    HANDLE h = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(h);
+    return name;
+}
+
+HANDLE WINAPI UnreachableFile(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
+    SetLastError(ERROR_BAD_NETPATH);
+    return INVALID_HANDLE_VALUE;
+}
+UINT_PTR WINAPI NoTimer(HWND, UINT_PTR, UINT, TIMERPROC) { return 0; }
+
+class Flashing : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        savedHold_ = engine::Hold;
+        engine::Hold = [this](int ms) {
+            holds.push_back(ms);
+            during = CaptureScreen();
+        };
+        // Ticks come from the test, not from the clock.
+        MainForm->IntervalEdit.SetValue(9999);
+        MainForm->Hide();
+        Pump();
+        Sleep(50);
+        Pump();
+        PaintPattern();
+        before = CaptureScreen();
+    }
+    void TearDown() override {
+        if (engine::Running) engine::Stop();
+        engine::Hold = savedHold_;
+        engine::TextFile::CreateFileCall = &::CreateFileW;
+        ui::Timer::SetTimerCall = &::SetTimer;
+        for (const auto& f : files_) DeleteFileW(f.c_str());
+        ProgramTest::TearDown();
+    }
+
+    void Click() {
+        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+        Pump();
+    }
+    // One tick; the screen as it was during the hold lands in `during` (unless no hold came).
+    void Tick() {
+        during = {};
+        MainForm->MainTimerTimer();
+    }
+    std::wstring File(const std::string& bytes) {
+        files_.push_back(TempFile(bytes));
+        return files_.back();
+    }
+    void UseFile(const std::wstring& path) {
+        TextSettingsForm->TextFileCheck.SetChecked(true);
+        TextSettingsForm->TextFileEdit.SetText(path);
+    }
+    static int Live(ui::HandleKind k) { return ui::LiveHandles(k); }
+
+    ScreenShot before, during;
+    std::vector<int> holds;
+
+private:
+    std::function<void(int)> savedHold_;
+    std::vector<std::wstring> files_;
+};
+
+TEST_F(Flashing, EveryPlacementDrawsTheTextCellWhereItBelongsAndRestoresTheScreen) {
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    const std::wstring text = MainForm->FrameTextEdit.Text();
+    TextSettingsForm->ColorShape.SetBrushColor(kRed);
+    Click();
+    ASSERT_TRUE(engine::Running);
+    const SIZE plain = TextExtent(text, 43);
+    const int fitted = DirectWalk(text, 43, W);
+    const SIZE wide = TextExtent(text, fitted);
+    for (int g : {-1, 0, 1, 2, 3}) {
+        for (int v : {-1, 0, 1, 2}) {
+            TextPositionForm->GAlignCB.SetItemIndex(g);
+            TextPositionForm->VAlignCB.SetItemIndex(v);
+            SIZE s = g == 3 ? wide : plain;
+            int x = g == 1 ? (W - s.cx) / 2 : g == 2 ? W - s.cx : 0;
+            int y = v == 1 ? (H - s.cy) / 2 : v == 2 ? H - s.cy : 0;
+            Tick();
+            ASSERT_FALSE(during.pixels.empty());
+            EXPECT_EQ(ChangedArea(before, during), OnScreen({x, y, x + s.cx, y + s.cy}))
+                << "horizontal " << g << ", vertical " << v;
+            EXPECT_TRUE(CaptureScreen() == before) << "restored exactly, " << g << " " << v;
+        }
+    }
+    EXPECT_EQ(wide.cx <= W, true);
+    EXPECT_GT(fitted, 43);
+}
+
+TEST_F(Flashing, FittedHeightMatchesTheOnePixelWalk) {
+    // Through the engine's search with the real font, over texts and screen widths.
+    const std::wstring texts[] = {L"Ab", L"Здесь должен быть ваш текст", std::wstring(30, L'x') ,
+                                  L"iiii", L"W", std::wstring(300, L'e')};
+    for (const auto& text : texts) {
+        for (int W : {640, 1024, 1280, 1920}) {
+            engine::FitResult fit = engine::FitHeight(43, W, [&](int h) {
+                SIZE s = TextExtent(text, h);
+                return engine::TextSize{s.cx, s.cy};
+            });
+            EXPECT_EQ(fit.height, DirectWalk(text, 43, W)) << "length " << text.size() << ", W " << W;
+        }
+    }
+    // And through a real frame: bold, at the screen's own width.
+    MainForm->FontDialog.Font.style = ui::fsBold;
+    MainForm->FrameTextEdit.SetText(L"Ab");
+    TextSettingsForm->ColorShape.SetBrushColor(kRed);
+    TextPositionForm->VAlignCB.SetItemIndex(0);
+    Click();
+    Tick();
+    const int W = GetSystemMetrics(SM_CXSCREEN);
+    SIZE s = TextExtent(L"Ab", DirectWalk(L"Ab", 43, W, FW_BOLD), FW_BOLD);
+    EXPECT_EQ(ChangedArea(before, during), OnScreen({0, 0, s.cx, s.cy}));
+}
+
+TEST_F(Flashing, BackgroundOnAndOffAndTheEmptyText) {
+    TextSettingsForm->ColorShape.SetBrushColor(kRed);
+    TextPositionForm->GAlignCB.SetItemIndex(1);
+    TextPositionForm->VAlignCB.SetItemIndex(1);
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    Click();
+    struct Case { const wchar_t* text; bool background; };
+    for (const Case c : {Case{L"Проба Н", true}, Case{L"Проба Н", false}, Case{L"", true}, Case{L"", false}}) {
+        SCOPED_TRACE(testing::Message() << "background " << c.background << ", empty " << !*c.text);
+        MainForm->FrameTextEdit.SetText(c.text);
+        TextSettingsForm->IsBackGroundCheck.SetChecked(c.background);
+        Tick();
+        SIZE s = TextExtent(*c.text ? c.text : L" ", 43);
+        Rect cell = OnScreen({(W - s.cx) / 2, (H - s.cy) / 2, (W - s.cx) / 2 + s.cx, (H - s.cy) / 2 + s.cy});
+        Rect changed = ChangedArea(before, during);
+        int red = CountPixels(during, AsShot(kRed));
+        if (c.background) {
+            EXPECT_EQ(changed, cell);
+            EXPECT_GT(red, cell.Width() * cell.Height() / 2);
+        } else {
+            EXPECT_EQ(red, 0) << "transparent: no background colour";
+            if (*c.text) {
+                EXPECT_FALSE(changed.Empty());
+                EXPECT_GE(changed.left, cell.left);
+                EXPECT_LE(changed.right, cell.right);
+            } else {
+                EXPECT_TRUE(changed.Empty()) << "a space on no background shows nothing";
+            }
+        }
+        EXPECT_TRUE(CaptureScreen() == before);
+    }
+    // A system colour as the background is drawn as its colour.
+    MainForm->FrameTextEdit.SetText(L"");
+    TextSettingsForm->IsBackGroundCheck.SetChecked(true);
+    TextSettingsForm->ColorShape.SetBrushColor(ui::kSystemColorFlag | COLOR_HIGHLIGHT);
+    Tick();
+    SIZE s = TextExtent(L" ", 43);
+    EXPECT_EQ(CountPixels(during, AsShot(GetSysColor(COLOR_HIGHLIGHT))), s.cx * s.cy);
+}
+
+TEST_F(Flashing, TheFontsColourAndStylesReachTheScreen) {
+    TextPositionForm->GAlignCB.SetItemIndex(0);
+    TextPositionForm->VAlignCB.SetItemIndex(0);
+    TextSettingsForm->IsBackGroundCheck.SetChecked(false);
+    MainForm->FrameTextEdit.SetText(L"Шрифт");
+    Click();
+    struct Case { std::uint8_t style; int weight; bool italic; };
+    for (const Case c : {Case{0, FW_NORMAL, false}, Case{ui::fsBold, FW_BOLD, false},
+                         Case{ui::fsItalic, FW_NORMAL, true}}) {
+        MainForm->FontDialog.Font = ui::FontDesc{L"Arial", -43, ui::kSystemColorFlag | COLOR_HIGHLIGHT, c.style, 1};
+        TextSettingsForm->IsBackGroundCheck.SetChecked(true);
+        TextSettingsForm->ColorShape.SetBrushColor(kRed);
+        Tick();
+        SIZE s = TextExtent(L"Шрифт", 43, c.weight, c.italic);
+        EXPECT_EQ(ChangedArea(before, during), (Rect{0, 0, s.cx, s.cy})) << "style " << int(c.style);
+        EXPECT_GT(CountPixels(during, AsShot(GetSysColor(COLOR_HIGHLIGHT))), 50) << "a system colour resolved";
+    }
+    // Underline and strike-out: a solid line of the text's colour across the text.
+    for (std::uint8_t style : {ui::fsUnderline, ui::fsStrikeOut}) {
+        MainForm->FontDialog.Font = ui::FontDesc{L"Arial", -43, RGB(0, 0, 255), style, 1};
+        MainForm->FrameTextEdit.SetText(L"                ");
+        TextSettingsForm->IsBackGroundCheck.SetChecked(false);
+        Tick();
+        SIZE s = TextExtent(MainForm->FrameTextEdit.Text(), 43);
+        int bestRow = -1;
+        for (int y = 0; y < s.cy; ++y) {
+            int n = 0;
+            for (int x = 0; x < s.cx; ++x) n += during.At(x, y) == AsShot(RGB(0, 0, 255));
+            if (n >= s.cx * 9 / 10) bestRow = y;
+        }
+        EXPECT_GE(bestRow, 0) << "style " << int(style);
+        if (style == ui::fsUnderline) EXPECT_GT(bestRow, s.cy / 2);
+        else EXPECT_LT(bestRow, s.cy * 3 / 4);
+    }
+}
+
+struct FileCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> frames;
+};
+
+TEST_F(Flashing, TextFileLinesThroughTheRealFile) {
+    const FileCase cases[] = {
+        {"three lines cycle", "A\r\nB\r\nC\r\n", {"A", "B", "C", "A", "B"}},
+        {"empty line, no final break", "A\r\n\r\nB", {"A", "", "B", "A"}},
+        {"empty file", "", {"", ""}},
+        {"lone CR dropped", "A\rB\r\nC\n", {"AB", "C", "AB"}},
+        {"Ctrl+Z ends its line", "A\x1a" "B\r\nC\r\n", {"A", "C", "A"}},
+        {"byte-order mark kept", "\xEF\xBB\xBFZ\r\nY\r\n", {"\xEF\xBB\xBFZ", "Y", "\xEF\xBB\xBFZ"}},
+        {"code page 1251", "\xCF\xF0\xE8\xE2\xE5\xF2\n", {"\xCF\xF0\xE8\xE2\xE5\xF2"}},
+    };
+    TextSettingsForm->ColorShape.SetBrushColor(kRed);
+    TextPositionForm->GAlignCB.SetItemIndex(0);
+    TextPositionForm->VAlignCB.SetItemIndex(0);
+    // What each text looks like on the screen, drawn from the main window's text box.
+    std::map<std::string, ScreenShot> looks;
+    Click();
+    for (const auto& c : cases)
+        for (const auto& line : c.frames)
+            if (!looks.count(line)) {
+                std::wstring wide(line.size() + 1, L'\0');
+                int n = MultiByteToWideChar(1251, 0, line.data(), static_cast<int>(line.size()), wide.data(), static_cast<int>(wide.size()));
+                wide.resize(static_cast<size_t>(n));
+                MainForm->FrameTextEdit.SetText(wide);
+                Tick();
+                looks[line] = during;
+            }
+    Click();
+    ASSERT_EQ(GetACP(), 1251u) << "the tests run with the Russian code page";
+    MainForm->FrameTextEdit.SetText(L"не из файла");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseFile(File(c.bytes));
+        Click();
+        ASSERT_TRUE(engine::TextFromFile);
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            Tick();
+            EXPECT_TRUE(during == looks[c.frames[i]]) << "frame " << i << " should show \"" << c.frames[i] << "\"";
+        }
+        Click();
+    }
+}
+
+TEST_F(Flashing, MissingFileOrFolderUsesTheTextBoxAndTheFileIsTakenAtStart) {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    for (const std::wstring& path : {std::wstring(dir) + L"no-such-file.txt", std::wstring(dir)}) {
+        UseFile(path);
+        Click();
+        EXPECT_TRUE(engine::Running);
+        EXPECT_FALSE(engine::TextFromFile);
+        Click();
+    }
+    // The file is read from the start and shared for reading only while flashing is on.
+    std::wstring path = File("A\r\nB\r\nC\r\n");
+    UseFile(path);
+    Click();
+    HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(reader, INVALID_HANDLE_VALUE) << "others may read";
+    if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
+    HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(writer, INVALID_HANDLE_VALUE) << "others may not write";
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    EXPECT_FALSE(DeleteFileW(path.c_str()));
+    // Unchecking the box while flashing changes nothing until the next Start.
+    TextSettingsForm->TextFileCheck.SetChecked(false);
+    EXPECT_NO_FATAL_FAILURE(Tick());
+    EXPECT_TRUE(engine::FrameTextFile.IsOpen());
+    Click();
+    EXPECT_FALSE(engine::FrameTextFile.IsOpen());
+}
+
+TEST_F(Flashing, StartStopStartReopensTheFileAtItsFirstLine) {
+    TextPositionForm->GAlignCB.SetItemIndex(0);
+    TextPositionForm->VAlignCB.SetItemIndex(0);
+    Click();
+    MainForm->FrameTextEdit.SetText(L"A");
+    Tick();
+    ScreenShot a = during;
+    Click();
+    UseFile(File("A\r\nB\r\nC\r\n"));
+    int gdi = Live(ui::HandleKind::Gdi), kernel = Live(ui::HandleKind::Kernel);
+    Click();
+    Tick();
+    EXPECT_TRUE(during == a);
+    Tick();
+    EXPECT_FALSE(during == a);
+    Click();
+    EXPECT_EQ(Live(ui::HandleKind::Gdi), gdi);
+    EXPECT_EQ(Live(ui::HandleKind::Kernel), kernel);
+    Click();
+    Tick();
+    EXPECT_TRUE(during == a) << "the second Start begins at the first line again";
+}
+
+TEST_F(Flashing, StopBeforeTheFirstTickLeavesTheScreenAndGivesEverythingBack) {
+    UseFile(File("A\r\n"));
+    int gdi = Live(ui::HandleKind::Gdi), kernel = Live(ui::HandleKind::Kernel);
+    Click();
+    EXPECT_EQ(MainForm->StartBtn.Text(), L"Стоп");
+    EXPECT_TRUE(MainForm->MainTimer.Enabled());
+    EXPECT_GT(Live(ui::HandleKind::Gdi), gdi);
+    EXPECT_GT(Live(ui::HandleKind::Kernel), kernel);
+    Click();
+    EXPECT_FALSE(engine::Running);
+    EXPECT_EQ(MainForm->StartBtn.Text(), L"Старт");
+    EXPECT_FALSE(MainForm->MainTimer.Enabled());
+    EXPECT_FALSE(engine::ScreenCanvas || engine::SavedScreen || engine::FramePicture);
+    EXPECT_EQ(Live(ui::HandleKind::Gdi), gdi);
+    EXPECT_EQ(Live(ui::HandleKind::Kernel), kernel);
+    EXPECT_TRUE(CaptureScreen() == before);
+}
+
+TEST_F(Flashing, AFailedStartGivesBackEverythingItMade) {
+    std::wstring locked = File("A\r\n");
+    struct Case {
+        const char* name;
+        std::function<void()> arrange, undo;
+        std::wstring error;
+    };
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    std::wstring plain = File("B\r\n");
+    const Case cases[] = {
+        {"text file held open for writing elsewhere",
+         [&] {
+             UseFile(locked);
+             holder = CreateFileW(locked.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+         },
+         [&] { CloseHandle(holder); }, L"I/O error 32."},
+        {"no timer left, with a text file open",
+         [&] { UseFile(plain); ui::Timer::SetTimerCall = &NoTimer; },
+         [&] { ui::Timer::SetTimerCall = &::SetTimer; }, L"Not enough timers available."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        int gdi = Live(ui::HandleKind::Gdi), kernel = Live(ui::HandleKind::Kernel);
+        Click();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], c.error);
+        errors.clear();
+        EXPECT_FALSE(engine::Running);
+        EXPECT_EQ(MainForm->StartBtn.Text(), L"Старт");
+        EXPECT_FALSE(MainForm->MainTimer.Enabled());
+        EXPECT_FALSE(engine::ScreenCanvas || engine::SavedScreen || engine::FramePicture);
+        EXPECT_FALSE(engine::FrameTextFile.IsOpen());
+        EXPECT_EQ(Live(ui::HandleKind::Gdi), gdi);
+        EXPECT_EQ(Live(ui::HandleKind::Kernel), kernel);
+        c.undo();
+        // A later click starts afresh.
+        Click();
+        EXPECT_TRUE(engine::Running);
+        Click();
+    }
+    // The file that Start had opened is closed again: it can be written now.
+    HANDLE w = CreateFileW(plain.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(w, INVALID_HANDLE_VALUE);
+    if (w != INVALID_HANDLE_VALUE) CloseHandle(w);
+}
+
+TEST_F(Flashing, TheHoldIsTheDurationBoxKeptWithinItsRange) {
+    const std::pair<const wchar_t*, int> cases[] = {
+        {L"40", 40}, {L"1", 1}, {L"250", 250}, {L"-5", 1}, {L"5000", 250}, {L"", 1}, {L"-", 1}, {L"+", 1},
+    };
+    Click();
+    for (const auto& [text, ms] : cases) {
+        // Typed while the box has the focus, so the box has not brought it into range.
+        SetWindowTextW(MainForm->LongEdit.Handle(), text);
+        holds.clear();
+        Tick();
+        ASSERT_EQ(holds.size(), 1u);
+        EXPECT_EQ(holds[0], ms) << "text length " << wcslen(text);
+    }
+}
+
+TEST_F(Flashing, AFailedRewindIsReportedAndLaterFramesReportTheFileNotOpen) {
+    TextPositionForm->GAlignCB.SetItemIndex(0);
+    UseFile(File("A\r\nB\r\n"));
+    Click();
+    Tick();
+    EXPECT_EQ(holds.size(), 1u);
+    // The share goes away before the last line has been read.
+    engine::TextFile::CreateFileCall = &UnreachableFile;
+    Tick();
+    Tick();
+    Tick();
+    EXPECT_EQ(holds.size(), 1u) << "a failed frame has no hold and no restore";
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], L"I/O error 53.");
+    EXPECT_EQ(errors[1], L"I/O error 104.");
+    EXPECT_EQ(errors[2], L"I/O error 104.");
+    errors.clear();
+    EXPECT_TRUE(CaptureScreen() == before) << "nothing was drawn";
+    EXPECT_TRUE(MainForm->MainTimer.Enabled()) << "flashing goes on";
+    Click();
+    EXPECT_FALSE(engine::Running) << "Stop completes";
+}
+
+TEST_F(Flashing, ALastingFailureOpensOneErrorBoxAtATime) {
+    UseFile(File("A\r\n"));
+    Click();
+    engine::TextFile::CreateFileCall = &UnreachableFile;
+    // The error box runs a message loop, in which further ticks come: the hook stands in for it.
+    int nested = 0;
+    ui::SetErrorHook([&](const std::wstring& text) {
+        errors.push_back(text);
+        for (; nested < 3; ++nested) Tick();
+    });
+    Tick();
+    EXPECT_EQ(nested, 3);
+    ASSERT_EQ(errors.size(), 1u) << "ticks under an open box show no second box";
+    EXPECT_EQ(errors[0], L"I/O error 53.");
+    // Once the box is closed the next failure is shown again.
+    Tick();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1], L"I/O error 104.");
+    errors.clear();
+}
+
+TEST_F(Flashing, ChangesInTheOptionWindowsCountAtTheNextFrame) {
+    TextSettingsForm->ColorShape.SetBrushColor(kRed);
+    TextPositionForm->VAlignCB.SetItemIndex(0);
+    TextPositionForm->GAlignCB.SetItemIndex(0);
+    Click();
+    Tick();
+    Rect left = ChangedArea(before, during);
+    // A pick in the list as the user makes it.
+    SendMessageW(TextPositionForm->GAlignCB.Handle(), CB_SETCURSEL, 2, 0);
+    Tick();
+    Rect right = ChangedArea(before, during);
+    EXPECT_EQ(left.left, 0);
+    EXPECT_EQ(right.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(right.Width(), left.Width());
+    TextSettingsForm->IsBackGroundCheck.SetChecked(false);
+    TextSettingsForm->ColorShape.SetBrushColor(RGB(0, 255, 0));
+    Tick();
+    EXPECT_EQ(CountPixels(during, AsShot(RGB(0, 255, 0))), 0);
+    TextSettingsForm->IsBackGroundCheck.SetChecked(true);
+    Tick();
+    EXPECT_GT(CountPixels(during, AsShot(RGB(0, 255, 0))), 100);
+    // A picture frame with no picture: a white rectangle the screen's size.
+    MainForm->PictRB.SetChecked(true);
+    Tick();
+    EXPECT_EQ(CountPixels(during, 0xFFFFFF), during.width * during.height);
+    EXPECT_TRUE(CaptureScreen() == before);
+}
+
+}  // namespace
