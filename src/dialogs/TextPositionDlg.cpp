@@ -1,6 +1,7 @@
 #include "TextPositionDlg.h"
 
 #include "../resources/resource.h"
+#include "../settings/SettingsStore.h"
 
 TTextPositionForm* TextPositionForm = nullptr;
 
@@ -28,4 +29,16 @@ void TTextPositionForm::FormCreate() {
     // Stretched to the screen's width, centred vertically.
     GAlignCB.SetItemIndex(3);
     VAlignCB.SetItemIndex(1);
+    // A stored number that is no index of its list leaves the list with nothing selected.
+    settings::Load([this](settings::TRegistry& r) {
+        if (r.ValueExists(L"GTextAlign")) GAlignCB.SetItemIndex(r.ReadInteger(L"GTextAlign"));
+        if (r.ValueExists(L"VTextAlign")) VAlignCB.SetItemIndex(r.ReadInteger(L"VTextAlign"));
+    });
+}
+
+void TTextPositionForm::FormDestroy() {
+    settings::Save([this](settings::TRegistry& r) {
+        r.WriteInteger(L"GTextAlign", GAlignCB.ItemIndex());
+        r.WriteInteger(L"VTextAlign", VAlignCB.ItemIndex());
+    });
 }

@@ -1,6 +1,7 @@
 #include "TextSettingsDlg.h"
 
 #include "../resources/resource.h"
+#include "../settings/SettingsStore.h"
 
 TTextSettingsForm* TextSettingsForm = nullptr;
 
@@ -36,6 +37,25 @@ void TTextSettingsForm::BuildControls() {
 
     SelectColorButton.OnClick = [this] { SelectColorButtonClick(); };
     SelectTextFileButton.OnClick = [this] { SelectTextFileButtonClick(); };
+}
+
+void TTextSettingsForm::FormCreate() {
+    settings::Load([this](settings::TRegistry& r) {
+        if (r.ValueExists(L"IsTextBackGround")) IsBackGroundCheck.SetChecked(r.ReadBool(L"IsTextBackGround"));
+        if (r.ValueExists(L"TextBackColor"))
+            ColorShape.SetBrushColor(static_cast<ui::Color>(r.ReadInteger(L"TextBackColor")));
+        if (r.ValueExists(L"IsTextFile")) TextFileCheck.SetChecked(r.ReadBool(L"IsTextFile"));
+        if (r.ValueExists(L"TextFileName")) TextFileEdit.SetText(r.ReadString(L"TextFileName"));
+    });
+}
+
+void TTextSettingsForm::FormDestroy() {
+    settings::Save([this](settings::TRegistry& r) {
+        r.WriteBool(L"IsTextBackGround", IsBackGroundCheck.Checked());
+        r.WriteInteger(L"TextBackColor", static_cast<std::int32_t>(ColorShape.BrushColor()));
+        r.WriteBool(L"IsTextFile", TextFileCheck.Checked());
+        r.WriteString(L"TextFileName", TextFileEdit.Text());
+    });
 }
 
 void TTextSettingsForm::SelectColorButtonClick() {

@@ -26,6 +26,8 @@ public:
 
 protected:
     void BuildControls() override;
+    void FormCreate() override;
+    void FormDestroy() override;
 };
 
 extern TTextSettingsForm* TextSettingsForm;

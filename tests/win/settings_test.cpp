@@ -2,6 +2,8 @@
 // load, what failures show, and that the end of the session keeps the user's choices.
 #include "ProgramFixture.h"
 
+#include "dialogs/TextPositionDlg.h"
+#include "dialogs/TextSettingsDlg.h"
 #include "settings/SettingsStore.h"
 
 #include <map>
@@ -97,6 +99,12 @@ const std::map<std::string, Stored> kMainDefaults = {
     {"FontSize", {REG_DWORD, Dword(32)}},
     {"FontColor", {REG_DWORD, Dword(static_cast<std::int32_t>(0xFF000008))}},
     {"FontStyle", {REG_BINARY, Bytes(1, '\0')}},
+    {"GTextAlign", {REG_DWORD, Dword(3)}},
+    {"VTextAlign", {REG_DWORD, Dword(1)}},
+    {"IsTextBackGround", {REG_DWORD, Dword(1)}},
+    {"TextBackColor", {REG_DWORD, Dword(0x00FFFFFF)}},
+    {"IsTextFile", {REG_DWORD, Dword(0)}},
+    {"TextFileName", {REG_SZ, Sz("")}},
 };
 
 TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) {
@@ -116,11 +124,18 @@ TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) 
         EXPECT_EQ(values[name].type, stored.type) << name;
         EXPECT_EQ(values[name].bytes, stored.bytes) << name;
     }
-    const std::vector<std::string> mainOrder = {"ConnectType", "Text", "PictPath", "Interval", "Long",
-                                                "FontName", "FontSize", "FontColor", "FontStyle"};
-    ASSERT_GE(WrittenOrder().size(), mainOrder.size());
-    // The main window is destroyed last, so its values come last, in their order.
-    EXPECT_EQ(std::vector<std::string>(WrittenOrder().end() - mainOrder.size(), WrittenOrder().end()), mainOrder);
+    // Windows save in reverse order of creation, each its values in their order.
+    const std::vector<std::string> windowOrder[] = {
+        {"IsTextBackGround", "TextBackColor", "IsTextFile", "TextFileName"},
+        {"GTextAlign", "VTextAlign"},
+        {"ConnectType", "Text", "PictPath", "Interval", "Long", "FontName", "FontSize", "FontColor", "FontStyle"},
+    };
+    std::vector<std::string> expectedOrder;
+    for (const auto& names : windowOrder) expectedOrder.insert(expectedOrder.end(), names.begin(), names.end());
+    std::vector<std::string> written;
+    for (const auto& name : WrittenOrder())
+        if (kMainDefaults.count(name)) written.push_back(name);
+    EXPECT_EQ(written, expectedOrder);
 }
 
 TEST_F(Settings, AnEmptyKeyLoadsDefaultsAndIsFilledAtExit) {
@@ -178,6 +193,43 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
              EXPECT_EQ(MainForm->FontDialog.Font,
                        (ui::FontDesc{L"Times New Roman", -16, 0x0000FF, 0x0F, ui::kDefaultCharset}));
          }},
+        {"text placement",
+         {{"GTextAlign", {REG_DWORD, Dword(0)}}, {"VTextAlign", {REG_DWORD, Dword(2)}}},
+         L"",
+         [] {
+             EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), 0);
+             EXPECT_EQ(TextPositionForm->VAlignCB.ItemIndex(), 2);
+         }},
+        {"placement outside the lists",
+         {{"GTextAlign", {REG_DWORD, Dword(7)}}, {"VTextAlign", {REG_DWORD, Dword(-1)}}},
+         L"",
+         [] {
+             EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), -1);
+             EXPECT_EQ(TextPositionForm->VAlignCB.ItemIndex(), -1);
+         }},
+        {"text output",
+         {{"IsTextBackGround", {REG_DWORD, Dword(0)}},
+          {"TextBackColor", {REG_DWORD, Dword(static_cast<std::int32_t>(0xFF000005))}},
+          {"IsTextFile", {REG_DWORD, Dword(1)}},
+          {"TextFileName", {REG_SZ, Sz("C:\\\xF2\xE5\xEA\xF1\xF2.txt")}}},
+         L"",
+         [] {
+             EXPECT_FALSE(TextSettingsForm->IsBackGroundCheck.Checked());
+             EXPECT_EQ(TextSettingsForm->ColorShape.BrushColor(), 0xFF000005u) << "a system colour stays one";
+             EXPECT_TRUE(TextSettingsForm->TextFileCheck.Checked());
+             EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), L"C:\\текст.txt");
+         }},
+        {"text output stops at a bad value",
+         {{"IsTextBackGround", {REG_DWORD, Dword(0)}},
+          {"TextBackColor", {REG_BINARY, Dword(255)}},
+          {"IsTextFile", {REG_DWORD, Dword(1)}}},
+         L"Invalid data type for 'TextBackColor'",
+         [] {
+             EXPECT_FALSE(TextSettingsForm->IsBackGroundCheck.Checked());
+             EXPECT_EQ(TextSettingsForm->ColorShape.BrushColor(), 0x00FFFFFFu);
+             EXPECT_FALSE(TextSettingsForm->TextFileCheck.Checked());
+             EXPECT_EQ(MainForm->LongEdit.Text(), L"40");
+         }},
         {"style of zero bytes", {{"FontStyle", {REG_BINARY, ""}}}, L"",
          [] { EXPECT_EQ(MainForm->FontDialog.Font.style, 0); }},
         {"interval as the string 12",
@@ -186,9 +238,11 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
           {"Interval", {REG_SZ, Sz("12")}},
           {"Long", {REG_DWORD, Dword(100)}},
           {"FontName", {REG_SZ, Sz("Courier New")}},
-          {"FontSize", {REG_DWORD, Dword(12)}}},
+          {"FontSize", {REG_DWORD, Dword(12)}},
+          {"GTextAlign", {REG_DWORD, Dword(2)}}},
          L"Invalid data type for 'Interval'",
          [] {
+             EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), 2) << "the other windows load as usual";
              EXPECT_TRUE(MainForm->PictRB.Checked());
              EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"abc");
              EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000");
@@ -230,10 +284,12 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
 
 TEST_F(Settings, AValueThatFailedToLoadIsRewrittenWellFormedAtExit) {
     Put("Interval", REG_SZ, Sz("12"));
+    Put("GTextAlign", REG_DWORD, Dword(7));
     Start();
     TakeErrors();
     Exit();
     EXPECT_EQ(AllValues()["Interval"], (Stored{REG_DWORD, Dword(1000)}));
+    EXPECT_EQ(AllValues()["GTextAlign"], (Stored{REG_DWORD, Dword(-1)})) << "nothing selected saves as -1";
 }
 
 TEST_F(Settings, ChoicesSurviveARestart) {
@@ -245,6 +301,12 @@ TEST_F(Settings, ChoicesSurviveARestart) {
     MainForm->IntervalEdit.SetValue(2500);
     MainForm->LongEdit.SetValue(17);
     MainForm->FontDialog.Font = ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset};
+    TextPositionForm->GAlignCB.SetItemIndex(2);
+    TextPositionForm->VAlignCB.SetItemIndex(0);
+    TextSettingsForm->IsBackGroundCheck.SetChecked(false);
+    TextSettingsForm->ColorShape.SetBrushColor(0x00123456);
+    TextSettingsForm->TextFileCheck.SetChecked(true);
+    TextSettingsForm->TextFileEdit.SetText(L"D:\\строки.txt");
     Exit();
     Start();
     EXPECT_TRUE(MainForm->PictRB.Checked());
@@ -255,6 +317,12 @@ TEST_F(Settings, ChoicesSurviveARestart) {
     EXPECT_EQ(MainForm->MainTimer.Interval(), 2500u);
     EXPECT_EQ(MainForm->LongEdit.Text(), L"17");
     EXPECT_EQ(MainForm->FontDialog.Font, (ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset}));
+    EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), 2);
+    EXPECT_EQ(TextPositionForm->VAlignCB.ItemIndex(), 0);
+    EXPECT_FALSE(TextSettingsForm->IsBackGroundCheck.Checked());
+    EXPECT_EQ(TextSettingsForm->ColorShape.BrushColor(), 0x00123456u);
+    EXPECT_TRUE(TextSettingsForm->TextFileCheck.Checked());
+    EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), L"D:\\строки.txt");
 }
 
 TEST_F(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
@@ -292,6 +360,8 @@ TEST_F(Settings, AValueThatCannotBeWrittenStopsThatWindowsSave) {
     EXPECT_TRUE(values.count("Interval")) << "values before the failing one are written";
     EXPECT_FALSE(values.count("Long"));
     EXPECT_FALSE(values.count("FontName")) << "values after the failing one are not";
+    EXPECT_TRUE(values.count("GTextAlign")) << "the other windows still save theirs";
+    EXPECT_TRUE(values.count("TextFileName"));
 }
 
 TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
