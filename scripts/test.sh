@@ -56,6 +56,10 @@ if start_xvfb 91; then
     count_gtest "$RESULTS/windows.xml"
 
     echo "== the program as a user uses it"
+    # A fresh screen: the tests above draw straight onto the root window and may leave marks.
+    stop_wine
+    stop_xvfb
+    start_xvfb 91 || failed=$((failed + 1))
     : >"$RESULTS/e2e.txt"
     for script in tests/e2e/*.sh; do
         echo "-- $script"

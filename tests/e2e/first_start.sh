@@ -36,6 +36,8 @@ shoot() {
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$2" 2>/dev/null
 }
 
+# A new user: nothing stored yet.
+$WINE64 reg delete 'HKCU\Software\Lumovant\Vistrel' /f >/dev/null 2>&1
 $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
 prog=$!
 

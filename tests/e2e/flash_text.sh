@@ -55,6 +55,8 @@ print("band", top, bottom + 1, run, w, h, ink)
 PY
 }
 
+# A new user: nothing stored yet.
+$WINE64 reg delete 'HKCU\Software\Lumovant\Vistrel' /f >/dev/null 2>&1
 $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
 prog=$!
 main=""

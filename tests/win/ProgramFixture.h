@@ -89,6 +89,7 @@ protected:
     void TearDown() override {
         app::ShutDown();
         Pump();
+        ClearSettings();
         ui::SetErrorHook(std::move(previousHook_));
         for (const auto& e : errors) ADD_FAILURE() << "unexpected error box: " << testing::PrintToString(e);
     }
