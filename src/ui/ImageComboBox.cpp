@@ -7,7 +7,18 @@ namespace ui {
 
 namespace {
 constexpr int kDroppedHeight = 150;  // room for the dropped list below the field
+
+// Some combo box implementations swallow every system key, Alt+F4 included; the window must
+// still close from the keyboard while the list has the focus.
+LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
+    if (msg == WM_SYSKEYDOWN && wp == VK_F4) {
+        PostMessageW(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    }
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &ListProc, id);
+    return DefSubclassProc(hwnd, msg, wp, lp);
 }
+}  // namespace
 
 void ImageComboBox::Create(Bounds bounds, const FontDesc& font, const std::vector<std::wstring>& items,
                            const std::vector<int>& pictures, int itemHeight) {
@@ -33,6 +44,7 @@ void ImageComboBox::Create(Bounds bounds, const FontDesc& font, const std::vecto
         SendMessageW(hwnd_, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     }
     SendMessageW(ListHandle(), CB_SETITEMHEIGHT, 0, itemHeight);
+    SetWindowSubclass(ListHandle(), &ListProc, 1, 0);
     SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
 }
 

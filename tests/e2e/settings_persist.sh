@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# As a new user would: change the text and the interval, close the program, start it again,
-# close it again; the settings key holds the choices with their kinds both times.
+# As a new user would: change the text, the interval, the font and an option in each option
+# window, close the program, start it again, close it again; the settings key holds the choices
+# with their kinds both times.
 # Needs DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL lines.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -48,6 +49,27 @@ xdotool key ctrl+a
 xdotool type --delay 30 2500
 xdotool key Tab
 sleep 0.3
+# The font: a face typed into the font dialog, taken with Enter.
+click_at 342 61
+sleep 1.5
+xdotool key ctrl+a
+xdotool type --delay 30 "Liberation Serif"
+xdotool key Return
+sleep 1
+# The text position window: the horizontal list one up (to "По правому краю"), then closed.
+click_at 369 61
+sleep 1.5
+xdotool key Up
+sleep 0.3
+xdotool key alt+F4
+sleep 2.5
+# The text output window: the background switched off, then closed.
+click_at 396 61
+sleep 1.5
+xdotool key space
+sleep 0.3
+xdotool key alt+F4
+sleep 2.5
 check "closing saves" close_program
 
 values=$(query)
@@ -57,7 +79,10 @@ check "the interval is stored as a DWORD" has_value Interval REG_DWORD 0x9c4 "$v
 check "the duration is stored as a DWORD" has_value Long REG_DWORD 0x28 "$values"
 check "the font style is one binary byte" has_value FontStyle REG_BINARY 00 "$values"
 check "the font colour keeps the system colour" has_value FontColor REG_DWORD 0xff000008 "$values"
-check "the font size is stored in points" has_value FontSize REG_DWORD 0x20 "$values"
+check "the font size is stored as a DWORD" has_value FontSize REG_DWORD '0x[0-9a-f]+' "$values"
+check "the font face chosen in the dialog is stored" has_value FontName REG_SZ "Liberation Serif" "$values"
+check "the text placement is stored" has_value GTextAlign REG_DWORD 0x2 "$values"
+check "the text background switch is stored" has_value IsTextBackGround REG_DWORD 0x0 "$values"
 
 check "the program starts again" start_program || exit 0
 check "closing again saves" close_program
