@@ -102,3 +102,14 @@ private:
 };
 
 }  // namespace ui
+
+namespace ui {
+
+// A folder enumeration opened with FindFirstFile, closed with FindClose.
+struct FindTraits {
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) { FindClose(h); }
+};
+using UniqueFind = UniqueHandle<HANDLE, FindTraits>;
+
+}  // namespace ui
