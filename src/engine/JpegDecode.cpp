@@ -56,12 +56,14 @@ int Run(Decode* d) {
     const bool grey = c->jpeg_color_space == JCS_GRAYSCALE;
     const bool inks = c->jpeg_color_space == JCS_CMYK || c->jpeg_color_space == JCS_YCCK;
     c->out_color_space = grey ? JCS_GRAYSCALE : inks ? JCS_CMYK : JCS_EXT_BGR;
-    jpeg_start_decompress(c);
-
+    // The picture's memory is settled before the library asks for its own (a progressive file
+    // keeps every coefficient), so a picture too large to hold is refused before either.
+    jpeg_calc_output_dimensions(c);
     JpegFrame frame{static_cast<int>(c->output_width), static_cast<int>(c->output_height), grey};
     std::ptrdiff_t stride = 0;
     std::uint8_t* top = d->sink->Begin(frame, stride);
     if (!top) return 1;
+    jpeg_start_decompress(c);
 
     JSAMPARRAY inkRow = nullptr;
     if (inks) inkRow = (*c->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(c), JPOOL_IMAGE,

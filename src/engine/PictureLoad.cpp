@@ -4,6 +4,8 @@
 #include "BmpHeader.h"
 #include "JpegDecode.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace engine {
@@ -202,7 +204,13 @@ Picture LoadBitmapPicture(const std::wstring& path) {
 Picture LoadJpegPicture(const std::wstring& path) {
     const std::vector<std::uint8_t> file = ReadPictureFile(path);
     DibSink sink;
-    const JpegResult r = DecodeJpeg(file.data(), file.size(), sink);
+    // The library's own buffers (a progressive file's coefficients) get what the picture left:
+    // past that it stops with its error instead of taking the machine's memory.
+    const MemoryRoom room = CurrentMemoryRoom();
+    const std::uint64_t spare = std::min(room.commit, room.address) / 2;
+    const std::size_t libraryMemory = static_cast<std::size_t>(
+        std::min<std::uint64_t>(std::max<std::uint64_t>(spare, 64ull << 20), LONG_MAX));
+    const JpegResult r = DecodeJpeg(file.data(), file.size(), sink, libraryMemory);
     if (r.status == JpegStatus::Rejected)
         throw ui::Error(L"JPEG error #" + std::to_wstring(r.messageCode));
     if (r.status == JpegStatus::Refused) FailBuilding(sink.failure);

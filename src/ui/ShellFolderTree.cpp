@@ -272,6 +272,7 @@ void ShellFolderTree::ShowContextMenu(HTREEITEM item, POINT screen) {
 bool ShellFolderTree::EndLabelEdit(const NMTVDISPINFOW& info) {
     Node* node = NodeOf(info.item.hItem);
     if (!info.item.pszText || !node) return false;  // editing cancelled
+    if (Label(info.item.hItem) == info.item.pszText) return false;  // nothing to rename
     ComRef<IShellFolder> parent;
     PCUITEMID_CHILD last = nullptr;
     if (FAILED(SHBindToParent(node->pidl.Get(), IID_IShellFolder, parent.OutVoid(), &last))) return false;

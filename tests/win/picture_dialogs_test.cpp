@@ -184,4 +184,51 @@ TEST_F(PictSettings, FolderWithoutADirectoryGivesItsDisplayName) {
     TreeView_SelectItem(tree.Handle(), root);
 }
 
+TEST_F(PictSettings, FoldersAreRenamedInPlaceThroughTheShell) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring dir = std::wstring(temp) + L"vistrel-rename-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(dir.c_str(), nullptr);
+    CreateDirectoryW((dir + L"\\old").c_str(), nullptr);
+    ui::ShellFolderTree& tree = SelectFolderDialog->ShellTreeView;
+    SelectFolderDialog->Show();
+    ASSERT_TRUE(tree.SelectPath(dir + L"\\old"));
+    HTREEITEM item = tree.Selected();
+    HWND edit = TreeView_EditLabel(tree.Handle(), item);
+    ASSERT_TRUE(edit) << "a file-system folder can be renamed";
+    SetWindowTextW(edit, L"renamed");
+    TreeView_EndEditLabelNow(tree.Handle(), FALSE);
+    Pump();
+    const DWORD renamed = GetFileAttributesW((dir + L"\\renamed").c_str());
+    EXPECT_TRUE(renamed != INVALID_FILE_ATTRIBUTES && (renamed & FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(GetFileAttributesW((dir + L"\\old").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(tree.Label(item), L"renamed");
+    EXPECT_EQ(tree.SelectedPath(), dir + L"\\renamed");
+    // The desktop itself cannot be renamed.
+    EXPECT_FALSE(TreeView_EditLabel(tree.Handle(), tree.Root()));
+    SelectFolderDialog->Hide();
+    RemoveDirectoryW((dir + L"\\renamed").c_str());
+    RemoveDirectoryW(dir.c_str());
+}
+
+TEST_F(PictSettings, RightClickOpensTheShellMenuOfTheFolder) {
+    ui::ShellFolderTree& tree = SelectFolderDialog->ShellTreeView;
+    SelectFolderDialog->Show();
+    ASSERT_TRUE(tree.SelectPath(L"C:\\"));
+    HTREEITEM item = tree.Selected();
+    int items = -1;
+    WhileModal([&] { tree.ShowContextMenu(item, POINT{100, 100}); },
+               [&] {
+                   HWND menu = FindWindowW(L"#32768", nullptr);
+                   if (!menu || !IsWindowVisible(menu)) return false;
+                   auto hmenu = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+                   items = hmenu ? GetMenuItemCount(hmenu) : 0;
+                   EndMenu();
+                   return true;
+               });
+    EXPECT_GT(items, 0);
+    EXPECT_EQ(tree.Selected(), item) << "the selection does not move";
+    SelectFolderDialog->Hide();
+}
+
 }  // namespace

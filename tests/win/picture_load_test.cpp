@@ -358,3 +358,45 @@ TEST(PreloadTest, OnlyAnExistingFileIsLoadedAndAnyOtherNameIsAJpeg) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged files of every kind go through the real loaders: each either loads or fails with one
+// of the messages of its kind, and the process survives (the system's run-length decoder meets
+// our end marks whatever the data says).
+TEST(DamagedPictures, LoadOrFailWithTheirMessagesNeverCrash) {
+    TempFolder dir;
+    const Grid g = Pattern(23, 11, kColours);
+    std::vector<std::pair<Bytes, PictureKind>> originals = {
+        {MakeBmp(g, {8, Coding::Rle8}), PictureKind::Bitmap}, {MakeBmp(g, {4, Coding::Rle4}), PictureKind::Bitmap},
+        {MakeBmp(g, {16, Coding::BitFields}), PictureKind::Bitmap}, {MakeBmp(g, {4, Coding::Rgb, true}), PictureKind::Bitmap},
+        {MakeBmp(g, {32}), PictureKind::Bitmap}, {MakeJpeg(g, 3, 80, true), PictureKind::Jpeg},
+        {MakeJpeg(g, 1), PictureKind::Jpeg},
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    int loaded = 0, failed = 0;
+    for (int round = 0; round < 300; ++round) {
+        for (const auto& [original, kind] : originals) {
+            Bytes b = original;
+            const int changes = 1 + next() % 6;
+            for (int i = 0; i < changes; ++i) b[next() % b.size()] = static_cast<std::uint8_t>(next() >> 24);
+            if (next() % 4 == 0) b.resize(next() % b.size());
+            std::wstring path = dir.Write(kind == PictureKind::Bitmap ? L"d.bmp" : L"d.jpg", b);
+            std::wstring m = ErrorOf([&] { LoadPicture(path, kind); });
+            if (m == L"(no error)") {
+                ++loaded;
+            } else {
+                ++failed;
+                const bool known = kind == PictureKind::Bitmap
+                    ? (m == L"Bitmap image is not valid" || m == L"Stream read error" || m.rfind(L"System Error.  Code: ", 0) == 0)
+                    : m.rfind(L"JPEG error #", 0) == 0 || m.rfind(L"System Error.  Code: 8.", 0) == 0;
+                EXPECT_TRUE(known) << testing::PrintToString(m);
+            }
+        }
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(failed, 0);
+}
+
+}  // namespace
