@@ -74,10 +74,12 @@ public:
         info.header.biPlanes = 1;
         info.header.biBitCount = static_cast<WORD>(bits);
         info.header.biCompression = BI_RGB;
-        if (f.grey) {
-            std::vector<std::uint32_t> greys;
-            for (int i = 0; i < kGreyLevels; ++i) greys.push_back(GreyLevel(i) * 0x010101u);
-            SetPalette(info, greys);
+        if (f.grey) {  // no allocation here: this runs between library calls
+            for (int i = 0; i < kGreyLevels; ++i) {
+                const BYTE v = GreyLevel(i);
+                info.colours[i] = RGBQUAD{v, v, v, 0};
+            }
+            info.header.biClrUsed = kGreyLevels;
         }
         void* memory = nullptr;
         bitmap.Reset(CreateDIBSection(nullptr, info.Get(), DIB_RGB_COLORS, &memory, nullptr, 0));
