@@ -1,6 +1,19 @@
 #include "PictPositionDlg.h"
 
+#include "../resources/resource.h"
+
 TPictPositionForm* PictPositionForm = nullptr;
+
+namespace {
+using ui::Bounds;
+using ui::UiFont;
+using ui::Within;
+
+constexpr Bounds kGroupBox1{10, 5, 150, 115};
+constexpr Bounds kGroupBox2{170, 5, 170, 115};
+constexpr int kColumns[3] = {30, 60, 90};
+constexpr int kRows[3] = {20, 50, 80};
+}  // namespace
 
 TPictPositionForm::TPictPositionForm()
     : TForm(ui::FormDesign{.name = L"TPictPositionForm",
@@ -8,3 +21,42 @@ TPictPositionForm::TPictPositionForm()
                            .width = 360,
                            .height = 160,
                            .border = ui::BorderKind::Single}) {}
+
+std::array<ui::SpeedButton*, 9> TPictPositionForm::Cells() {
+    return {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4, &SpeedButton5,
+            &SpeedButton6, &SpeedButton7, &SpeedButton8, &SpeedButton9};
+}
+
+engine::FlatCells TPictPositionForm::FlatCells() const {
+    const ui::SpeedButton* cells[9] = {&SpeedButton1, &SpeedButton2, &SpeedButton3,
+                                       &SpeedButton4, &SpeedButton5, &SpeedButton6,
+                                       &SpeedButton7, &SpeedButton8, &SpeedButton9};
+    engine::FlatCells flat{};
+    for (int i = 0; i < 9; ++i) flat[i] = cells[i]->Flat();
+    return flat;
+}
+
+void TPictPositionForm::BuildControls() {
+    // The radio buttons are the only keyboard stops; the cell buttons take no focus.
+    RadioButton1.Create(Within(kGroupBox2, {10, 30, 89, 17}), L"Исходный", UiFont(13), false, true);
+    RadioButton2.Create(Within(kGroupBox2, {10, 70, 151, 17}), L"По размеру экрана", UiFont(13),
+                        true, false);
+    auto cells = Cells();
+    for (int i = 0; i < 9; ++i) {
+        ui::SpeedButton& b = *cells[i];
+        b.Create(Within(kGroupBox1, {kColumns[i % 3], kRows[i / 3], 26, 26}), IDB_CELL1 + i);
+        b.OnClick = [this, &b] { SpeedButtonClick(b); };
+    }
+    GroupBox1.Create(kGroupBox1, L"Позиция изображения", UiFont(11));
+    GroupBox2.Create(kGroupBox2, L"Размер изображения", UiFont(11));
+}
+
+void TPictPositionForm::FormCreate() {
+    SpeedButton5.SetFlat(true);
+    // Loading PictPos and PictSize from the settings store comes here.
+}
+
+void TPictPositionForm::SpeedButtonClick(ui::SpeedButton& sender) {
+    for (ui::SpeedButton* b : Cells()) b->SetFlat(false);
+    sender.SetFlat(true);
+}

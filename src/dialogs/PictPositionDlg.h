@@ -1,10 +1,40 @@
-// The picture position and size window.
+// The picture position and size window: the cell of the three-by-three grid the picture goes
+// to, and its own size or fitted to the screen.
 #pragma once
+#include "../engine/PictureRules.h"
+#include "../ui/Controls.h"
 #include "../ui/Form.h"
+
+#include <array>
 
 class TPictPositionForm : public ui::TForm {
 public:
     TPictPositionForm();
+
+    ui::SpeedButton SpeedButton1{*this};
+    ui::SpeedButton SpeedButton2{*this};
+    ui::SpeedButton SpeedButton3{*this};
+    ui::SpeedButton SpeedButton4{*this};
+    ui::SpeedButton SpeedButton5{*this};
+    ui::SpeedButton SpeedButton6{*this};
+    ui::SpeedButton SpeedButton7{*this};
+    ui::SpeedButton SpeedButton8{*this};
+    ui::SpeedButton SpeedButton9{*this};
+    ui::RadioButton RadioButton1{*this};
+    ui::RadioButton RadioButton2{*this};
+    ui::GroupBox GroupBox1{*this};
+    ui::GroupBox GroupBox2{*this};
+
+    // The nine buttons in cell order.
+    std::array<ui::SpeedButton*, 9> Cells();
+    // Which buttons are flat, as the picture frame reads them.
+    engine::FlatCells FlatCells() const;
+
+    void SpeedButtonClick(ui::SpeedButton& sender);
+
+protected:
+    void BuildControls() override;
+    void FormCreate() override;
 };
 
 extern TPictPositionForm* PictPositionForm;

@@ -1,5 +1,8 @@
 #include "PictSettingsDlg.h"
 
+#include "../resources/resource.h"
+#include "SelectFolder.h"
+
 TPictSettingsForm* PictSettingsForm = nullptr;
 
 TPictSettingsForm::TPictSettingsForm()
@@ -8,3 +11,21 @@ TPictSettingsForm::TPictSettingsForm()
                            .width = 305,
                            .height = 95,
                            .border = ui::BorderKind::Single}) {}
+
+void TPictSettingsForm::BuildControls() {
+    // Keyboard order: the folder field, then the check box; the picture button takes no focus.
+    PictFolderEdit.Create({10, 30, 250, 21}, L"", ui::UiFont(11), true);
+    UsedFolderCheckBox.Create({10, 5, 257, 17}, L"Загружать изображения из папки", ui::UiFont(13), false);
+    SelectFolderButton.Create({265, 30, 23, 22}, IDB_GLYPH_OPEN);
+    SelectFolderButton.OnClick = [this] { SelectFolderButtonClick(); };
+}
+
+void TPictSettingsForm::FormCreate() {
+    // Loading IsPictFolder and PictFolderPath from the settings store comes here.
+}
+
+void TPictSettingsForm::SelectFolderButtonClick() {
+    // Only "Выбрать" changes the folder: cancelling or closing the chooser keeps the one the
+    // user had, instead of throwing it away.
+    if (SelectFolderDialog->Execute()) PictFolderEdit.SetText(SelectFolderDialog->Result());
+}

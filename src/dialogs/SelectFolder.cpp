@@ -9,3 +9,32 @@ TSelectFolderDialog::TSelectFolderDialog()
                            .height = 306,
                            .clientSize = true,
                            .border = ui::BorderKind::Dialog}) {}
+
+void TSelectFolderDialog::BuildControls() {
+    // Keyboard order: the tree, then the two buttons; neither is the default or cancel button.
+    ShellTreeView.Create({8, 8, 274, 249}, ui::UiFont(11));
+    OkButton.Create({8, 270, 75, 25}, L"Выбрать", ui::UiFont(11));
+    CancelButton.Create({92, 270, 75, 25}, L"Отмена", ui::UiFont(11));
+    OkButton.OnClick = [this] { OkButtonClick(); };
+    CancelButton.OnClick = [this] { CancelButtonClick(); };
+}
+
+bool TSelectFolderDialog::Execute() {
+    FormShow();
+    ShowModal();
+    return chosen_;
+}
+
+void TSelectFolderDialog::FormShow() {
+    SelectedFolder.clear();
+    chosen_ = false;
+}
+
+void TSelectFolderDialog::OkButtonClick() {
+    SelectedFolder = ShellTreeView.SelectedPath();
+    if (!SelectedFolder.empty() && SelectedFolder.back() != L'\\') SelectedFolder.push_back(L'\\');
+    chosen_ = true;
+    Close();
+}
+
+void TSelectFolderDialog::CancelButtonClick() { Close(); }

@@ -3,6 +3,7 @@
 #pragma once
 #include "../ui/Handles.h"
 #include "../ui/Win.h"
+#include "Paths.h"
 #include "TextLines.h"
 
 #include <memory>
@@ -34,9 +35,6 @@ private:
     ui::UniqueFile file_;
     std::unique_ptr<LineReader> reader_;
 };
-
-// The path names an existing file (a folder does not count).
-bool FileExists(const std::wstring& path);
 
 // The text file's bytes as the screen draws them: decoded from the ANSI code page.
 std::wstring FromAnsi(const std::string& bytes);

@@ -16,3 +16,13 @@
 #define IDB_VALIGN0 121
 #define IDB_VALIGN1 122
 #define IDB_VALIGN2 123
+// The nine cells of the picture position window.
+#define IDB_CELL1 131
+#define IDB_CELL2 132
+#define IDB_CELL3 133
+#define IDB_CELL4 134
+#define IDB_CELL5 135
+#define IDB_CELL6 136
+#define IDB_CELL7 137
+#define IDB_CELL8 138
+#define IDB_CELL9 139

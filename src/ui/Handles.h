@@ -8,7 +8,7 @@ namespace ui {
 
 // Live handles held by the owners below, by kind. The system's own counters read 0 under Wine,
 // so the leak checks count here.
-enum class HandleKind { Gdi, Kernel, Count };
+enum class HandleKind { Gdi, Kernel, User, ShellMemory, Count };
 inline int& LiveHandles(HandleKind kind) {
     static int counts[static_cast<int>(HandleKind::Count)] = {};
     return counts[static_cast<int>(kind)];

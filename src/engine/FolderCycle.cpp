@@ -1,0 +1,52 @@
+#include "FolderCycle.h"
+
+namespace engine {
+
+void FolderCycle::Restart() { status_ = -1; }
+
+void FolderCycle::Close() {
+    search_.Reset();
+    entry_.clear();
+}
+
+std::optional<FolderCycle::Pick> FolderCycle::Step(const std::wstring& d) {
+    if (status_ == 0 && d != folder_) status_ = -1;  // another folder chosen meanwhile
+    if (status_ != 0) {
+        search_.Reset();
+        entry_.clear();
+        folder_ = d;
+        WIN32_FIND_DATAW found{};
+        std::wstring pattern = d + L"*.*";
+        search_.Reset(FindFirstFileW(pattern.c_str(), &found));
+        if (!search_) {
+            status_ = static_cast<std::int32_t>(GetLastError());
+            return std::nullopt;
+        }
+        status_ = 0;
+        entry_ = found.cFileName;
+    }
+    const std::wstring name = entry_;
+    WIN32_FIND_DATAW next{};
+    if (FindNextFileW(search_.Get(), &next)) {
+        entry_ = next.cFileName;
+    } else {
+        status_ = static_cast<std::int32_t>(GetLastError());
+        if (status_ == 0) status_ = ERROR_NO_MORE_FILES;
+        entry_.clear();
+    }
+    PictureKind kind = KindOfFolderEntry(name);
+    if (kind == PictureKind::None) return std::nullopt;
+    return Pick{d + name, kind};
+}
+
+void PictureFolderStep(FolderCycle& cycle, const std::wstring& d, Picture& framePicture) {
+    if (!FolderExists(d)) return;
+    if (auto pick = cycle.Step(d)) framePicture = LoadPicture(pick->path, pick->kind);
+}
+
+void PreloadPictureFile(const std::wstring& path, Picture& framePicture) {
+    if (!FileExists(path)) return;
+    framePicture = LoadPicture(path, KindOfSingleFile(path));
+}
+
+}  // namespace engine

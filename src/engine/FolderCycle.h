@@ -1,0 +1,51 @@
+// The picture folder taken one entry per frame, in the file system's order, endlessly.
+#pragma once
+#include "../ui/Handles.h"
+#include "PictureLoad.h"
+#include "PictureRules.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class FolderCycle {
+public:
+    struct Pick {
+        std::wstring path;  // folder text and entry name joined as they stand
+        PictureKind kind;
+    };
+
+    // FolderSearchStatus: 0 while an entry is held that has not been considered; -1 when not
+    // started; otherwise the system's code of the last start or step that failed (no more
+    // entries, a path not found...).
+    std::int32_t FolderSearchStatus() const { return status_; }
+    const std::wstring& CurrentEntry() const { return entry_; }
+    bool Open() const { return static_cast<bool>(search_); }
+
+    void Restart();  // Start: the next step begins the enumeration afresh
+    void Close();    // Stop: the open enumeration is closed
+
+    // One folder step on the folder text d: starts the enumeration on d + "*.*" when none is
+    // under way (or the one under way was started on another folder text), takes the current
+    // entry, moves on, and gives the entry's path when its name asks for a picture. The
+    // enumeration has moved on before the caller loads, so an entry that fails to load is
+    // reported once per pass and does not hold the cycle.
+    std::optional<Pick> Step(const std::wstring& d);
+
+private:
+    ui::UniqueFind search_;
+    std::int32_t status_ = -1;
+    std::wstring folder_;  // the folder text the enumeration was started on
+    std::wstring entry_;
+};
+
+// The folder step of a picture frame: only when d names an existing folder; a picture entry is
+// loaded into framePicture (which keeps what it held when the load fails).
+void PictureFolderStep(FolderCycle& cycle, const std::wstring& d, Picture& framePicture);
+
+// The single picture file, as Start preloads it: nothing unless path names an existing file.
+void PreloadPictureFile(const std::wstring& path, Picture& framePicture);
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "JpegDecode.h"
+
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace engine {
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+void ErrorExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    std::longjmp(err->jump, 1);
+}
+void IgnoreMessage(j_common_ptr, int) {}
+void NoOutput(j_common_ptr) {}
+
+// Everything the decode touches lives here, outside the frame that calls setjmp, so nothing
+// that a longjmp skips needs destroying and no local changes value across it.
+struct Decode {
+    ErrorManager err{};
+    jpeg_decompress_struct cinfo{};
+    bool created = false;
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    JpegSink* sink = nullptr;
+    std::size_t libraryMemory = 0;
+    ~Decode() {
+        if (created) jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+std::uint8_t Ink(unsigned ink, unsigned black, bool inverted) {
+    // Inverted storage: 255 is no ink. Otherwise 0 is no ink.
+    if (inverted) return static_cast<std::uint8_t>((ink * black + 127) / 255);
+    return static_cast<std::uint8_t>(((255 - ink) * (255 - black) + 127) / 255);
+}
+
+// Returns 0 after a full decode, 1 when the sink refused, -1 after a library error.
+int Run(Decode* d) {
+    jpeg_decompress_struct* c = &d->cinfo;
+    if (setjmp(d->err.jump)) return -1;
+    d->created = true;  // destroying a zeroed or half-made object is safe
+    jpeg_create_decompress(c);
+    if (d->libraryMemory) c->mem->max_memory_to_use = static_cast<long>(d->libraryMemory);
+    jpeg_mem_src(c, d->data, static_cast<unsigned long>(d->size));
+    jpeg_read_header(c, TRUE);
+
+    const bool grey = c->jpeg_color_space == JCS_GRAYSCALE;
+    const bool inks = c->jpeg_color_space == JCS_CMYK || c->jpeg_color_space == JCS_YCCK;
+    c->out_color_space = grey ? JCS_GRAYSCALE : inks ? JCS_CMYK : JCS_EXT_BGR;
+    // The picture's memory is settled before the library asks for its own (a progressive file
+    // keeps every coefficient), so a picture too large to hold is refused before either.
+    jpeg_calc_output_dimensions(c);
+    JpegFrame frame{static_cast<int>(c->output_width), static_cast<int>(c->output_height), grey};
+    std::ptrdiff_t stride = 0;
+    std::uint8_t* top = d->sink->Begin(frame, stride);
+    if (!top) return 1;
+    jpeg_start_decompress(c);
+
+    JSAMPARRAY inkRow = nullptr;
+    if (inks) inkRow = (*c->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(c), JPOOL_IMAGE,
+                                               c->output_width * 4, 1);
+    const bool inverted = c->saw_Adobe_marker;
+    while (c->output_scanline < c->output_height) {
+        std::uint8_t* row = top + stride * static_cast<std::ptrdiff_t>(c->output_scanline);
+        JSAMPROW target = inks ? inkRow[0] : row;
+        if (jpeg_read_scanlines(c, &target, 1) != 1) break;  // suspended: no more data
+        if (grey) {
+            for (JDIMENSION x = 0; x < c->output_width; ++x) row[x] = GreyIndex(row[x]);
+        } else if (inks) {
+            const std::uint8_t* s = inkRow[0];
+            for (JDIMENSION x = 0; x < c->output_width; ++x, s += 4) {
+                row[3 * x + 0] = Ink(s[2], s[3], inverted);  // yellow -> blue
+                row[3 * x + 1] = Ink(s[1], s[3], inverted);  // magenta -> green
+                row[3 * x + 2] = Ink(s[0], s[3], inverted);  // cyan -> red
+            }
+        }
+    }
+    // The rest of the file (trailing markers) does not matter to the picture.
+    return 0;
+}
+
+}  // namespace
+
+std::uint8_t GreyLevel(int index) {
+    return static_cast<std::uint8_t>((index * 255 + (kGreyLevels - 1) / 2) / (kGreyLevels - 1));
+}
+
+std::uint8_t GreyIndex(std::uint8_t sample) {
+    return static_cast<std::uint8_t>((sample * (kGreyLevels - 1) + 127) / 255);
+}
+
+JpegResult DecodeJpeg(const std::uint8_t* data, std::size_t size, JpegSink& sink,
+                      std::size_t libraryMemory) {
+    Decode d;
+    d.data = data;
+    d.size = size;
+    d.sink = &sink;
+    d.libraryMemory = libraryMemory;
+    d.cinfo.err = jpeg_std_error(&d.err.pub);
+    d.err.pub.error_exit = ErrorExit;
+    d.err.pub.emit_message = IgnoreMessage;
+    d.err.pub.output_message = NoOutput;
+    if (size > static_cast<unsigned long>(-1)) return {JpegStatus::Rejected, JERR_INPUT_EMPTY};
+    switch (Run(&d)) {
+    case 0: return {JpegStatus::Decoded, 0};
+    case 1: return {JpegStatus::Refused, 0};
+    default: return {JpegStatus::Rejected, d.err.pub.msg_code};
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "PictureRules.h"
+
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+std::wstring UpperExtension(std::wstring_view name) {
+    size_t dot = name.rfind(L'.');
+    if (dot == std::wstring_view::npos) return {};
+    std::wstring_view tail = name.substr(dot);
+    if (tail.find_first_of(L"\\:") != std::wstring_view::npos) return {};
+    std::wstring ext(tail);
+    for (wchar_t& c : ext)
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    return ext;
+}
+
+PictureKind KindOfSingleFile(std::wstring_view path) {
+    return UpperExtension(path) == L".BMP" ? PictureKind::Bitmap : PictureKind::Jpeg;
+}
+
+PictureKind KindOfFolderEntry(std::wstring_view name) {
+    std::wstring ext = UpperExtension(name);
+    if (ext == L".BMP") return PictureKind::Bitmap;
+    if (ext == L".JPG" || ext == L".JPEG") return PictureKind::Jpeg;
+    return PictureKind::None;
+}
+
+int RoundHalfEven(double value) {
+    if (std::isnan(value)) return 0;
+    double r = std::nearbyint(value);  // the default rounding mode is to nearest, ties to even
+    if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (r <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
+
+PictureRect PlacePicture(int sw, int sh, int screenW, int screenH, bool fitToScreen,
+                         const FlatCells& flat) {
+    PictureRect r;
+    r.width = sw;
+    r.height = sh;
+    if (fitToScreen) {
+        double rw = static_cast<double>(sw) / screenW;
+        double rh = static_cast<double>(sh) / screenH;
+        double k = rw >= rh ? rw : rh;
+        // An empty picture has no size to fit: both ratios are 0.
+        if (!(k > 0)) return PictureRect{0, 0, 0, 0, false};
+        r.width = RoundHalfEven(sw / k);
+        r.height = RoundHalfEven(sh / k);
+    }
+    // 64-bit differences: a picture far wider than the screen must not overflow.
+    auto half = [](long long span) { return static_cast<int>(span / 2); };
+    auto cell = [&flat](int a, int b, int c) { return flat[a - 1] || flat[b - 1] || flat[c - 1]; };
+    if (cell(1, 4, 7)) r.left = 0;
+    if (cell(2, 5, 8)) r.left = half(static_cast<long long>(screenW) - r.width);
+    if (cell(3, 6, 9)) r.left = static_cast<int>(static_cast<long long>(screenW) - r.width);
+    if (cell(1, 2, 3)) r.top = 0;
+    if (cell(4, 5, 6)) r.top = half(static_cast<long long>(screenH) - r.height);
+    if (cell(7, 8, 9)) r.top = static_cast<int>(static_cast<long long>(screenH) - r.height);
+    return r;
+}
+
+std::uint64_t PictureBytes(std::uint64_t width, std::uint64_t height, unsigned bits) {
+    if (width > (1ull << 32) || height > (1ull << 32)) return UINT64_MAX;
+    const std::uint64_t row = (width * bits + 31) / 32 * 4;
+    if (height && row > UINT64_MAX / height) return UINT64_MAX;
+    return row * height;
+}
+
+bool PictureFits(std::uint64_t bytes, MemoryRoom room) {
+    constexpr std::uint64_t kLargest = 0x7FFFFFFF;
+    constexpr std::uint64_t kReserve = 64ull << 20;
+    if (bytes > kLargest) return false;
+    return bytes + kReserve <= room.commit && bytes + kReserve <= room.address;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// Portable rules of the picture frame: which loader a file name asks for, and where and how
+// large a picture lands on the screen.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The part of a name from its last '.' on, dot included, unless a '\' or ':' follows that dot;
+// a to z upper-cased, every other character (Cyrillic included) kept as it is.
+std::wstring UpperExtension(std::wstring_view name);
+
+enum class PictureKind { None, Bitmap, Jpeg };
+
+// The single picture file: ".BMP" is a bitmap, every other name is read as a JPEG.
+PictureKind KindOfSingleFile(std::wstring_view path);
+// A folder entry: ".BMP" a bitmap, ".JPG" and ".JPEG" a JPEG, anything else is no picture.
+PictureKind KindOfFolderEntry(std::wstring_view name);
+
+// Nearest integer, a half going to the even one. Values beyond the int range saturate.
+int RoundHalfEven(double value);
+
+// Cells 1..9 row by row from the top left; flat[i] is whether cell i + 1's button is flat.
+using FlatCells = std::array<bool, 9>;
+
+struct PictureRect {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool draw = true;  // false: nothing is drawn (fit to screen of an empty picture)
+    bool operator==(const PictureRect&) const = default;
+};
+
+// Size and place of a sw x sh picture on a W x H screen: own size or fitted (the larger of the
+// two ratios, in 64-bit floating point, rounded half to even), then the six cell tests in order.
+PictureRect PlacePicture(int sw, int sh, int screenW, int screenH, bool fitToScreen,
+                         const FlatCells& flat);
+
+// Bytes of an uncompressed width x height picture at bits per pixel, rows padded to 4 bytes.
+std::uint64_t PictureBytes(std::uint64_t width, std::uint64_t height, unsigned bits);
+
+// What is left of the process's memory: commit (memory plus page file) and address space.
+struct MemoryRoom {
+    std::uint64_t commit = 0;
+    std::uint64_t address = 0;
+};
+// Whether a picture of this many bytes may be asked for: under 2 GiB (what the system's bitmap
+// calls take), and leaving a working reserve in both kinds of room.
+bool PictureFits(std::uint64_t bytes, MemoryRoom room);
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// Under Wine: the time to load a JPEG file at full size into a bitmap, and the time of one fitted
+// picture frame's copy onto the screen. picture_bench FILE [RUNS]; medians in milliseconds.
+#include "engine/PictureLoad.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+template <class F>
+double MedianMs(int runs, F f) {
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        auto a = std::chrono::steady_clock::now();
+        f();
+        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) return 2;
+    const int runs = argc > 2 ? _wtoi(argv[2]) : 7;
+    engine::Picture picture;
+    const double load = MedianMs(runs, [&] { picture = engine::LoadJpegPicture(argv[1]); });
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    engine::FlatCells centre{};
+    centre[4] = true;
+    const engine::PictureRect where = engine::PlacePicture(picture.width, picture.height, W, H, true, centre);
+    ui::WindowDC screen(nullptr, true);
+    const double draw = MedianMs(4 * runs, [&] {
+        engine::DrawPicture(screen.Get(), picture, where);
+        GdiFlush();
+    });
+    std::printf("%dx%d: load %.1f ms; fitted draw onto %dx%d (%dx%d at %d,%d) %.1f ms\n", picture.width,
+                picture.height, load, W, H, where.width, where.height, where.left, where.top, draw);
+    return 0;
+}

@@ -1,0 +1,32 @@
+// libFuzzer target: the JPEG wrapper on arbitrary bytes, writing every row into a buffer of
+// exactly the picture's size so that a row out of place shows as an overflow.
+#include "engine/JpegDecode.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+class Sink : public engine::JpegSink {
+public:
+    std::uint8_t* Begin(const engine::JpegFrame& f, std::ptrdiff_t& stride) noexcept override {
+        if (f.width <= 0 || f.height <= 0) std::abort();
+        const std::size_t row = static_cast<std::size_t>(f.width) * (f.grey ? 1 : 3);
+        if (row * f.height > (32u << 20)) return nullptr;  // refuse, as the program does when short of memory
+        pixels.assign(row * f.height, 0);
+        stride = static_cast<std::ptrdiff_t>(row);
+        grey = f.grey;
+        return pixels.data();
+    }
+    std::vector<std::uint8_t> pixels;
+    bool grey = false;
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Sink sink;
+    engine::JpegResult r = engine::DecodeJpeg(data, size, sink, 256u << 20);
+    if (r.status == engine::JpegStatus::Decoded && sink.grey)
+        for (std::uint8_t v : sink.pixels)
+            if (v >= engine::kGreyLevels) std::abort();
+    return 0;
+}

@@ -1,0 +1,220 @@
+// The JPEG wrapper against the library's own tools: files made by cjpeg, decoded by djpeg for
+// the expected pixels.
+#include "../common/TestPictures.h"
+#include "engine/JpegDecode.h"
+
+#include <jerror.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace engine;
+using namespace testpict;
+namespace fs = std::filesystem;
+
+class VectorSink : public JpegSink {
+public:
+    std::uint8_t* Begin(const JpegFrame& f, std::ptrdiff_t& stride) noexcept override {
+        frame = f;
+        ++begun;
+        if (refuse) return nullptr;
+        stride = static_cast<std::ptrdiff_t>(f.width) * (f.grey ? 1 : 3);
+        pixels.assign(static_cast<size_t>(stride) * f.height, 0xCD);
+        return pixels.data();
+    }
+    JpegFrame frame;
+    std::vector<std::uint8_t> pixels;
+    bool refuse = false;
+    int begun = 0;
+};
+
+Bytes ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+void WriteAll(const fs::path& p, const Bytes& b) {
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+// A binary PPM (P6) or PGM (P5) as djpeg writes it.
+struct Pnm {
+    int width = 0, height = 0, channels = 0;
+    Bytes data;
+};
+Pnm ReadPnm(const fs::path& p) {
+    Bytes b = ReadAll(p);
+    std::string head(b.begin(), b.begin() + std::min<size_t>(b.size(), 64));
+    std::istringstream s(head);
+    std::string magic;
+    int maxval = 0;
+    Pnm out;
+    s >> magic >> out.width >> out.height >> maxval;
+    out.channels = magic == "P6" ? 3 : 1;
+    size_t start = static_cast<size_t>(s.tellg()) + 1;
+    out.data.assign(b.begin() + start, b.end());
+    return out;
+}
+
+class JpegFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("vistrel-jpeg-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        // A picture with detail in both directions and colour everywhere.
+        Bytes ppm;
+        const std::string head = "P6\n" + std::to_string(kW) + " " + std::to_string(kH) + "\n255\n";
+        ppm.assign(head.begin(), head.end());
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                ppm.push_back(static_cast<std::uint8_t>(x * 255 / kW));
+                ppm.push_back(static_cast<std::uint8_t>(y * 255 / kH));
+                ppm.push_back(static_cast<std::uint8_t>((x * y) % 256));
+            }
+        WriteAll(dir_ / "in.ppm", ppm);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Cjpeg(const std::string& options, const std::string& name) {
+        fs::path out = dir_ / name;
+        std::string cmd = "cjpeg " + options + " -outfile '" + out.string() + "' '" + (dir_ / "in.ppm").string() + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        return out;
+    }
+    Pnm Djpeg(const fs::path& jpeg) {
+        fs::path out = dir_ / "ref.pnm";
+        std::string cmd = "djpeg -pnm -outfile '" + out.string() + "' '" + jpeg.string() + "' 2>/dev/null";
+        std::system(cmd.c_str());  // a truncated file gives a warning status
+        return ReadPnm(out);
+    }
+    // Our decode of a file must equal djpeg's, sample for sample.
+    void ExpectSameAsDjpeg(const fs::path& jpeg, bool grey) {
+        Bytes file = ReadAll(jpeg);
+        VectorSink sink;
+        JpegResult r = DecodeJpeg(file.data(), file.size(), sink);
+        ASSERT_EQ(r.status, JpegStatus::Decoded) << r.messageCode;
+        Pnm ref = Djpeg(jpeg);
+        ASSERT_EQ(sink.frame.width, ref.width);
+        ASSERT_EQ(sink.frame.height, ref.height);
+        ASSERT_EQ(sink.frame.grey, grey);
+        ASSERT_EQ(ref.channels, grey ? 1 : 3);
+        size_t mismatches = 0;
+        for (size_t i = 0; i < ref.data.size(); i += ref.channels) {
+            if (grey) {
+                mismatches += sink.pixels[i] != GreyIndex(ref.data[i]);
+            } else {  // ours is B, G, R
+                mismatches += sink.pixels[i] != ref.data[i + 2] || sink.pixels[i + 1] != ref.data[i + 1] ||
+                              sink.pixels[i + 2] != ref.data[i];
+            }
+        }
+        EXPECT_EQ(mismatches, 0u);
+    }
+
+    static constexpr int kW = 203, kH = 117;  // not a multiple of the block size
+    fs::path dir_;
+};
+
+TEST_F(JpegFiles, ColourBaselineAndProgressiveDecodeAsTheLibraryDoes) {
+    ExpectSameAsDjpeg(Cjpeg("-quality 85", "base.jpg"), false);
+    ExpectSameAsDjpeg(Cjpeg("-progressive", "prog.jpg"), false);
+    ExpectSameAsDjpeg(Cjpeg("-sample 1x1 -optimize", "444.jpg"), false);
+}
+
+TEST_F(JpegFiles, GreyscaleComesOutAsIndicesOfTheGreyPalette) {
+    ExpectSameAsDjpeg(Cjpeg("-grayscale", "grey.jpg"), true);
+    ExpectSameAsDjpeg(Cjpeg("-grayscale -progressive", "greyprog.jpg"), true);
+}
+
+TEST_F(JpegFiles, TruncatedFileShowsWhatWasDecoded) {
+    for (const char* options : {"", "-progressive"}) {
+        SCOPED_TRACE(options);
+        fs::path full = Cjpeg(options, "full.jpg");
+        Bytes b = ReadAll(full);
+        b.resize(b.size() * 6 / 10);
+        WriteAll(dir_ / "cut.jpg", b);
+        ExpectSameAsDjpeg(dir_ / "cut.jpg", false);
+        if (*options) continue;
+        // Baseline: the top rows, which the data still holds, are those of the whole file.
+        VectorSink whole, cut;
+        Bytes fb = ReadAll(full);
+        DecodeJpeg(fb.data(), fb.size(), whole);
+        DecodeJpeg(b.data(), b.size(), cut);
+        const size_t topRows = static_cast<size_t>(kW) * 3 * 16;
+        EXPECT_TRUE(std::equal(cut.pixels.begin(), cut.pixels.begin() + topRows, whole.pixels.begin()));
+    }
+}
+
+TEST_F(JpegFiles, RejectedFilesGiveTheLibraryMessageCode) {
+    Bytes good = ReadAll(Cjpeg("", "good.jpg"));
+    struct Case { const char* what; Bytes bytes; int code; };
+    const Case cases[] = {
+        {"empty", {}, JERR_INPUT_EMPTY},
+        {"PNG signature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0}, JERR_NO_SOI},
+        {"BMP file", MakeBmp(Pattern(3, 3, {0xFF0000}), {24}), JERR_NO_SOI},
+        {"only the start marker", {0xFF, 0xD8}, JERR_NO_IMAGE},
+        {"header cut before the frame", Bytes(good.begin(), good.begin() + 20), JERR_NO_IMAGE},
+    };
+    for (const auto& c : cases) {
+        VectorSink sink;
+        JpegResult r = DecodeJpeg(c.bytes.data(), c.bytes.size(), sink);
+        EXPECT_EQ(r.status, JpegStatus::Rejected) << c.what;
+        EXPECT_EQ(r.messageCode, c.code) << c.what;
+        EXPECT_EQ(sink.begun, 0) << c.what;
+    }
+}
+
+TEST_F(JpegFiles, RefusedPictureStopsTheDecodeCleanly) {
+    Bytes b = ReadAll(Cjpeg("-progressive", "p.jpg"));
+    VectorSink sink;
+    sink.refuse = true;
+    JpegResult r = DecodeJpeg(b.data(), b.size(), sink);
+    EXPECT_EQ(r.status, JpegStatus::Refused);
+    EXPECT_EQ(sink.frame.width, kW);
+    EXPECT_EQ(sink.frame.height, kH);
+}
+
+TEST(JpegDecode, LibraryMemoryBoundRejectsInsteadOfAllocating) {
+    // A progressive picture keeps all its coefficients: 1500 x 1500 x 3 x 2 bytes.
+    Bytes b = MakeJpeg(Pattern(1500, 1500, {0x102030, 0xF0E0D0}), 3, 75, true);
+    VectorSink sink;
+    JpegResult r = DecodeJpeg(b.data(), b.size(), sink, 1u << 20);
+    EXPECT_EQ(r.status, JpegStatus::Rejected);
+    EXPECT_EQ(r.messageCode, JERR_NO_BACKING_STORE);
+    EXPECT_EQ(DecodeJpeg(b.data(), b.size(), sink).status, JpegStatus::Decoded);
+}
+
+TEST(JpegDecode, FourComponentFilesAreConvertedToColour) {
+    // Inks stored inverted (libjpeg marks CMYK files with the Adobe marker): 255 is no ink.
+    struct Case { std::uint32_t cmyk; std::uint32_t rgb; };
+    const Case cases[] = {
+        {0xFF0000FF, 0xFF0000}, {0x00FF00FF, 0x00FF00}, {0x0000FFFF, 0x0000FF},
+        {0xFFFFFFFF, 0xFFFFFF}, {0xFFFFFF00, 0x000000}, {0xFFFFFF80, 0x808080},
+    };
+    for (const auto& c : cases) {
+        Bytes b = MakeJpeg(Pattern(16, 16, {c.cmyk}), 4, 100);
+        VectorSink sink;
+        ASSERT_EQ(DecodeJpeg(b.data(), b.size(), sink).status, JpegStatus::Decoded);
+        ASSERT_FALSE(sink.frame.grey);
+        for (int ch = 0; ch < 3; ++ch) {
+            int want = (c.rgb >> (8 * ch)) & 0xFF;  // B, G, R in memory order
+            EXPECT_NEAR(sink.pixels[8 * 16 * 3 + 8 * 3 + ch], want, 3) << std::hex << c.cmyk << " channel " << ch;
+        }
+    }
+}
+
+TEST(JpegDecode, GreyPaletteHas236LevelsFromBlackToWhite) {
+    EXPECT_EQ(GreyLevel(0), 0);
+    EXPECT_EQ(GreyLevel(kGreyLevels - 1), 255);
+    for (int i = 1; i < kGreyLevels; ++i) EXPECT_LT(GreyLevel(i - 1), GreyLevel(i));
+    for (int i = 0; i < kGreyLevels; ++i) EXPECT_EQ(GreyIndex(GreyLevel(i)), i);
+    for (int v = 0; v < 256; ++v) {
+        int level = GreyLevel(GreyIndex(static_cast<std::uint8_t>(v)));
+        EXPECT_LE(std::abs(level - v), 1) << v;  // the nearest level
+    }
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The picture position window, the picture output window and the folder chooser, on the real
+// controls and the real shell namespace.
+#include "ProgramFixture.h"
+
+#include "dialogs/PictPositionDlg.h"
+#include "dialogs/PictSettingsDlg.h"
+#include "dialogs/SelectFolder.h"
+
+#include <shlobj.h>
+
+namespace {
+
+using namespace testing_support;
+
+RECT ClientBoundsOf(HWND child) {
+    RECT rc;
+    GetWindowRect(child, &rc);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+void ExpectBounds(const ui::Control& c, int left, int top, int width, int height) {
+    RECT rc = ClientBoundsOf(c.Handle());
+    EXPECT_EQ(rc.left, left);
+    EXPECT_EQ(rc.top, top);
+    EXPECT_EQ(rc.right - rc.left, width);
+    EXPECT_EQ(rc.bottom - rc.top, height);
+}
+
+class PictPosition : public ProgramTest {};
+
+TEST_F(PictPosition, LayoutAndDefaults) {
+    TPictPositionForm& f = *PictPositionForm;
+    EXPECT_EQ(WindowText(f.Handle()), L"Позиция и размер изображения");
+    RECT rc = f.BoundsRect();
+    EXPECT_EQ(rc.right - rc.left, 360);
+    EXPECT_EQ(rc.bottom - rc.top, 160);
+    auto cells = f.Cells();
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i + 1);
+        ExpectBounds(*cells[i], 10 + 30 * (1 + i % 3), 5 + 20 + 30 * (i / 3), 26, 26);
+        EXPECT_EQ(cells[i]->Flat(), i == 4);
+    }
+    ExpectBounds(f.GroupBox1, 10, 5, 150, 115);
+    ExpectBounds(f.GroupBox2, 170, 5, 170, 115);
+    ExpectBounds(f.RadioButton1, 180, 35, 89, 17);
+    ExpectBounds(f.RadioButton2, 180, 75, 151, 17);
+    EXPECT_EQ(f.GroupBox1.Text(), L"Позиция изображения");
+    EXPECT_EQ(f.GroupBox2.Text(), L"Размер изображения");
+    EXPECT_EQ(f.RadioButton1.Text(), L"Исходный");
+    EXPECT_EQ(f.RadioButton2.Text(), L"По размеру экрана");
+    EXPECT_FALSE(f.RadioButton1.Checked());
+    EXPECT_TRUE(f.RadioButton2.Checked());
+    EXPECT_EQ(f.FlatCells(), (engine::FlatCells{false, false, false, false, true, false, false, false, false}));
+}
+
+TEST_F(PictPosition, AClickMakesOnlyThatCellFlat) {
+    TPictPositionForm& f = *PictPositionForm;
+    auto cells = f.Cells();
+    for (int pick : {3, 3, 7, 1, 9, 5}) {
+        cells[pick - 1]->Click();
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(cells[i]->Flat(), i == pick - 1) << "picked " << pick;
+    }
+}
+
+class PictSettings : public ProgramTest {
+protected:
+    // Opens the chooser from the folder button; act runs once it shows and must close it.
+    void Choose(const std::function<void(TSelectFolderDialog&)>& act) {
+        WhileModal([] { PictSettingsForm->SelectFolderButtonClick(); },
+                   [&] {
+                       if (!SelectFolderDialog->Visible()) return false;
+                       act(*SelectFolderDialog);
+                       Pump();
+                       return true;
+                   });
+        EXPECT_FALSE(SelectFolderDialog->Visible());
+    }
+    static void Press(ui::Button& b) { SendMessageW(b.Handle(), BM_CLICK, 0, 0); }
+};
+
+TEST_F(PictSettings, LayoutAndDefaults) {
+    TPictSettingsForm& f = *PictSettingsForm;
+    EXPECT_EQ(WindowText(f.Handle()), L"Параметры вывода изображения");
+    RECT rc = f.BoundsRect();
+    EXPECT_EQ(rc.right - rc.left, 305);
+    EXPECT_EQ(rc.bottom - rc.top, 95);
+    ExpectBounds(f.UsedFolderCheckBox, 10, 5, 257, 17);
+    ExpectBounds(f.PictFolderEdit, 10, 30, 250, 21);
+    ExpectBounds(f.SelectFolderButton, 265, 30, 23, 22);
+    EXPECT_EQ(f.UsedFolderCheckBox.Text(), L"Загружать изображения из папки");
+    EXPECT_FALSE(f.UsedFolderCheckBox.Checked());
+    EXPECT_EQ(f.PictFolderEdit.Text(), L"");
+    EXPECT_TRUE(GetWindowLongW(f.PictFolderEdit.Handle(), GWL_STYLE) & ES_READONLY);
+    EXPECT_EQ(GetNextDlgTabItem(f.Handle(), nullptr, FALSE), f.PictFolderEdit.Handle());
+    EXPECT_EQ(GetNextDlgTabItem(f.Handle(), f.PictFolderEdit.Handle(), FALSE), f.UsedFolderCheckBox.Handle());
+
+    TSelectFolderDialog& s = *SelectFolderDialog;
+    EXPECT_EQ(WindowText(s.Handle()), L"Выбор папки");
+    RECT client;
+    GetClientRect(s.Handle(), &client);
+    EXPECT_EQ(client.right, 291);
+    EXPECT_EQ(client.bottom, 306);
+    ExpectBounds(s.ShellTreeView, 8, 8, 274, 249);
+    ExpectBounds(s.OkButton, 8, 270, 75, 25);
+    ExpectBounds(s.CancelButton, 92, 270, 75, 25);
+    EXPECT_EQ(s.OkButton.Text(), L"Выбрать");
+    EXPECT_EQ(s.CancelButton.Text(), L"Отмена");
+    EXPECT_FALSE(GetWindowLongW(s.OkButton.Handle(), GWL_STYLE) & BS_DEFPUSHBUTTON);
+    EXPECT_EQ(TreeView_GetIndent(s.ShellTreeView.Handle()), 19u);
+    EXPECT_FALSE(GetWindowLongW(s.ShellTreeView.Handle(), GWL_STYLE) & TVS_LINESATROOT);
+}
+
+TEST_F(PictSettings, ChoosingAtOnceGivesTheDesktopFolderAndCancellingKeepsTheField) {
+    TPictSettingsForm& f = *PictSettingsForm;
+    wchar_t desktop[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop), S_OK);
+    Choose([](TSelectFolderDialog& s) { Press(s.OkButton); });
+    EXPECT_EQ(f.PictFolderEdit.Text(), std::wstring(desktop) + L"\\");
+    EXPECT_FALSE(f.UsedFolderCheckBox.Checked()) << "choosing does not switch folder mode on";
+
+    f.PictFolderEdit.SetText(L"D:\\kept\\");
+    Choose([](TSelectFolderDialog& s) { Press(s.CancelButton); });
+    EXPECT_EQ(f.PictFolderEdit.Text(), L"D:\\kept\\");
+    EXPECT_EQ(SelectFolderDialog->Result(), L"");
+    Choose([](TSelectFolderDialog& s) { SendMessageW(s.Handle(), WM_CLOSE, 0, 0); });
+    EXPECT_EQ(f.PictFolderEdit.Text(), L"D:\\kept\\");
+}
+
+TEST_F(PictSettings, ChosenFolderGetsOneTrailingBackslashAndStaysSelected) {
+    TPictSettingsForm& f = *PictSettingsForm;
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring dir = std::wstring(temp) + L"vistrel-chooser-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(dir.c_str(), nullptr);
+    CreateDirectoryW((dir + L"\\visible").c_str(), nullptr);
+    CreateDirectoryW((dir + L"\\secret").c_str(), nullptr);
+    SetFileAttributesW((dir + L"\\secret").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    CloseHandle(CreateFileW((dir + L"\\file.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+
+    f.UsedFolderCheckBox.SetChecked(true);
+    Choose([&](TSelectFolderDialog& s) {
+        ASSERT_TRUE(s.ShellTreeView.SelectPath(dir));
+        EXPECT_EQ(s.ShellTreeView.ChildLabels(s.ShellTreeView.Selected()), std::vector<std::wstring>{L"visible"})
+            << "folders only, no hidden ones";
+        Press(s.OkButton);
+    });
+    EXPECT_EQ(f.PictFolderEdit.Text(), dir + L"\\");
+    EXPECT_TRUE(f.UsedFolderCheckBox.Checked());
+    // The next showing has the same folder selected.
+    f.PictFolderEdit.SetText(L"");
+    Choose([](TSelectFolderDialog& s) { Press(s.OkButton); });
+    EXPECT_EQ(f.PictFolderEdit.Text(), dir + L"\\");
+    // A drive's root already ends in a backslash.
+    Choose([](TSelectFolderDialog& s) {
+        ASSERT_TRUE(s.ShellTreeView.SelectPath(L"C:\\"));
+        Press(s.OkButton);
+    });
+    EXPECT_EQ(f.PictFolderEdit.Text(), L"C:\\");
+
+    RemoveDirectoryW((dir + L"\\visible").c_str());
+    SetFileAttributesW((dir + L"\\secret").c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryW((dir + L"\\secret").c_str());
+    DeleteFileW((dir + L"\\file.txt").c_str());
+    RemoveDirectoryW(dir.c_str());
+}
+
+TEST_F(PictSettings, FolderWithoutADirectoryGivesItsDisplayName) {
+    ui::ShellFolderTree& tree = SelectFolderDialog->ShellTreeView;
+    HTREEITEM root = tree.Root();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(tree.Selected(), root);
+    EXPECT_FALSE(tree.Label(root).empty());
+    bool found = false;
+    for (HTREEITEM c = TreeView_GetChild(tree.Handle(), root); c && !found; c = TreeView_GetNextSibling(tree.Handle(), c)) {
+        TreeView_SelectItem(tree.Handle(), c);
+        std::wstring path = tree.SelectedPath();
+        if (path == tree.Label(c) && path.find(L'\\') == std::wstring::npos) {
+            found = true;  // no directory: its display name, which names no directory
+            EXPECT_EQ(GetFileAttributesW((path + L"\\").c_str()), INVALID_FILE_ATTRIBUTES);
+        }
+    }
+    EXPECT_TRUE(found) << "the desktop lists a folder without a directory (the computer)";
+    TreeView_SelectItem(tree.Handle(), root);
+}
+
+TEST_F(PictSettings, FoldersAreRenamedInPlaceThroughTheShell) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring dir = std::wstring(temp) + L"vistrel-rename-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(dir.c_str(), nullptr);
+    CreateDirectoryW((dir + L"\\old").c_str(), nullptr);
+    ui::ShellFolderTree& tree = SelectFolderDialog->ShellTreeView;
+    SelectFolderDialog->Show();
+    ASSERT_TRUE(tree.SelectPath(dir + L"\\old"));
+    HTREEITEM item = tree.Selected();
+    HWND edit = TreeView_EditLabel(tree.Handle(), item);
+    ASSERT_TRUE(edit) << "a file-system folder can be renamed";
+    SetWindowTextW(edit, L"renamed");
+    TreeView_EndEditLabelNow(tree.Handle(), FALSE);
+    Pump();
+    const DWORD renamed = GetFileAttributesW((dir + L"\\renamed").c_str());
+    EXPECT_TRUE(renamed != INVALID_FILE_ATTRIBUTES && (renamed & FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(GetFileAttributesW((dir + L"\\old").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(tree.Label(item), L"renamed");
+    EXPECT_EQ(tree.SelectedPath(), dir + L"\\renamed");
+    // The desktop itself cannot be renamed.
+    EXPECT_FALSE(TreeView_EditLabel(tree.Handle(), tree.Root()));
+    SelectFolderDialog->Hide();
+    RemoveDirectoryW((dir + L"\\renamed").c_str());
+    RemoveDirectoryW(dir.c_str());
+}
+
+TEST_F(PictSettings, RightClickOpensTheShellMenuOfTheFolder) {
+    ui::ShellFolderTree& tree = SelectFolderDialog->ShellTreeView;
+    SelectFolderDialog->Show();
+    ASSERT_TRUE(tree.SelectPath(L"C:\\"));
+    HTREEITEM item = tree.Selected();
+    int items = -1;
+    WhileModal([&] { tree.ShowContextMenu(item, POINT{100, 100}); },
+               [&] {
+                   HWND menu = FindWindowW(L"#32768", nullptr);
+                   if (!menu || !IsWindowVisible(menu)) return false;
+                   auto hmenu = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+                   items = hmenu ? GetMenuItemCount(hmenu) : 0;
+                   EndMenu();
+                   return true;
+               });
+    EXPECT_GT(items, 0);
+    EXPECT_EQ(tree.Selected(), item) << "the selection does not move";
+    SelectFolderDialog->Hide();
+}
+
+}  // namespace
