@@ -1,6 +1,7 @@
 #include "PictPositionDlg.h"
 
 #include "../resources/resource.h"
+#include "../settings/SettingsStore.h"
 
 TPictPositionForm* PictPositionForm = nullptr;
 
@@ -53,7 +54,34 @@ void TPictPositionForm::BuildControls() {
 
 void TPictPositionForm::FormCreate() {
     SpeedButton5.SetFlat(true);
-    // Loading PictPos and PictSize from the settings store comes here.
+    settings::Load([this](settings::TRegistry& r) {
+        if (r.ValueExists(L"PictPos")) {
+            // A number outside 1..9 leaves no cell marked.
+            int cell = r.ReadInteger(L"PictPos");
+            SpeedButton5.SetFlat(false);
+            if (cell >= 1 && cell <= 9) Cells()[static_cast<size_t>(cell - 1)]->SetFlat(true);
+        }
+        if (r.ValueExists(L"PictSize")) {
+            RadioButton1.SetChecked(r.ReadBool(L"PictSize"));
+            RadioButton2.SetChecked(!RadioButton1.Checked());
+        }
+    });
+}
+
+int TPictPositionForm::MarkedCell() const {
+    engine::FlatCells flat = FlatCells();
+    for (int i = 0; i < 9; ++i)
+        if (flat[static_cast<size_t>(i)]) return i + 1;
+    return 0;
+}
+
+void TPictPositionForm::FormDestroy() {
+    settings::Save([this](settings::TRegistry& r) {
+        // No marked cell (after a stored number outside 1..9, before the user picks one) saves
+        // as 0, which loads back as no marked cell.
+        r.WriteInteger(L"PictPos", MarkedCell());
+        r.WriteBool(L"PictSize", RadioButton1.Checked());
+    });
 }
 
 void TPictPositionForm::SpeedButtonClick(ui::SpeedButton& sender) {

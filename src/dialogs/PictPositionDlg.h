@@ -31,10 +31,13 @@ public:
     engine::FlatCells FlatCells() const;
 
     void SpeedButtonClick(ui::SpeedButton& sender);
+    // The number (1..9) of the marked cell, 0 when none is marked.
+    int MarkedCell() const;
 
 protected:
     void BuildControls() override;
     void FormCreate() override;
+    void FormDestroy() override;
 };
 
 extern TPictPositionForm* PictPositionForm;

@@ -1,6 +1,7 @@
 #include "PictSettingsDlg.h"
 
 #include "../resources/resource.h"
+#include "../settings/SettingsStore.h"
 #include "SelectFolder.h"
 
 TPictSettingsForm* PictSettingsForm = nullptr;
@@ -21,7 +22,17 @@ void TPictSettingsForm::BuildControls() {
 }
 
 void TPictSettingsForm::FormCreate() {
-    // Loading IsPictFolder and PictFolderPath from the settings store comes here.
+    settings::Load([this](settings::TRegistry& r) {
+        if (r.ValueExists(L"IsPictFolder")) UsedFolderCheckBox.SetChecked(r.ReadBool(L"IsPictFolder"));
+        if (r.ValueExists(L"PictFolderPath")) PictFolderEdit.SetText(r.ReadString(L"PictFolderPath"));
+    });
+}
+
+void TPictSettingsForm::FormDestroy() {
+    settings::Save([this](settings::TRegistry& r) {
+        r.WriteBool(L"IsPictFolder", UsedFolderCheckBox.Checked());
+        r.WriteString(L"PictFolderPath", PictFolderEdit.Text());
+    });
 }
 
 void TPictSettingsForm::SelectFolderButtonClick() {

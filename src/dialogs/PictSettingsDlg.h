@@ -16,6 +16,7 @@ public:
 protected:
     void BuildControls() override;
     void FormCreate() override;
+    void FormDestroy() override;
 };
 
 extern TPictSettingsForm* PictSettingsForm;

@@ -10,11 +10,10 @@ namespace engine {
 bool Running = false;
 std::unique_ptr<ScreenSurface> ScreenCanvas;
 std::unique_ptr<OffscreenPicture> SavedScreen;
-std::unique_ptr<OffscreenPicture> FramePicture;
+std::unique_ptr<Picture> FramePicture;
 bool TextFromFile = false;
 TextFile FrameTextFile;
-std::int32_t FolderSearchStatus = -1;
-FolderSearchRecord FolderSearch;
+FolderCycle FolderSearch;
 
 std::function<void(int)> Hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
 
@@ -61,7 +60,7 @@ void Start() {
         ScreenCanvas = std::make_unique<ScreenSurface>();
         const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
         SavedScreen = std::make_unique<OffscreenPicture>(ScreenCanvas->Handle(), w, h);
-        FramePicture = std::make_unique<OffscreenPicture>(ScreenCanvas->Handle(), w, h);
+        FramePicture = std::make_unique<Picture>(WhitePicture(ScreenCanvas->Handle(), w, h));
         // Name and choice are taken now; changing them while flashing counts at the next Start.
         std::wstring path = TextSettingsForm->TextFileEdit.Text();
         if (TextSettingsForm->TextFileCheck.Checked() && FileExists(path)) {
@@ -71,7 +70,7 @@ void Start() {
             TextFromFile = false;
         }
         PreloadPicture();
-        FolderSearchStatus = -1;
+        FolderSearch.Restart();
         main.MainTimer.SetEnabled(true);
     } catch (...) {
         // Clean-up only: the failure itself goes on to the error box.

@@ -2,6 +2,8 @@
 // objects below exist only while flashing is on; Start creates them and Stop frees them.
 #pragma once
 #include "../ui/Handles.h"
+#include "FolderCycle.h"
+#include "PictureLoad.h"
 #include "Surfaces.h"
 #include "TextFile.h"
 #include "TextPlacement.h"
@@ -12,21 +14,14 @@
 
 namespace engine {
 
-// The folder enumeration's current entry and search handle.
-struct FolderSearchRecord {
-    ui::UniqueFind Handle;
-    WIN32_FIND_DATAW Data{};
-    void Close() { Handle.Reset(); }
-};
-
 extern bool Running;
 extern std::unique_ptr<ScreenSurface> ScreenCanvas;
 extern std::unique_ptr<OffscreenPicture> SavedScreen;
-extern std::unique_ptr<OffscreenPicture> FramePicture;
+extern std::unique_ptr<Picture> FramePicture;
 extern bool TextFromFile;
 extern TextFile FrameTextFile;
-extern std::int32_t FolderSearchStatus;
-extern FolderSearchRecord FolderSearch;
+// The picture folder's enumeration, with its FolderSearchStatus.
+extern FolderCycle FolderSearch;
 
 // Flashing off -> on. A failure part-way gives back everything it had made and is rethrown.
 void Start();
@@ -49,5 +44,7 @@ Rect CurrentFrameArea();
 void DrawTextFrame();
 void PreloadPicture();
 void DrawPictureFrame();
+// The picture Start begins with: white, in the screen's pixel format.
+Picture WhitePicture(HDC screen, int width, int height);
 
 }  // namespace engine

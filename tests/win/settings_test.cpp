@@ -2,6 +2,8 @@
 // load, what failures show, and that the end of the session keeps the user's choices.
 #include "ProgramFixture.h"
 
+#include "dialogs/PictPositionDlg.h"
+#include "dialogs/PictSettingsDlg.h"
 #include "dialogs/TextPositionDlg.h"
 #include "dialogs/TextSettingsDlg.h"
 #include "settings/SettingsStore.h"
@@ -105,6 +107,10 @@ const std::map<std::string, Stored> kMainDefaults = {
     {"TextBackColor", {REG_DWORD, Dword(0x00FFFFFF)}},
     {"IsTextFile", {REG_DWORD, Dword(0)}},
     {"TextFileName", {REG_SZ, Sz("")}},
+    {"PictPos", {REG_DWORD, Dword(5)}},
+    {"PictSize", {REG_DWORD, Dword(0)}},
+    {"IsPictFolder", {REG_DWORD, Dword(0)}},
+    {"PictFolderPath", {REG_SZ, Sz("")}},
 };
 
 TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) {
@@ -126,6 +132,8 @@ TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) 
     }
     // Windows save in reverse order of creation, each its values in their order.
     const std::vector<std::string> windowOrder[] = {
+        {"IsPictFolder", "PictFolderPath"},
+        {"PictPos", "PictSize"},
         {"IsTextBackGround", "TextBackColor", "IsTextFile", "TextFileName"},
         {"GTextAlign", "VTextAlign"},
         {"ConnectType", "Text", "PictPath", "Interval", "Long", "FontName", "FontSize", "FontColor", "FontStyle"},
@@ -230,6 +238,26 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
              EXPECT_FALSE(TextSettingsForm->TextFileCheck.Checked());
              EXPECT_EQ(MainForm->LongEdit.Text(), L"40");
          }},
+        {"centre cell", {{"PictPos", {REG_DWORD, Dword(5)}}}, L"",
+         [] { EXPECT_EQ(PictPositionForm->MarkedCell(), 5); }},
+        {"corner cell and own size", {{"PictPos", {REG_DWORD, Dword(9)}}, {"PictSize", {REG_DWORD, Dword(1)}}}, L"",
+         [] {
+             EXPECT_EQ(PictPositionForm->MarkedCell(), 9);
+             EXPECT_FALSE(PictPositionForm->SpeedButton5.Flat());
+             EXPECT_TRUE(PictPositionForm->RadioButton1.Checked());
+             EXPECT_FALSE(PictPositionForm->RadioButton2.Checked());
+         }},
+        {"no cell", {{"PictPos", {REG_DWORD, Dword(0)}}}, L"",
+         [] {
+             for (ui::SpeedButton* b : PictPositionForm->Cells()) EXPECT_FALSE(b->Flat());
+         }},
+        {"picture folder",
+         {{"IsPictFolder", {REG_DWORD, Dword(1)}}, {"PictFolderPath", {REG_SZ, Sz("C:\\\xF4\xEE\xF2\xEE\\")}}},
+         L"",
+         [] {
+             EXPECT_TRUE(PictSettingsForm->UsedFolderCheckBox.Checked());
+             EXPECT_EQ(PictSettingsForm->PictFolderEdit.Text(), L"C:\\фото\\");
+         }},
         {"style of zero bytes", {{"FontStyle", {REG_BINARY, ""}}}, L"",
          [] { EXPECT_EQ(MainForm->FontDialog.Font.style, 0); }},
         {"interval as the string 12",
@@ -292,6 +320,19 @@ TEST_F(Settings, AValueThatFailedToLoadIsRewrittenWellFormedAtExit) {
     EXPECT_EQ(AllValues()["GTextAlign"], (Stored{REG_DWORD, Dword(-1)})) << "nothing selected saves as -1";
 }
 
+TEST_F(Settings, NoMarkedCellSavesAsZeroAndLoadsBackAsNone) {
+    Put("PictPos", REG_DWORD, Dword(12));
+    Start();
+    EXPECT_EQ(PictPositionForm->MarkedCell(), 0);
+    Exit();
+    EXPECT_EQ(AllValues()["PictPos"], (Stored{REG_DWORD, Dword(0)}));
+    Start();
+    EXPECT_EQ(PictPositionForm->MarkedCell(), 0);
+    PictPositionForm->SpeedButtonClick(PictPositionForm->SpeedButton3);
+    Exit();
+    EXPECT_EQ(AllValues()["PictPos"], (Stored{REG_DWORD, Dword(3)}));
+}
+
 TEST_F(Settings, ChoicesSurviveARestart) {
     Start();
     MainForm->PictRB.SetChecked(true);
@@ -307,6 +348,11 @@ TEST_F(Settings, ChoicesSurviveARestart) {
     TextSettingsForm->ColorShape.SetBrushColor(0x00123456);
     TextSettingsForm->TextFileCheck.SetChecked(true);
     TextSettingsForm->TextFileEdit.SetText(L"D:\\строки.txt");
+    PictPositionForm->SpeedButtonClick(PictPositionForm->SpeedButton7);
+    PictPositionForm->RadioButton2.SetChecked(false);
+    PictPositionForm->RadioButton1.SetChecked(true);
+    PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
+    PictSettingsForm->PictFolderEdit.SetText(L"E:\\Снимки\\");
     Exit();
     Start();
     EXPECT_TRUE(MainForm->PictRB.Checked());
@@ -323,6 +369,11 @@ TEST_F(Settings, ChoicesSurviveARestart) {
     EXPECT_EQ(TextSettingsForm->ColorShape.BrushColor(), 0x00123456u);
     EXPECT_TRUE(TextSettingsForm->TextFileCheck.Checked());
     EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), L"D:\\строки.txt");
+    EXPECT_EQ(PictPositionForm->MarkedCell(), 7);
+    EXPECT_TRUE(PictPositionForm->RadioButton1.Checked());
+    EXPECT_FALSE(PictPositionForm->RadioButton2.Checked());
+    EXPECT_TRUE(PictSettingsForm->UsedFolderCheckBox.Checked());
+    EXPECT_EQ(PictSettingsForm->PictFolderEdit.Text(), L"E:\\Снимки\\");
 }
 
 TEST_F(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
@@ -362,6 +413,7 @@ TEST_F(Settings, AValueThatCannotBeWrittenStopsThatWindowsSave) {
     EXPECT_FALSE(values.count("FontName")) << "values after the failing one are not";
     EXPECT_TRUE(values.count("GTextAlign")) << "the other windows still save theirs";
     EXPECT_TRUE(values.count("TextFileName"));
+    EXPECT_TRUE(values.count("PictFolderPath"));
 }
 
 TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
