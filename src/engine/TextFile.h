@@ -36,7 +36,4 @@ private:
     std::unique_ptr<LineReader> reader_;
 };
 
-// The text file's bytes as the screen draws them: decoded from the ANSI code page.
-std::wstring FromAnsi(const std::string& bytes);
-
 }  // namespace engine

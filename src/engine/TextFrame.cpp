@@ -3,6 +3,7 @@
 #include "../app/Main.h"
 #include "../dialogs/TextPositionDlg.h"
 #include "../dialogs/TextSettingsDlg.h"
+#include "../ui/AnsiText.h"
 #include "Flashing.h"
 
 #include <cstdlib>
@@ -32,7 +33,7 @@ void DrawTextFrame() {
     if (TextFromFile) {
         std::string line = FrameTextFile.ReadLine();
         if (FrameTextFile.AtEnd()) FrameTextFile.Rewind();
-        text = FromAnsi(line);
+        text = ui::FromAnsi(line);  // the bytes as the ANSI code page draws them
     }
     if (text.empty()) text = L" ";
 

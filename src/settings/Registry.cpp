@@ -1,11 +1,15 @@
 #include "Registry.h"
 
+#include "../ui/AnsiText.h"
 #include "../ui/ErrorText.h"
 #include "ValueRules.h"
 
 #include <span>
 
 namespace settings {
+
+using ui::FromAnsi;
+using ui::ToAnsi;
 
 namespace {
 int g_openKeys = 0;
@@ -29,24 +33,6 @@ LSTATUS TRegistry::SystemSetValue(HKEY key, LPCSTR name, DWORD type, const BYTE*
 TRegistry::SetValueFn TRegistry::SetValueCall = &TRegistry::SystemSetValue;
 
 int TRegistry::OpenKeys() { return g_openKeys; }
-
-std::string ToAnsi(const std::wstring& text) {
-    if (text.empty()) return {};
-    int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
-                        nullptr, nullptr);
-    return out;
-}
-
-std::wstring FromAnsi(const std::string& text) {
-    if (text.empty()) return {};
-    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
-}
 
 TRegistry::TRegistry() = default;
 

@@ -50,7 +50,4 @@ private:
     HKEY key_ = nullptr;
 };
 
-std::string ToAnsi(const std::wstring& text);
-std::wstring FromAnsi(const std::string& text);
-
 }  // namespace settings

@@ -47,6 +47,22 @@ inline std::vector<HWND> ThreadDialogs() {
     return found;
 }
 
+// A child window's rectangle within its parent's client area.
+inline RECT ClientBoundsOf(HWND child) {
+    RECT rc;
+    GetWindowRect(child, &rc);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+// The font a window draws its text with.
+inline LOGFONTW FontOf(HWND hwnd) {
+    LOGFONTW lf{};
+    auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    GetObjectW(font, sizeof(lf), &lf);
+    return lf;
+}
+
 inline std::wstring WindowText(HWND hwnd) {
     wchar_t buf[2048] = {};
     GetWindowTextW(hwnd, buf, 2048);

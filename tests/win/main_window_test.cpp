@@ -15,20 +15,6 @@ namespace {
 
 using namespace testing_support;
 
-RECT ClientBoundsOf(HWND child) {
-    RECT rc;
-    GetWindowRect(child, &rc);
-    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rc), 2);
-    return rc;
-}
-
-LOGFONTW FontOf(HWND hwnd) {
-    LOGFONTW lf{};
-    auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
-    GetObjectW(font, sizeof(lf), &lf);
-    return lf;
-}
-
 void Click(ui::Control& c) {
     RECT rc;
     GetClientRect(c.Handle(), &rc);

@@ -12,13 +12,6 @@ namespace {
 
 using namespace testing_support;
 
-RECT ClientBoundsOf(HWND child) {
-    RECT rc;
-    GetWindowRect(child, &rc);
-    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rc), 2);
-    return rc;
-}
-
 void ExpectBounds(const ui::Control& c, int left, int top, int width, int height) {
     RECT rc = ClientBoundsOf(c.Handle());
     EXPECT_EQ(rc.left, left);

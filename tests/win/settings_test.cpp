@@ -7,6 +7,7 @@
 #include "dialogs/TextPositionDlg.h"
 #include "dialogs/TextSettingsDlg.h"
 #include "settings/SettingsStore.h"
+#include "ui/AnsiText.h"
 
 #include <map>
 #include <optional>
@@ -433,7 +434,7 @@ TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
     for (ui::TForm* form : ui::Application::Instance().Forms())
         if (form->Handle()) SendMessageW(form->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     EXPECT_FALSE(IsWindow(main));
-    EXPECT_EQ(AllValues()["Text"], (Stored{REG_SZ, Sz(settings::ToAnsi(L"до выхода из системы"))}));
+    EXPECT_EQ(AllValues()["Text"], (Stored{REG_SZ, Sz(ui::ToAnsi(L"до выхода из системы"))}));
     int afterSession = writes;
     EXPECT_GE(afterSession, static_cast<int>(kMainDefaults.size()));
     ui::Application::Instance().Run();  // the loop ends by itself

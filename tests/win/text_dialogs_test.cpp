@@ -10,13 +10,6 @@ namespace {
 
 using namespace testing_support;
 
-RECT ClientBoundsOf(HWND child) {
-    RECT rc;
-    GetWindowRect(child, &rc);
-    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rc), 2);
-    return rc;
-}
-
 std::wstring ItemText(ui::ImageComboBox& cb, int i) {
     wchar_t buf[128] = {};
     COMBOBOXEXITEMW item{};
