@@ -5,6 +5,21 @@ set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 bash scripts/build.sh native >/dev/null && build/native/vistrel_bench
+# A 24-megapixel photograph-like JPEG, made once.
+photo=build/bench-24mp.jpg
+if [[ ! -s $photo ]]; then
+    python3 -c "
+import sys
+w, h = 6000, 4000
+sys.stdout.buffer.write(b'P6 %d %d 255\\n' % (w, h))
+row = bytearray()
+for x in range(w):
+    row += bytes(((x * 7) & 255, (x // 24) & 255, (255 - x // 24) & 255))
+for y in range(h):
+    sys.stdout.buffer.write(row[(y % 97) * 3:] + row[:(y % 97) * 3])
+" | cjpeg -quality 90 > "$photo"
+fi
+build/native/jpeg_bench "$photo"
 bash scripts/build.sh x86_64 >/dev/null || exit 1
 source scripts/wine-env.sh
 export WINEPREFIX
@@ -16,6 +31,7 @@ for size in 1280x1024x24 1920x1080x24; do
     init_prefix
     set_managed vistrel_tickbench.exe N
     timeout 300 $WINE64 build/x86_64/vistrel_tickbench.exe
+    timeout 300 $WINE64 build/x86_64/picture_bench.exe "$(winepath -w "$photo" 2>/dev/null || echo "$photo")"
     stop_wine
     stop_xvfb
 done
