@@ -169,6 +169,10 @@ int TForm::ShowModal() {
             disabled.push_back(f->Handle());
         }
     }
+    // An outer modal window disabled this one too, when it was hidden; a window shown modally
+    // from inside another must take input all the same.
+    bool wasEnabled = IsWindowEnabled(hwnd_);
+    EnableWindow(hwnd_, TRUE);
     modal_ = true;
     Show();
     Application::Instance().ProcessMessagesUntil([this] { return !modal_ || !hwnd_; });
@@ -176,6 +180,7 @@ int TForm::ShowModal() {
     // Give the others their input back before hiding, so activation returns to them.
     for (HWND h : disabled) EnableWindow(h, TRUE);
     Hide();
+    if (!wasEnabled) EnableWindow(hwnd_, FALSE);  // the outer one enables it when it ends
     if (previousActive && IsWindow(previousActive)) SetActiveWindow(previousActive);
     return IDCANCEL;
 }

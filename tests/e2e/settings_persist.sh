@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # As a new user would: change the text, the interval, the font and an option in each option
-# window, close the program, start it again, close it again; the settings key holds the choices
-# with their kinds both times.
+# window (the picture ones too), close the program, start it again, close it again; the
+# settings key holds the choices with their kinds both times.
 # Needs DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL lines.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -70,6 +70,38 @@ xdotool key space
 sleep 0.3
 xdotool key alt+F4
 sleep 2.5
+# The picture position window: the top right cell and the original size, then closed.
+click_at 369 127
+sleep 1.5
+pos=$(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r id; do
+    [[ $(xdotool getwindowname "$id") == "Позиция и размер изображения" ]] && echo "$id"; done | head -n1)
+if [[ -n $pos ]]; then
+    xdotool mousemove --window "$pos" $((10 + 90 + 13)) $((5 + 20 + 13))
+    sleep 0.3
+    xdotool click 1
+    sleep 0.3
+    xdotool mousemove --window "$pos" $((170 + 10 + 8)) $((5 + 30 + 8))   # "Исходный"
+    sleep 0.3
+    xdotool click 1
+    sleep 0.3
+fi
+check "the picture position window opens" test -n "$pos"
+xdotool key alt+F4
+sleep 2.5
+# The picture output window: loading from the folder switched on, then closed.
+click_at 396 127
+sleep 1.5
+out=$(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r id; do
+    [[ $(xdotool getwindowname "$id") == "Параметры вывода изображения" ]] && echo "$id"; done | head -n1)
+if [[ -n $out ]]; then
+    xdotool mousemove --window "$out" 20 13
+    sleep 0.3
+    xdotool click 1
+    sleep 0.3
+fi
+check "the picture output window opens" test -n "$out"
+xdotool key alt+F4
+sleep 2.5
 check "closing saves" close_program
 
 values=$(query)
@@ -83,6 +115,18 @@ check "the font size is stored as a DWORD" has_value FontSize REG_DWORD '0x[0-9a
 check "the font face chosen in the dialog is stored" has_value FontName REG_SZ "Liberation Serif" "$values"
 check "the text placement is stored" has_value GTextAlign REG_DWORD 0x2 "$values"
 check "the text background switch is stored" has_value IsTextBackGround REG_DWORD 0x0 "$values"
+check "the picture cell is stored" has_value PictPos REG_DWORD 0x3 "$values"
+check "the picture size choice is stored" has_value PictSize REG_DWORD 0x1 "$values"
+check "the folder switch is stored" has_value IsPictFolder REG_DWORD 0x1 "$values"
+kinds_ok=yes
+for v in ConnectType:DWORD Text:SZ PictPath:SZ Interval:DWORD Long:DWORD FontName:SZ \
+         FontSize:DWORD FontColor:DWORD FontStyle:BINARY PictPos:DWORD PictSize:DWORD \
+         IsPictFolder:DWORD PictFolderPath:SZ GTextAlign:DWORD VTextAlign:DWORD \
+         IsTextBackGround:DWORD TextBackColor:DWORD IsTextFile:DWORD TextFileName:SZ; do
+    grep -Eq "^ +${v%%:*} +REG_${v##*:}( |\$)" <<<"$values" || { echo "    missing or of another kind: $v"; kinds_ok=no; }
+done
+check "every setting is stored with its kind" test $kinds_ok = yes
+check "nothing else is stored" test "$(grep -Ec '^ +[A-Za-z]+ +REG_' <<<"$values")" -eq 19
 
 check "the program starts again" start_program || exit 0
 check "closing again saves" close_program

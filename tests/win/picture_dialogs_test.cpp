@@ -72,6 +72,30 @@ protected:
     static void Press(ui::Button& b) { SendMessageW(b.Handle(), BM_CLICK, 0, 0); }
 };
 
+TEST_F(PictSettings, TheChooserTakesInputWhenOpenedFromTheModalWindow) {
+    // The output window, shown modally, disables every other window, the hidden chooser too;
+    // the chooser it opens must still be enabled, and the output window again once it closes.
+    bool inside = false, chooserEnabled = false, outerDisabled = false, outerBack = false;
+    WhileModal([] { PictSettingsForm->ShowModal(); },
+               [&] {
+                   if (inside || !PictSettingsForm->Visible()) return false;
+                   inside = true;
+                   Choose([&](TSelectFolderDialog& d) {
+                       chooserEnabled = IsWindowEnabled(d.Handle()) != FALSE;
+                       outerDisabled = !IsWindowEnabled(PictSettingsForm->Handle());
+                       Press(d.CancelButton);
+                   });
+                   outerBack = IsWindowEnabled(PictSettingsForm->Handle()) != FALSE;
+                   PostMessageW(PictSettingsForm->Handle(), WM_CLOSE, 0, 0);
+                   return true;
+               });
+    EXPECT_TRUE(chooserEnabled);
+    EXPECT_TRUE(outerDisabled);
+    EXPECT_TRUE(outerBack);
+    EXPECT_FALSE(PictSettingsForm->Visible());
+    EXPECT_TRUE(IsWindowEnabled(SelectFolderDialog->Handle()));
+}
+
 TEST_F(PictSettings, LayoutAndDefaults) {
     TPictSettingsForm& f = *PictSettingsForm;
     EXPECT_EQ(WindowText(f.Handle()), L"Параметры вывода изображения");

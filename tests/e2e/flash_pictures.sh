@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# As a new user would: put a few pictures in a folder, choose "Изображение", pick that folder in
+# the chooser's tree with the keyboard, have the pictures loaded from it, set the duration to
+# 250 ms and press Start: the frames show the pictures one after another, and after Stop none
+# is left. Needs DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL lines;
+# screenshots in $1.
+set -uo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+SHOTS=${1:-$ROOT/build/screens}
+mkdir -p "$SHOTS"
+source "$ROOT/scripts/wine-env.sh"
+
+pass() { echo "PASS $*"; }
+fail() { echo "FAIL $*"; }
+check() { local name=$1; shift; if "$@"; then pass "$name"; else fail "$name"; fi; }
+
+window_named() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+wait_window() {
+    for _ in $(seq 100); do window_named "$1" && return 0; sleep 0.1; done
+    return 1
+}
+click_at() {
+    xdotool mousemove --window "$1" "$2" "$3"
+    sleep 0.3
+    xdotool click 1
+}
+shoot() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$2" 2>/dev/null
+}
+# The colour a screenshot shows left and right of the main window, halfway down (where a
+# picture fitted to the screen lies): red, green, blue when both points agree, else "other".
+colour_of() {
+    python3 - "$1" <<'PY'
+import subprocess, sys
+shot = sys.argv[1]
+w, h = map(int, subprocess.run(["identify", "-format", "%w %h", shot], capture_output=True, text=True).stdout.split())
+raw = subprocess.run(["convert", shot, "-depth", "8", "rgb:-"], capture_output=True).stdout
+def name(x, y):
+    i = (y * w + x) * 3
+    r, g, b = raw[i:i + 3]
+    for label, c in (("red", (r, g, b)), ("green", (g, r, b)), ("blue", (b, r, g))):
+        if c[0] > 200 and c[1] < 60 and c[2] < 60: return label
+    return "other"
+a, b = name(w // 12, h // 2), name(w - w // 12, h // 2)
+print(a if a == b else "other")
+PY
+}
+
+# Three clearly different pictures: two bitmaps and a JPEG, in C:\pics.
+PICS="$WINEPREFIX/drive_c/pics"
+rm -rf "$PICS"
+mkdir -p "$PICS"
+python3 - "$PICS" <<'PY'
+import struct, sys
+def bmp(path, w, h, rgb):
+    row = bytes((rgb[2], rgb[1], rgb[0])) * w
+    row += b"\0" * ((4 - len(row) % 4) % 4)
+    data = row * h
+    head = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    open(path, "wb").write(head + info + data)
+bmp(sys.argv[1] + "/a_red.bmp", 320, 240, (255, 0, 0))
+bmp(sys.argv[1] + "/b_blue.bmp", 320, 240, (0, 0, 255))
+PY
+convert -size 320x240 'xc:rgb(0,255,0)' -quality 95 "$PICS/c_green.jpg"
+
+# A new user: nothing stored yet.
+$WINE64 reg delete 'HKCU\Software\Lumovant\Vistrel' /f >/dev/null 2>&1
+$WINE64 "$ROOT/build/x86_64/vistrel.exe" &
+prog=$!
+main=$(wait_window Vistrel) || { fail "the program starts for pictures"; kill $prog; exit 1; }
+sleep 0.5
+
+click_at "$main" 40 98       # "Изображение"
+sleep 0.3
+click_at "$main" 396 127     # the picture output window
+out=$(wait_window "Параметры вывода изображения")
+check "the picture output window opens" test -n "$out"
+[[ -n $out ]] || { kill $prog; exit 1; }
+sleep 0.5
+click_at "$out" 276 41       # the folder button
+chooser=$(wait_window "Выбор папки")
+check "the folder chooser opens" test -n "$chooser"
+if [[ -n $chooser ]]; then
+    sleep 1
+    # The tree starts at the desktop: select it, go down to the computer, open it, go to its
+    # first drive (C:), open that and type the folder's name.
+    click_at "$chooser" 60 16
+    sleep 0.5
+    xdotool key Down
+    sleep 0.3
+    xdotool key Right
+    sleep 1
+    xdotool key Right
+    sleep 0.5
+    xdotool key Right
+    sleep 1
+    xdotool type --delay 50 pics
+    sleep 0.7
+    shoot "$chooser" "$SHOTS/folder-chooser.png"
+    click_at "$chooser" 45 282   # "Выбрать"
+    gone=no
+    for _ in $(seq 50); do window_named "Выбор папки" >/dev/null || { gone=yes; break; }; sleep 0.1; done
+    check "Выбрать closes the chooser" test $gone = yes
+fi
+sleep 0.5
+click_at "$out" 20 13        # "Загружать изображения из папки"
+sleep 0.3
+shoot "$out" "$SHOTS/picture-output-window.png"
+xdotool key alt+F4
+sleep 2.5
+check "the picture output window closes" test -z "$(window_named "Параметры вывода изображения")"
+
+# The duration box: type 250 in place of 40.
+click_at "$main" 274 223
+xdotool key End BackSpace BackSpace BackSpace BackSpace
+xdotool type 250
+click_at "$main" 50 270      # "Старт"
+sleep 0.3
+
+# Over several intervals (1 s each) the frames should show more than one of the pictures.
+declare -A seen=()
+for i in $(seq 60); do
+    import -window root "$SHOTS/pict-$i.png" 2>/dev/null
+    c=$(colour_of "$SHOTS/pict-$i.png")
+    if [[ $c != other && -z ${seen[$c]:-} ]]; then
+        seen[$c]=1
+        cp "$SHOTS/pict-$i.png" "$SHOTS/picture-frame-$c.png"
+    fi
+    (( ${#seen[@]} >= 2 )) && break
+    sleep 0.1
+done
+rm -f "$SHOTS"/pict-*.png
+check "a picture from the folder shows while flashing (${!seen[*]})" test ${#seen[@]} -ge 1
+check "the next frame shows another picture from the folder (${!seen[*]})" test ${#seen[@]} -ge 2
+
+click_at "$main" 50 270      # "Стоп"
+sleep 1.5
+left=no
+for i in 1 2 3 4 5 6; do
+    import -window root "$SHOTS/after-stop-pict.png" 2>/dev/null
+    [[ $(colour_of "$SHOTS/after-stop-pict.png") == other ]] || left=yes
+    sleep 0.25
+done
+check "no picture shows after Stop" test $left = no
+
+xdotool key --clearmodifiers alt+F4 2>/dev/null
+for _ in $(seq 150); do kill -0 $prog 2>/dev/null || break; sleep 0.1; done
+if kill -0 $prog 2>/dev/null; then fail "closing the program after pictures"; kill $prog; fi
+wait $prog 2>/dev/null
+
+values=$($WINE64 reg query 'HKCU\Software\Lumovant\Vistrel' 2>/dev/null | tr -d '\r')
+check "the folder chosen in the tree is stored" grep -Eq '^ +PictFolderPath +REG_SZ +C:\\pics\\$' <<<"$values"
+check "loading from the folder is stored" grep -Eq '^ +IsPictFolder +REG_DWORD +0x1$' <<<"$values"
+check "the picture frames are stored as chosen" grep -Eq '^ +ConnectType +REG_DWORD +0x0$' <<<"$values"
+rm -rf "$PICS"
+true
