@@ -164,15 +164,13 @@ int TForm::ShowModal() {
     HWND previousActive = GetActiveWindow();
     std::vector<HWND> disabled;
     for (TForm* f : Application::Instance().Forms()) {
-        if (f != this && f->Handle() && IsWindowEnabled(f->Handle())) {
+        // Only the windows the user can see: a hidden one may be the next modal window, shown
+        // from inside this one, and must take input then.
+        if (f != this && f->Handle() && IsWindowVisible(f->Handle()) && IsWindowEnabled(f->Handle())) {
             EnableWindow(f->Handle(), FALSE);
             disabled.push_back(f->Handle());
         }
     }
-    // An outer modal window disabled this one too, when it was hidden; a window shown modally
-    // from inside another must take input all the same.
-    bool wasEnabled = IsWindowEnabled(hwnd_);
-    EnableWindow(hwnd_, TRUE);
     modal_ = true;
     Show();
     Application::Instance().ProcessMessagesUntil([this] { return !modal_ || !hwnd_; });
@@ -180,7 +178,6 @@ int TForm::ShowModal() {
     // Give the others their input back before hiding, so activation returns to them.
     for (HWND h : disabled) EnableWindow(h, TRUE);
     Hide();
-    if (!wasEnabled) EnableWindow(hwnd_, FALSE);  // the outer one enables it when it ends
     if (previousActive && IsWindow(previousActive)) SetActiveWindow(previousActive);
     return IDCANCEL;
 }
