@@ -6,35 +6,7 @@ set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 SHOTS=${1:-$ROOT/build/screens}
 mkdir -p "$SHOTS"
-source "$ROOT/scripts/wine-env.sh"
-
-pass() { echo "PASS $*"; }
-fail() { echo "FAIL $*"; }
-check() { local name=$1; shift; if "$@"; then pass "$name"; else fail "$name"; fi; }
-
-# The window whose title is exactly $1 (titles in Cyrillic are compared, not searched).
-window_named() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-        [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && { echo "$id"; return 0; }
-    done
-    return 1
-}
-wait_window() {
-    for _ in $(seq 100); do window_named "$1" && return 0; sleep 0.1; done
-    return 1
-}
-# Clicks at client coordinates of a window (with no manager, the X window is the client area).
-click_at() {
-    xdotool mousemove --window "$1" "$2" "$3"
-    sleep 0.3
-    xdotool click 1
-}
-shoot() {
-    local geo x y w h
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$2" 2>/dev/null
-}
+source "$ROOT/tests/e2e/common.bash"
 
 # A new user: nothing stored yet.
 $WINE64 reg delete 'HKCU\Software\Lumovant\Vistrel' /f >/dev/null 2>&1

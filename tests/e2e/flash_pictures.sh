@@ -8,32 +8,8 @@ set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 SHOTS=${1:-$ROOT/build/screens}
 mkdir -p "$SHOTS"
-source "$ROOT/scripts/wine-env.sh"
+source "$ROOT/tests/e2e/common.bash"
 
-pass() { echo "PASS $*"; }
-fail() { echo "FAIL $*"; }
-check() { local name=$1; shift; if "$@"; then pass "$name"; else fail "$name"; fi; }
-
-window_named() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-        [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && { echo "$id"; return 0; }
-    done
-    return 1
-}
-wait_window() {
-    for _ in $(seq 100); do window_named "$1" && return 0; sleep 0.1; done
-    return 1
-}
-click_at() {
-    xdotool mousemove --window "$1" "$2" "$3"
-    sleep 0.3
-    xdotool click 1
-}
-shoot() {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$2" 2>/dev/null
-}
 # The colour a screenshot shows left and right of the main window, halfway down (where a
 # picture fitted to the screen lies): red, green, blue when both points agree, else "other".
 colour_of() {

@@ -7,23 +7,7 @@ set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 SHOTS=${1:-$ROOT/build/screens}
 mkdir -p "$SHOTS"
-source "$ROOT/scripts/wine-env.sh"
-
-pass() { echo "PASS $*"; }
-fail() { echo "FAIL $*"; }
-
-window_named() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-        [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && { echo "$id"; return 0; }
-    done
-    return 1
-}
-click_at() {
-    xdotool mousemove --window "$1" "$2" "$3"
-    sleep 0.3
-    xdotool click 1
-}
+source "$ROOT/tests/e2e/common.bash"
 
 # Reads a screenshot and says where the white band through the screen's middle lies:
 # "band TOP BOTTOM WHITE_RUN" or "none".

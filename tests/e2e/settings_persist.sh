@@ -5,11 +5,7 @@
 # Needs DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL lines.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-source "$ROOT/scripts/wine-env.sh"
-
-pass() { echo "PASS $*"; }
-fail() { echo "FAIL $*"; }
-check() { local name=$1; shift; if "$@"; then pass "$name"; else fail "$name"; fi; }
+source "$ROOT/tests/e2e/common.bash"
 
 start_program() {
     $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
@@ -28,10 +24,9 @@ close_program() {
     if kill -0 $prog 2>/dev/null; then kill $prog; return 1; fi
     wait $prog
 }
-click_at() {
-    xdotool mousemove --window "$main" "$1" "$2"
-    sleep 0.3
-    xdotool click 1
+# A click at client coordinates of the main window.
+click() {
+    click_at "$main" "$1" "$2"
     sleep 0.2
 }
 query() { $WINE64 reg query 'HKCU\Software\Lumovant\Vistrel' 2>/dev/null | tr -d '\r'; }
@@ -41,37 +36,37 @@ has_value() { grep -Eq "^ +$1 +$2 +$3\$" <<<"$4"; }
 $WINE64 reg delete 'HKCU\Software\Lumovant\Vistrel' /f >/dev/null 2>&1
 
 check "the program starts" start_program || exit 0
-click_at 175 62            # the frame text
+click 175 62            # the frame text
 xdotool key ctrl+a
 xdotool type --delay 30 "Hello frame"
-click_at 262 188           # the interval box
+click 262 188           # the interval box
 xdotool key ctrl+a
 xdotool type --delay 30 2500
 xdotool key Tab
 sleep 0.3
 # The font: a face typed into the font dialog, taken with Enter.
-click_at 342 61
+click 342 61
 sleep 1.5
 xdotool key ctrl+a
 xdotool type --delay 30 "Liberation Serif"
 xdotool key Return
 sleep 1
 # The text position window: the horizontal list one up (to "По правому краю"), then closed.
-click_at 369 61
+click 369 61
 sleep 1.5
 xdotool key Up
 sleep 0.3
 xdotool key alt+F4
 sleep 2.5
 # The text output window: the background switched off, then closed.
-click_at 396 61
+click 396 61
 sleep 1.5
 xdotool key space
 sleep 0.3
 xdotool key alt+F4
 sleep 2.5
 # The picture position window: the top right cell and the original size, then closed.
-click_at 369 127
+click 369 127
 sleep 1.5
 pos=$(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r id; do
     [[ $(xdotool getwindowname "$id") == "Позиция и размер изображения" ]] && echo "$id"; done | head -n1)
@@ -89,7 +84,7 @@ check "the picture position window opens" test -n "$pos"
 xdotool key alt+F4
 sleep 2.5
 # The picture output window: loading from the folder switched on, then closed.
-click_at 396 127
+click 396 127
 sleep 1.5
 out=$(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r id; do
     [[ $(xdotool getwindowname "$id") == "Параметры вывода изображения" ]] && echo "$id"; done | head -n1)
