@@ -64,7 +64,9 @@ protected:
             }
         for (auto [x, y] : {std::pair{left - 1, top}, {right + 1, top}, {left, top - 1}, {left, bottom + 1},
                             {right + 1, bottom}, {right, bottom + 1}})
-            if (inside(x, y)) EXPECT_EQ(At(x, y), kGround) << "outside " << x << "," << y;
+            if (inside(x, y)) {
+                EXPECT_EQ(At(x, y), kGround) << "outside " << x << "," << y;
+            }
     }
     void Draw(const Picture& p, bool fit, int cell) {
         FlatCells flat{};

@@ -30,7 +30,6 @@ void Put(const char* name, DWORD type, const Bytes& bytes) {
     RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
     RegCloseKey(key);
 }
-void PutInt(const char* name, std::int32_t v) { Put(name, REG_DWORD, Bytes(reinterpret_cast<char*>(&v), 4)); }
 Bytes Dword(std::int32_t v) { return Bytes(reinterpret_cast<char*>(&v), 4); }
 Bytes Sz(const std::string& s) { return s + '\0'; }
 

@@ -101,7 +101,9 @@ TEST_F(TextDialogs, SettingAnIndexOutsideTheListSelectsNothing) {
     for (auto [set, reads] : cases) {
         cb.SetItemIndex(set);
         EXPECT_EQ(cb.ItemIndex(), reads) << set;
-        if (reads == -1) EXPECT_EQ(GetWindowTextLengthW(cb.Handle()), 0) << "the field shows empty";
+        if (reads == -1) {
+            EXPECT_EQ(GetWindowTextLengthW(cb.Handle()), 0) << "the field shows empty";
+        }
     }
 }
 
