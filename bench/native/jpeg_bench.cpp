@@ -2,6 +2,8 @@
 // djpeg on the same file: jpeg_bench FILE [RUNS]. Prints medians in milliseconds and the ratio.
 #include "engine/JpegDecode.h"
 
+#include "../MedianTime.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,17 +24,6 @@ public:
     std::vector<std::uint8_t> pixels;
 };
 
-template <class F>
-double MedianMs(int runs, F f) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        auto a = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -2,24 +2,12 @@
 // picture frame's copy onto the screen. picture_bench FILE [RUNS]; medians in milliseconds.
 #include "engine/PictureLoad.h"
 
+#include "../MedianTime.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
-
-namespace {
-template <class F>
-double MedianMs(int runs, F f) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        auto a = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
