@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Error.h"
 #include "Form.h"
 
 namespace ui {
@@ -14,6 +15,20 @@ void Application::Initialize(HINSTANCE instance) {
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS |
                                               ICC_USEREX_CLASSES | ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&icc);
+}
+
+void Application::RegisterWindowClass(const wchar_t* name, WNDPROC proc, HBRUSH background) const {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    if (GetClassInfoExW(instance_, name, &wc)) return;
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance_;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    if (!RegisterClassExW(&wc)) throw Error(L"Failed to register a window class");
 }
 
 void Application::Register(TForm* form, std::function<void()> forget) {

@@ -17,6 +17,10 @@ public:
     void Initialize(HINSTANCE instance);
     HINSTANCE InstanceHandle() const { return instance_; }
 
+    // Registers a window class of the program once (arrow cursor, double clicks, redrawn whole
+    // when resized); later calls with the same name do nothing.
+    void RegisterWindowClass(const wchar_t* name, WNDPROC proc, HBRUSH background = nullptr) const;
+
     void SetTitle(std::wstring title) { title_ = std::move(title); }
     const std::wstring& Title() const { return title_; }
 

@@ -12,19 +12,6 @@ namespace ui {
 namespace {
 constexpr int kUpDownWidth = 15;
 
-void RegisterClassOnce(const wchar_t* name, WNDPROC proc, HCURSOR cursor) {
-    WNDCLASSEXW wc{};
-    HINSTANCE inst = Application::Instance().InstanceHandle();
-    if (GetClassInfoExW(inst, name, &wc)) return;
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = inst;
-    wc.hCursor = cursor;
-    wc.lpszClassName = name;
-    if (!RegisterClassExW(&wc)) throw Error(L"Failed to register a window class");
-}
-
 Control* ControlOf(HWND hwnd) {
     return reinterpret_cast<Control*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
@@ -110,11 +97,11 @@ HBRUSH Control::CtlColor(HDC dc) {
 
 // ---- GroupBox ----
 
-LRESULT CALLBACK GroupBox::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = static_cast<GroupBox*>(ControlOf(hwnd));
+LRESULT CALLBACK PaintedControl::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = static_cast<PaintedControl*>(ControlOf(hwnd));
     switch (msg) {
     case WM_NCHITTEST:
-        return HTTRANSPARENT;  // clicks go to whatever lies under the frame
+        return HTTRANSPARENT;
     case WM_GETFONT:
         return self ? reinterpret_cast<LRESULT>(self->hfont_.Get()) : 0;
     case WM_ERASEBKGND:
@@ -124,26 +111,7 @@ LRESULT CALLBACK GroupBox::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         HDC dc = BeginPaint(hwnd, &ps);
         RECT rc;
         GetClientRect(hwnd, &rc);
-        FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
-        if (self) {
-            SelectObjectScope font(dc, self->hfont_.Get());
-            std::wstring caption = self->Text();
-            TEXTMETRICW tm{};
-            GetTextMetricsW(dc, &tm);
-            RECT frame = rc;
-            frame.top += tm.tmHeight / 2;
-            DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-            if (!caption.empty()) {
-                SIZE sz{};
-                GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &sz);
-                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-                SetBkMode(dc, OPAQUE);
-                SetTextColor(dc, ColorToRGB(self->font_.color));
-                RECT text{8, 0, 8 + sz.cx + 2, sz.cy};
-                ExtTextOutW(dc, 9, 0, ETO_OPAQUE, &text, caption.c_str(),
-                            static_cast<UINT>(caption.size()), nullptr);
-            }
-        }
+        if (self) self->Paint(dc, rc);
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -151,10 +119,36 @@ LRESULT CALLBACK GroupBox::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-void GroupBox::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font) {
-    RegisterClassOnce(L"VistrelGroupBox", &GroupBox::Proc, LoadCursorW(nullptr, IDC_ARROW));
-    CreateWindowFor(L"VistrelGroupBox", caption, 0, 0, bounds, font);
+void PaintedControl::CreatePainted(const wchar_t* cls, std::wstring_view text, Bounds bounds,
+                                   const FontDesc& font) {
+    Application::Instance().RegisterWindowClass(cls, &PaintedControl::Proc);
+    CreateWindowFor(cls, text, 0, 0, bounds, font);
     InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+// ---- GroupBox ----
+
+void GroupBox::Paint(HDC dc, const RECT& client) {
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    SelectObjectScope font(dc, hfont_.Get());
+    std::wstring caption = Text();
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    RECT frame = client;
+    frame.top += tm.tmHeight / 2;
+    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    if (caption.empty()) return;
+    SIZE sz{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &sz);
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    SetBkMode(dc, OPAQUE);
+    SetTextColor(dc, ColorToRGB(font_.color));
+    RECT text{8, 0, 8 + sz.cx + 2, sz.cy};
+    ExtTextOutW(dc, 9, 0, ETO_OPAQUE, &text, caption.c_str(), static_cast<UINT>(caption.size()), nullptr);
+}
+
+void GroupBox::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font) {
+    CreatePainted(L"VistrelGroupBox", caption, bounds, font);
 }
 
 // ---- RadioButton, CheckBox ----
@@ -276,30 +270,13 @@ HCURSOR Label::Cursor() const { return link_ ? LoadCursorW(nullptr, IDC_HAND) : 
 
 // ---- Bevel ----
 
-LRESULT CALLBACK Bevel::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_NCHITTEST:
-        return HTTRANSPARENT;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
-        DrawEdge(dc, &rc, EDGE_ETCHED, BF_TOP);  // a lowered line along the top
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    }
-    return DefWindowProcW(hwnd, msg, wp, lp);
+void Bevel::Paint(HDC dc, const RECT& client) {
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    RECT line = client;
+    DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);  // a lowered line along the top
 }
 
-void Bevel::Create(Bounds bounds) {
-    RegisterClassOnce(L"VistrelBevel", &Bevel::Proc, LoadCursorW(nullptr, IDC_ARROW));
-    CreateWindowFor(L"VistrelBevel", L"", 0, 0, bounds, UiFont(11));
-}
+void Bevel::Create(Bounds bounds) { CreatePainted(L"VistrelBevel", L"", bounds, UiFont(11)); }
 
 // ---- SpeedButton ----
 
@@ -355,7 +332,7 @@ LRESULT CALLBACK SpeedButton::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void SpeedButton::Create(Bounds bounds, int glyphResource) {
-    RegisterClassOnce(L"VistrelSpeedButton", &SpeedButton::Proc, LoadCursorW(nullptr, IDC_ARROW));
+    Application::Instance().RegisterWindowClass(L"VistrelSpeedButton", &SpeedButton::Proc);
     glyph_.Reset(static_cast<HBITMAP>(LoadImageW(Application::Instance().InstanceHandle(),
                                                  MAKEINTRESOURCEW(glyphResource), IMAGE_BITMAP, 0,
                                                  0, LR_DEFAULTCOLOR)));

@@ -64,13 +64,28 @@ protected:
     UniqueFont hfont_;
 };
 
-// A frame with a caption in the control's font colour, drawn by us so the colour shows under
-// any visual style. Controls "inside" it are the form's children, placed by Child().
-class GroupBox : public Control {
+// A control drawn entirely by us that takes no clicks: they go to whatever lies beneath.
+class PaintedControl : public Control {
 public:
     using Control::Control;
-    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font);
+
+protected:
+    void CreatePainted(const wchar_t* cls, std::wstring_view text, Bounds bounds, const FontDesc& font);
+    virtual void Paint(HDC dc, const RECT& client) = 0;
+
+private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+};
+
+// A frame with a caption in the control's font colour, drawn by us so the colour shows under
+// any visual style. Controls "inside" it are the form's children, placed by Within().
+class GroupBox : public PaintedControl {
+public:
+    using PaintedControl::PaintedControl;
+    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font);
+
+protected:
+    void Paint(HDC dc, const RECT& client) override;
 };
 
 class RadioButton : public Control {
@@ -139,11 +154,13 @@ private:
 };
 
 // An etched horizontal line.
-class Bevel : public Control {
+class Bevel : public PaintedControl {
 public:
-    using Control::Control;
+    using PaintedControl::PaintedControl;
     void Create(Bounds bounds);
-    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+
+protected:
+    void Paint(HDC dc, const RECT& client) override;
 };
 
 // A button with a picture that never takes the focus. The picture's bottom-left pixel

@@ -12,20 +12,6 @@ namespace {
 constexpr wchar_t kFormClass[] = L"VistrelForm";
 constexpr int kAppIconResource = 1;
 
-void RegisterFormClass() {
-    HINSTANCE inst = Application::Instance().InstanceHandle();
-    WNDCLASSEXW wc{};
-    if (GetClassInfoExW(inst, kFormClass, &wc)) return;
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = inst;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kFormClass;
-    if (!RegisterClassExW(&wc)) throw Error(L"Failed to register a window class");
-}
-
 DWORD StyleOf(const FormDesign& d) {
     DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     switch (d.border) {
@@ -60,7 +46,8 @@ Control* TForm::FromHandle(HWND child) const {
 
 void TForm::Create() {
     Guarded([this] {
-        RegisterFormClass();
+        Application::Instance().RegisterWindowClass(kFormClass, DefWindowProcW,
+                                                    reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
         int w = design_.width, h = design_.height;
         if (design_.clientSize) {
             RECT rc{0, 0, w, h};

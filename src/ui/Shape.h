@@ -4,17 +4,18 @@
 
 namespace ui {
 
-class Shape : public Control {
+class Shape : public PaintedControl {
 public:
-    using Control::Control;
+    using PaintedControl::PaintedControl;
     void Create(Bounds bounds, Color brushColor);
     Color BrushColor() const { return brush_; }
     // Held as given, system colour identifiers included; drawn as the colour they stand for.
     void SetBrushColor(Color color);
-    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+
+protected:
+    void Paint(HDC dc, const RECT& client) override;
 
 private:
-    void Paint(HDC dc);
     Color brush_ = 0x00FFFFFFu;
 };
 

@@ -14,14 +14,7 @@ Timer::SetTimerFn Timer::SetTimerCall = &::SetTimer;
 
 Timer::Timer() {
     HINSTANCE inst = Application::Instance().InstanceHandle();
-    WNDCLASSEXW wc{};
-    if (!GetClassInfoExW(inst, kTimerClass, &wc)) {
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &Timer::Proc;
-        wc.hInstance = inst;
-        wc.lpszClassName = kTimerClass;
-        if (!RegisterClassExW(&wc)) throw Error(L"Failed to register a window class");
-    }
+    Application::Instance().RegisterWindowClass(kTimerClass, &Timer::Proc);
     hwnd_ = CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, inst, nullptr);
     if (!hwnd_) throw Error(L"Error creating window");
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
