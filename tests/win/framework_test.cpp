@@ -1,11 +1,11 @@
 // The window framework under the program: start-up and shut-down order, the error box,
 // the timer, the message loop.
+#include "../common/TestPictures.h"
 #include "ProgramFixture.h"
 
 #include "app/Help.h"
 
 #include <cstdio>
-#include <jpeglib.h>
 
 namespace {
 
@@ -201,31 +201,16 @@ TEST(JpegLibrary, RoundTripsASmallPicture) {
         pixels[i * 3 + 1] = 128;
         pixels[i * 3 + 2] = 200;
     }
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&c, &out, &outSize);
-    c.image_width = W;
-    c.image_height = H;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW row = &pixels[c.next_scanline * W * 3];
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
+    testpict::Grid grid{W, H, {}};
+    for (int i = 0; i < W * H; ++i)
+        grid.pixels.push_back(std::uint32_t{pixels[i * 3]} << 16 | std::uint32_t{pixels[i * 3 + 1]} << 8 | pixels[i * 3 + 2]);
+    const testpict::Bytes jpeg = testpict::MakeJpeg(grid, 3, 95);
 
+    jpeg_error_mgr err{};
     jpeg_decompress_struct d{};
     d.err = jpeg_std_error(&err);
     jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, out, outSize);
+    jpeg_mem_src(&d, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
     ASSERT_EQ(jpeg_read_header(&d, TRUE), JPEG_HEADER_OK);
     jpeg_start_decompress(&d);
     EXPECT_EQ(d.output_width, static_cast<JDIMENSION>(W));
@@ -241,7 +226,6 @@ TEST(JpegLibrary, RoundTripsASmallPicture) {
     }
     jpeg_finish_decompress(&d);
     jpeg_destroy_decompress(&d);
-    free(out);
     EXPECT_LE(maxDiff, 24);  // chroma is subsampled
 }
 
