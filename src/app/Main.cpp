@@ -4,10 +4,10 @@
 #include "../dialogs/PictSettingsDlg.h"
 #include "../dialogs/TextPositionDlg.h"
 #include "../dialogs/TextSettingsDlg.h"
-#include "../engine/Flashing.h"
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
 #include "../ui/Application.h"
+#include "../ui/SpinRules.h"
 #include "AppInfo.h"
 #include "Help.h"
 
@@ -36,9 +36,7 @@ TMainForm::TMainForm()
                            .maximizeBox = false,
                            .fixedSize = true,
                            .fontHeight = 11,
-                           .appIcon = true}) {
-    engine::ResetForNewMainWindow();  // flashing is off in a new main window
-}
+                           .appIcon = true}) {}
 
 void TMainForm::BuildControls() {
     // Creation order is the keyboard order; frames come last so they lie beneath.
@@ -133,12 +131,38 @@ void TMainForm::FormDestroy() {
     });
 }
 
-void TMainForm::MainTimerTimer() { engine::FrameTick(); }
+void TMainForm::MainTimerTimer() { Flasher.Tick(); }
 
 void TMainForm::StartBtnClick() {
-    if (!engine::Running) engine::Start();
-    else engine::Stop();
+    if (!Flasher.Running()) Flasher.Start();
+    else Flasher.Stop();
 }
+
+bool TMainForm::TextFileChosen() const { return TextSettingsForm->TextFileCheck.Checked(); }
+std::wstring TMainForm::TextFilePath() const { return TextSettingsForm->TextFileEdit.Text(); }
+std::wstring TMainForm::PicturePath() const { return PictPathEdit.Text(); }
+engine::FrameMethod TMainForm::Method() const { return FrameMethodChoice; }
+bool TMainForm::EveryMonitor() const { return AllMonitorsChoice; }
+bool TMainForm::TextFrameChosen() const { return TextRB.Checked(); }
+bool TMainForm::PictureFrameChosen() const { return PictRB.Checked(); }
+
+// The hold, from the duration box: a value still being typed is kept within 1 to 250.
+int TMainForm::HoldMilliseconds() const {
+    return ui::spin::Clamp(LongEdit.Value(), LongEdit.MinValue(), LongEdit.MaxValue());
+}
+
+ui::FontDesc TMainForm::FrameFont() const { return FontDialog.Font; }
+std::wstring TMainForm::FrameText() const { return FrameTextEdit.Text(); }
+int TMainForm::HorizontalAlignment() const { return TextPositionForm->GAlignCB.ItemIndex(); }
+int TMainForm::VerticalAlignment() const { return TextPositionForm->VAlignCB.ItemIndex(); }
+bool TMainForm::TextBackground() const { return TextSettingsForm->IsBackGroundCheck.Checked(); }
+ui::Color TMainForm::BackgroundColor() const { return TextSettingsForm->ColorShape.BrushColor(); }
+bool TMainForm::PicturesFromFolder() const { return PictSettingsForm->UsedFolderCheckBox.Checked(); }
+std::wstring TMainForm::PictureFolder() const { return PictSettingsForm->PictFolderEdit.Text(); }
+bool TMainForm::FitPictureToScreen() const { return PictPositionForm->RadioButton2.Checked(); }
+engine::FlatCells TMainForm::PictureCells() const { return PictPositionForm->FlatCells(); }
+void TMainForm::EnableTicks(bool on) { MainTimer.SetEnabled(on); }
+void TMainForm::FlashingChanged(bool on) { StartBtn.SetText(on ? L"Стоп" : L"Старт"); }
 
 void TMainForm::IntervalEditChange() {
     int v = IntervalEdit.Value();

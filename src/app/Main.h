@@ -1,5 +1,7 @@
 // The main window: the frame's content, its timing, and the commands to every other window.
 #pragma once
+#include "../engine/FlashSource.h"
+#include "../engine/Flasher.h"
 #include "../ui/CommonDialogs.h"
 #include "../ui/Controls.h"
 #include "../ui/Form.h"
@@ -7,7 +9,7 @@
 
 #include <string>
 
-class TMainForm : public ui::TForm {
+class TMainForm : public ui::TForm, public engine::FlashSource {
 public:
     TMainForm();
 
@@ -51,8 +53,36 @@ public:
     void PictSettingsButtonClick();
     void UrlLabelClick();
 
+    // Flashing: the engine asks this window (and the option windows) for every option.
+    engine::Flasher Flasher{*this};
+    // How frames reach the screen and on which monitors, read at Start.
+    engine::FrameMethod FrameMethodChoice = engine::FrameMethod::ScreenCopy;
+    bool AllMonitorsChoice = false;
+
     // The about message's text: its lines joined by LF CR LF CR.
     static std::wstring AboutText();
+
+    // engine::FlashSource
+    bool TextFileChosen() const override;
+    std::wstring TextFilePath() const override;
+    std::wstring PicturePath() const override;
+    engine::FrameMethod Method() const override;
+    bool EveryMonitor() const override;
+    bool TextFrameChosen() const override;
+    bool PictureFrameChosen() const override;
+    int HoldMilliseconds() const override;
+    ui::FontDesc FrameFont() const override;
+    std::wstring FrameText() const override;
+    int HorizontalAlignment() const override;
+    int VerticalAlignment() const override;
+    bool TextBackground() const override;
+    ui::Color BackgroundColor() const override;
+    bool PicturesFromFolder() const override;
+    std::wstring PictureFolder() const override;
+    bool FitPictureToScreen() const override;
+    engine::FlatCells PictureCells() const override;
+    void EnableTicks(bool on) override;
+    void FlashingChanged(bool on) override;
 
 protected:
     void BuildControls() override;
