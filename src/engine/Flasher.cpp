@@ -224,28 +224,22 @@ void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring
         while (s.windows.size() < frames.size()) s.windows.push_back(std::make_unique<ui::OverlayWindow>());
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const Frame& f = frames[i];
-            if (f.rect.Empty()) continue;
+            const Rect& r = f.rect;
+            if (r.Empty()) continue;
             ui::OverlayWindow& window = *s.windows[i];
-            if (f.text) {
-                RenderTextWindow(window, f, text);
-            } else {
-                HDC dc = window.Canvas(f.rect.Width(), f.rect.Height());
-                DrawFrame(dc, f, text, -f.rect.left, -f.rect.top);
-            }
-            window.Show(f.rect.left, f.rect.top, f.rect.Width(), f.rect.Height(), f.text);
+            HDC dc = window.Canvas(r.Width(), r.Height());
+            // A text on no background lets what lies beneath show between its glyphs, which an
+            // opaque window can only do with a copy of its own rectangle. A picture, and a text
+            // on its background, cover their rectangle and need none.
+            if (f.text && !f.opaque)
+                CopyPixels(dc, 0, 0, s.canvas.Handle(), r.left, r.top, r.Width(), r.Height(), s.copyInBands);
+            DrawFrame(dc, f, text, -r.left, -r.top);
+            window.Show(r.left, r.top, r.Width(), r.Height());
         }
     } catch (...) {
         hideAll();
         ReportTickError(std::current_exception());
         return;
-    }
-    // The windows' pictures must be on the screen for the whole hold (see ShowOnScreen).
-    GdiFlush();
-    for (const Frame& f : frames) {
-        if (f.rect.Empty()) continue;
-        ui::WindowDC screen(nullptr);
-        if (screen) GetPixel(screen.Get(), f.rect.left, f.rect.top);
-        break;
     }
     Hold(source_.HoldMilliseconds());
     hideAll();

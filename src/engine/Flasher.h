@@ -84,7 +84,6 @@ private:
     void DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip);
     void ShowOnScreen(const std::vector<Frame>& frames, const std::wstring& text);
     void ShowInWindows(const std::vector<Frame>& frames, const std::wstring& text);
-    void RenderTextWindow(ui::OverlayWindow& window, const Frame& frame, const std::wstring& text);
     void ReportTickError(std::exception_ptr error);
 
     FlashSource& source_;

@@ -90,6 +90,8 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor
         f.y = m.area.top + VerticalY(v, screenH, size.cy);
         f.box = {f.x, f.y, f.x + size.cx, f.y + size.cy};
         f.rect = TextFrameRect(f.x, f.y, {size.cx, size.cy}, InkReachOf(canvas.Handle()), m.area);
+        // In a window of its own, a text on its background is its cell box.
+        if (opaque && s.method == FrameMethod::Overlay) f.rect = Intersect(f.box, m.area);
         f.color = color;
         f.back = back;
         f.opaque = opaque;
@@ -138,46 +140,6 @@ void Flasher::DrawFrame(HDC dc, const Frame& f, const std::wstring& text, int dx
     SetBkMode(dc, f.opaque ? OPAQUE : TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     DrawLine(dc, text, f.x + dx, f.y + dy, Offset(f.rect, dx, dy));
-}
-
-// A text frame in its own window, with no read-back: the glyphs are drawn white on black, which
-// gives each pixel's coverage; the window's pixels are the text colour at that coverage, so the
-// system blends the glyphs' edges with whatever lies beneath. With a background, the cell box is
-// drawn exactly as on the screen and is opaque.
-void Flasher::RenderTextWindow(ui::OverlayWindow& window, const Frame& f, const std::wstring& text) {
-    const int w = f.rect.Width(), h = f.rect.Height();
-    HDC dc = window.Canvas(w, h);
-    const int stride = window.Stride();
-    std::uint32_t* px = window.Pixels();
-    for (int row = 0; row < h; ++row) std::fill_n(px + row * stride, w, 0u);
-    Frame mask = f;
-    mask.color = RGB(255, 255, 255);
-    mask.opaque = false;
-    DrawFrame(dc, mask, text, -f.rect.left, -f.rect.top);
-    GdiFlush();
-    const std::uint32_t r = GetRValue(f.color), g = GetGValue(f.color), b = GetBValue(f.color);
-    for (int row = 0; row < h; ++row) {
-        std::uint32_t* line = px + row * stride;
-        for (int col = 0; col < w; ++col) {
-            const std::uint32_t p = line[col];
-            const std::uint32_t cb = p & 0xFF, cg = (p >> 8) & 0xFF, cr = (p >> 16) & 0xFF;
-            const std::uint32_t a = std::max({cr, cg, cb});
-            line[col] = (a << 24) | ((r * cr + 127) / 255 << 16) | ((g * cg + 127) / 255 << 8) |
-                        ((b * cb + 127) / 255);
-        }
-    }
-    if (f.opaque) {
-        const Rect box = Offset(Intersect(f.box, f.rect), -f.rect.left, -f.rect.top);
-        if (!box.Empty()) {
-            {
-                ClipScope clip(dc, box);
-                DrawFrame(dc, f, text, -f.rect.left, -f.rect.top);
-            }
-            GdiFlush();
-            for (int row = box.top; row < box.bottom; ++row)
-                for (int col = box.left; col < box.right; ++col) px[row * stride + col] |= 0xFF000000u;
-        }
-    }
 }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ LRESULT CALLBACK OverlayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 OverlayWindow::OverlayWindow() {
-    if (!dc_) throw Error(L"Out of system resources");
+    if (!dc_ || !shownDc_) throw Error(L"Out of system resources");
     Application::Instance().RegisterWindowClass(kClassName, &OverlayProc, nullptr);
     // Layered and transparent: the system lets input through; tool window and no-activate keep
     // it out of the taskbar, Alt+Tab and the focus.
@@ -37,6 +37,7 @@ OverlayWindow::OverlayWindow() {
 
 OverlayWindow::~OverlayWindow() {
     if (original_) SelectObject(dc_.Get(), original_);
+    if (shownOriginal_) SelectObject(shownDc_.Get(), shownOriginal_);
     if (hwnd_) {
         DestroyWindow(hwnd_);
         --LiveHandles(HandleKind::User);
@@ -48,36 +49,52 @@ HDC OverlayWindow::Canvas(int width, int height) {
     height = std::max(height, 1);
     if (width <= capacityWidth_ && height <= capacityHeight_) return dc_.Get();
     const int w = std::max(width, capacityWidth_), h = std::max(height, capacityHeight_);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;  // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    UniqueBitmap bitmap(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    WindowDC screen(nullptr);
+    UniqueBitmap bitmap(CreateCompatibleBitmap(screen.Get(), w, h));
     if (!bitmap) throw Error(L"Out of system resources");
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    UniqueBitmap shown(CreateDIBSection(screen.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!shown) throw Error(L"Out of system resources");
     HGDIOBJ previous = SelectObject(dc_.Get(), bitmap.Get());
     if (!original_) original_ = previous;
     bitmap_ = std::move(bitmap);
+    previous = SelectObject(shownDc_.Get(), shown.Get());
+    if (!shownOriginal_) shownOriginal_ = previous;
+    shown_ = std::move(shown);
     bits_ = static_cast<std::uint32_t*>(bits);
     capacityWidth_ = w;
     capacityHeight_ = h;
     return dc_.Get();
 }
 
-void OverlayWindow::Show(int x, int y, int width, int height, bool alpha) {
-    if (width <= 0 || height <= 0 || !bits_) return;
-    GdiFlush();  // the picture's pixels are all written before the system reads them
+void OverlayWindow::Show(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0 || !bitmap_) return;
+    // Opaque through every pixel's own alpha: the way of showing a layered window's picture
+    // that every system draws, Wine's included.
+    BitBlt(shownDc_.Get(), 0, 0, width, height, dc_.Get(), 0, 0, SRCCOPY);
+    GdiFlush();
+    for (int row = 0; row < height; ++row) {
+        std::uint32_t* line = bits_ + static_cast<std::size_t>(row) * capacityWidth_;
+        for (int col = 0; col < width; ++col) line[col] |= 0xFF000000u;
+    }
     POINT at{x, y}, from{0, 0};
     SIZE size{width, height};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, static_cast<BYTE>(alpha ? AC_SRC_ALPHA : 0)};
-    UpdateLayeredWindow(hwnd_, nullptr, &at, &size, dc_.Get(), &from, 0, &blend,
-                        alpha ? ULW_ALPHA : ULW_OPAQUE);
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UpdateLayeredWindow(hwnd_, nullptr, &at, &size, shownDc_.Get(), &from, 0, &blend, ULW_ALPHA);
     SetWindowPos(hwnd_, HWND_TOPMOST, x, y, width, height,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
     showing_ = true;
+    // The window must be on the screen for the whole hold, which blocks this thread. Some
+    // display drivers (Wine's X11 one) map the window and copy its picture only when the thread
+    // next looks at its queue, and draw a window that was mapped late only when they handle its
+    // exposure: look at the queue (nothing is taken from it), wait for the mapping with a call
+    // that asks the display, and look again.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    POINT cursor;
+    GetCursorPos(&cursor);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
 }
 
 void OverlayWindow::Hide() {

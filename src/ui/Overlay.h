@@ -1,6 +1,7 @@
 // A window that shows a picture over everything else without taking anything from the user:
 // top-most, never activated, not in the taskbar or Alt+Tab, and every click goes through it to
-// what lies beneath. It owns the 32-bit picture it shows.
+// what lies beneath. It owns the picture it shows, in the screen's own pixel format, so what is
+// drawn into it looks exactly as it would drawn on the screen.
 #pragma once
 #include "Handles.h"
 #include "Win.h"
@@ -18,24 +19,25 @@ public:
 
     HWND Handle() const { return hwnd_; }
 
-    // A picture of at least width x height to draw into, top-down, 32 bits a pixel (blue,
-    // green, red, alpha); grown when too small, otherwise kept, so a tick allocates nothing.
+    // A picture of at least width x height to draw into; grown when too small, otherwise kept,
+    // so a tick allocates nothing.
     HDC Canvas(int width, int height);
-    std::uint32_t* Pixels() const { return bits_; }
-    int Stride() const { return capacityWidth_; }  // pixels a row
 
-    // Shows the top-left width x height of the picture at (x, y) of the screen. With alpha, each
-    // pixel is premultiplied by its own alpha and blends with what lies beneath; without, the
-    // picture is opaque.
-    void Show(int x, int y, int width, int height, bool alpha);
+    // Shows the top-left width x height of the picture, opaque, at (x, y) of the screen, and
+    // returns once it is there.
+    void Show(int x, int y, int width, int height);
     void Hide();
     bool Showing() const { return showing_; }
 
 private:
     HWND hwnd_ = nullptr;
+    // Drawn into in the screen's format; handed to the system as 32-bit pixels with their alpha.
     MemoryDC dc_{nullptr};
     UniqueBitmap bitmap_;
     HGDIOBJ original_ = nullptr;
+    MemoryDC shownDc_{nullptr};
+    UniqueBitmap shown_;
+    HGDIOBJ shownOriginal_ = nullptr;
     std::uint32_t* bits_ = nullptr;
     int capacityWidth_ = 0, capacityHeight_ = 0;
     bool showing_ = false;
