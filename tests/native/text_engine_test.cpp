@@ -1,5 +1,6 @@
 // The text frame's portable rules: placement, fitting to the screen's width, the frame area of a
 // tick, the line reader and the file error texts.
+#include "../common/TextFileCases.h"
 #include "engine/TextLines.h"
 #include "engine/TextPlacement.h"
 
@@ -137,32 +138,8 @@ std::vector<std::string> Frames(const std::string& bytes, int frames, std::size_
     return shown;
 }
 
-struct FileCase {
-    const char* name;
-    std::string bytes;
-    std::vector<std::string> frames;
-};
-
-// Shared with the Windows tests through the real file: keep in step with text_frame_test.cpp.
-const std::vector<FileCase>& FileCases() {
-    static const std::vector<FileCase> cases = {
-        {"three lines cycle", "A\r\nB\r\nC\r\n", {"A", "B", "C", "A", "B"}},
-        {"LF only", "A\nB\nC", {"A", "B", "C", "A"}},
-        {"empty line, no final break", "A\r\n\r\nB", {"A", " ", "B", "A", " "}},
-        {"empty file", "", {" ", " ", " "}},
-        {"lone CR dropped", "A\rB\r\nC\n", {"AB", "C", "AB"}},
-        {"Ctrl+Z ends its line", "A\x1a" "B\r\nC\r\n", {"A", "C", "A", "C"}},
-        {"Ctrl+Z starting a line ends the file", "A\r\n\x1a" "B\r\nC\r\n", {"A", "A"}},
-        {"byte-order mark kept", "\xEF\xBB\xBFZ\r\nY\r\n", {"\xEF\xBB\xBFZ", "Y", "\xEF\xBB\xBFZ"}},
-        {"only a line break", "\r\n", {" ", " "}},
-        {"a long line", std::string(10000, 'x') + "\nB", {std::string(10000, 'x'), "B"}},
-        {"bytes kept as they stand", "\xCF\xF0\xE8\xE2\xE5\xF2\n", {"\xCF\xF0\xE8\xE2\xE5\xF2", "\xCF\xF0\xE8\xE2\xE5\xF2"}},
-    };
-    return cases;
-}
-
 TEST(LineReader, FramesOfEachFileKind) {
-    for (const auto& c : FileCases())
+    for (const auto& c : testing_support::FileCases())
         for (std::size_t buffer : {1u, 2u, 3u, 4096u})
             EXPECT_EQ(Frames(c.bytes, static_cast<int>(c.frames.size()), buffer), c.frames)
                 << c.name << ", buffer " << buffer;

@@ -1,8 +1,10 @@
 // Flashing text on the real screen: Start and Stop, the frame tick, the text frame's placement,
 // fitting, background and text file, all read back from the screen while the frame is up.
+#include "../common/TextFileCases.h"
 #include "ProgramFixture.h"
 #include "ScreenShot.h"
 
+#include "dialogs/PictPositionDlg.h"
 #include "dialogs/TextPositionDlg.h"
 #include "dialogs/TextSettingsDlg.h"
 #include "engine/Flasher.h"
@@ -144,7 +146,8 @@ TEST_F(Flashing, EveryPlacementDrawsTheTextCellWhereItBelongsAndRestoresTheScree
             EXPECT_TRUE(CaptureScreen() == before) << "restored exactly, " << g << " " << v;
         }
     }
-    EXPECT_EQ(wide.cx <= W, true);
+    EXPECT_LE(wide.cx, W);
+    EXPECT_GT(TextExtent(text, fitted + 1).cx, W) << "the fitted height is the largest that fits";
     EXPECT_GT(fitted, 43);
 }
 
@@ -249,22 +252,8 @@ TEST_F(Flashing, TheFontsColourAndStylesReachTheScreen) {
     }
 }
 
-struct FileCase {
-    const char* name;
-    std::string bytes;
-    std::vector<std::string> frames;
-};
-
 TEST_F(Flashing, TextFileLinesThroughTheRealFile) {
-    const FileCase cases[] = {
-        {"three lines cycle", "A\r\nB\r\nC\r\n", {"A", "B", "C", "A", "B"}},
-        {"empty line, no final break", "A\r\n\r\nB", {"A", "", "B", "A"}},
-        {"empty file", "", {"", ""}},
-        {"lone CR dropped", "A\rB\r\nC\n", {"AB", "C", "AB"}},
-        {"Ctrl+Z ends its line", "A\x1a" "B\r\nC\r\n", {"A", "C", "A"}},
-        {"byte-order mark kept", "\xEF\xBB\xBFZ\r\nY\r\n", {"\xEF\xBB\xBFZ", "Y", "\xEF\xBB\xBFZ"}},
-        {"code page 1251", "\xCF\xF0\xE8\xE2\xE5\xF2\n", {"\xCF\xF0\xE8\xE2\xE5\xF2"}},
-    };
+    const auto& cases = FileCases();
     TextSettingsForm->ColorShape.SetBrushColor(kRed);
     TextPositionForm->GAlignCB.SetItemIndex(0);
     TextPositionForm->VAlignCB.SetItemIndex(0);
@@ -320,7 +309,8 @@ TEST_F(Flashing, MissingFileOrFolderUsesTheTextBoxAndTheFileIsTakenAtStart) {
     EXPECT_FALSE(DeleteFileW(path.c_str()));
     // Unchecking the box while flashing changes nothing until the next Start.
     TextSettingsForm->TextFileCheck.SetChecked(false);
-    EXPECT_NO_FATAL_FAILURE(Tick());
+    Tick();
+    EXPECT_FALSE(during.pixels.empty()) << "the frame came";
     EXPECT_TRUE(MainForm->Flasher.FrameTextFile().IsOpen());
     Click();
     EXPECT_FALSE(MainForm->Flasher.FrameTextFile().IsOpen());
@@ -498,6 +488,159 @@ TEST_F(Flashing, ChangesInTheOptionWindowsCountAtTheNextFrame) {
     MainForm->PictRB.SetChecked(true);
     Tick();
     EXPECT_EQ(CountPixels(during, 0xFFFFFF), during.width * during.height);
+    EXPECT_TRUE(CaptureScreen() == before);
+}
+
+}  // namespace
+
+namespace {
+
+// The text-file line or the text box as drawn from the first `n` characters of `line`.
+std::wstring Prefix(const std::wstring& line, size_t n) { return line.substr(0, n); }
+
+TEST_F(Flashing, LinesOfAHundredThousandCharactersDrawWhatTheScreenShows) {
+    std::wstring longLine;
+    while (longLine.size() < 100000) longLine += L"Кадр за кадром ";
+    longLine.resize(100000);
+    std::string longAnsi(longLine.size(), '\0');
+    WideCharToMultiByte(1251, 0, longLine.data(), static_cast<int>(longLine.size()), longAnsi.data(),
+                        static_cast<int>(longAnsi.size()), nullptr, nullptr);
+    TextSettingsForm->ColorShape.SetBrushColor(kRed);
+    TextPositionForm->GAlignCB.SetItemIndex(0);
+    TextPositionForm->VAlignCB.SetItemIndex(1);
+    // What the screen shows of it: the part a shorter line also shows, left aligned.
+    Click();
+    std::map<std::wstring, ScreenShot> looks;
+    for (const std::wstring& text : {std::wstring(L"A"), std::wstring(L"B"), Prefix(longLine, 3000)}) {
+        MainForm->FrameTextEdit.SetText(text);
+        Tick();
+        looks[text] = during;
+    }
+    MainForm->FrameTextEdit.SetText(longLine);
+    Tick();
+    EXPECT_TRUE(during == looks[Prefix(longLine, 3000)]) << "the text box's long text";
+    EXPECT_TRUE(CaptureScreen() == before);
+    // Centred and stretched to the screen's width, it still comes and goes.
+    for (int g : {1, 3}) {
+        TextPositionForm->GAlignCB.SetItemIndex(g);
+        Tick();
+        EXPECT_FALSE(ChangedArea(before, during).Empty()) << "alignment " << g;
+        EXPECT_TRUE(CaptureScreen() == before) << "alignment " << g;
+    }
+    Click();
+    // The same line among short ones in a text file.
+    TextPositionForm->GAlignCB.SetItemIndex(0);
+    UseFile(File("A\r\n" + longAnsi + "\r\nB\r\n"));
+    Click();
+    for (const std::wstring& expected : {std::wstring(L"A"), Prefix(longLine, 3000), std::wstring(L"B"),
+                                         std::wstring(L"A")}) {
+        Tick();
+        EXPECT_TRUE(during == looks[expected]) << "a frame of " << expected.size() << " characters";
+    }
+    EXPECT_TRUE(MainForm->Flasher.Running()) << "flashing goes on past the long line";
+}
+
+// Monitors as the system might report them, laid over the one real screen.
+std::vector<engine::Monitor> Halves(int dpiRight) {
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    return {{{0, 0, W / 2, H}, 96, true}, {{W / 2, 0, W, H}, dpiRight, false}};
+}
+
+TEST_F(Flashing, EveryMonitorGetsAFramePlacedAndClippedByItsOwnSize) {
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    MainForm->Flasher.Monitors = [](bool) { return Halves(192); };
+    TextSettingsForm->ColorShape.SetBrushColor(kRed);
+    MainForm->FrameTextEdit.SetText(L"Кадр");
+    TextPositionForm->GAlignCB.SetItemIndex(1);
+    TextPositionForm->VAlignCB.SetItemIndex(1);
+    MainForm->AllMonitorsChoice = true;
+    Click();
+    Tick();
+    const SIZE small = TextExtent(L"Кадр", 43), large = TextExtent(L"Кадр", 86);
+    ScreenShot left = before, right = before;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) (x < W / 2 ? left : right).pixels[size_t(y) * W + x] = during.At(x, y);
+    const int half = W / 2;
+    EXPECT_EQ(ChangedArea(before, left), (Rect{(half - small.cx) / 2, (H - small.cy) / 2,
+                                               (half - small.cx) / 2 + small.cx, (H - small.cy) / 2 + small.cy}));
+    EXPECT_EQ(ChangedArea(before, right), (Rect{half + (W - half - large.cx) / 2, (H - large.cy) / 2,
+                                                half + (W - half - large.cx) / 2 + large.cx,
+                                                (H - large.cy) / 2 + large.cy}))
+        << "twice the density: twice the font";
+    EXPECT_EQ(MainForm->Flasher.FrameRects().size(), 2u);
+    EXPECT_TRUE(CaptureScreen() == before);
+    // The screen-sized white picture fitted into each half: half as high, centred in it.
+    MainForm->PictRB.SetChecked(true);
+    PictPositionForm->RadioButton2.SetChecked(true);
+    PictPositionForm->RadioButton1.SetChecked(false);
+    Tick();
+    const Rect leftPicture{0, (H - H / 2) / 2, W / 2, (H - H / 2) / 2 + H / 2};
+    EXPECT_EQ(CountPixels(during, 0xFFFFFF), 2 * (W / 2) * (H / 2)) << "one in each half";
+    MainForm->Flasher.Monitors = [](bool) { return std::vector<engine::Monitor>{Halves(96)[0]}; };
+    Tick();
+    EXPECT_EQ(ChangedArea(before, during), leftPicture) << "a monitor removed while flashing";
+    EXPECT_TRUE(CaptureScreen() == before);
+    Click();
+    // Only the primary one unless every monitor is chosen.
+    MainForm->AllMonitorsChoice = false;
+    MainForm->Flasher.Monitors = [](bool) { return Halves(96); };
+    Click();
+    Tick();
+    EXPECT_EQ(ChangedArea(before, during), leftPicture);
+    EXPECT_EQ(MainForm->Flasher.FrameRects().size(), 1u);
+}
+
+TEST_F(Flashing, AScreenThatChangesSizeWhileFlashingIsFollowedAndPaintedBack) {
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    TextSettingsForm->ColorShape.SetBrushColor(kRed);
+    TextPositionForm->GAlignCB.SetItemIndex(2);
+    TextPositionForm->VAlignCB.SetItemIndex(2);
+    Click();
+    const SIZE s = TextExtent(MainForm->FrameTextEdit.Text(), 43);
+    struct Case { int w, h; };
+    // Smaller, then larger than at Start: the saved copy grows with the frame.
+    for (const Case c : {Case{800, 600}, Case{W, H}}) {
+        MainForm->Flasher.Monitors = [c](bool) {
+            return std::vector<engine::Monitor>{{{0, 0, c.w, c.h}, 96, true}};
+        };
+        Tick();
+        EXPECT_EQ(ChangedArea(before, during), (Rect{c.w - s.cx, c.h - s.cy, c.w, c.h})) << c.w;
+        EXPECT_TRUE(CaptureScreen() == before) << c.w;
+    }
+    // Stretched to the width, the text is the same at any density.
+    TextPositionForm->GAlignCB.SetItemIndex(3);
+    Tick();
+    const Rect stretched = ChangedArea(before, during);
+    MainForm->Flasher.Monitors = [W, H](bool) {
+        return std::vector<engine::Monitor>{{{0, 0, W, H}, 192, true}};
+    };
+    Tick();
+    EXPECT_EQ(ChangedArea(before, during), stretched);
+    EXPECT_TRUE(CaptureScreen() == before);
+}
+
+TEST_F(Flashing, StopClickedDuringARealHoldComesAfterTheRestore) {
+    TextSettingsForm->ColorShape.SetBrushColor(kRed);
+    MainForm->LongEdit.SetValue(250);
+    Click();
+    MainForm->Flasher.Hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
+    // The click waits in the queue while the hold blocks the thread; another thread looks at
+    // the screen meanwhile.
+    PostMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+    ScreenShot midHold;
+    HANDLE looker = CreateThread(nullptr, 0, [](void* p) -> DWORD {
+        Sleep(120);
+        *static_cast<ScreenShot*>(p) = CaptureScreen();
+        return 0;
+    }, &midHold, 0, nullptr);
+    ASSERT_TRUE(looker);
+    MainForm->MainTimerTimer();
+    WaitForSingleObject(looker, INFINITE);
+    CloseHandle(looker);
+    EXPECT_GT(CountPixels(midHold, AsShot(kRed)), 100) << "the frame was up during the hold";
+    EXPECT_TRUE(MainForm->Flasher.Running());
+    Pump();
+    EXPECT_FALSE(MainForm->Flasher.Running()) << "the click came after the tick";
     EXPECT_TRUE(CaptureScreen() == before);
 }
 
