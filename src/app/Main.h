@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace settings {
+class TRegistry;
+}
+
 class TMainForm : public ui::TForm {
 public:
     TMainForm();
@@ -58,6 +62,9 @@ protected:
     void BuildControls() override;
     void FormCreate() override;
     void FormDestroy() override;
+
+private:
+    void WriteSettings(settings::TRegistry& r);
 };
 
 extern TMainForm* MainForm;
