@@ -112,23 +112,26 @@ void TMainForm::FormCreate() {
             r.ReadBinaryData(L"FontStyle", &style, 1);
             font.style = style & (ui::fsBold | ui::fsItalic | ui::fsUnderline | ui::fsStrikeOut);
         }
-    });
+    }, [this](settings::TRegistry& r) { WriteSettings(r); });
 }
 
 void TMainForm::FormDestroy() {
-    settings::Save([this](settings::TRegistry& r) {
-        const ui::FontDesc& font = FontDialog.Font;
-        r.WriteBool(L"ConnectType", TextRB.Checked());
-        r.WriteString(L"Text", FrameTextEdit.Text());
-        r.WriteString(L"PictPath", PictPathEdit.Text());
-        r.WriteInteger(L"Interval", IntervalEdit.Value());
-        r.WriteInteger(L"Long", LongEdit.Value());
-        r.WriteString(L"FontName", font.name);
-        r.WriteInteger(L"FontSize", settings::PointSizeFromHeight(font.height, settings::ScreenPixelsPerInch()));
-        r.WriteInteger(L"FontColor", static_cast<std::int32_t>(font.color));
-        std::uint8_t style = font.style;
-        r.WriteBinaryData(L"FontStyle", &style, 1);
-    });
+    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
+}
+
+// The window's values, in their order, from the state of its controls.
+void TMainForm::WriteSettings(settings::TRegistry& r) {
+    const ui::FontDesc& font = FontDialog.Font;
+    r.WriteBool(L"ConnectType", TextRB.Checked());
+    r.WriteString(L"Text", FrameTextEdit.Text());
+    r.WriteString(L"PictPath", PictPathEdit.Text());
+    r.WriteInteger(L"Interval", IntervalEdit.Value());
+    r.WriteInteger(L"Long", LongEdit.Value());
+    r.WriteString(L"FontName", font.name);
+    r.WriteInteger(L"FontSize", settings::PointSizeFromHeight(font.height, settings::ScreenPixelsPerInch()));
+    r.WriteInteger(L"FontColor", static_cast<std::int32_t>(font.color));
+    std::uint8_t style = font.style;
+    r.WriteBinaryData(L"FontStyle", &style, 1);
 }
 
 void TMainForm::MainTimerTimer() { Flasher.Tick(); }

@@ -9,6 +9,10 @@
 
 #include <string>
 
+namespace settings {
+class TRegistry;
+}
+
 class TMainForm : public ui::TForm, public engine::FlashSource {
 public:
     TMainForm();
@@ -88,6 +92,9 @@ protected:
     void BuildControls() override;
     void FormCreate() override;
     void FormDestroy() override;
+
+private:
+    void WriteSettings(settings::TRegistry& r);
 };
 
 extern TMainForm* MainForm;

@@ -65,7 +65,7 @@ void TPictPositionForm::FormCreate() {
             RadioButton1.SetChecked(r.ReadBool(L"PictSize"));
             RadioButton2.SetChecked(!RadioButton1.Checked());
         }
-    });
+    }, [this](settings::TRegistry& r) { WriteSettings(r); });
 }
 
 int TPictPositionForm::MarkedCell() const {
@@ -76,12 +76,15 @@ int TPictPositionForm::MarkedCell() const {
 }
 
 void TPictPositionForm::FormDestroy() {
-    settings::Save([this](settings::TRegistry& r) {
-        // No marked cell (after a stored number outside 1..9, before the user picks one) saves
-        // as 0, which loads back as no marked cell.
-        r.WriteInteger(L"PictPos", MarkedCell());
-        r.WriteBool(L"PictSize", RadioButton1.Checked());
-    });
+    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
+}
+
+// The window's values, in their order, from the state of its controls.
+void TPictPositionForm::WriteSettings(settings::TRegistry& r) {
+    // No marked cell (after a stored number outside 1..9, before the user picks one) saves
+    // as 0, which loads back as no marked cell.
+    r.WriteInteger(L"PictPos", MarkedCell());
+    r.WriteBool(L"PictSize", RadioButton1.Checked());
 }
 
 void TPictPositionForm::SpeedButtonClick(ui::SpeedButton& sender) {

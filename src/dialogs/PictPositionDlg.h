@@ -7,6 +7,10 @@
 
 #include <array>
 
+namespace settings {
+class TRegistry;
+}
+
 class TPictPositionForm : public ui::TForm {
 public:
     TPictPositionForm();
@@ -38,6 +42,9 @@ protected:
     void BuildControls() override;
     void FormCreate() override;
     void FormDestroy() override;
+
+private:
+    void WriteSettings(settings::TRegistry& r);
 };
 
 extern TPictPositionForm* PictPositionForm;

@@ -25,14 +25,17 @@ void TPictSettingsForm::FormCreate() {
     settings::Load([this](settings::TRegistry& r) {
         if (r.ValueExists(L"IsPictFolder")) UsedFolderCheckBox.SetChecked(r.ReadBool(L"IsPictFolder"));
         if (r.ValueExists(L"PictFolderPath")) PictFolderEdit.SetText(r.ReadString(L"PictFolderPath"));
-    });
+    }, [this](settings::TRegistry& r) { WriteSettings(r); });
 }
 
 void TPictSettingsForm::FormDestroy() {
-    settings::Save([this](settings::TRegistry& r) {
-        r.WriteBool(L"IsPictFolder", UsedFolderCheckBox.Checked());
-        r.WriteString(L"PictFolderPath", PictFolderEdit.Text());
-    });
+    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
+}
+
+// The window's values, in their order, from the state of its controls.
+void TPictSettingsForm::WriteSettings(settings::TRegistry& r) {
+    r.WriteBool(L"IsPictFolder", UsedFolderCheckBox.Checked());
+    r.WriteString(L"PictFolderPath", PictFolderEdit.Text());
 }
 
 void TPictSettingsForm::SelectFolderButtonClick() {

@@ -3,6 +3,10 @@
 #include "../ui/Controls.h"
 #include "../ui/Form.h"
 
+namespace settings {
+class TRegistry;
+}
+
 class TPictSettingsForm : public ui::TForm {
 public:
     TPictSettingsForm();
@@ -17,6 +21,9 @@ protected:
     void BuildControls() override;
     void FormCreate() override;
     void FormDestroy() override;
+
+private:
+    void WriteSettings(settings::TRegistry& r);
 };
 
 extern TPictSettingsForm* PictSettingsForm;

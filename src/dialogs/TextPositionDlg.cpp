@@ -33,12 +33,15 @@ void TTextPositionForm::FormCreate() {
     settings::Load([this](settings::TRegistry& r) {
         if (r.ValueExists(L"GTextAlign")) GAlignCB.SetItemIndex(r.ReadInteger(L"GTextAlign"));
         if (r.ValueExists(L"VTextAlign")) VAlignCB.SetItemIndex(r.ReadInteger(L"VTextAlign"));
-    });
+    }, [this](settings::TRegistry& r) { WriteSettings(r); });
 }
 
 void TTextPositionForm::FormDestroy() {
-    settings::Save([this](settings::TRegistry& r) {
-        r.WriteInteger(L"GTextAlign", GAlignCB.ItemIndex());
-        r.WriteInteger(L"VTextAlign", VAlignCB.ItemIndex());
-    });
+    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
+}
+
+// The window's values, in their order, from the state of its controls.
+void TTextPositionForm::WriteSettings(settings::TRegistry& r) {
+    r.WriteInteger(L"GTextAlign", GAlignCB.ItemIndex());
+    r.WriteInteger(L"VTextAlign", VAlignCB.ItemIndex());
 }

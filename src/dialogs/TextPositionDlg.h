@@ -4,6 +4,10 @@
 #include "../ui/Form.h"
 #include "../ui/ImageComboBox.h"
 
+namespace settings {
+class TRegistry;
+}
+
 class TTextPositionForm : public ui::TForm {
 public:
     TTextPositionForm();
@@ -17,6 +21,9 @@ protected:
     void BuildControls() override;
     void FormCreate() override;
     void FormDestroy() override;
+
+private:
+    void WriteSettings(settings::TRegistry& r);
 };
 
 extern TTextPositionForm* TextPositionForm;

@@ -46,16 +46,19 @@ void TTextSettingsForm::FormCreate() {
             ColorShape.SetBrushColor(static_cast<ui::Color>(r.ReadInteger(L"TextBackColor")));
         if (r.ValueExists(L"IsTextFile")) TextFileCheck.SetChecked(r.ReadBool(L"IsTextFile"));
         if (r.ValueExists(L"TextFileName")) TextFileEdit.SetText(r.ReadString(L"TextFileName"));
-    });
+    }, [this](settings::TRegistry& r) { WriteSettings(r); });
 }
 
 void TTextSettingsForm::FormDestroy() {
-    settings::Save([this](settings::TRegistry& r) {
-        r.WriteBool(L"IsTextBackGround", IsBackGroundCheck.Checked());
-        r.WriteInteger(L"TextBackColor", static_cast<std::int32_t>(ColorShape.BrushColor()));
-        r.WriteBool(L"IsTextFile", TextFileCheck.Checked());
-        r.WriteString(L"TextFileName", TextFileEdit.Text());
-    });
+    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
+}
+
+// The window's values, in their order, from the state of its controls.
+void TTextSettingsForm::WriteSettings(settings::TRegistry& r) {
+    r.WriteBool(L"IsTextBackGround", IsBackGroundCheck.Checked());
+    r.WriteInteger(L"TextBackColor", static_cast<std::int32_t>(ColorShape.BrushColor()));
+    r.WriteBool(L"IsTextFile", TextFileCheck.Checked());
+    r.WriteString(L"TextFileName", TextFileEdit.Text());
 }
 
 void TTextSettingsForm::SelectColorButtonClick() {

@@ -6,6 +6,10 @@
 #include "../ui/Form.h"
 #include "../ui/Shape.h"
 
+namespace settings {
+class TRegistry;
+}
+
 class TTextSettingsForm : public ui::TForm {
 public:
     TTextSettingsForm();
@@ -28,6 +32,9 @@ protected:
     void BuildControls() override;
     void FormCreate() override;
     void FormDestroy() override;
+
+private:
+    void WriteSettings(settings::TRegistry& r);
 };
 
 extern TTextSettingsForm* TextSettingsForm;

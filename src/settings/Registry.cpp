@@ -4,6 +4,7 @@
 #include "../ui/ErrorText.h"
 #include "ValueRules.h"
 
+#include <cstring>
 #include <span>
 
 namespace settings {
@@ -13,6 +14,9 @@ using ui::ToAnsi;
 
 namespace {
 int g_openKeys = 0;
+
+// The companion that keeps a text the code page cannot hold (see Registry.h).
+constexpr char kExactTextSuffix[] = ".UTF16";
 
 std::string RelativePath(const std::wstring& path) {
     std::wstring p = path;
@@ -26,15 +30,24 @@ std::span<const std::uint8_t> Bytes(const std::string& s) {
 }
 }  // namespace
 
+LSTATUS TRegistry::SystemOpenKey(HKEY root, LPCSTR path, bool canCreate, HKEY* key) {
+    return canCreate ? RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                       nullptr, key, nullptr)
+                     : RegOpenKeyExA(root, path, 0, KEY_ALL_ACCESS, key);
+}
+
 LSTATUS TRegistry::SystemSetValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, DWORD size) {
     return RegSetValueExA(key, name, 0, type, data, size);
 }
 
+TRegistry::OpenKeyFn TRegistry::OpenKeyCall = &TRegistry::SystemOpenKey;
 TRegistry::SetValueFn TRegistry::SetValueCall = &TRegistry::SystemSetValue;
 
 int TRegistry::OpenKeys() { return g_openKeys; }
 
 TRegistry::TRegistry() = default;
+
+TRegistry::TRegistry(std::vector<WrittenValue>& record) : record_(&record) {}
 
 TRegistry::~TRegistry() { CloseKey(); }
 
@@ -48,12 +61,7 @@ bool TRegistry::KeyExists(const std::wstring& path) const {
 
 bool TRegistry::OpenKey(const std::wstring& path, bool canCreate) {
     HKEY key = nullptr;
-    std::string rel = RelativePath(path);
-    LSTATUS status =
-        canCreate ? RegCreateKeyExA(root_, rel.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                    KEY_ALL_ACCESS, nullptr, &key, nullptr)
-                  : RegOpenKeyExA(root_, rel.c_str(), 0, KEY_ALL_ACCESS, &key);
-    if (status != ERROR_SUCCESS) return false;
+    if (OpenKeyCall(root_, RelativePath(path).c_str(), canCreate, &key) != ERROR_SUCCESS) return false;
     CloseKey();
     key_ = key;
     ++g_openKeys;
@@ -74,17 +82,23 @@ bool TRegistry::ValueExists(const std::wstring& name) const {
 }
 
 TRegistry::Raw TRegistry::Query(const std::wstring& name) const {
+    lastRead_ = name;
     Raw raw;
-    std::string ansi = ToAnsi(name);
-    DWORD size = 0;
-    if (!key_ || RegQueryValueExA(key_, ansi.c_str(), nullptr, &raw.type, nullptr, &size) != ERROR_SUCCESS)
+    if (!QueryIfPresent(ToAnsi(name), raw))
         throw ui::Error(ui::FormatMessageText(L"Failed to get data for '%s'", name));
-    raw.bytes.resize(size);
-    if (size > 0 && RegQueryValueExA(key_, ansi.c_str(), nullptr, &raw.type,
-                                     reinterpret_cast<BYTE*>(raw.bytes.data()), &size) != ERROR_SUCCESS)
-        throw ui::Error(ui::FormatMessageText(L"Failed to get data for '%s'", name));
-    raw.bytes.resize(size);
     return raw;
+}
+
+bool TRegistry::QueryIfPresent(const std::string& ansiName, Raw& raw) const {
+    DWORD size = 0;
+    if (!key_ || RegQueryValueExA(key_, ansiName.c_str(), nullptr, &raw.type, nullptr, &size) != ERROR_SUCCESS)
+        return false;
+    raw.bytes.resize(size);
+    if (size > 0 && RegQueryValueExA(key_, ansiName.c_str(), nullptr, &raw.type,
+                                     reinterpret_cast<BYTE*>(raw.bytes.data()), &size) != ERROR_SUCCESS)
+        return false;
+    raw.bytes.resize(size);
+    return true;
 }
 
 bool TRegistry::ReadBool(const std::wstring& name) const {
@@ -99,7 +113,17 @@ std::int32_t TRegistry::ReadInteger(const std::wstring& name) const {
 
 std::wstring TRegistry::ReadString(const std::wstring& name) const {
     Raw raw = Query(name);
-    return FromAnsi(DecodeString(name, raw.type, Bytes(raw.bytes)));
+    std::string ansi = DecodeString(name, raw.type, Bytes(raw.bytes));
+    // The exact text counts only while it is still what the stored text says: a value changed
+    // since by anyone else is read as it now stands.
+    Raw exact;
+    if (QueryIfPresent(ToAnsi(name) + kExactTextSuffix, exact) && exact.type == REG_BINARY &&
+        exact.bytes.size() % sizeof(wchar_t) == 0) {
+        std::wstring text(exact.bytes.size() / sizeof(wchar_t), L'\0');
+        std::memcpy(text.data(), exact.bytes.data(), exact.bytes.size());
+        if (ToAnsi(text) == ansi) return text;
+    }
+    return FromAnsi(ansi);
 }
 
 std::size_t TRegistry::ReadBinaryData(const std::wstring& name, void* buffer, std::size_t size) const {
@@ -108,25 +132,46 @@ std::size_t TRegistry::ReadBinaryData(const std::wstring& name, void* buffer, st
                         std::span<std::uint8_t>(static_cast<std::uint8_t*>(buffer), size));
 }
 
-void TRegistry::Write(const std::wstring& name, DWORD type, const void* data, std::size_t size) {
-    if (!key_ || SetValueCall(key_, ToAnsi(name).c_str(), type, static_cast<const BYTE*>(data),
+void TRegistry::SetValue(const std::wstring& reportedName, const std::string& ansiName, DWORD type,
+                         const void* data, std::size_t size) {
+    if (!key_ || SetValueCall(key_, ansiName.c_str(), type, static_cast<const BYTE*>(data),
                               static_cast<DWORD>(size)) != ERROR_SUCCESS)
-        ThrowCannotWrite(name);
+        ThrowCannotWrite(reportedName);
+}
+
+void TRegistry::Write(const WrittenValue& value) {
+    if (record_) {
+        record_->push_back(value);
+        return;
+    }
+    if (filter_ && !filter_(value)) return;
+    std::string ansiName = ToAnsi(value.name);
+    SetValue(value.name, ansiName, value.type, value.bytes.data(), value.bytes.size());
+    if (value.type != REG_SZ) return;
+    std::string exactName = ansiName + kExactTextSuffix;
+    std::string ansi(value.bytes.data(), value.bytes.size() - 1);  // without the terminating zero
+    if (FromAnsi(ansi) != value.text) {
+        SetValue(value.name, exactName, REG_BINARY, value.text.data(), value.text.size() * sizeof(wchar_t));
+        return;
+    }
+    // The code page holds this text: an exact copy of an earlier one must not outlive it.
+    LSTATUS status = RegDeleteValueA(key_, exactName.c_str());
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) ThrowCannotWrite(value.name);
 }
 
 void TRegistry::WriteBool(const std::wstring& name, bool value) { WriteInteger(name, value ? 1 : 0); }
 
 void TRegistry::WriteInteger(const std::wstring& name, std::int32_t value) {
-    Write(name, REG_DWORD, &value, sizeof(value));
+    Write({name, REG_DWORD, std::string(reinterpret_cast<const char*>(&value), sizeof(value)), {}});
 }
 
 void TRegistry::WriteString(const std::wstring& name, const std::wstring& value) {
     std::string ansi = ToAnsi(value);
-    Write(name, REG_SZ, ansi.c_str(), ansi.size() + 1);
+    Write({name, REG_SZ, std::string(ansi.c_str(), ansi.size() + 1), value});
 }
 
 void TRegistry::WriteBinaryData(const std::wstring& name, const void* buffer, std::size_t size) {
-    Write(name, REG_BINARY, buffer, size);
+    Write({name, REG_BINARY, std::string(static_cast<const char*>(buffer), size), {}});
 }
 
 }  // namespace settings

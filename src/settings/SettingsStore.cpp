@@ -2,26 +2,81 @@
 
 #include "../ui/Handles.h"
 
+#include <map>
+
 namespace settings {
 
 namespace {
 // Loading names the key from the root; saving names it with a trailing backslash.
 const std::wstring kLoadPath = L"\\Software\\Lumovant\\Vistrel";
 const std::wstring kSavePath = L"\\Software\\Lumovant\\Vistrel\\";
+
+// The values a load that failed never applied, as the window held them when the load ended:
+// written back at exit only once they are something else, so that one damaged value does not
+// cost the user the stored values after it.
+class UnloadedValues {
+public:
+    static UnloadedValues& Instance() {
+        static UnloadedValues values;
+        return values;
+    }
+
+    // A new load of the window: whatever an earlier run of it left is void.
+    void Forget(const std::vector<WrittenValue>& window) {
+        for (const WrittenValue& v : window) held_.erase(v.name);
+    }
+    // The load ended at `failed`: it is written at exit as usual, the ones after it as told.
+    void Remember(const std::vector<WrittenValue>& window, const std::wstring& failed) {
+        bool after = false;
+        for (const WrittenValue& v : window) {
+            if (after) held_[v.name] = v;
+            after = after || v.name == failed;
+        }
+    }
+    // True when a write may go ahead: the value was loaded, was changed in this run, or is
+    // not stored yet. Each remembered value is asked about once.
+    bool Writes(const WrittenValue& value, const TRegistry& registry) {
+        auto it = held_.find(value.name);
+        if (it == held_.end()) return true;
+        bool unchanged = it->second == value;
+        held_.erase(it);
+        return !unchanged || !registry.ValueExists(value.name);
+    }
+
+private:
+    std::map<std::wstring, WrittenValue> held_;
+};
+
+std::vector<WrittenValue> ValuesOf(const ValuesFn& write) {
+    std::vector<WrittenValue> values;
+    TRegistry record(values);
+    write(record);
+    return values;
+}
 }  // namespace
 
-void Load(const std::function<void(TRegistry&)>& read) {
+void Load(const ValuesFn& read, const ValuesFn& write) {
+    UnloadedValues& unloaded = UnloadedValues::Instance();
+    unloaded.Forget(ValuesOf(write));
     TRegistry registry;
     if (!registry.KeyExists(kLoadPath)) return;
-    // Not tested: a key that cannot be opened holds no value, and the defaults stay.
+    // The result is not tested: a key that cannot be opened holds no value, and the defaults stay.
     registry.OpenKey(kLoadPath, true);
-    read(registry);
+    try {
+        read(registry);
+    } catch (...) {
+        // Only noted here; the error goes on to the window's creation, which shows it.
+        unloaded.Remember(ValuesOf(write), registry.LastRead());
+        throw;
+    }
     registry.CloseKey();
 }
 
-void Save(const std::function<void(TRegistry&)>& write) {
+void Save(const ValuesFn& write) {
     TRegistry registry;
     if (!registry.OpenKey(kSavePath, true)) return;
+    UnloadedValues& unloaded = UnloadedValues::Instance();
+    registry.SetWriteFilter([&](const WrittenValue& v) { return unloaded.Writes(v, registry); });
     write(registry);
     registry.CloseKey();
 }

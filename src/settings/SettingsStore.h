@@ -7,11 +7,18 @@
 
 namespace settings {
 
+// Applies a window's values from the open key (read) or writes them from its controls (write).
+using ValuesFn = std::function<void(TRegistry&)>;
+
 // Loads a window's values: nothing happens without the key; with it, read(registry) applies
-// each value that exists. A value of the wrong kind ends the load with its error.
-void Load(const std::function<void(TRegistry&)>& read);
+// each value that exists. A value of the wrong kind ends the load with its error; write is the
+// window's save, which tells the store how the values left at their defaults then stand, so
+// that the save at exit keeps the user's stored ones unless they were changed (see Save).
+void Load(const ValuesFn& read, const ValuesFn& write);
 // Saves a window's values: nothing is written when the key cannot be opened (no message).
-void Save(const std::function<void(TRegistry&)>& write);
+// After a load that ended at a value of the wrong kind, that value is written (repaired) and
+// those after it only when they differ from what the load left or are not stored yet.
+void Save(const ValuesFn& write);
 
 // The screen's vertical pixels per inch, for font sizes.
 int ScreenPixelsPerInch();

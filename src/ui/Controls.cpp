@@ -298,10 +298,23 @@ LRESULT CALLBACK SpeedButton::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_MOUSEMOVE:
+        if (!self->hot_) {
+            // A flat button shows its frame while the pointer is over it; the system says
+            // when the pointer has left.
+            TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd, 0};
+            if (TrackMouseEvent(&tme)) {
+                self->hot_ = true;
+                InvalidateRect(hwnd, nullptr, FALSE);
+            }
+        }
         if (self->tracking_ && self->pressed_ != inside(lp)) {
             self->pressed_ = !self->pressed_;
             InvalidateRect(hwnd, nullptr, FALSE);
         }
+        return 0;
+    case WM_MOUSELEAVE:
+        self->hot_ = false;
+        InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_LBUTTONUP: {
         bool click = self->tracking_ && inside(lp);
@@ -353,7 +366,7 @@ void SpeedButton::Click() {
 void SpeedButton::Paint(HDC dc) {
     RECT rc;
     GetClientRect(hwnd_, &rc);
-    if (flat_ && !pressed_) {
+    if (flat_ && !pressed_ && !hot_) {
         FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
     } else {
         DrawFrameControl(dc, &rc, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed_ ? DFCS_PUSHED : 0));

@@ -164,7 +164,8 @@ protected:
 };
 
 // A button with a picture that never takes the focus. The picture's bottom-left pixel
-// colour is transparent. Flat draws no frame; otherwise the button is raised.
+// colour is transparent. Flat draws no frame but while the pointer is over the button;
+// otherwise the button is raised.
 class SpeedButton : public Control {
 public:
     using Control::Control;
@@ -181,6 +182,7 @@ private:
     bool flat_ = false;
     bool pressed_ = false;
     bool tracking_ = false;
+    bool hot_ = false;  // the pointer is over the button
 };
 
 // A numeric box with arrow buttons (see SpinRules.h for its rules).

@@ -135,14 +135,34 @@ void TForm::Show() {
     ShowWindow(hwnd_, SW_SHOW);
     SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(hwnd_);
-    // The first showing puts the keyboard focus on the first control in the keyboard order.
+    // The first showing puts the keyboard focus on the first control in the keyboard order,
+    // later ones where it was when the window was left.
     if (first) {
         if (HWND firstStop = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) ::SetFocus(firstStop);
+    } else if (HWND focus = GetFocus(); !focus || !IsChild(hwnd_, focus)) {
+        RestoreFocus();
     }
 }
 
 void TForm::Hide() {
-    if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+    if (!hwnd_) return;
+    RememberFocus();
+    ShowWindow(hwnd_, SW_HIDE);
+}
+
+void TForm::RememberFocus() {
+    HWND focus = GetFocus();
+    if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+}
+
+bool TForm::RestoreFocus() {
+    HWND target = lastFocus_;
+    if (!target || !IsWindow(target) || !IsChild(hwnd_, target) || !IsWindowVisible(target) ||
+        !IsWindowEnabled(target))
+        target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+    if (!target || target == hwnd_) return false;
+    ::SetFocus(target);
+    return true;
 }
 
 int TForm::ShowModal() {
@@ -154,6 +174,7 @@ int TForm::ShowModal() {
         // Only the windows the user can see: a hidden one may be the next modal window, shown
         // from inside this one, and must take input then.
         if (f != this && f->Handle() && IsWindowVisible(f->Handle()) && IsWindowEnabled(f->Handle())) {
+            f->RememberFocus();  // before disabling, which may take the focus away
             EnableWindow(f->Handle(), FALSE);
             disabled.push_back(f->Handle());
         }
@@ -229,6 +250,19 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
         for (Control* c : controls_) c->Moved(LOWORD(lp), HIWORD(lp));
         Resized();
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wp) == WA_INACTIVE) {
+            RememberFocus();
+        } else if (!HIWORD(wp) && RestoreFocus()) {
+            return 0;  // not the default, which would focus the window itself
+        }
+        break;
+    case WM_CANCELMODE:  // also sent just before the window is disabled under a modal one
+        RememberFocus();
+        break;
+    case WM_ENABLE:
+        if (!wp) RememberFocus();
         break;
     case WM_CLOSE:
         Guarded([this] { Close(); });

@@ -70,6 +70,10 @@ private:
     static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void PlaceOnFirstShow();
     Control* FromHandle(HWND child) const;
+    // The control with the keyboard focus is remembered when the window is left and gets the
+    // focus back when the window is active again.
+    void RememberFocus();
+    bool RestoreFocus();
 
     FormDesign design_;
     HWND hwnd_ = nullptr;
@@ -77,6 +81,7 @@ private:
     std::vector<Control*> controls_;
     bool everShown_ = false;
     bool modal_ = false;
+    HWND lastFocus_ = nullptr;
 };
 
 }  // namespace ui

@@ -6,8 +6,6 @@
 namespace ui {
 
 namespace {
-constexpr int kDroppedHeight = 150;  // room for the dropped list below the field
-
 // Some combo box implementations swallow every system key, Alt+F4 included; the window must
 // still close from the keyboard while the list has the focus.
 LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
@@ -31,8 +29,11 @@ void ImageComboBox::Create(Bounds bounds, const FontDesc& font, const std::vecto
         if (!bmp) throw Error(L"Resource not found");
         ImageList_AddMasked(images_.Get(), bmp.Get(), RGB(255, 255, 255));
     }
+    // The list's room below the field: all the items and the list's border, no more. The inner
+    // combo box keeps no whole-item height and draws its list one pixel short of the room.
+    const int dropped = static_cast<int>(items.size()) * itemHeight + 2 * GetSystemMetrics(SM_CYBORDER) + 1;
     CreateWindowFor(WC_COMBOBOXEXW, L"", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP | WS_VSCROLL, 0,
-                    Bounds{bounds.left, bounds.top, bounds.width, bounds.height + kDroppedHeight}, font);
+                    Bounds{bounds.left, bounds.top, bounds.width, bounds.height + dropped}, font);
     bounds_ = bounds;
     SendMessageW(hwnd_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_.Get()));
     for (size_t i = 0; i < items.size(); ++i) {
@@ -44,6 +45,13 @@ void ImageComboBox::Create(Bounds bounds, const FontDesc& font, const std::vecto
         SendMessageW(hwnd_, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     }
     SendMessageW(ListHandle(), CB_SETITEMHEIGHT, 0, itemHeight);
+    // A combo box takes the height it is given beyond its field as the dropped list's room;
+    // with visual styles it counts that room in items instead.
+    RECT field;
+    GetWindowRect(ListHandle(), &field);
+    SetWindowPos(ListHandle(), nullptr, 0, 0, field.right - field.left, field.bottom - field.top + dropped,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(ListHandle(), CB_SETMINVISIBLE, items.size(), 0);
     SetWindowSubclass(ListHandle(), &ListProc, 1, 0);
     SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
 }

@@ -3,6 +3,8 @@
 #include "Application.h"
 #include "Error.h"
 
+#include <windowsx.h>
+
 
 namespace ui {
 
@@ -243,19 +245,32 @@ bool ShellFolderTree::SelectPath(const std::wstring& path) {
 
 void ShellFolderTree::ShowContextMenu(HTREEITEM item, POINT screen) {
     Node* node = NodeOf(item);
-    if (!node || ILIsEmpty(node->pidl.Get())) return;
-    ComRef<IShellFolder> parent;
-    PCUITEMID_CHILD last = nullptr;
-    if (FAILED(SHBindToParent(node->pidl.Get(), IID_IShellFolder, parent.OutVoid(), &last))) return;
+    if (!node) return;
     ComRef<IContextMenu> menu;
-    if (FAILED(parent->GetUIObjectOf(hwnd_, 1, &last, IID_IContextMenu, nullptr, menu.OutVoid()))) return;
+    if (ILIsEmpty(node->pidl.Get())) {
+        // The desktop has no parent folder to ask: its own folder gives its menu.
+        ComRef<IShellFolder> desktop;
+        if (FAILED(SHGetDesktopFolder(desktop.Out())) ||
+            FAILED(desktop->CreateViewObject(hwnd_, IID_IContextMenu, menu.OutVoid())))
+            return;
+    } else {
+        ComRef<IShellFolder> parent;
+        PCUITEMID_CHILD last = nullptr;
+        if (FAILED(SHBindToParent(node->pidl.Get(), IID_IShellFolder, parent.OutVoid(), &last))) return;
+        if (FAILED(parent->GetUIObjectOf(hwnd_, 1, &last, IID_IContextMenu, nullptr, menu.OutVoid()))) return;
+    }
     UniqueMenu popup(CreatePopupMenu());
     if (!popup) return;
     constexpr UINT kFirst = 1;
     if (FAILED(menu->QueryContextMenu(popup.Get(), 0, kFirst, 0x7FFF, CMF_NORMAL | CMF_CANRENAME)))
         return;
-    UINT cmd = TrackPopupMenuEx(popup.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y,
-                                hwnd_, nullptr);
+    // While the menu is up, the folder it belongs to shows marked; the selection stays.
+    menuItem_ = item;
+    TreeView_SelectDropTarget(hwnd_, item);
+    UINT cmd = TrackPopupMenuEx(popup.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, hwnd_,
+                                nullptr);
+    TreeView_SelectDropTarget(hwnd_, nullptr);
+    menuItem_ = nullptr;
     if (!cmd) return;
     wchar_t verb[64] = {};
     menu->GetCommandString(cmd - kFirst, GCS_VERBW, nullptr, reinterpret_cast<LPSTR>(verb), 64);
@@ -309,8 +324,9 @@ LRESULT ShellFolderTree::Notify(NMHDR* nm) {
         return FALSE;
     }
     case NM_RCLICK: {
-        POINT screen;
-        GetCursorPos(&screen);
+        // Where the click was, not where the pointer may have gone since.
+        DWORD pos = GetMessagePos();
+        POINT screen{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
         TVHITTESTINFO hit{};
         hit.pt = screen;
         ScreenToClient(hwnd_, &hit.pt);

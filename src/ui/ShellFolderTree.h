@@ -38,8 +38,11 @@ public:
     // Reads a node's level now, as expanding it would; the labels of its children.
     std::vector<std::wstring> ChildLabels(HTREEITEM item);
     std::wstring Label(HTREEITEM item) const;
-    // The shell's context menu of a node, as a right click over it opens it.
+    // The shell's context menu of a node, as a right click over it opens it (over no node, the
+    // selected one's); the desktop's is that of the desktop folder itself.
     void ShowContextMenu(HTREEITEM item, POINT screen);
+    // The node whose context menu is open, if any.
+    HTREEITEM MenuItem() const { return menuItem_; }
 
     LRESULT Notify(NMHDR* nm) override;
 
@@ -54,6 +57,7 @@ private:
     bool EndLabelEdit(const NMTVDISPINFOW& info);
 
     bool comReady_ = false;
+    HTREEITEM menuItem_ = nullptr;
     std::vector<std::unique_ptr<Node>> nodes_;  // every node's data, owned here
 };
 

@@ -16,8 +16,12 @@ prog=$!
 main=$(wait_window Vistrel) || { fail "the main window appears"; kill $prog; exit 1; }
 pass "the main window appears"
 eval "$(xdotool getwindowgeometry --shell "$main")"
-# Outer 430 x 330 less the frame and caption Wine leaves to the (absent) window manager.
-check "the main window has its fixed size" test "$WIDTH" -ge 410 -a "$WIDTH" -le 430 -a "$HEIGHT" -ge 290 -a "$HEIGHT" -le 330
+# With no window manager the X window is the client area: the outer 430 x 330 less the fixed
+# frame (3 pixels each side) and the caption (19 pixels) at Wine's default metrics.
+check "the main window has its fixed size" test "$WIDTH" -eq 424 -a "$HEIGHT" -eq 305
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+check "the main window is centred on the screen" \
+    test "$X" -eq $(((screen_w - 430) / 2 + 3)) -a "$Y" -eq $(((screen_h - 330) / 2 + 3 + 19))
 shoot "$main" "$SHOTS/main-window.png"
 
 click_at "$main" 359 270   # "О программе"

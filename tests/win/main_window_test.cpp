@@ -395,4 +395,78 @@ TEST_F(MainWindow, OpenDialogAcceptsAFileThatDoesNotExist) {
     EXPECT_EQ(MainForm->PictPathEdit.Text(), name);
 }
 
+// True when the keyboard focus is on h or inside it (a drop-down list's own field).
+bool FocusIn(HWND h) {
+    HWND focus = GetFocus();
+    return focus && (focus == h || IsChild(h, focus));
+}
+
+TEST_F(MainWindow, FocusComesBackAfterEachModalWindowAndEveryShowingFocusesAControl) {
+    struct Case {
+        const char* what;
+        ui::SpeedButton* opener;  // none: the about box
+        ui::TForm* window;
+        HWND left;                // the control the user leaves focused in it
+    };
+    const Case cases[] = {
+        {"text position", &MainForm->TextPositionButton, TextPositionForm, TextPositionForm->VAlignCB.Handle()},
+        {"text output", &MainForm->TextSettingsButton, TextSettingsForm, TextSettingsForm->TextFileCheck.Handle()},
+        {"picture position", &MainForm->PictPositionButton, PictPositionForm,
+         PictPositionForm->RadioButton2.Handle()},
+        {"picture output", &MainForm->PictSettingsButton, PictSettingsForm,
+         PictSettingsForm->UsedFolderCheckBox.Handle()},
+        {"about box", nullptr, nullptr, nullptr},
+    };
+    ui::Control* mainControls[] = {&MainForm->FrameTextEdit, &MainForm->LongEdit};
+    for (const auto& c : cases) {
+        for (int showing = 1; showing <= 2; ++showing) {
+            SCOPED_TRACE(std::string(c.what) + ", showing " + std::to_string(showing));
+            HWND before = mainControls[showing - 1]->Handle();
+            SetFocus(before);
+            Pump();
+            ASSERT_EQ(GetFocus(), before);
+            bool focusInside = false, focusLeft = false;
+            WhileModal([&] { c.opener ? c.opener->Click() : MainForm->AboutBtnClick(); },
+                       [&] {
+                           HWND shown = c.window ? (c.window->Visible() ? c.window->Handle() : nullptr)
+                                                 : (ThreadDialogs().empty() ? nullptr : ThreadDialogs().front());
+                           if (!shown || GetActiveWindow() != shown) return false;
+                           focusInside = GetFocus() && IsChild(shown, GetFocus());
+                           if (c.window && showing == 1) SetFocus(c.left);
+                           if (c.window && showing == 2) focusLeft = FocusIn(c.left);
+                           PostMessageW(shown, WM_CLOSE, 0, 0);
+                           return true;
+                       });
+            Pump();
+            EXPECT_TRUE(focusInside) << "a control of the window has the focus";
+            if (c.window && showing == 2) {
+                EXPECT_TRUE(focusLeft) << "where the user left it";
+            }
+            EXPECT_EQ(GetFocus(), before) << "back on the main window's control";
+        }
+    }
+}
+
+TEST_F(MainWindow, TheFolderChooserGivesTheFocusBackToThePictureOutputWindow) {
+    HWND left = PictSettingsForm->UsedFolderCheckBox.Handle();
+    bool inside = false, back = false;
+    WhileModal([] { PictSettingsForm->ShowModal(); },
+               [&] {
+                   if (inside || !PictSettingsForm->Visible()) return false;
+                   inside = true;
+                   SetFocus(left);
+                   WhileModal([] { PictSettingsForm->SelectFolderButton.Click(); },
+                              [&] {
+                                  if (!SelectFolderDialog->Visible()) return false;
+                                  PostMessageW(SelectFolderDialog->Handle(), WM_CLOSE, 0, 0);
+                                  return true;
+                              });
+                   Pump();
+                   back = GetFocus() == left;
+                   PostMessageW(PictSettingsForm->Handle(), WM_CLOSE, 0, 0);
+                   return true;
+               });
+    EXPECT_TRUE(back);
+}
+
 }  // namespace

@@ -20,6 +20,35 @@ void ExpectBounds(const ui::Control& c, int left, int top, int width, int height
     EXPECT_EQ(rc.bottom - rc.top, height);
 }
 
+// Puts the real pointer on a screen point, as the user's hand would.
+void MovePointer(POINT screen) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof(in));
+}
+
+void RightClickAt(POINT screen) {
+    MovePointer(screen);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
+// Pumps messages until done() holds, giving up after a bounded number of rounds.
+bool PumpUntil(const std::function<bool()>& done) {
+    for (int round = 0; round < 300; ++round) {
+        Pump();
+        if (done()) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
 class PictPosition : public ProgramTest {};
 
 TEST_F(PictPosition, LayoutAndDefaults) {
@@ -54,6 +83,54 @@ TEST_F(PictPosition, AClickMakesOnlyThatCellFlat) {
         cells[pick - 1]->Click();
         for (int i = 0; i < 9; ++i) EXPECT_EQ(cells[i]->Flat(), i == pick - 1) << "picked " << pick;
     }
+}
+
+// The outermost ring of a cell's pixels, where a button frame is drawn.
+std::vector<COLORREF> Rim(const ui::Control& cell) {
+    UpdateWindow(cell.Handle());
+    ui::WindowDC dc(cell.Handle());
+    RECT rc;
+    GetClientRect(cell.Handle(), &rc);
+    std::vector<COLORREF> rim;
+    for (int x = 0; x < rc.right; ++x) {
+        rim.push_back(GetPixel(dc.Get(), x, 0));
+        rim.push_back(GetPixel(dc.Get(), x, rc.bottom - 1));
+    }
+    for (int y = 0; y < rc.bottom; ++y) {
+        rim.push_back(GetPixel(dc.Get(), 0, y));
+        rim.push_back(GetPixel(dc.Get(), rc.right - 1, y));
+    }
+    return rim;
+}
+
+TEST_F(PictPosition, TheSelectedCellShowsAFrameWhileThePointerIsOverIt) {
+    TPictPositionForm& f = *PictPositionForm;
+    f.Show();
+    Pump();
+    ui::SpeedButton& selected = f.SpeedButton5;
+    ui::SpeedButton& other = f.SpeedButton1;
+    const std::vector<COLORREF> bare(Rim(selected).size(), GetSysColor(COLOR_BTNFACE));
+    auto centreOf = [](const ui::Control& c) {
+        RECT rc;
+        GetWindowRect(c.Handle(), &rc);
+        return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    };
+    RECT window = f.BoundsRect();
+    POINT away{window.right + 40, window.bottom + 40};
+    MovePointer(away);
+    Pump();
+    const std::vector<COLORREF> framed = Rim(other);
+    ASSERT_NE(framed, bare) << "an unselected cell is framed";
+    EXPECT_EQ(Rim(selected), bare) << "the selected cell is flat";
+
+    MovePointer(centreOf(selected));
+    EXPECT_TRUE(PumpUntil([&] { return Rim(selected) == framed; })) << "framed while the pointer is over it";
+    EXPECT_TRUE(selected.Flat()) << "and still the selected cell";
+    MovePointer(centreOf(f.SpeedButton9));
+    EXPECT_TRUE(PumpUntil([&] { return Rim(selected) == bare; })) << "flat again once the pointer has left";
+    EXPECT_EQ(Rim(f.SpeedButton9), framed) << "an unselected cell under the pointer keeps its frame";
+    MovePointer(away);
+    f.Hide();
 }
 
 class PictSettings : public ProgramTest {
@@ -228,23 +305,74 @@ TEST_F(PictSettings, FoldersAreRenamedInPlaceThroughTheShell) {
     RemoveDirectoryW(dir.c_str());
 }
 
-TEST_F(PictSettings, RightClickOpensTheShellMenuOfTheFolder) {
+TEST_F(PictSettings, RightClickOpensTheShellMenuOfTheFolderUnderThePointer) {
     ui::ShellFolderTree& tree = SelectFolderDialog->ShellTreeView;
     SelectFolderDialog->Show();
     ASSERT_TRUE(tree.SelectPath(L"C:\\"));
-    HTREEITEM item = tree.Selected();
-    int items = -1;
-    WhileModal([&] { tree.ShowContextMenu(item, POINT{100, 100}); },
-               [&] {
-                   HWND menu = FindWindowW(L"#32768", nullptr);
-                   if (!menu || !IsWindowVisible(menu)) return false;
-                   auto hmenu = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
-                   items = hmenu ? GetMenuItemCount(hmenu) : 0;
-                   EndMenu();
-                   return true;
-               });
-    EXPECT_GT(items, 0);
-    EXPECT_EQ(tree.Selected(), item) << "the selection does not move";
+    const HTREEITEM drive = tree.Selected(), desktop = tree.Root();
+    Pump();
+    auto nodePoint = [&](HTREEITEM item) {
+        RECT rc{};
+        TreeView_GetItemRect(tree.Handle(), item, &rc, TRUE);
+        POINT pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+        ClientToScreen(tree.Handle(), &pt);
+        return pt;
+    };
+    RECT last{}, client{};
+    TreeView_GetItemRect(tree.Handle(), TreeView_GetLastVisible(tree.Handle()), &last, FALSE);
+    GetClientRect(tree.Handle(), &client);
+    ASSERT_LT(last.bottom + 20, client.bottom) << "the tree has empty room below its nodes";
+    POINT empty{client.right / 2, last.bottom + 20};
+    ClientToScreen(tree.Handle(), &empty);
+
+    struct Case {
+        const char* what;
+        HTREEITEM selected;
+        POINT at;
+        HTREEITEM menuOf;
+    };
+    const Case cases[] = {
+        {"the desktop node", drive, nodePoint(desktop), desktop},
+        {"empty room, the desktop selected", desktop, empty, desktop},
+        {"a drive, the desktop selected", desktop, nodePoint(drive), drive},
+        {"empty room, a drive selected", drive, empty, drive},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TreeView_SelectItem(tree.Handle(), c.selected);
+        SetForegroundWindow(SelectFolderDialog->Handle());
+        Pump();
+        int items = -1;
+        HTREEITEM menuOf = nullptr, selectedMeanwhile = nullptr;
+        bool finished = false;
+        int probes = 0;
+        WhileModal(
+            [&] {
+                RightClickAt(c.at);
+                ui::Application::Instance().ProcessMessagesUntil([&] { return finished; });
+            },
+            [&] {
+                HWND menu = FindWindowW(L"#32768", nullptr);
+                if (!menu || !IsWindowVisible(menu)) {
+                    finished = ++probes > 300;  // no menu came
+                    return finished;
+                }
+                auto hmenu = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+                items = hmenu ? GetMenuItemCount(hmenu) : 0;
+                menuOf = tree.MenuItem();
+                selectedMeanwhile = tree.Selected();
+                EndMenu();
+                finished = true;
+                return true;
+            });
+        EXPECT_GT(items, 0) << "a menu opened";
+        EXPECT_EQ(menuOf, c.menuOf) << "the menu of the folder under the pointer, else the selected one";
+        EXPECT_EQ(selectedMeanwhile, c.selected) << "the selection does not move";
+        Pump();
+        EXPECT_EQ(tree.Selected(), c.selected) << "the selection does not move";
+        EXPECT_EQ(TreeView_GetDropHilight(tree.Handle()), nullptr) << "the mark goes with the menu";
+        EXPECT_EQ(tree.MenuItem(), nullptr);
+    }
     SelectFolderDialog->Hide();
 }
 

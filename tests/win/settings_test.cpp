@@ -22,6 +22,9 @@ struct Stored {
     Bytes bytes;
     bool operator==(const Stored&) const = default;
 };
+void PrintTo(const Stored& v, std::ostream* os) {
+    *os << "type " << v.type << ", bytes " << testing::PrintToString(v.bytes);
+}
 
 void Put(const char* name, DWORD type, const Bytes& bytes) {
     HKEY key;
@@ -73,6 +76,7 @@ protected:
         if (MainForm) app::ShutDown();
         ui::SetErrorHook(std::move(previousHook_));
         settings::TRegistry::SetValueCall = &settings::TRegistry::SystemSetValue;
+        settings::TRegistry::OpenKeyCall = &settings::TRegistry::SystemOpenKey;
         for (const auto& e : errors) ADD_FAILURE() << "unexpected error box: " << testing::PrintToString(e);
         EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
         ClearSettings();
@@ -318,6 +322,170 @@ TEST_F(Settings, AValueThatFailedToLoadIsRewrittenWellFormedAtExit) {
     Exit();
     EXPECT_EQ(AllValues()["Interval"], (Stored{REG_DWORD, Dword(1000)}));
     EXPECT_EQ(AllValues()["GTextAlign"], (Stored{REG_DWORD, Dword(-1)})) << "nothing selected saves as -1";
+    // Values after the failing one that were never stored are written, so the key is complete.
+    EXPECT_EQ(AllValues()["Long"], kMainDefaults.at("Long"));
+    EXPECT_EQ(AllValues()["FontStyle"], kMainDefaults.at("FontStyle"));
+}
+
+// Choices a user has made, none of them a default, each as the program writes it; one list
+// per window, in the order the window reads and writes them.
+const std::vector<std::vector<std::pair<std::string, Stored>>> kUserChoices = {
+    {{"ConnectType", {REG_DWORD, Dword(0)}},
+     {"Text", {REG_SZ, Sz("\xEC\xEE\xE9 \xF2\xE5\xEA\xF1\xF2")}},
+     {"PictPath", {REG_SZ, Sz("C:\\pictures\\cat.jpg")}},
+     {"Interval", {REG_DWORD, Dword(2500)}},
+     {"Long", {REG_DWORD, Dword(17)}},
+     {"FontName", {REG_SZ, Sz("Courier New")}},
+     {"FontSize", {REG_DWORD, Dword(12)}},
+     {"FontColor", {REG_DWORD, Dword(0x0000FF00)}},
+     {"FontStyle", {REG_BINARY, Bytes(1, '\x05')}}},
+    {{"GTextAlign", {REG_DWORD, Dword(0)}}, {"VTextAlign", {REG_DWORD, Dword(2)}}},
+    {{"IsTextBackGround", {REG_DWORD, Dword(0)}},
+     {"TextBackColor", {REG_DWORD, Dword(0x00123456)}},
+     {"IsTextFile", {REG_DWORD, Dword(1)}},
+     {"TextFileName", {REG_SZ, Sz("D:\\lines.txt")}}},
+    {{"PictPos", {REG_DWORD, Dword(7)}}, {"PictSize", {REG_DWORD, Dword(1)}}},
+    {{"IsPictFolder", {REG_DWORD, Dword(1)}}, {"PictFolderPath", {REG_SZ, Sz("E:\\photos\\")}}},
+};
+
+// A stored value of a kind its reading refuses, for a value written as `good`.
+Stored WrongKindFor(const Stored& good) {
+    switch (good.type) {
+    case REG_DWORD: return {REG_SZ, Sz("12")};   // a yes/no or an integer stored as a string
+    case REG_SZ: return {REG_BINARY, "ab"};       // a text stored as binary
+    default: return {REG_DWORD, Dword(1)};        // the style byte stored as a DWORD
+    }
+}
+
+void PutAll(const std::vector<std::vector<std::pair<std::string, Stored>>>& windows) {
+    for (const auto& values : windows)
+        for (const auto& [name, value] : values) Put(name.c_str(), value.type, value.bytes);
+}
+
+TEST_F(Settings, ADamagedValueCostsTheUserNoneOfTheOtherValues) {
+    // Every value in turn stored with a wrong kind among the user's other choices: the start
+    // reports it, that value is repaired at exit, and every other stored choice survives the
+    // exit untouched, those the window never got to read included.
+    for (size_t w = 0; w < kUserChoices.size(); ++w) {
+        for (size_t i = 0; i < kUserChoices[w].size(); ++i) {
+            const std::string& damaged = kUserChoices[w][i].first;
+            SCOPED_TRACE(damaged);
+            ClearSettings();
+            PutAll(kUserChoices);
+            Stored wrong = WrongKindFor(kUserChoices[w][i].second);
+            Put(damaged.c_str(), wrong.type, wrong.bytes);
+            Start();
+            auto shown = TakeErrors();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0], L"Invalid data type for '" + ui::FromAnsi(damaged) + L"'");
+            Exit();
+            TakeErrors();
+            auto values = AllValues();
+            EXPECT_EQ(values[damaged], kMainDefaults.at(damaged)) << "repaired from the control's default";
+            for (const auto& window : kUserChoices)
+                for (const auto& [name, value] : window)
+                    if (name != damaged) {
+                        EXPECT_EQ(values[name], value) << name;
+                    }
+        }
+    }
+}
+
+TEST_F(Settings, AValueTheDamagedLoadLeftAtItsDefaultIsWrittenOnceTheUserChangesIt) {
+    struct Case {
+        const char* damaged;
+        std::function<void()> change;
+        const char* changed;
+        Stored written;
+    };
+    const Case cases[] = {
+        {"Interval", [] { MainForm->LongEdit.SetValue(99); }, "Long", {REG_DWORD, Dword(99)}},
+        {"ConnectType", [] { MainForm->FontDialog.Font.name = L"Tahoma"; }, "FontName", {REG_SZ, Sz("Tahoma")}},
+        {"TextBackColor", [] { TextSettingsForm->TextFileEdit.SetText(L"F:\\new.txt"); }, "TextFileName",
+         {REG_SZ, Sz("F:\\new.txt")}},
+        {"IsPictFolder", [] { PictSettingsForm->PictFolderEdit.SetText(L"G:\\other\\"); }, "PictFolderPath",
+         {REG_SZ, Sz("G:\\other\\")}},
+        {"GTextAlign", [] { TextPositionForm->VAlignCB.SetItemIndex(0); }, "VTextAlign", {REG_DWORD, Dword(0)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        ClearSettings();
+        PutAll(kUserChoices);
+        Stored good{};
+        for (const auto& window : kUserChoices)
+            for (const auto& [name, value] : window)
+                if (name == c.damaged) good = value;
+        Stored wrong = WrongKindFor(good);
+        Put(c.damaged, wrong.type, wrong.bytes);
+        Start();
+        EXPECT_EQ(TakeErrors().size(), 1u);
+        c.change();
+        Exit();
+        auto values = AllValues();
+        EXPECT_EQ(values[c.changed], c.written);
+        // The next start reads the user's choices again, the changed one among them.
+        Start();
+        EXPECT_TRUE(TakeErrors().empty());
+        Exit();
+        EXPECT_EQ(AllValues()[c.changed], c.written);
+    }
+}
+
+TEST_F(Settings, TextsOutsideTheCodePageComeBackExactly) {
+    // The ANSI value stays as the kinds and lengths rules read it; the exact text comes back.
+    Start();
+    MainForm->FrameTextEdit.SetText(L"Ωμέγα ok");
+    MainForm->PictPathEdit.SetText(L"C:\\Ελλάδα\\φως.jpg");
+    TextSettingsForm->TextFileEdit.SetText(L"D:\\日本\\行.txt");
+    PictSettingsForm->PictFolderEdit.SetText(L"E:\\Снимки ☃ Ω\\");
+    Exit();
+    auto values = AllValues();
+    EXPECT_EQ(values["Text"], (Stored{REG_SZ, Sz("????? ok")})) << "the code page's own reading";
+    EXPECT_EQ(values["PictFolderPath"], (Stored{REG_SZ, Sz("E:\\\xD1\xED\xE8\xEC\xEA\xE8 ? ?\\")}));
+    Start();
+    EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"Ωμέγα ok");
+    EXPECT_EQ(MainForm->PictPathEdit.Text(), L"C:\\Ελλάδα\\φως.jpg");
+    EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), L"D:\\日本\\行.txt");
+    EXPECT_EQ(PictSettingsForm->PictFolderEdit.Text(), L"E:\\Снимки ☃ Ω\\");
+    Exit();
+    EXPECT_EQ(AllValues(), values) << "a second exit stores the same";
+
+    // A value changed by hand since (here its ANSI form) is read as it now stands.
+    Put("Text", REG_SZ, Sz("????? ok!"));
+    Put("PictPath", REG_EXPAND_SZ, Sz("C:\\%x%"));
+    Start();
+    EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"????? ok!");
+    EXPECT_EQ(MainForm->PictPathEdit.Text(), L"C:\\%x%");
+    // A text the code page holds again leaves nothing of the exact one behind.
+    MainForm->FrameTextEdit.SetText(L"????? ok");
+    Exit();
+    Start();
+    EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"????? ok");
+    EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), L"D:\\日本\\行.txt");
+    Exit();
+    // An exact text of the wrong kind is still refused by its ANSI value's rules.
+    Put("TextFileName", REG_DWORD, Dword(5));
+    Start();
+    auto shown = TakeErrors();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], L"Invalid data type for 'TextFileName'");
+    EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), L"");
+}
+
+TEST_F(Settings, AKeyThatCannotBeOpenedLoadsDefaultsAndTakesNothing) {
+    PutAll(kUserChoices);
+    auto before = AllValues();
+    settings::TRegistry::OpenKeyCall = [](HKEY, LPCSTR, bool, HKEY*) -> LSTATUS { return ERROR_ACCESS_DENIED; };
+    Start();
+    EXPECT_TRUE(TakeErrors().empty()) << "no message";
+    EXPECT_TRUE(MainForm->TextRB.Checked()) << "every value counts as absent";
+    EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000");
+    EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), 3);
+    EXPECT_EQ(PictPositionForm->MarkedCell(), 5);
+    MainForm->FrameTextEdit.SetText(L"not kept");
+    Exit();
+    EXPECT_TRUE(TakeErrors().empty()) << "no message";
+    EXPECT_EQ(AllValues(), before) << "nothing is written";
 }
 
 TEST_F(Settings, NoMarkedCellSavesAsZeroAndLoadsBackAsNone) {

@@ -95,6 +95,28 @@ TEST_F(TextDialogs, PositionWindowListsCaptionsPicturesAndDefaults) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(PictureOf(f.VAlignCB, i), vPictures[i]) << "vertical " << i;
 }
 
+TEST_F(TextDialogs, DroppedListsAreAsTallAsTheirItems) {
+    TTextPositionForm& f = *TextPositionForm;
+    f.Show();
+    Pump();
+    for (ui::ImageComboBox* cb : {&f.GAlignCB, &f.VAlignCB}) {
+        SCOPED_TRACE(cb->Count());
+        HWND combo = cb->ListHandle();
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof(info);
+        ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+        SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        Pump();
+        EXPECT_TRUE(IsWindowVisible(info.hwndList));
+        RECT client;
+        GetClientRect(info.hwndList, &client);
+        EXPECT_EQ(client.bottom, cb->Count() * 16) << "every item shows, and no more room than that";
+        SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        Pump();
+    }
+    f.Hide();
+}
+
 TEST_F(TextDialogs, SettingAnIndexOutsideTheListSelectsNothing) {
     ui::ImageComboBox& cb = TextPositionForm->GAlignCB;
     const std::pair<int, int> cases[] = {{0, 0}, {7, -1}, {2, 2}, {-1, -1}, {4, -1}, {3, 3}, {-5, -1}};
