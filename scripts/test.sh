@@ -85,6 +85,8 @@ count_step bash scripts/build.sh i686
 echo "== release packages"
 count_step bash scripts/package.sh
 : >"$RESULTS/package.txt"
+echo "-- what the release holds"
+bash tests/package/contents.sh dist | tee -a "$RESULTS/package.txt"
 echo "-- the same sources give the same bytes"
 timeout 1800 bash tests/package/reproducible.sh dist | tee -a "$RESULTS/package.txt"
 [[ ${PIPESTATUS[0]} -eq 0 ]] || echo "FAIL the reproducibility check did not finish" | tee -a "$RESULTS/package.txt"
