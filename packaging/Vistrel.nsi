@@ -77,8 +77,29 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileDescription" "Установка ${AP
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "© ${PUBLISHER}"
 
+; A running program cannot be replaced or deleted (Windows keeps its file open for writing): ask
+; the user to close it. A silent run gives up instead and leaves everything as it was.
+!macro DefineProgramClosed un
+  Function ${un}ProgramClosed
+    ${DoWhile} ${FileExists} "$INSTDIR\${EXE}"
+      ClearErrors
+      FileOpen $0 "$INSTDIR\${EXE}" a
+      ${IfNot} ${Errors}
+        FileClose $0
+        ${Break}
+      ${EndIf}
+      ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${APP} сейчас работает. Закройте программу и нажмите «Повтор»." /SD IDCANCEL IDCANCEL`
+        Abort "${APP} сейчас работает."
+      ${EndIf}
+    ${Loop}
+  FunctionEnd
+!macroend
+!insertmacro DefineProgramClosed ""
+!insertmacro DefineProgramClosed "un."
+
 Section "${APP}" SecProgram
   SectionIn RO
+  Call ProgramClosed
   SetOutPath "$INSTDIR"
   ; The native build where Windows is 64-bit on x64; the 32-bit build everywhere else.
   ${If} ${IsNativeAMD64}
@@ -155,6 +176,7 @@ Function un.OptionsPageLeave
 FunctionEnd
 
 Section "Uninstall"
+  Call un.ProgramClosed
   ; Only our own files: the folder itself goes only if nothing else is left in it.
   Delete "$INSTDIR\${EXE}"
   Delete "$INSTDIR\${UNINSTALLER}"

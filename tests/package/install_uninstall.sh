@@ -85,9 +85,25 @@ check "entry EstimatedSize covers the program ($size KiB)" test "$size" -ge $(($
 
 echo "-- the installed program, started from its Start-menu shortcut"
 $WINE64 start /unix "$START_MENU/Vistrel.lnk" >/dev/null 2>&1
-if main=$(wait_window Vistrel); then
+# A first start in a new prefix can be slow on a busy machine: up to 30 s.
+main=""
+for _ in 1 2 3; do main=$(wait_window Vistrel) && break; done
+if [[ -n $main ]]; then
     pass "the installed program shows its main window"
     shoot "$main" "$SHOTS/installed-main-window.png"
+    # While it runs, its file cannot be replaced or deleted: both give up, changing nothing.
+    $WINE64 "$SETUP" /S >/dev/null 2>&1
+    check "a silent install over the running program gives up with an error" test $? -ne 0
+    $WINE64 "$INSTDIR/uninstall.exe" /S >/dev/null 2>&1
+    # The uninstaller's copy in the temporary folder (~nsuN.tmp\Un.exe) works on: wait for it.
+    for _ in $(seq 300); do
+        pgrep -f '~nsu[0-9A-F]*\.tmp.Un\.exe' >/dev/null || break
+        sleep 0.1
+    done
+    check "a silent uninstall beside the running program leaves the program" cmp -s "$PROGRAM" "$INSTDIR/vistrel.exe"
+    check "... and its uninstaller" test -f "$INSTDIR/uninstall.exe"
+    check "... and its Start-menu shortcut" test -f "$START_MENU/Vistrel.lnk"
+    check "... and its Apps and features entry" key_exists "$UNINST_KEY"
     xdotool key alt+F4
 else
     fail "the installed program shows its main window"
