@@ -101,9 +101,9 @@ if [[ -n $main ]]; then
         sleep 0.1
     done
     check "a silent uninstall beside the running program leaves the program" cmp -s "$PROGRAM" "$INSTDIR/vistrel.exe"
-    check "... and its uninstaller" test -f "$INSTDIR/uninstall.exe"
-    check "... and its Start-menu shortcut" test -f "$START_MENU/Vistrel.lnk"
-    check "... and its Apps and features entry" key_exists "$UNINST_KEY"
+    check "a silent uninstall beside the running program leaves its uninstaller" test -f "$INSTDIR/uninstall.exe"
+    check "a silent uninstall beside the running program leaves its Start-menu shortcut" test -f "$START_MENU/Vistrel.lnk"
+    check "a silent uninstall beside the running program leaves its Apps and features entry" key_exists "$UNINST_KEY"
     xdotool key alt+F4
 else
     fail "the installed program shows its main window"
