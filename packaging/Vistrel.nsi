@@ -1,5 +1,5 @@
-; The installer: per user (no administrator rights), in Russian, both programs inside; 64-bit
-; Windows gets the 64-bit one. scripts/package.sh compiles it with:
+; The installer: per user (no administrator rights), in Russian, both programs inside; Windows on
+; x64 gets the 64-bit one, any other the 32-bit one. scripts/package.sh compiles it with:
 ;   VERSION      the project's version ("1.2")
 ;   VERSION_QUAD the same as four numbers ("1.2.0.0")
 ;   EXE64, EXE32 the two built programs, EXE64_KB, EXE32_KB their sizes in KiB
