@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the portable core natively (AddressSanitizer and UndefinedBehaviorSanitizer),
 # the Windows tests under Wine on their own Xvfb with a fresh Wine prefix, the program as a user
-# starts it, and the 32-bit build. Ends with "N passed, N failed".
+# starts it, the 32-bit build, and the release: its packages, that they are reproducible, and the
+# installer under Wine. Ends with "N passed, N failed".
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
@@ -80,6 +81,30 @@ trap - EXIT
 
 echo "== Windows build (i686)"
 count_step bash scripts/build.sh i686
+
+echo "== release packages"
+count_step bash scripts/package.sh
+: >"$RESULTS/package.txt"
+echo "-- what the release holds"
+bash tests/package/contents.sh dist | tee -a "$RESULTS/package.txt"
+echo "-- the same sources give the same bytes"
+timeout 1800 bash tests/package/reproducible.sh dist | tee -a "$RESULTS/package.txt"
+[[ ${PIPESTATUS[0]} -eq 0 ]] || echo "FAIL the reproducibility check did not finish" | tee -a "$RESULTS/package.txt"
+echo "-- the installer under Wine"
+# Wine here runs no 32-bit code: the same installer, compiled as a 64-bit program.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/x86_64/CMakeCache.txt)
+if bash scripts/package.sh --test-installer build/package-test/setup-amd64.exe && start_xvfb 91; then
+    trap stop_xvfb EXIT
+    timeout 600 bash tests/package/install_uninstall.sh build/package-test/setup-amd64.exe \
+        build/x86_64/vistrel.exe "$version" "$ROOT/build/screens" | tee -a "$RESULTS/package.txt"
+    [[ ${PIPESTATUS[0]} -eq 0 ]] || echo "FAIL the installer check did not finish" | tee -a "$RESULTS/package.txt"
+    stop_xvfb
+    trap - EXIT
+else
+    echo "FAIL the installer check could not start" | tee -a "$RESULTS/package.txt"
+fi
+passed=$((passed + $(grep -c '^PASS' "$RESULTS/package.txt")))
+failed=$((failed + $(grep -c '^FAIL' "$RESULTS/package.txt")))
 
 echo
 echo "$passed passed, $failed failed"

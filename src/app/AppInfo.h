@@ -2,10 +2,12 @@
 // address label and the about message show the same address.
 #pragma once
 
+#include "Version.h"
+
 namespace app {
 
 inline constexpr wchar_t kAppTitle[] = L"Vistrel";
-inline constexpr wchar_t kVersionLine[] = L"Vistrel, версия 1.2";
+inline constexpr wchar_t kVersionLine[] = L"Vistrel, версия " VISTREL_VERSION_TEXT;
 inline constexpr wchar_t kWebAddress[] = L"lumovant.example";
 inline constexpr wchar_t kSupportEmail[] = L"support@lumovant.example";
 inline constexpr wchar_t kNotice[] = L"© Lumovant, 2026";

@@ -1,0 +1,192 @@
+; The installer: per user (no administrator rights), in Russian, both programs inside; Windows on
+; x64 gets the 64-bit one, any other the 32-bit one. scripts/package.sh compiles it with:
+;   VERSION      the project's version ("1.2")
+;   VERSION_QUAD the same as four numbers ("1.2.0.0")
+;   EXE64, EXE32 the two built programs, EXE64_KB, EXE32_KB their sizes in KiB
+;   ICON         the program's icon
+;   OUTFILE      where the installer goes
+;   TARGET       the installer's own machine code: x86-unicode (what we ship: it runs on 32-bit and
+;                64-bit Windows) or amd64-unicode (what the tests run under a 64-bit-only Wine)
+;
+; Command line (besides the usual /S for a silent run and /D=folder):
+;   setup:        /DESKTOP         also make the desktop shortcut
+;   uninstall.exe /REMOVESETTINGS  also delete the settings, as the box "удалить также настройки"
+
+Unicode true
+!ifndef TARGET
+  !define TARGET x86-unicode
+!endif
+Target ${TARGET}
+
+!define APP "Vistrel"
+!define PUBLISHER "Lumovant"
+!define EXE "vistrel.exe"
+!define UNINSTALLER "uninstall.exe"
+!define UNINST_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP}"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+; The program's own settings (src/settings/SettingsStore.cpp).
+!define SETTINGS_PARENT "Software\Lumovant"
+!define SETTINGS_KEY "${SETTINGS_PARENT}\Vistrel"
+
+Name "${APP}"
+OutFile "${OUTFILE}"
+; The user's own programs folder: no elevation needed, and Windows knows it as the place for
+; per-user programs. A reinstall goes where the last one went.
+InstallDir "$LOCALAPPDATA\Programs\${APP}"
+InstallDirRegKey HKCU "${UNINST_KEY}" "InstallLocation"
+RequestExecutionLevel user
+ManifestDPIAware true
+ManifestSupportedOS all
+SetCompressor /SOLID lzma
+; No file times go into the installer: the same files give the same installer.
+SetDateSave off
+BrandingText "${APP} ${VERSION}"
+ShowInstDetails nevershow
+ShowUninstDetails nevershow
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+!include x64.nsh
+!include nsDialogs.nsh
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_COMPONENTSPAGE_NODESC
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN "$INSTDIR\${EXE}"
+!define MUI_FINISHPAGE_RUN_TEXT "Запустить ${APP}"
+!insertmacro MUI_PAGE_FINISH
+
+UninstPage custom un.OptionsPage un.OptionsPageLeave
+!insertmacro MUI_UNPAGE_INSTFILES
+
+!insertmacro MUI_LANGUAGE "Russian"
+
+VIProductVersion "${VERSION_QUAD}"
+VIFileVersion "${VERSION_QUAD}"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductName" "${APP}"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileVersion" "${VERSION_QUAD}"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileDescription" "Установка ${APP} ${VERSION}"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "© ${PUBLISHER}"
+
+; A running program cannot be replaced or deleted (Windows keeps its file open for writing): ask
+; the user to close it. A silent run gives up instead and leaves everything as it was.
+!macro DefineProgramClosed un
+  Function ${un}ProgramClosed
+    ${DoWhile} ${FileExists} "$INSTDIR\${EXE}"
+      ClearErrors
+      FileOpen $0 "$INSTDIR\${EXE}" a
+      ${IfNot} ${Errors}
+        FileClose $0
+        ${Break}
+      ${EndIf}
+      ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${APP} сейчас работает. Закройте программу и нажмите «Повтор»." /SD IDCANCEL IDCANCEL`
+        Abort "${APP} сейчас работает."
+      ${EndIf}
+    ${Loop}
+  FunctionEnd
+!macroend
+!insertmacro DefineProgramClosed ""
+!insertmacro DefineProgramClosed "un."
+
+Section "${APP}" SecProgram
+  SectionIn RO
+  Call ProgramClosed
+  SetOutPath "$INSTDIR"
+  ; The native build where Windows is 64-bit on x64; the 32-bit build everywhere else.
+  ${If} ${IsNativeAMD64}
+    File "/oname=${EXE}" "${EXE64}"
+  ${Else}
+    File "/oname=${EXE}" "${EXE32}"
+  ${EndIf}
+  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  CreateShortcut "$SMPROGRAMS\${APP}.lnk" "$INSTDIR\${EXE}"
+
+  ; "Apps and features" for this user.
+  WriteRegStr HKCU "${UNINST_KEY}" "DisplayName" "${APP}"
+  WriteRegStr HKCU "${UNINST_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINST_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINST_KEY}" "DisplayIcon" "$INSTDIR\${EXE},0"
+  WriteRegStr HKCU "${UNINST_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINST_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+  WriteRegStr HKCU "${UNINST_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+  WriteRegStr HKCU "${UNINST_KEY}" "URLInfoAbout" "https://lumovant.example/"
+  WriteRegDWORD HKCU "${UNINST_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINST_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINST_KEY}" "EstimatedSize" $0
+SectionEnd
+
+Section /o "Ярлык на рабочем столе" SecDesktop
+  CreateShortcut "$DESKTOP\${APP}.lnk" "$INSTDIR\${EXE}"
+SectionEnd
+
+Function .onInit
+  ; Only one of the two programs is installed: ask for the room that one needs.
+  ${If} ${IsNativeAMD64}
+    SectionSetSize ${SecProgram} ${EXE64_KB}
+  ${Else}
+    SectionSetSize ${SecProgram} ${EXE32_KB}
+  ${EndIf}
+  ${GetOptions} $CMDLINE "/DESKTOP" $0
+  ${IfNot} ${Errors}
+    !insertmacro SelectSection ${SecDesktop}
+  ${EndIf}
+FunctionEnd
+
+; The uninstaller: the files, the shortcuts, the "Apps and features" entry and the start with
+; Windows go; the settings stay (a reinstall finds them) unless the user asks otherwise.
+
+Var RemoveSettings
+Var RemoveSettingsBox
+
+Function un.onInit
+  StrCpy $RemoveSettings ${BST_UNCHECKED}
+  ${un.GetOptions} $CMDLINE "/REMOVESETTINGS" $0
+  ${IfNot} ${Errors}
+    StrCpy $RemoveSettings ${BST_CHECKED}
+  ${EndIf}
+FunctionEnd
+
+Function un.OptionsPage
+  !insertmacro MUI_HEADER_TEXT "Удаление ${APP}" "Удаление ${APP} с этого компьютера."
+  nsDialogs::Create 1018
+  Pop $0
+  ${If} $0 == error
+    Abort
+  ${EndIf}
+  ${NSD_CreateLabel} 0 0 100% 36u "${APP} будет удалён из папки$\r$\n$INSTDIR$\r$\n$\r$\nНастройки программы останутся в реестре, если не отметить пункт ниже."
+  Pop $0
+  ${NSD_CreateCheckbox} 0 44u 100% 12u "удалить также настройки"
+  Pop $RemoveSettingsBox
+  ${NSD_SetState} $RemoveSettingsBox $RemoveSettings
+  nsDialogs::Show
+FunctionEnd
+
+Function un.OptionsPageLeave
+  ${NSD_GetState} $RemoveSettingsBox $RemoveSettings
+FunctionEnd
+
+Section "Uninstall"
+  Call un.ProgramClosed
+  ; Only our own files: the folder itself goes only if nothing else is left in it.
+  Delete "$INSTDIR\${EXE}"
+  Delete "$INSTDIR\${UNINSTALLER}"
+  RMDir "$INSTDIR"
+  Delete "$SMPROGRAMS\${APP}.lnk"
+  Delete "$DESKTOP\${APP}.lnk"
+  DeleteRegKey HKCU "${UNINST_KEY}"
+  DeleteRegValue HKCU "${RUN_KEY}" "${APP}"
+  ${If} $RemoveSettings == ${BST_CHECKED}
+    DeleteRegKey HKCU "${SETTINGS_KEY}"
+    DeleteRegKey /ifempty HKCU "${SETTINGS_PARENT}"
+  ${EndIf}
+SectionEnd
