@@ -1,15 +1,19 @@
 #include "Main.h"
 
+#include "../dialogs/OptionsDlg.h"
 #include "../dialogs/PictPositionDlg.h"
 #include "../dialogs/PictSettingsDlg.h"
 #include "../dialogs/TextPositionDlg.h"
 #include "../dialogs/TextSettingsDlg.h"
 #include "../engine/Flashing.h"
+#include "../engine/UserBusy.h"
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
 #include "../ui/Application.h"
+#include "../ui/Error.h"
 #include "AppInfo.h"
 #include "Help.h"
+#include "Tray.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -39,6 +43,8 @@ TMainForm::TMainForm()
                            .appIcon = true}) {
     engine::ResetForNewMainWindow();  // flashing is off in a new main window
 }
+
+TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildControls() {
     // Creation order is the keyboard order; frames come last so they lie beneath.
@@ -88,6 +94,11 @@ void TMainForm::BuildControls() {
     PictPositionButton.OnClick = [this] { PictPositionButtonClick(); };
     PictSettingsButton.OnClick = [this] { PictSettingsButtonClick(); };
     UrlLabel.OnClick = [this] { UrlLabelClick(); };
+
+    // "Дополнительно…" above "Закрыть", with a line between them.
+    HMENU systemMenu = GetSystemMenu(Handle(), FALSE);
+    InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, kOptionsCommand, L"Дополнительно…");
+    InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
 }
 
 void TMainForm::FormCreate() {
@@ -118,6 +129,7 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::FormDestroy() {
+    background_.reset();  // the tray icon goes and the hotkey is given back
     settings::Save([this](settings::TRegistry& r) {
         const ui::FontDesc& font = FontDialog.Font;
         r.WriteBool(L"ConnectType", TextRB.Checked());
@@ -133,11 +145,22 @@ void TMainForm::FormDestroy() {
     });
 }
 
-void TMainForm::MainTimerTimer() { engine::FrameTick(); }
+void TMainForm::MainTimerTimer() {
+    // Quiet while the user is in a full-screen program or away: this tick draws and reads
+    // nothing, and the frames come back by themselves afterwards.
+    if (OptionsForm && OptionsForm->QuietFullScreen() && engine::UserBusy::Now()) return;
+    engine::FrameTick();
+}
 
 void TMainForm::StartBtnClick() {
-    if (!engine::Running) engine::Start();
-    else engine::Stop();
+    try {
+        if (!engine::Running) engine::Start();
+        else engine::Stop();
+    } catch (...) {
+        if (background_) background_->FlashingChanged();  // a Start that failed left flashing off
+        throw;
+    }
+    if (background_) background_->FlashingChanged();
 }
 
 void TMainForm::IntervalEditChange() {
@@ -175,4 +198,29 @@ void TMainForm::UrlLabelClick() {
     // The shell's answer is not checked: a browser that fails to start is not our error.
     std::wstring page = std::wstring(L"https://") + app::kWebAddress + L"/";
     ShellExecuteW(Handle(), L"open", page.c_str(), L"", L"", SW_SHOW);
+}
+
+// ---- the background: options window, tray icon, hotkey, command line (Tray.h) ----
+
+bool TMainForm::Flashing() const { return engine::Running; }
+
+void TMainForm::StartBackground(const app::CommandLine& switches) {
+    background_ = std::make_unique<app::Background>(*this);
+    startsInTray_ = background_->Begin(switches);
+}
+
+void TMainForm::OptionsItemClick() {
+    if (OptionsForm->Execute() && background_) background_->Apply();
+}
+
+LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == kOptionsCommand) {
+        ui::Guarded([this] { OptionsItemClick(); });
+        return 0;
+    }
+    if (background_) {
+        LRESULT result = 0;
+        if (background_->HandleMessage(msg, wp, lp, result)) return result;
+    }
+    return TForm::WndProc(msg, wp, lp);
 }

@@ -5,11 +5,18 @@
 #include "../ui/Form.h"
 #include "../ui/Timer.h"
 
+#include <memory>
 #include <string>
+
+namespace app {
+class Background;
+struct CommandLine;
+}  // namespace app
 
 class TMainForm : public ui::TForm {
 public:
     TMainForm();
+    ~TMainForm() override;
 
     ui::Timer MainTimer;
     ui::GroupBox GroupBox1{*this};
@@ -54,10 +61,27 @@ public:
     // The about message's text: its lines joined by LF CR LF CR.
     static std::wstring AboutText();
 
+    // The system menu's "Дополнительно…": the options window, modally.
+    static constexpr UINT kOptionsCommand = 0x0100;
+    void OptionsItemClick();
+    // Whether frames are being shown.
+    bool Flashing() const;
+    // Once every window exists: tray icon, hotkey and start with Windows as the options say, then
+    // the command line's switches.
+    void StartBackground(const app::CommandLine& switches);
+    // "/tray" with the tray icon showing: the main window stays hidden at start.
+    bool StartsInTray() const { return startsInTray_; }
+    app::Background* BackgroundPart() const { return background_.get(); }
+
 protected:
     void BuildControls() override;
     void FormCreate() override;
     void FormDestroy() override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    std::unique_ptr<app::Background> background_;
+    bool startsInTray_ = false;
 };
 
 extern TMainForm* MainForm;
