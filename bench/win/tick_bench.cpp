@@ -1,109 +1,173 @@
-// Figures of a frame tick on the real screen: the save, the draw and the restore (medians over
-// many ticks), heap allocations during the save and the restore, and the measurements and time
-// of a fitted frame for texts of 2, 30 and 300 letters. Prints, asserts nothing.
+// Figures of a frame tick on the real screen, without the hold: for the stretched default text,
+// a text of about 200 x 60 and a picture fitted to the screen, the whole-screen copy (the old
+// way, kept for reference), the copy of the frame's own rectangle as the engine makes it, the
+// cheapest way found to copy that rectangle in this run, and the frame in a window of its own;
+// then the fitting's measurements for texts of 2, 30 and 300 letters. Starts from the settings
+// it states and leaves none behind. Prints, asserts nothing.
+#include "../MedianTime.h"
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "dialogs/OptionsDlg.h"
+#include "dialogs/PictPositionDlg.h"
 #include "dialogs/TextPositionDlg.h"
 #include "dialogs/TextSettingsDlg.h"
-#include "engine/Flashing.h"
+#include "engine/Flasher.h"
 #include "ui/Application.h"
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
+#include <string>
 #include <vector>
-
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr char kSettingsKey[] = "Software\\Lumovant\\Vistrel";
+constexpr int kRuns = 30;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+void Settle() {
+    ui::Application::Instance().ProcessMessages();
+    Sleep(50);
+    ui::Application::Instance().ProcessMessages();
 }
 
-void Copy(HDC to, HDC from, const engine::Rect& r) {
-    StretchBlt(to, r.left, r.top, r.Width(), r.Height(), from, r.left, r.top, r.Width(), r.Height(), SRCCOPY);
+// A 640 x 480 bitmap file with a pattern, for the fitted picture.
+std::wstring MakePicture() {
+    wchar_t dir[MAX_PATH], name[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    GetTempFileNameW(dir, L"vb", 0, name);
+    std::wstring path = std::wstring(name) + L".bmp";
+    MoveFileW(name, path.c_str());
+    const int w = 640, h = 480;
+    std::vector<unsigned char> file(54 + w * h * 3);
+    BITMAPFILEHEADER bf{0x4D42, static_cast<DWORD>(file.size()), 0, 0, 54};
+    BITMAPINFOHEADER bi{sizeof(bi), w, h, 1, 24, BI_RGB};
+    memcpy(file.data(), &bf, 14);
+    memcpy(file.data() + 14, &bi, 40);
+    for (int i = 0; i < w * h * 3; ++i) file[54 + i] = static_cast<unsigned char>(i * 7 + i / 1920);
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(f, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
+    CloseHandle(f);
+    return path;
+}
+
+struct Scenario {
+    const char* name;
+    std::function<void()> set;
+};
+
+// Save and restore of rectangle r in bands of at most `bandBytes` (0: one call each).
+double CopyMs(HDC screen, HDC saved, const engine::Rect& r, int bandBytes) {
+    return MedianMs(kRuns, [&] {
+        const int rows = engine::BandRows(r.Width(), r.Height(), 4, bandBytes);
+        for (int y = 0; y < r.Height(); y += rows)
+            BitBlt(saved, 0, y, r.Width(), std::min(rows, r.Height() - y), screen, r.left, r.top + y, SRCCOPY);
+        for (int y = 0; y < r.Height(); y += rows)
+            BitBlt(screen, r.left, r.top + y, r.Width(), std::min(rows, r.Height() - y), saved, 0, y, SRCCOPY);
+        GdiFlush();
+    });
 }
 
 }  // namespace
 
 int main() {
+    RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);  // the defaults, whatever ran before
     app::StartUp(GetModuleHandleW(nullptr));
     MainForm->Hide();
-    engine::Start();
-    const int ticks = 30;
-    HDC screen = engine::ScreenCanvas->Handle();
-    HDC saved = engine::SavedScreen->Handle();
-    std::printf("screen %d x %d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    MainForm->IntervalEdit.SetValue(9999);
+    Settle();
+    engine::Flasher& flasher = MainForm->Flasher;
+    flasher.Hold = [](int) {};
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    std::printf("screen %d x %d\n", W, H);
 
-    // The tick's three steps, one after the other as the tick runs them, without the hold.
-    std::vector<double> save, draw, restore;
-    long allocations = 0;
-    for (int i = 0; i < ticks; ++i) {
-        engine::Rect area = engine::CurrentFrameArea();
-        long a0 = g_allocations;
-        auto t0 = Clock::now();
-        Copy(saved, screen, area);
-        GdiFlush();
-        auto t1 = Clock::now();
-        allocations += g_allocations - a0;
-        engine::DrawTextFrame();
-        GdiFlush();
-        auto t2 = Clock::now();
-        a0 = g_allocations;
-        Copy(screen, saved, area);
-        GdiFlush();
-        auto t3 = Clock::now();
-        allocations += g_allocations - a0;
-        save.push_back(Ms(t1 - t0));
-        draw.push_back(Ms(t2 - t1));
-        restore.push_back(Ms(t3 - t2));
+    const std::wstring picture = MakePicture();
+    std::vector<Scenario> scenarios = {
+        {"stretched default text", [] {
+             MainForm->TextRB.SetChecked(true);
+             MainForm->PictRB.SetChecked(false);
+             MainForm->FrameTextEdit.SetText(L"Здесь должен быть ваш текст");
+             TextPositionForm->GAlignCB.SetItemIndex(3);
+             TextPositionForm->VAlignCB.SetItemIndex(1);
+         }},
+        {"text of about 200 x 60", [] {
+             MainForm->TextRB.SetChecked(true);
+             MainForm->PictRB.SetChecked(false);
+             MainForm->FrameTextEdit.SetText(L"Кадр 200");
+             MainForm->FontDialog.Font = ui::FontDesc{L"Arial", -52, ui::clBlack, 0, 1};
+             TextPositionForm->GAlignCB.SetItemIndex(1);
+             TextPositionForm->VAlignCB.SetItemIndex(1);
+         }},
+        {"picture fitted to the screen", [&] {
+             MainForm->TextRB.SetChecked(false);
+             MainForm->PictRB.SetChecked(true);
+             MainForm->PictPathEdit.SetText(picture);
+             PictPositionForm->RadioButton2.SetChecked(true);
+             PictPositionForm->RadioButton1.SetChecked(false);
+         }},
+    };
+
+    std::printf("%-30s %-12s %10s %10s %10s %8s %10s %10s %8s\n", "frame", "rectangle", "screen ms",
+                "rect ms", "cheapest", "rect/ch", "tick ms", "window ms", "scr/rect");
+    for (const Scenario& sc : scenarios) {
+        sc.set();
+        OptionsForm->ScreenCopyRB.SetChecked(true);
+        flasher.Start();
+        flasher.Tick();
+        const engine::Rect r = flasher.FrameRects().empty() ? engine::Rect{} : flasher.FrameRects()[0];
+        HDC screen = flasher.ScreenDC();
+        engine::OffscreenPicture whole(screen, W, H), part(screen, std::max(r.Width(), 1), std::max(r.Height(), 1));
+        const double wholeMs = CopyMs(screen, whole.Handle(), {0, 0, W, H}, 0);
+        const double engineMs = MedianMs(kRuns, [&] {
+            engine::CopyPixels(part.Handle(), 0, 0, screen, r.left, r.top, r.Width(), r.Height(), true);
+            engine::CopyPixels(screen, r.left, r.top, part.Handle(), 0, 0, r.Width(), r.Height(), true);
+            GdiFlush();
+        });
+        double cheapest = 1e9;
+        int cheapestBand = 0;
+        for (int band : {0, 16 << 10, 32 << 10, 64 << 10, 120 << 10, 256 << 10, 1 << 20}) {
+            const double t = CopyMs(screen, part.Handle(), r, band);
+            if (t < cheapest) cheapest = t, cheapestBand = band;
+        }
+        const double tickMs = MedianMs(kRuns, [&] { flasher.Tick(); GdiFlush(); });
+        flasher.Stop();
+        OptionsForm->OverlayRB.SetChecked(true);
+        flasher.Start();
+        flasher.Tick();
+        const double windowMs = MedianMs(kRuns, [&] { flasher.Tick(); GdiFlush(); });
+        flasher.Stop();
+        char rect[32];
+        std::snprintf(rect, sizeof rect, "%dx%d", r.Width(), r.Height());
+        std::printf("%-30s %-12s %10.2f %10.2f %10.2f %8.2f %10.2f %10.2f %8.1f   (cheapest: %s)\n", sc.name, rect,
+                    wholeMs, engineMs, cheapest, engineMs / cheapest, tickMs, windowMs, wholeMs / engineMs,
+                    cheapestBand ? (std::to_string(cheapestBand >> 10) + " KB bands").c_str() : "one call");
     }
-    std::printf("tick (default frame), medians of %d: save %.2f ms, draw %.2f ms, restore %.2f ms\n",
-                ticks, Median(save), Median(draw), Median(restore));
-    std::printf("heap allocations during %d saves and restores: %ld\n", ticks, allocations);
+    std::printf("screen ms: whole-screen save + restore; rect ms: the engine's save + restore of the frame's\n"
+                "rectangle; tick ms: a whole tick with the screen copy; window ms: a whole tick in a window\n");
+    OptionsForm->ScreenCopyRB.SetChecked(true);
 
-    const int W = GetSystemMetrics(SM_CXSCREEN);
+    // The fitting's measurements, with the frame's own font.
+    MainForm->TextRB.SetChecked(true);
+    MainForm->PictRB.SetChecked(false);
+    ui::WindowDC screenDc(nullptr);
+    ui::MemoryDC mem(screenDc.Get());
     for (int letters : {2, 30, 300}) {
         std::wstring text;
         for (int i = 0; i < letters; ++i) text.push_back(L"Абвгдежзик"[i % 10]);
-        MainForm->FrameTextEdit.SetText(text);
-        // The measurements of the search, counted with the frame's own font.
-        engine::ScreenCanvas->SetFont(ui::ToLogFont(ui::FontDesc{L"Arial", 43, ui::clBlack, 0, 1}));
         auto measure = [&](int h) {
-            engine::ScreenCanvas->SetFont(ui::ToLogFont(ui::FontDesc{L"Arial", h, ui::clBlack, 0, 1}));
-            SIZE s = engine::ScreenCanvas->Measure(text);
+            LOGFONTW lf = ui::ToLogFont(ui::FontDesc{L"Arial", h, ui::clBlack, 0, 1});
+            ui::UniqueFont font(CreateFontIndirectW(&lf));
+            ui::SelectObjectScope sel(mem.Get(), font.Get());
+            SIZE s{};
+            GetTextExtentPoint32W(mem.Get(), text.c_str(), static_cast<int>(text.size()), &s);
             return engine::TextSize{s.cx, s.cy};
         };
         engine::FitResult fit = engine::FitHeight(43, W, measure);
         engine::FitResult walk = engine::WalkFitHeight(43, W, measure);
-        std::vector<double> frame;
-        for (int i = 0; i < ticks; ++i) {
-            auto t0 = Clock::now();
-            engine::DrawTextFrame();
-            GdiFlush();
-            frame.push_back(Ms(Clock::now() - t0));
-            Copy(screen, saved, engine::CurrentFrameArea());
-        }
-        std::printf("fitted frame, %3d letters: height %d, %d measurements (the walk: %d), draw %.2f ms (median of %d)\n",
-                    letters, fit.height, fit.measurements, walk.measurements, Median(frame), ticks);
+        std::printf("fitted text, %3d letters: height %d, %d measurements (the walk: %d)\n", letters,
+                    fit.height, fit.measurements, walk.measurements);
     }
-    engine::Stop();
     app::ShutDown();
+    RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);  // the exit saved the bench's settings
+    DeleteFileW(picture.c_str());
     return 0;
 }

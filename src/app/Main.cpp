@@ -5,12 +5,12 @@
 #include "../dialogs/PictSettingsDlg.h"
 #include "../dialogs/TextPositionDlg.h"
 #include "../dialogs/TextSettingsDlg.h"
-#include "../engine/Flashing.h"
 #include "../engine/UserBusy.h"
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
 #include "../ui/Application.h"
 #include "../ui/Error.h"
+#include "../ui/SpinRules.h"
 #include "AppInfo.h"
 #include "Help.h"
 #include "Tray.h"
@@ -40,9 +40,7 @@ TMainForm::TMainForm()
                            .maximizeBox = false,
                            .fixedSize = true,
                            .fontHeight = 11,
-                           .appIcon = true}) {
-    engine::ResetForNewMainWindow();  // flashing is off in a new main window
-}
+                           .appIcon = true}) {}
 
 TMainForm::~TMainForm() = default;
 
@@ -149,18 +147,46 @@ void TMainForm::MainTimerTimer() {
     // Quiet while the user is in a full-screen program or away: this tick draws and reads
     // nothing, and the frames come back by themselves afterwards.
     if (OptionsForm && OptionsForm->QuietFullScreen() && engine::UserBusy::Now()) return;
-    engine::FrameTick();
+    Flasher.Tick();
 }
 
 void TMainForm::StartBtnClick() {
-    try {
-        if (!engine::Running) engine::Start();
-        else engine::Stop();
-    } catch (...) {
-        if (background_) background_->FlashingChanged();  // a Start that failed left flashing off
-        throw;
-    }
-    if (background_) background_->FlashingChanged();
+    if (!Flasher.Running()) Flasher.Start();
+    else Flasher.Stop();
+}
+
+bool TMainForm::TextFileChosen() const { return TextSettingsForm->TextFileCheck.Checked(); }
+std::wstring TMainForm::TextFilePath() const { return TextSettingsForm->TextFileEdit.Text(); }
+std::wstring TMainForm::PicturePath() const { return PictPathEdit.Text(); }
+// The options window's choices; a stored number that was none of them (-1) means the default.
+engine::FrameMethod TMainForm::Method() const {
+    return OptionsForm && OptionsForm->FrameMethod() == 1 ? engine::FrameMethod::Overlay
+                                                           : engine::FrameMethod::ScreenCopy;
+}
+bool TMainForm::EveryMonitor() const { return OptionsForm && OptionsForm->AllMonitors() == 1; }
+bool TMainForm::RandomOrder() const { return OptionsForm && OptionsForm->RandomOrder(); }
+bool TMainForm::TextFrameChosen() const { return TextRB.Checked(); }
+bool TMainForm::PictureFrameChosen() const { return PictRB.Checked(); }
+
+// The hold, from the duration box: a value still being typed is kept within 1 to 250.
+int TMainForm::HoldMilliseconds() const {
+    return ui::spin::Clamp(LongEdit.Value(), LongEdit.MinValue(), LongEdit.MaxValue());
+}
+
+ui::FontDesc TMainForm::FrameFont() const { return FontDialog.Font; }
+std::wstring TMainForm::FrameText() const { return FrameTextEdit.Text(); }
+int TMainForm::HorizontalAlignment() const { return TextPositionForm->GAlignCB.ItemIndex(); }
+int TMainForm::VerticalAlignment() const { return TextPositionForm->VAlignCB.ItemIndex(); }
+bool TMainForm::TextBackground() const { return TextSettingsForm->IsBackGroundCheck.Checked(); }
+ui::Color TMainForm::BackgroundColor() const { return TextSettingsForm->ColorShape.BrushColor(); }
+bool TMainForm::PicturesFromFolder() const { return PictSettingsForm->UsedFolderCheckBox.Checked(); }
+std::wstring TMainForm::PictureFolder() const { return PictSettingsForm->PictFolderEdit.Text(); }
+bool TMainForm::FitPictureToScreen() const { return PictPositionForm->RadioButton2.Checked(); }
+engine::FlatCells TMainForm::PictureCells() const { return PictPositionForm->FlatCells(); }
+void TMainForm::EnableTicks(bool on) { MainTimer.SetEnabled(on); }
+void TMainForm::FlashingChanged(bool on) {
+    StartBtn.SetText(on ? L"Стоп" : L"Старт");
+    if (background_) background_->FlashingChanged();  // the tray icon follows
 }
 
 void TMainForm::IntervalEditChange() {
@@ -201,8 +227,6 @@ void TMainForm::UrlLabelClick() {
 }
 
 // ---- the background: options window, tray icon, hotkey, command line (Tray.h) ----
-
-bool TMainForm::Flashing() const { return engine::Running; }
 
 void TMainForm::StartBackground(const app::CommandLine& switches) {
     background_ = std::make_unique<app::Background>(*this);

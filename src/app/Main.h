@@ -1,5 +1,7 @@
 // The main window: the frame's content, its timing, and the commands to every other window.
 #pragma once
+#include "../engine/FlashSource.h"
+#include "../engine/Flasher.h"
 #include "../ui/CommonDialogs.h"
 #include "../ui/Controls.h"
 #include "../ui/Form.h"
@@ -13,7 +15,7 @@ class Background;
 struct CommandLine;
 }  // namespace app
 
-class TMainForm : public ui::TForm {
+class TMainForm : public ui::TForm, public engine::FlashSource {
 public:
     TMainForm();
     ~TMainForm() override;
@@ -58,6 +60,9 @@ public:
     void PictSettingsButtonClick();
     void UrlLabelClick();
 
+    // Flashing: the engine asks this window (and the option windows) for every option.
+    engine::Flasher Flasher{*this};
+
     // The about message's text: its lines joined by LF CR LF CR.
     static std::wstring AboutText();
 
@@ -65,13 +70,36 @@ public:
     static constexpr UINT kOptionsCommand = 0x0100;
     void OptionsItemClick();
     // Whether frames are being shown.
-    bool Flashing() const;
+    bool Flashing() const { return Flasher.Running(); }
     // Once every window exists: tray icon, hotkey and start with Windows as the options say, then
     // the command line's switches.
     void StartBackground(const app::CommandLine& switches);
     // "/tray" with the tray icon showing: the main window stays hidden at start.
     bool StartsInTray() const { return startsInTray_; }
     app::Background* BackgroundPart() const { return background_.get(); }
+
+    // engine::FlashSource
+    bool TextFileChosen() const override;
+    std::wstring TextFilePath() const override;
+    std::wstring PicturePath() const override;
+    engine::FrameMethod Method() const override;
+    bool EveryMonitor() const override;
+    bool RandomOrder() const override;
+    bool TextFrameChosen() const override;
+    bool PictureFrameChosen() const override;
+    int HoldMilliseconds() const override;
+    ui::FontDesc FrameFont() const override;
+    std::wstring FrameText() const override;
+    int HorizontalAlignment() const override;
+    int VerticalAlignment() const override;
+    bool TextBackground() const override;
+    ui::Color BackgroundColor() const override;
+    bool PicturesFromFolder() const override;
+    std::wstring PictureFolder() const override;
+    bool FitPictureToScreen() const override;
+    engine::FlatCells PictureCells() const override;
+    void EnableTicks(bool on) override;
+    void FlashingChanged(bool on) override;
 
 protected:
     void BuildControls() override;

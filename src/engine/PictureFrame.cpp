@@ -1,10 +1,7 @@
 // The picture frame: the single picture file loaded at Start, the folder taken one entry per
-// frame, and the copy of FramePicture onto the screen in its cell, at its own size or fitted.
-#include "../app/Main.h"
-#include "../dialogs/PictPositionDlg.h"
-#include "../dialogs/PictSettingsDlg.h"
+// frame, and the picture placed in its cell on each monitor, at its own size or fitted.
 #include "../ui/Error.h"
-#include "Flashing.h"
+#include "Flasher.h"
 
 namespace engine {
 
@@ -22,16 +19,38 @@ Picture WhitePicture(HDC screen, int width, int height) {
     return picture;
 }
 
-void PreloadPicture() { PreloadPictureFile(MainForm->PictPathEdit.Text(), *FramePicture); }
-
-void DrawPictureFrame() {
-    if (PictSettingsForm->UsedFolderCheckBox.Checked())
-        PictureFolderStep(FolderSearch, PictSettingsForm->PictFolderEdit.Text(), *FramePicture);
-    const PictureRect where =
-        PlacePicture(FramePicture->width, FramePicture->height, GetSystemMetrics(SM_CXSCREEN),
-                     GetSystemMetrics(SM_CYSCREEN), PictPositionForm->RadioButton2.Checked(),
-                     PictPositionForm->FlatCells());
-    DrawPicture(ScreenCanvas->Handle(), *FramePicture, where);
+std::vector<Flasher::Frame> Flasher::PreparePictureFrames(const std::vector<Monitor>& monitors) {
+    Session& s = *session_;
+    if (source_.PicturesFromFolder()) {
+        if (!randomPictures_.empty()) {
+            // Dealt before the load: an entry that fails is reported and the next frame moves on.
+            const FolderCycle::Pick& pick = randomPictures_[pictureOrder_.Next()];
+            s.framePicture = LoadPicture(pick.path, pick.kind);
+        } else {
+            PictureFolderStep(folder_, source_.PictureFolder(), s.framePicture);
+        }
+    }
+    const Picture& picture = s.framePicture;
+    const bool fit = source_.FitPictureToScreen();
+    const FlatCells cells = source_.PictureCells();
+    std::vector<Frame> frames;
+    for (const Monitor& m : monitors) {
+        // A picture at its own size keeps its size in inches on a monitor of another density.
+        const int dpi = m.dpi ? m.dpi : s.baseDpi;
+        const int sw = fit ? picture.width : ScaleToDpi(picture.width, dpi, s.baseDpi);
+        const int sh = fit ? picture.height : ScaleToDpi(picture.height, dpi, s.baseDpi);
+        PictureRect where = PlacePicture(sw, sh, m.area.Width(), m.area.Height(), fit, cells);
+        where.left += m.area.left;
+        where.top += m.area.top;
+        Frame f;
+        f.text = false;
+        f.where = where;
+        if (where.draw && picture.bitmap)
+            f.rect = Intersect({where.left, where.top, where.left + where.width, where.top + where.height},
+                               m.area);
+        frames.push_back(f);
+    }
+    return frames;
 }
 
 }  // namespace engine

@@ -1,8 +1,29 @@
 #include "Surfaces.h"
 
 #include "../ui/ErrorText.h"
+#include "FrameGeometry.h"
+
+#include <algorithm>
 
 namespace engine {
+
+namespace {
+// Copies a rectangle between two surfaces, unscaled. Wine's X11 driver reads and writes the
+// screen through buffers of the copy's size that it allocates, faults in and frees on every
+// call; copies of at most ~120 KB stay in memory that its allocator reuses and run several times
+// faster (a whole 1280 x 1024 screen: 40 ms at once, under 4 ms in bands). Windows copies a
+// rectangle in one pass, so there it stays one call.
+constexpr int kWineBandBytes = 120 * 1024;
+}  // namespace
+
+void CopyPixels(HDC to, int tx, int ty, HDC from, int fx, int fy, int w, int h, bool bands) {
+    const int rows = BandRows(w, h, 4, bands ? kWineBandBytes : 0);
+    for (int done = 0; done < h; done += rows) {
+        const int n = std::min(rows, h - done);
+        BitBlt(to, tx, ty + done, w, n, from, fx, fy + done, SRCCOPY);
+    }
+}
+
 
 ScreenSurface::ScreenSurface() {
     if (!dc_) throw ui::Error(L"Out of system resources");

@@ -2,6 +2,7 @@
 #pragma once
 #include "../ui/Handles.h"
 #include "../ui/Win.h"
+#include "TextPlacement.h"
 
 #include <string>
 
@@ -43,6 +44,23 @@ private:
     ui::UniqueBitmap bitmap_;
     HGDIOBJ original_ = nullptr;
     int width_, height_;
+};
+
+// Copies a w x h rectangle from one surface to another, unscaled; in bands when `bands` (see
+// the reason where it is defined).
+void CopyPixels(HDC to, int tx, int ty, HDC from, int fx, int fy, int w, int h, bool bands);
+
+// Keeps drawing on a surface inside a rectangle for a scope: a frame never reaches pixels that
+// its restore does not paint back.
+class ClipScope {
+public:
+    ClipScope(HDC dc, const Rect& r) : dc_(dc) { IntersectClipRect(dc, r.left, r.top, r.right, r.bottom); }
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+    ~ClipScope() { SelectClipRgn(dc_, nullptr); }
+
+private:
+    HDC dc_;
 };
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 // The text frame: the chosen font, the text or the file's next line, placed by the text
-// position window, on the background of the text output window.
-#include "../app/Main.h"
-#include "../dialogs/TextPositionDlg.h"
-#include "../dialogs/TextSettingsDlg.h"
+// position window's choices on each monitor, on the chosen background.
 #include "../ui/AnsiText.h"
-#include "Flashing.h"
+#include "../ui/Controls.h"
+#include "../ui/Error.h"
+#include "Flasher.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace engine {
@@ -19,45 +19,170 @@ LOGFONTW FrameFont(const ui::FontDesc& chosen, int cellHeight) {
     desc.charset = ui::kDefaultCharset;
     return ui::ToLogFont(desc);
 }
+
+// How far the selected font's glyphs may reach beyond a text's cell box: the font's own box
+// for outline fonts, the overhang of a made-up italic or bold for the others.
+InkReach InkReachOf(HDC dc) {
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    InkReach reach;
+    if (const UINT size = GetOutlineTextMetricsW(dc, 0, nullptr); size >= sizeof(OUTLINETEXTMETRICW)) {
+        std::vector<std::uint8_t> buffer(size);
+        auto* otm = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+        if (GetOutlineTextMetricsW(dc, size, otm)) {
+            const RECT& box = otm->otmrcFontBox;
+            reach.left = std::max(0L, -box.left);
+            reach.right = std::max(0L, box.right);
+            reach.top = std::max(0L, box.top - tm.tmAscent);
+            reach.bottom = std::max(0L, -box.bottom - tm.tmDescent);
+        }
+    }
+    reach.right = std::max(reach.right, static_cast<int>(tm.tmOverhang));
+    return reach;
+}
+
+// The most characters one drawing call is given: Wine's X driver ends the process a little
+// above 21,800.
+constexpr std::size_t kMostCharsPerCall = 4096;
 }  // namespace
 
-void DrawTextFrame() {
-    TMainForm& main = *MainForm;
-    ScreenSurface& canvas = *ScreenCanvas;
-    const ui::FontDesc chosen = main.FontDialog.Font;
-    // The height is taken afresh every frame; a fitted height is not kept.
-    LOGFONTW lf = FrameFont(chosen, std::abs(chosen.height));
-    canvas.SetFont(lf);
-
-    std::wstring text = main.FrameTextEdit.Text();
-    if (TextFromFile) {
-        std::string line = FrameTextFile.ReadLine();
-        if (FrameTextFile.AtEnd()) FrameTextFile.Rewind();
+std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor>& monitors,
+                                                       std::wstring& text) {
+    Session& s = *session_;
+    ScreenSurface& canvas = s.canvas;
+    const ui::FontDesc chosen = source_.FrameFont();
+    text = source_.FrameText();
+    if (textFromFile_) {
+        std::string line;
+        if (!randomLines_.empty()) {
+            line = randomLines_[lineOrder_.Next()];
+        } else {
+            line = textFile_.ReadLine();
+            if (textFile_.AtEnd()) textFile_.Rewind();
+        }
         text = ui::FromAnsi(line);  // the bytes as the ANSI code page draws them
     }
     if (text.empty()) text = L" ";
 
-    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
-    const int g = TextPositionForm->GAlignCB.ItemIndex();
-    SIZE size = canvas.Measure(text);
-    if (g == 3) {
-        FitResult fit = FitHeight(lf.lfHeight, screenW, [&](int h) {
-            canvas.SetFont(FrameFont(chosen, h));
-            SIZE s = canvas.Measure(text);
-            return TextSize{s.cx, s.cy};
-        });
-        canvas.SetFont(FrameFont(chosen, fit.height));
-        size = {fit.size.width, fit.size.height};
-    }
-    const int x = HorizontalX(g, screenW, size.cx);
-    const int y = VerticalY(TextPositionForm->VAlignCB.ItemIndex(), screenH, size.cy);
+    const int g = source_.HorizontalAlignment();
+    const int v = source_.VerticalAlignment();
+    const COLORREF color = ui::ColorToRGB(chosen.color);
+    const COLORREF back = ui::ColorToRGB(source_.BackgroundColor());
+    const bool opaque = source_.TextBackground();
 
-    HDC dc = canvas.Handle();
-    SetTextColor(dc, ui::ColorToRGB(chosen.color));
-    SetBkColor(dc, ui::ColorToRGB(TextSettingsForm->ColorShape.BrushColor()));
-    SetBkMode(dc, TextSettingsForm->IsBackGroundCheck.Checked() ? OPAQUE : TRANSPARENT);
+    std::vector<Frame> frames;
+    for (const Monitor& m : monitors) {
+        const int screenW = m.area.Width(), screenH = m.area.Height();
+        // The height is taken afresh every frame; a fitted height is not kept.
+        const int height = ScaleToDpi(std::abs(chosen.height), m.dpi ? m.dpi : s.baseDpi, s.baseDpi);
+        LOGFONTW lf = FrameFont(chosen, height);
+        canvas.SetFont(lf);
+        SIZE size = canvas.Measure(text);
+        if (g == 3) {
+            FitResult fit = FitHeight(lf.lfHeight, screenW, [&](int h) {
+                canvas.SetFont(FrameFont(chosen, h));
+                SIZE sz = canvas.Measure(text);
+                return TextSize{sz.cx, sz.cy};
+            });
+            lf = FrameFont(chosen, fit.height);
+            canvas.SetFont(lf);
+            size = {fit.size.width, fit.size.height};
+        }
+        Frame f;
+        f.text = true;
+        f.font = lf;
+        f.x = m.area.left + HorizontalX(g, screenW, size.cx);
+        f.y = m.area.top + VerticalY(v, screenH, size.cy);
+        f.box = {f.x, f.y, f.x + size.cx, f.y + size.cy};
+        f.rect = TextFrameRect(f.x, f.y, {size.cx, size.cy}, InkReachOf(canvas.Handle()), m.area);
+        f.color = color;
+        f.back = back;
+        f.opaque = opaque;
+        frames.push_back(f);
+    }
+    return frames;
+}
+
+// Draws only the characters whose cells reach the clip: placement and fitting use the whole
+// line, but no line is handed to the system whole, since a very long one ends the process
+// inside the display driver, and no more than a screen's width of it shows anyway.
+void Flasher::DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip) {
+    const int n = static_cast<int>(text.size());
+    ends_.resize(text.size());
+    SIZE whole{};
+    if (!GetTextExtentExPointW(dc, text.c_str(), n, 0, nullptr, ends_.data(), &whole)) {
+        ends_.clear();
+        TextOutW(dc, x, y, text.c_str(), std::min(n, static_cast<int>(kMostCharsPerCall)));
+        return;
+    }
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    // A glyph's ink stays within about a cell of its own cell.
+    const int margin = std::max(tm.tmHeight, tm.tmMaxCharWidth);
+    CharRange range = VisibleChars(x, ends_, clip.left, clip.right, margin);
+    for (std::size_t done = 0; done < range.count;) {
+        const std::size_t first = range.first + done;
+        const std::size_t count = std::min(kMostCharsPerCall, range.count - done);
+        const int at = first == 0 ? x : x + ends_[first - 1];
+        TextOutW(dc, at, y, text.c_str() + first, static_cast<int>(count));
+        done += count;
+    }
+}
+
+void Flasher::DrawFrame(HDC dc, const Frame& f, const std::wstring& text, int dx, int dy) {
+    if (!f.text) {
+        DrawPicture(dc, session_->framePicture, {f.where.left + dx, f.where.top + dy, f.where.width,
+                                                 f.where.height, f.where.draw});
+        return;
+    }
+    ui::UniqueFont font(CreateFontIndirectW(&f.font));
+    if (!font) throw ui::Error(L"Out of system resources");
+    ui::SelectObjectScope select(dc, font.Get());
+    SetTextColor(dc, f.color);
+    SetBkColor(dc, f.back);
+    SetBkMode(dc, f.opaque ? OPAQUE : TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    TextOutW(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+    DrawLine(dc, text, f.x + dx, f.y + dy, Offset(f.rect, dx, dy));
+}
+
+// A text frame in its own window, with no read-back: the glyphs are drawn white on black, which
+// gives each pixel's coverage; the window's pixels are the text colour at that coverage, so the
+// system blends the glyphs' edges with whatever lies beneath. With a background, the cell box is
+// drawn exactly as on the screen and is opaque.
+void Flasher::RenderTextWindow(ui::OverlayWindow& window, const Frame& f, const std::wstring& text) {
+    const int w = f.rect.Width(), h = f.rect.Height();
+    HDC dc = window.Canvas(w, h);
+    const int stride = window.Stride();
+    std::uint32_t* px = window.Pixels();
+    for (int row = 0; row < h; ++row) std::fill_n(px + row * stride, w, 0u);
+    Frame mask = f;
+    mask.color = RGB(255, 255, 255);
+    mask.opaque = false;
+    DrawFrame(dc, mask, text, -f.rect.left, -f.rect.top);
+    GdiFlush();
+    const std::uint32_t r = GetRValue(f.color), g = GetGValue(f.color), b = GetBValue(f.color);
+    for (int row = 0; row < h; ++row) {
+        std::uint32_t* line = px + row * stride;
+        for (int col = 0; col < w; ++col) {
+            const std::uint32_t p = line[col];
+            const std::uint32_t cb = p & 0xFF, cg = (p >> 8) & 0xFF, cr = (p >> 16) & 0xFF;
+            const std::uint32_t a = std::max({cr, cg, cb});
+            line[col] = (a << 24) | ((r * cr + 127) / 255 << 16) | ((g * cg + 127) / 255 << 8) |
+                        ((b * cb + 127) / 255);
+        }
+    }
+    if (f.opaque) {
+        const Rect box = Offset(Intersect(f.box, f.rect), -f.rect.left, -f.rect.top);
+        if (!box.Empty()) {
+            {
+                ClipScope clip(dc, box);
+                DrawFrame(dc, f, text, -f.rect.left, -f.rect.top);
+            }
+            GdiFlush();
+            for (int row = box.top; row < box.bottom; ++row)
+                for (int col = box.left; col < box.right; ++col) px[row * stride + col] |= 0xFF000000u;
+        }
+    }
 }
 
 }  // namespace engine

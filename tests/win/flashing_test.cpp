@@ -5,7 +5,7 @@
 
 #include "dialogs/TextPositionDlg.h"
 #include "dialogs/TextSettingsDlg.h"
-#include "engine/Flashing.h"
+#include "engine/Flasher.h"
 
 #include <cstdio>
 #include <fstream>
@@ -71,8 +71,8 @@ class Flashing : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        savedHold_ = engine::Hold;
-        engine::Hold = [this](int ms) {
+        savedHold_ = MainForm->Flasher.Hold;
+        MainForm->Flasher.Hold = [this](int ms) {
             holds.push_back(ms);
             during = CaptureScreen();
         };
@@ -86,8 +86,8 @@ protected:
         before = CaptureScreen();
     }
     void TearDown() override {
-        if (engine::Running) engine::Stop();
-        engine::Hold = savedHold_;
+        if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+        MainForm->Flasher.Hold = savedHold_;
         engine::TextFile::CreateFileCall = &::CreateFileW;
         ui::Timer::SetTimerCall = &::SetTimer;
         for (const auto& f : files_) DeleteFileW(f.c_str());
@@ -126,7 +126,7 @@ TEST_F(Flashing, EveryPlacementDrawsTheTextCellWhereItBelongsAndRestoresTheScree
     const std::wstring text = MainForm->FrameTextEdit.Text();
     TextSettingsForm->ColorShape.SetBrushColor(kRed);
     Click();
-    ASSERT_TRUE(engine::Running);
+    ASSERT_TRUE(MainForm->Flasher.Running());
     const SIZE plain = TextExtent(text, 43);
     const int fitted = DirectWalk(text, 43, W);
     const SIZE wide = TextExtent(text, fitted);
@@ -288,7 +288,7 @@ TEST_F(Flashing, TextFileLinesThroughTheRealFile) {
         SCOPED_TRACE(c.name);
         UseFile(File(c.bytes));
         Click();
-        ASSERT_TRUE(engine::TextFromFile);
+        ASSERT_TRUE(MainForm->Flasher.TextFromFile());
         for (size_t i = 0; i < c.frames.size(); ++i) {
             Tick();
             EXPECT_TRUE(during == looks[c.frames[i]]) << "frame " << i << " should show \"" << c.frames[i] << "\"";
@@ -303,8 +303,8 @@ TEST_F(Flashing, MissingFileOrFolderUsesTheTextBoxAndTheFileIsTakenAtStart) {
     for (const std::wstring& path : {std::wstring(dir) + L"no-such-file.txt", std::wstring(dir)}) {
         UseFile(path);
         Click();
-        EXPECT_TRUE(engine::Running);
-        EXPECT_FALSE(engine::TextFromFile);
+        EXPECT_TRUE(MainForm->Flasher.Running());
+        EXPECT_FALSE(MainForm->Flasher.TextFromFile());
         Click();
     }
     // The file is read from the start and shared for reading only while flashing is on.
@@ -321,9 +321,9 @@ TEST_F(Flashing, MissingFileOrFolderUsesTheTextBoxAndTheFileIsTakenAtStart) {
     // Unchecking the box while flashing changes nothing until the next Start.
     TextSettingsForm->TextFileCheck.SetChecked(false);
     EXPECT_NO_FATAL_FAILURE(Tick());
-    EXPECT_TRUE(engine::FrameTextFile.IsOpen());
+    EXPECT_TRUE(MainForm->Flasher.FrameTextFile().IsOpen());
     Click();
-    EXPECT_FALSE(engine::FrameTextFile.IsOpen());
+    EXPECT_FALSE(MainForm->Flasher.FrameTextFile().IsOpen());
 }
 
 TEST_F(Flashing, StartStopStartReopensTheFileAtItsFirstLine) {
@@ -358,10 +358,10 @@ TEST_F(Flashing, StopBeforeTheFirstTickLeavesTheScreenAndGivesEverythingBack) {
     EXPECT_GT(Live(ui::HandleKind::Gdi), gdi);
     EXPECT_GT(Live(ui::HandleKind::Kernel), kernel);
     Click();
-    EXPECT_FALSE(engine::Running);
+    EXPECT_FALSE(MainForm->Flasher.Running());
     EXPECT_EQ(MainForm->StartBtn.Text(), L"Старт");
     EXPECT_FALSE(MainForm->MainTimer.Enabled());
-    EXPECT_FALSE(engine::ScreenCanvas || engine::SavedScreen || engine::FramePicture);
+    EXPECT_FALSE(MainForm->Flasher.ScreenDC() || MainForm->Flasher.FramePicture());
     EXPECT_EQ(Live(ui::HandleKind::Gdi), gdi);
     EXPECT_EQ(Live(ui::HandleKind::Kernel), kernel);
     EXPECT_TRUE(CaptureScreen() == before);
@@ -395,17 +395,17 @@ TEST_F(Flashing, AFailedStartGivesBackEverythingItMade) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0], c.error);
         errors.clear();
-        EXPECT_FALSE(engine::Running);
+        EXPECT_FALSE(MainForm->Flasher.Running());
         EXPECT_EQ(MainForm->StartBtn.Text(), L"Старт");
         EXPECT_FALSE(MainForm->MainTimer.Enabled());
-        EXPECT_FALSE(engine::ScreenCanvas || engine::SavedScreen || engine::FramePicture);
-        EXPECT_FALSE(engine::FrameTextFile.IsOpen());
+        EXPECT_FALSE(MainForm->Flasher.ScreenDC() || MainForm->Flasher.FramePicture());
+        EXPECT_FALSE(MainForm->Flasher.FrameTextFile().IsOpen());
         EXPECT_EQ(Live(ui::HandleKind::Gdi), gdi);
         EXPECT_EQ(Live(ui::HandleKind::Kernel), kernel);
         c.undo();
         // A later click starts afresh.
         Click();
-        EXPECT_TRUE(engine::Running);
+        EXPECT_TRUE(MainForm->Flasher.Running());
         Click();
     }
     // The file that Start had opened is closed again: it can be written now.
@@ -449,7 +449,7 @@ TEST_F(Flashing, AFailedRewindIsReportedAndLaterFramesReportTheFileNotOpen) {
     EXPECT_TRUE(CaptureScreen() == before) << "nothing was drawn";
     EXPECT_TRUE(MainForm->MainTimer.Enabled()) << "flashing goes on";
     Click();
-    EXPECT_FALSE(engine::Running) << "Stop completes";
+    EXPECT_FALSE(MainForm->Flasher.Running()) << "Stop completes";
 }
 
 TEST_F(Flashing, ALastingFailureOpensOneErrorBoxAtATime) {

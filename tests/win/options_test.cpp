@@ -7,7 +7,6 @@
 #include "app/Tray.h"
 #include "dialogs/OptionRules.h"
 #include "dialogs/OptionsDlg.h"
-#include "engine/Flashing.h"
 #include "engine/UserBusy.h"
 #include "settings/SettingsStore.h"
 
@@ -90,7 +89,6 @@ protected:
         if (MainForm) Exit();
         app::TrayIcon::NotifyCall = &Shell_NotifyIconW;
         engine::UserBusy::QueryStateCall = &SHQueryUserNotificationState;
-        if (savedHold_) engine::Hold = savedHold_;
         ui::SetErrorHook(std::move(previousHook_));
         for (const auto& e : errors) ADD_FAILURE() << "unexpected error box: " << testing::PrintToString(e);
         ClearSettings();
@@ -102,7 +100,7 @@ protected:
         Pump();
     }
     void Exit() {
-        if (engine::Running) engine::Stop();
+        if (MainForm->Flasher.Running()) MainForm->Flasher.Stop();
         app::ShutDown();
         Pump();
     }
@@ -110,8 +108,7 @@ protected:
     app::Background& Part() { return *MainForm->BackgroundPart(); }
     // Ticks come from the test; the hold is counted instead of waited.
     void CountHolds() {
-        savedHold_ = engine::Hold;
-        engine::Hold = [this](int) { ++holds; };
+        MainForm->Flasher.Hold = [this](int) { ++holds; };
         MainForm->IntervalEdit.SetValue(9999);
     }
     // The options window through the system menu, changed by edit, closed by OK or Cancel.
@@ -131,7 +128,6 @@ protected:
 
 private:
     ui::ErrorHook previousHook_;
-    std::function<void(int)> savedHold_;
 };
 
 // ---- the window ----
@@ -365,7 +361,7 @@ TEST_F(Background, TrayIconIsAddedChangesWhileFlashingAndGoesAtExit) {
     ASSERT_NE(resting, nullptr);
 
     SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-    ASSERT_TRUE(engine::Running);
+    ASSERT_TRUE(MainForm->Flasher.Running());
     ASSERT_EQ(NotifyLog().size(), 2u);
     EXPECT_EQ(NotifyLog()[1].message, static_cast<DWORD>(NIM_MODIFY));
     EXPECT_TRUE(NotifyLog()[1].answer);
@@ -445,11 +441,11 @@ TEST_F(Background, TheTrayMenuStartsStopsShowsAndExitsAsTheCloseBoxDoes) {
     };
     EXPECT_EQ(items(), (std::vector<std::wstring>{L"Старт", L"Показать", L"", L"Выход"}));
     Part().TrayCommand(app::Background::kMenuStartStop);
-    EXPECT_TRUE(engine::Running);
+    EXPECT_TRUE(MainForm->Flasher.Running());
     EXPECT_EQ(MainForm->StartBtn.Text(), L"Стоп") << "the same as the button";
     EXPECT_EQ(items(), (std::vector<std::wstring>{L"Стоп", L"Показать", L"", L"Выход"}));
     Part().TrayCommand(app::Background::kMenuStartStop);
-    EXPECT_FALSE(engine::Running);
+    EXPECT_FALSE(MainForm->Flasher.Running());
 
     MainForm->Hide();
     Part().TrayCommand(app::Background::kMenuShow);
@@ -468,7 +464,7 @@ TEST_F(Background, TheTrayMenuStartsStopsShowsAndExitsAsTheCloseBoxDoes) {
                    return opened;
                });
     EXPECT_TRUE(opened);
-    EXPECT_FALSE(engine::Running);
+    EXPECT_FALSE(MainForm->Flasher.Running());
 
     // Выход: the loop ends as with the close box, and every window saves.
     MainForm->FrameTextEdit.SetText(L"сохранено при выходе");
@@ -494,11 +490,11 @@ TEST_F(Background, TheHotkeyIsHeldWhileRunningAndTogglesFlashing) {
     MainForm->Hide();
     PostMessageW(MainForm->Handle(), WM_HOTKEY, app::GlobalHotKey::kId, MAKELPARAM(kCtrlAltMods, VK_F11));
     Pump();
-    EXPECT_TRUE(engine::Running);
+    EXPECT_TRUE(MainForm->Flasher.Running());
     EXPECT_EQ(MainForm->StartBtn.Text(), L"Стоп");
     PostMessageW(MainForm->Handle(), WM_HOTKEY, app::GlobalHotKey::kId, MAKELPARAM(kCtrlAltMods, VK_F11));
     Pump();
-    EXPECT_FALSE(engine::Running);
+    EXPECT_FALSE(MainForm->Flasher.Running());
     Exit();
     // Given back at exit.
     ASSERT_TRUE(RegisterHotKey(nullptr, 0x7001, kCtrlAltMods, VK_F11));
@@ -561,7 +557,7 @@ TEST_F(Background, TheRunEntryIsWrittenWithTheQuotedPathAndRemovedWhenOff) {
 TEST_F(Background, StartSwitchFlashesOnceTheLoopRuns) {
     Start(L"/unknown /START");
     CountHolds();
-    EXPECT_TRUE(engine::Running) << "switched on by the start-up's own message";
+    EXPECT_TRUE(MainForm->Flasher.Running()) << "switched on by the start-up's own message";
     EXPECT_TRUE(MainForm->MainTimer.Enabled());
     MainForm->MainTimerTimer();
     EXPECT_EQ(holds, 1) << "a frame was shown";
@@ -576,7 +572,7 @@ TEST_F(Background, TraySwitchHidesTheWindowOnlyWithTheIcon) {
     Start(L"/tray");
     EXPECT_TRUE(MainForm->StartsInTray());
     EXPECT_FALSE(IsWindowVisible(MainForm->Handle()));
-    EXPECT_FALSE(engine::Running);
+    EXPECT_FALSE(MainForm->Flasher.Running());
     SendMessageW(MainForm->Handle(), app::Background::kTrayMessage, app::TrayIcon::kId, WM_LBUTTONUP);
     EXPECT_TRUE(IsWindowVisible(MainForm->Handle()));
 }
@@ -590,7 +586,7 @@ TEST_F(Background, ABusyTickDrawsNothingAndFramesComeBackAfterwards) {
     OptionsForm->QuietFullScreenCheck.SetChecked(true);
     engine::UserBusy::QueryStateCall = &FakeQueryState;
     SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-    ASSERT_TRUE(engine::Running);
+    ASSERT_TRUE(MainForm->Flasher.Running());
     Pump();
     Sleep(50);
     Pump();

@@ -7,7 +7,7 @@
 
 #include "dialogs/PictPositionDlg.h"
 #include "dialogs/PictSettingsDlg.h"
-#include "engine/Flashing.h"
+#include "engine/Flasher.h"
 
 #include <fstream>
 
@@ -64,8 +64,8 @@ class PictureFlashing : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        savedHold_ = engine::Hold;
-        engine::Hold = [this](int) {
+        savedHold_ = MainForm->Flasher.Hold;
+        MainForm->Flasher.Hold = [this](int) {
             ++holds;
             during = CaptureScreen();
         };
@@ -78,8 +78,8 @@ protected:
         dir = TempDir();
     }
     void TearDown() override {
-        if (engine::Running) engine::Stop();
-        engine::Hold = savedHold_;
+        if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+        MainForm->Flasher.Hold = savedHold_;
         WIN32_FIND_DATAW fd;
         HANDLE h = FindFirstFileW((dir + L"*").c_str(), &fd);
         if (h != INVALID_HANDLE_VALUE) {
@@ -117,7 +117,7 @@ private:
 
 TEST_F(PictureFlashing, WithNoPictureChosenTheWhitePictureCoversTheScreenInAnyCellAndSize) {
     Start();
-    ASSERT_TRUE(engine::Running);
+    ASSERT_TRUE(MainForm->Flasher.Running());
     const int all = before.width * before.height;
     for (int cell : {1, 5, 9}) {
         for (bool fit : {false, true}) {
@@ -153,12 +153,12 @@ TEST_F(PictureFlashing, TheSingleFileShowsInItsCellAtItsSize) {
         MainForm->PictPathEdit.SetText(file);
         UseCell(c.cell, c.fit);
         Start();  // the single file is taken at Start
-        ASSERT_TRUE(engine::Running);
+        ASSERT_TRUE(MainForm->Flasher.Running());
         Tick();
         EXPECT_EQ(AreaOf(during, kRed), c.expected);
         EXPECT_EQ(CaptureScreen(), before);
         Start();  // Stop
-        ASSERT_FALSE(engine::Running);
+        ASSERT_FALSE(MainForm->Flasher.Running());
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(PictureFlashing, TheFolderGivesOneEntryPerFrameEndlessly) {
     PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
     PictSettingsForm->PictFolderEdit.SetText(dir);
     Start();
-    ASSERT_TRUE(engine::Running);
+    ASSERT_TRUE(MainForm->Flasher.Running());
     std::uint32_t shown = kWhite;  // what Start loaded: no single file, so white
     for (int tick = 0; tick < 12; ++tick) {
         const std::wstring& entry = order[static_cast<size_t>(tick) % order.size()];
@@ -220,10 +220,10 @@ TEST_F(PictureFlashing, ABadSingleFileStopsStartWithNothingLeftInUse) {
         MainForm->PictPathEdit.SetText(file);
         const int gdi = ui::LiveHandles(ui::HandleKind::Gdi), kernel = ui::LiveHandles(ui::HandleKind::Kernel);
         Start();
-        EXPECT_FALSE(engine::Running);
+        EXPECT_FALSE(MainForm->Flasher.Running());
         EXPECT_FALSE(MainForm->MainTimer.Enabled());
         EXPECT_EQ(MainForm->StartBtn.Text(), L"Старт");
-        EXPECT_FALSE(engine::ScreenCanvas || engine::SavedScreen || engine::FramePicture);
+        EXPECT_FALSE(MainForm->Flasher.ScreenDC() || MainForm->Flasher.FramePicture());
         EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi);
         EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Kernel), kernel);
         ASSERT_EQ(errors.size(), 1u);

@@ -1,0 +1,117 @@
+// Flashing on and off and the frame tick. The Flasher owns everything that lives only while
+// flashing is on (the screen surface, the saved pixels, the frame picture, the text file, the
+// folder cycle, the frame windows) and asks its FlashSource for every option.
+#pragma once
+#include "../ui/Handles.h"
+#include "../ui/Overlay.h"
+#include "FlashSource.h"
+#include "FolderCycle.h"
+#include "FrameGeometry.h"
+#include "PictureLoad.h"
+#include "RandomOrder.h"
+#include "Surfaces.h"
+#include "TextFile.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Flasher {
+public:
+    explicit Flasher(FlashSource& source);
+    Flasher(const Flasher&) = delete;
+    Flasher& operator=(const Flasher&) = delete;
+    ~Flasher();
+
+    bool Running() const { return running_; }
+    // Flashing off -> on. A failure part-way gives back everything it had made and is rethrown.
+    void Start();
+    // Flashing on -> off; always completes.
+    void Stop();
+    // One frame: prepare, save what it covers, draw, hold, restore.
+    void Tick();
+
+    // The blocking wait of the hold; tests look at the screen here.
+    std::function<void(int milliseconds)> Hold;
+    // The monitors as the system reports them now (every one, or only the primary); tests
+    // replace it to give the screen another size or more monitors.
+    std::function<std::vector<Monitor>(bool everyMonitor)> Monitors;
+
+    // What a Start made, for the tests.
+    bool TextFromFile() const { return textFromFile_; }
+    TextFile& FrameTextFile() { return textFile_; }
+    const FolderCycle& FolderSearch() const { return folder_; }
+    const Picture* FramePicture() const;
+    HDC ScreenDC() const;
+    // The screen rectangles the last tick covered, one per monitor that had a frame.
+    const std::vector<Rect>& FrameRects() const { return lastRects_; }
+    // The frame windows of the window method (none with the screen copy).
+    std::vector<HWND> FrameWindows() const;
+    // The random order's generators; tests seed them for an exact order.
+    void SeedRandomOrder(std::uint32_t seed);
+
+private:
+    // What lives from Start to Stop.
+    struct Session {
+        explicit Session(bool bands) : copyInBands(bands) {}
+        ScreenSurface canvas;
+        Picture framePicture;
+        int baseDpi = 96;  // the font's pixel sizes are chosen at this density
+        FrameMethod method = FrameMethod::ScreenCopy;
+        bool everyMonitor = false;
+        bool copyInBands;
+        // One saved copy and one frame window per monitor that has a frame, made as needed.
+        std::vector<std::unique_ptr<OffscreenPicture>> saved;
+        std::vector<std::unique_ptr<ui::OverlayWindow>> windows;
+    };
+    // One monitor's frame, worked out before anything is drawn.
+    struct Frame {
+        Rect rect;  // the screen pixels it covers, within its monitor
+        bool text = true;
+        LOGFONTW font{};
+        int x = 0, y = 0;
+        Rect box;  // the text's cell box
+        COLORREF color = 0, back = 0;
+        bool opaque = false;
+        PictureRect where;
+    };
+
+    void FreeSession();
+    std::vector<Frame> PrepareTextFrames(const std::vector<Monitor>& monitors, std::wstring& text);
+    std::vector<Frame> PreparePictureFrames(const std::vector<Monitor>& monitors);
+    void DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy);
+    void DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip);
+    void ShowOnScreen(const std::vector<Frame>& frames, const std::wstring& text);
+    void ShowInWindows(const std::vector<Frame>& frames, const std::wstring& text);
+    void RenderTextWindow(ui::OverlayWindow& window, const Frame& frame, const std::wstring& text);
+    void ReportTickError(std::exception_ptr error);
+
+    FlashSource& source_;
+    bool running_ = false;
+    bool textFromFile_ = false;
+    TextFile textFile_;
+    FolderCycle folder_;
+    // In random order (chosen at Start) the text file's lines and the folder's pictures are
+    // read at Start and dealt from these; empty lists mean the order of the file and folder.
+    std::vector<std::string> randomLines_;
+    std::vector<FolderCycle::Pick> randomPictures_;
+    RandomOrder lineOrder_;
+    RandomOrder pictureOrder_;
+    std::unique_ptr<Session> session_;
+    std::vector<Rect> lastRects_;
+    std::vector<int> ends_;  // the partial extents of the line being drawn, reused
+    bool errorBoxOpen_ = false;
+};
+
+// The monitors as the system reports them: with everyMonitor false, only the primary one, at
+// the size GetSystemMetrics gives now.
+std::vector<Monitor> SystemMonitors(bool everyMonitor);
+
+// The picture Start begins with: white, in the screen's pixel format.
+Picture WhitePicture(HDC screen, int width, int height);
+
+}  // namespace engine

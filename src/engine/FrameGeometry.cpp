@@ -1,0 +1,99 @@
+#include "FrameGeometry.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace engine {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    return r.Empty() ? Rect{} : r;
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+Rect Offset(const Rect& r, int dx, int dy) {
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+std::vector<Monitor> FrameMonitors(const std::vector<Monitor>& all, bool everyMonitor) {
+    std::vector<Monitor> chosen;
+    for (const Monitor& m : all) {
+        if (m.area.Empty()) continue;
+        if (everyMonitor || m.primary) chosen.push_back(m);
+    }
+    if (chosen.empty()) {
+        for (const Monitor& m : all) {
+            if (!m.area.Empty()) {
+                chosen.push_back(m);
+                break;
+            }
+        }
+    }
+    return chosen;
+}
+
+int ScaleToDpi(int value, int dpi, int baseDpi) {
+    if (dpi == baseDpi || baseDpi <= 0 || dpi <= 0) return value;
+    const std::int64_t num = static_cast<std::int64_t>(value) * dpi;
+    const std::int64_t half = baseDpi / 2;
+    const std::int64_t q = num >= 0 ? (num + half) / baseDpi : -((-num + half) / baseDpi);
+    return static_cast<int>(std::clamp<std::int64_t>(q, INT32_MIN, INT32_MAX));
+}
+
+Rect TextFrameRect(int x, int y, TextSize box, InkReach reach, const Rect& monitor) {
+    auto add = [](int a, int b) {
+        return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{a} + b, INT32_MIN, INT32_MAX));
+    };
+    Rect r{add(x, -reach.left), add(y, -reach.top), add(add(x, box.width), reach.right),
+           add(add(y, box.height), reach.bottom)};
+    return Intersect(r, monitor);
+}
+
+CharRange VisibleChars(int x, const std::vector<int>& ends, int clipLeft, int clipRight, int margin) {
+    const std::int64_t lo = std::int64_t{clipLeft} - margin, hi = std::int64_t{clipRight} + margin;
+    const std::size_t n = ends.size();
+    // The first character whose cell ends past lo; the cells are in order, so a search will do.
+    auto endAt = [&](std::size_t i) { return std::int64_t{x} + ends[i]; };
+    std::size_t first = 0, end = n;
+    {
+        std::size_t a = 0, b = n;
+        while (a < b) {
+            std::size_t m = a + (b - a) / 2;
+            if (endAt(m) > lo) b = m;
+            else a = m + 1;
+        }
+        first = a;
+    }
+    {
+        // One past the last character whose cell starts before hi.
+        std::size_t a = first, b = n;
+        while (a < b) {
+            std::size_t m = a + (b - a) / 2;
+            const std::int64_t start = m == 0 ? x : endAt(m - 1);
+            if (start < hi) a = m + 1;
+            else b = m;
+        }
+        end = a;
+    }
+    CharRange r;
+    r.first = first;
+    r.count = end > first ? end - first : 0;
+    r.x = first == 0 ? x : static_cast<int>(std::clamp<std::int64_t>(endAt(first - 1), INT32_MIN, INT32_MAX));
+    return r;
+}
+
+int BandRows(int width, int height, int bytesPerPixel, int maxBytes) {
+    if (height <= 0) return 0;
+    if (maxBytes <= 0 || width <= 0) return height;
+    const std::int64_t row = std::int64_t{width} * bytesPerPixel;
+    return static_cast<int>(std::clamp<std::int64_t>(maxBytes / row, 1, height));
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+// Where a frame goes when there are several monitors, how much of the screen it covers, and
+// which of a long line's characters reach the screen. Portable: the caller measures.
+#pragma once
+#include "TextPlacement.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+Rect Intersect(const Rect& a, const Rect& b);
+Rect Union(const Rect& a, const Rect& b);  // an empty rectangle adds nothing
+Rect Offset(const Rect& r, int dx, int dy);
+
+// One monitor as the system reports it, in screen coordinates.
+struct Monitor {
+    Rect area;
+    int dpi = 96;
+    bool primary = false;
+};
+
+// The monitors that get a frame: the primary one, or every one in the system's order. While
+// the monitors are being changed the list may name no primary; the first one stands in.
+std::vector<Monitor> FrameMonitors(const std::vector<Monitor>& all, bool everyMonitor);
+
+// A length chosen at baseDpi, shown at dpi (rounded half away from zero, as the system does).
+int ScaleToDpi(int value, int dpi, int baseDpi);
+
+// How far a font's glyphs may reach beyond the text's cell box, in pixels on each side.
+struct InkReach {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The part of the monitor a text frame covers: the cell box at (x, y) grown by the ink's reach,
+// within the monitor.
+Rect TextFrameRect(int x, int y, TextSize box, InkReach reach, const Rect& monitor);
+
+// The characters of a line drawn at x whose cells come within `margin` of the span from
+// clipLeft to clipRight; ends[i] is the advance from x to the end of character i (as the
+// system's partial extents give it). first..first+count, drawn starting at `x`.
+struct CharRange {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    int x = 0;
+};
+CharRange VisibleChars(int x, const std::vector<int>& ends, int clipLeft, int clipRight, int margin);
+
+// The rows of one band of a copy of `width` pixels at `bytesPerPixel` that stays within
+// `maxBytes` (at least one row; the whole height when maxBytes is 0).
+int BandRows(int width, int height, int bytesPerPixel, int maxBytes);
+
+}  // namespace engine
