@@ -7,6 +7,7 @@
 #include "../MedianTime.h"
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "dialogs/OptionsDlg.h"
 #include "dialogs/PictPositionDlg.h"
 #include "dialogs/TextPositionDlg.h"
 #include "dialogs/TextSettingsDlg.h"
@@ -109,7 +110,7 @@ int main() {
                 "rect ms", "cheapest", "rect/ch", "tick ms", "window ms", "scr/rect");
     for (const Scenario& sc : scenarios) {
         sc.set();
-        MainForm->FrameMethodChoice = engine::FrameMethod::ScreenCopy;
+        OptionsForm->ScreenCopyRB.SetChecked(true);
         flasher.Start();
         flasher.Tick();
         const engine::Rect r = flasher.FrameRects().empty() ? engine::Rect{} : flasher.FrameRects()[0];
@@ -129,7 +130,7 @@ int main() {
         }
         const double tickMs = MedianMs(kRuns, [&] { flasher.Tick(); GdiFlush(); });
         flasher.Stop();
-        MainForm->FrameMethodChoice = engine::FrameMethod::Overlay;
+        OptionsForm->OverlayRB.SetChecked(true);
         flasher.Start();
         flasher.Tick();
         const double windowMs = MedianMs(kRuns, [&] { flasher.Tick(); GdiFlush(); });
@@ -142,7 +143,7 @@ int main() {
     }
     std::printf("screen ms: whole-screen save + restore; rect ms: the engine's save + restore of the frame's\n"
                 "rectangle; tick ms: a whole tick with the screen copy; window ms: a whole tick in a window\n");
-    MainForm->FrameMethodChoice = engine::FrameMethod::ScreenCopy;
+    OptionsForm->ScreenCopyRB.SetChecked(true);
 
     // The fitting's measurements, with the frame's own font.
     MainForm->TextRB.SetChecked(true);

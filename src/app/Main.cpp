@@ -1,15 +1,19 @@
 #include "Main.h"
 
+#include "../dialogs/OptionsDlg.h"
 #include "../dialogs/PictPositionDlg.h"
 #include "../dialogs/PictSettingsDlg.h"
 #include "../dialogs/TextPositionDlg.h"
 #include "../dialogs/TextSettingsDlg.h"
+#include "../engine/UserBusy.h"
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
 #include "../ui/Application.h"
+#include "../ui/Error.h"
 #include "../ui/SpinRules.h"
 #include "AppInfo.h"
 #include "Help.h"
+#include "Tray.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -37,6 +41,8 @@ TMainForm::TMainForm()
                            .fixedSize = true,
                            .fontHeight = 11,
                            .appIcon = true}) {}
+
+TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildControls() {
     // Creation order is the keyboard order; frames come last so they lie beneath.
@@ -86,6 +92,11 @@ void TMainForm::BuildControls() {
     PictPositionButton.OnClick = [this] { PictPositionButtonClick(); };
     PictSettingsButton.OnClick = [this] { PictSettingsButtonClick(); };
     UrlLabel.OnClick = [this] { UrlLabelClick(); };
+
+    // "Дополнительно…" above "Закрыть", with a line between them.
+    HMENU systemMenu = GetSystemMenu(Handle(), FALSE);
+    InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, kOptionsCommand, L"Дополнительно…");
+    InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
 }
 
 void TMainForm::FormCreate() {
@@ -116,6 +127,7 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::FormDestroy() {
+    background_.reset();  // the tray icon goes and the hotkey is given back
     settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
 }
 
@@ -134,7 +146,12 @@ void TMainForm::WriteSettings(settings::TRegistry& r) {
     r.WriteBinaryData(L"FontStyle", &style, 1);
 }
 
-void TMainForm::MainTimerTimer() { Flasher.Tick(); }
+void TMainForm::MainTimerTimer() {
+    // Quiet while the user is in a full-screen program or away: this tick draws and reads
+    // nothing, and the frames come back by themselves afterwards.
+    if (OptionsForm && OptionsForm->QuietFullScreen() && engine::UserBusy::Now()) return;
+    Flasher.Tick();
+}
 
 void TMainForm::StartBtnClick() {
     if (!Flasher.Running()) Flasher.Start();
@@ -144,8 +161,13 @@ void TMainForm::StartBtnClick() {
 bool TMainForm::TextFileChosen() const { return TextSettingsForm->TextFileCheck.Checked(); }
 std::wstring TMainForm::TextFilePath() const { return TextSettingsForm->TextFileEdit.Text(); }
 std::wstring TMainForm::PicturePath() const { return PictPathEdit.Text(); }
-engine::FrameMethod TMainForm::Method() const { return FrameMethodChoice; }
-bool TMainForm::EveryMonitor() const { return AllMonitorsChoice; }
+// The options window's choices; a stored number that was none of them (-1) means the default.
+engine::FrameMethod TMainForm::Method() const {
+    return OptionsForm && OptionsForm->FrameMethod() == 1 ? engine::FrameMethod::Overlay
+                                                           : engine::FrameMethod::ScreenCopy;
+}
+bool TMainForm::EveryMonitor() const { return OptionsForm && OptionsForm->AllMonitors() == 1; }
+bool TMainForm::RandomOrder() const { return OptionsForm && OptionsForm->RandomOrder(); }
 bool TMainForm::TextFrameChosen() const { return TextRB.Checked(); }
 bool TMainForm::PictureFrameChosen() const { return PictRB.Checked(); }
 
@@ -165,7 +187,10 @@ std::wstring TMainForm::PictureFolder() const { return PictSettingsForm->PictFol
 bool TMainForm::FitPictureToScreen() const { return PictPositionForm->RadioButton2.Checked(); }
 engine::FlatCells TMainForm::PictureCells() const { return PictPositionForm->FlatCells(); }
 void TMainForm::EnableTicks(bool on) { MainTimer.SetEnabled(on); }
-void TMainForm::FlashingChanged(bool on) { StartBtn.SetText(on ? L"Стоп" : L"Старт"); }
+void TMainForm::FlashingChanged(bool on) {
+    StartBtn.SetText(on ? L"Стоп" : L"Старт");
+    if (background_) background_->FlashingChanged();  // the tray icon follows
+}
 
 void TMainForm::IntervalEditChange() {
     int v = IntervalEdit.Value();
@@ -202,4 +227,27 @@ void TMainForm::UrlLabelClick() {
     // The shell's answer is not checked: a browser that fails to start is not our error.
     std::wstring page = std::wstring(L"https://") + app::kWebAddress + L"/";
     ShellExecuteW(Handle(), L"open", page.c_str(), L"", L"", SW_SHOW);
+}
+
+// ---- the background: options window, tray icon, hotkey, command line (Tray.h) ----
+
+void TMainForm::StartBackground(const app::CommandLine& switches) {
+    background_ = std::make_unique<app::Background>(*this);
+    startsInTray_ = background_->Begin(switches);
+}
+
+void TMainForm::OptionsItemClick() {
+    if (OptionsForm->Execute() && background_) background_->Apply();
+}
+
+LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == kOptionsCommand) {
+        ui::Guarded([this] { OptionsItemClick(); });
+        return 0;
+    }
+    if (background_) {
+        LRESULT result = 0;
+        if (background_->HandleMessage(msg, wp, lp, result)) return result;
+    }
+    return TForm::WndProc(msg, wp, lp);
 }

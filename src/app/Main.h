@@ -7,15 +7,21 @@
 #include "../ui/Form.h"
 #include "../ui/Timer.h"
 
+#include <memory>
 #include <string>
 
 namespace settings {
 class TRegistry;
 }
+namespace app {
+class Background;
+struct CommandLine;
+}  // namespace app
 
 class TMainForm : public ui::TForm, public engine::FlashSource {
 public:
     TMainForm();
+    ~TMainForm() override;
 
     ui::Timer MainTimer;
     ui::GroupBox GroupBox1{*this};
@@ -59,12 +65,21 @@ public:
 
     // Flashing: the engine asks this window (and the option windows) for every option.
     engine::Flasher Flasher{*this};
-    // How frames reach the screen and on which monitors, read at Start.
-    engine::FrameMethod FrameMethodChoice = engine::FrameMethod::ScreenCopy;
-    bool AllMonitorsChoice = false;
 
     // The about message's text: its lines joined by LF CR LF CR.
     static std::wstring AboutText();
+
+    // The system menu's "Дополнительно…": the options window, modally.
+    static constexpr UINT kOptionsCommand = 0x0100;
+    void OptionsItemClick();
+    // Whether frames are being shown.
+    bool Flashing() const { return Flasher.Running(); }
+    // Once every window exists: tray icon, hotkey and start with Windows as the options say, then
+    // the command line's switches.
+    void StartBackground(const app::CommandLine& switches);
+    // "/tray" with the tray icon showing: the main window stays hidden at start.
+    bool StartsInTray() const { return startsInTray_; }
+    app::Background* BackgroundPart() const { return background_.get(); }
 
     // engine::FlashSource
     bool TextFileChosen() const override;
@@ -72,6 +87,7 @@ public:
     std::wstring PicturePath() const override;
     engine::FrameMethod Method() const override;
     bool EveryMonitor() const override;
+    bool RandomOrder() const override;
     bool TextFrameChosen() const override;
     bool PictureFrameChosen() const override;
     int HoldMilliseconds() const override;
@@ -92,9 +108,12 @@ protected:
     void BuildControls() override;
     void FormCreate() override;
     void FormDestroy() override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     void WriteSettings(settings::TRegistry& r);
+    std::unique_ptr<app::Background> background_;
+    bool startsInTray_ = false;
 };
 
 extern TMainForm* MainForm;

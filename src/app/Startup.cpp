@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "../dialogs/OptionsDlg.h"
 #include "../dialogs/PictPositionDlg.h"
 #include "../dialogs/PictSettingsDlg.h"
 #include "../dialogs/SelectFolder.h"
@@ -7,12 +8,13 @@
 #include "../dialogs/TextSettingsDlg.h"
 #include "../ui/Application.h"
 #include "AppInfo.h"
+#include "BackgroundRules.h"
 #include "Help.h"
 #include "Main.h"
 
 namespace app {
 
-void StartUp(HINSTANCE instance) {
+void StartUp(HINSTANCE instance, std::wstring_view commandLine) {
     ui::Application& application = ui::Application::Instance();
     application.Initialize(instance);
     application.SetTitle(kAppTitle);
@@ -23,7 +25,11 @@ void StartUp(HINSTANCE instance) {
     application.CreateForm(PictPositionForm);
     application.CreateForm(PictSettingsForm);
     application.CreateForm(SelectFolderDialog);
+    application.CreateForm(OptionsForm);
+    MainForm->StartBackground(ParseCommandLine(commandLine));
 }
+
+void Run() { ui::Application::Instance().Run(!MainForm->StartsInTray()); }
 
 void ShutDown() { ui::Application::Instance().DestroyForms(); }
 

@@ -25,6 +25,8 @@ public:
     virtual std::wstring PicturePath() const = 0;
     virtual FrameMethod Method() const = 0;
     virtual bool EveryMonitor() const = 0;
+    // The text file's lines and the folder's pictures in random order, each once per round.
+    virtual bool RandomOrder() const = 0;
 
     // At every frame.
     virtual bool TextFrameChosen() const = 0;

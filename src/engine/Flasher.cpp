@@ -97,6 +97,22 @@ void Flasher::Start() {
         } else {
             textFromFile_ = false;
         }
+        randomLines_.clear();
+        randomPictures_.clear();
+        if (source_.RandomOrder()) {
+            if (textFromFile_) {
+                // One entry per line as the file's own order would give them, then the file is done.
+                do {
+                    randomLines_.push_back(textFile_.ReadLine());
+                } while (!textFile_.AtEnd());
+                textFile_.Close();
+                lineOrder_.Reset(randomLines_.size());
+            }
+            if (source_.PicturesFromFolder()) {
+                randomPictures_ = FolderPictures(source_.PictureFolder());
+                pictureOrder_.Reset(randomPictures_.size());
+            }
+        }
         PreloadPictureFile(source_.PicturePath(), s.framePicture);
         folder_.Restart();
         source_.EnableTicks(true);
@@ -112,7 +128,14 @@ void Flasher::Start() {
     source_.FlashingChanged(true);
 }
 
+void Flasher::SeedRandomOrder(std::uint32_t seed) {
+    lineOrder_ = RandomOrder(seed);
+    pictureOrder_ = RandomOrder(seed);
+}
+
 void Flasher::Stop() {
+    randomLines_.clear();
+    randomPictures_.clear();
     folder_.Close();
     if (textFromFile_ && textFile_.IsOpen()) textFile_.Close();
     source_.EnableTicks(false);

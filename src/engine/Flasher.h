@@ -8,6 +8,7 @@
 #include "FolderCycle.h"
 #include "FrameGeometry.h"
 #include "PictureLoad.h"
+#include "RandomOrder.h"
 #include "Surfaces.h"
 #include "TextFile.h"
 
@@ -50,6 +51,8 @@ public:
     const std::vector<Rect>& FrameRects() const { return lastRects_; }
     // The frame windows of the window method (none with the screen copy).
     std::vector<HWND> FrameWindows() const;
+    // The random order's generators; tests seed them for an exact order.
+    void SeedRandomOrder(std::uint32_t seed);
 
 private:
     // What lives from Start to Stop.
@@ -91,6 +94,12 @@ private:
     bool textFromFile_ = false;
     TextFile textFile_;
     FolderCycle folder_;
+    // In random order (chosen at Start) the text file's lines and the folder's pictures are
+    // read at Start and dealt from these; empty lists mean the order of the file and folder.
+    std::vector<std::string> randomLines_;
+    std::vector<FolderCycle::Pick> randomPictures_;
+    RandomOrder lineOrder_;
+    RandomOrder pictureOrder_;
     std::unique_ptr<Session> session_;
     std::vector<Rect> lastRects_;
     std::vector<int> ends_;  // the partial extents of the line being drawn, reused

@@ -44,6 +44,16 @@ void PictureFolderStep(FolderCycle& cycle, const std::wstring& d, Picture& frame
     if (auto pick = cycle.Step(d)) framePicture = LoadPicture(pick->path, pick->kind);
 }
 
+std::vector<FolderCycle::Pick> FolderPictures(const std::wstring& d) {
+    std::vector<FolderCycle::Pick> list;
+    if (!FolderExists(d)) return list;
+    FolderCycle all;
+    do {
+        if (auto pick = all.Step(d)) list.push_back(*pick);
+    } while (all.FolderSearchStatus() == 0);
+    return list;
+}
+
 void PreloadPictureFile(const std::wstring& path, Picture& framePicture) {
     if (!FileExists(path)) return;
     framePicture = LoadPicture(path, KindOfSingleFile(path));

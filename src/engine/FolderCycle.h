@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -44,6 +45,10 @@ private:
 // The folder step of a picture frame: only when d names an existing folder; a picture entry is
 // loaded into framePicture (which keeps what it held when the load fails).
 void PictureFolderStep(FolderCycle& cycle, const std::wstring& d, Picture& framePicture);
+
+// Every entry of folder d whose name asks for a picture, in the file system's order; none when d
+// names no existing folder.
+std::vector<FolderCycle::Pick> FolderPictures(const std::wstring& d);
 
 // The single picture file, as Start preloads it: nothing unless path names an existing file.
 void PreloadPictureFile(const std::wstring& path, Picture& framePicture);

@@ -21,7 +21,15 @@ Picture WhitePicture(HDC screen, int width, int height) {
 
 std::vector<Flasher::Frame> Flasher::PreparePictureFrames(const std::vector<Monitor>& monitors) {
     Session& s = *session_;
-    if (source_.PicturesFromFolder()) PictureFolderStep(folder_, source_.PictureFolder(), s.framePicture);
+    if (source_.PicturesFromFolder()) {
+        if (!randomPictures_.empty()) {
+            // Dealt before the load: an entry that fails is reported and the next frame moves on.
+            const FolderCycle::Pick& pick = randomPictures_[pictureOrder_.Next()];
+            s.framePicture = LoadPicture(pick.path, pick.kind);
+        } else {
+            PictureFolderStep(folder_, source_.PictureFolder(), s.framePicture);
+        }
+    }
     const Picture& picture = s.framePicture;
     const bool fit = source_.FitPictureToScreen();
     const FlatCells cells = source_.PictureCells();

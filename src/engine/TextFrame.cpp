@@ -53,8 +53,13 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor
     const ui::FontDesc chosen = source_.FrameFont();
     text = source_.FrameText();
     if (textFromFile_) {
-        std::string line = textFile_.ReadLine();
-        if (textFile_.AtEnd()) textFile_.Rewind();
+        std::string line;
+        if (!randomLines_.empty()) {
+            line = randomLines_[lineOrder_.Next()];
+        } else {
+            line = textFile_.ReadLine();
+            if (textFile_.AtEnd()) textFile_.Rewind();
+        }
         text = ui::FromAnsi(line);  // the bytes as the ANSI code page draws them
     }
     if (text.empty()) text = L" ";

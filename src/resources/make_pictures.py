@@ -15,6 +15,9 @@ Outputs:
       from the top left; white is the see-through colour.
   vistrel.ico
       program icon, 16, 32 and 48 pixel images, 32-bit with alpha.
+  vistrel_flashing.ico
+      the same icon with its screen lit, shown in the notification area
+      while frames are being shown.
 
 Usage: python3 make_pictures.py [output-directory]
 """
@@ -352,8 +355,12 @@ SCREEN_TOP = (0x0A, 0x24, 0x56)
 SCREEN_BOTTOM = (0x18, 0x48, 0x9A)
 BOLT = (0xFF, 0xD8, 0x1C)
 
+# Screen and bolt colours: at rest, and lit while frames are being shown.
+RESTING = (SCREEN_TOP, SCREEN_BOTTOM, BOLT)
+LIT = ((0xFF, 0xF6, 0xC8), (0xFF, 0xC8, 0x50), (0xC8, 0x28, 0x10))
 
-def icon16():
+
+def icon16(look=RESTING):
     # Hand-placed so the small size stays crisp.
     art = [
         '................',
@@ -381,10 +388,10 @@ def icon16():
                 line.append((0, 0, 0, 0))
             elif ch == 'S':
                 t = (y - 3) / 7.0
-                line.append(mix(SCREEN_TOP, SCREEN_BOTTOM, t) + (255,))
+                line.append(mix(look[0], look[1], t) + (255,))
             else:
                 colour = {'R': RIM, 'L': CASE_LIGHT, 'C': CASE,
-                          'Y': BOLT}[ch]
+                          'Y': look[2]}[ch]
                 line.append(colour + (255,))
         out.append(line)
     return out
@@ -422,7 +429,7 @@ BOLT_SHAPE = [
 ]
 
 
-def icon_sample(x, y, px):
+def icon_sample(x, y, px, look=RESTING):
     """Colour (r, g, b, a) of the icon design at unit position (x, y).
 
     px is one pixel in unit measure, so rims stay about a pixel wide."""
@@ -443,15 +450,15 @@ def icon_sample(x, y, px):
             colour = RIM
             if in_round_rect(x, y, 0.10 + rim * 0.8, 0.14 + rim * 0.8,
                              0.90, 0.70, 0.0):
-                colour = mix(SCREEN_TOP, SCREEN_BOTTOM, (y - 0.14) / 0.56)
+                colour = mix(look[0], look[1], (y - 0.14) / 0.56)
                 if in_polygon(x, y, BOLT_SHAPE):
-                    colour = BOLT
+                    colour = look[2]
     if colour is None:
         return (0, 0, 0, 0)
     return colour + (255,)
 
 
-def icon_render(size):
+def icon_render(size, look=RESTING):
     grid = 4
     px = 1.0 / size
     out = []
@@ -463,7 +470,8 @@ def icon_render(size):
             for sy in range(grid):
                 for sx in range(grid):
                     r, g, b, a = icon_sample((x + (sx + 0.5) / grid) * px,
-                                             (y + (sy + 0.5) / grid) * px, px)
+                                             (y + (sy + 0.5) / grid) * px, px,
+                                             look)
                     if a:
                         acc[0] += r
                         acc[1] += g
@@ -535,6 +543,9 @@ def main():
         files['cell%d.bmp' % i] = bmp4_bytes(pixels)
     files['vistrel.ico'] = ico_bytes([icon16(), icon_render(32),
                                       icon_render(48)])
+    files['vistrel_flashing.ico'] = ico_bytes([icon16(LIT),
+                                               icon_render(32, LIT),
+                                               icon_render(48, LIT)])
     for name in sorted(files):
         with open(os.path.join(out_dir, name), 'wb') as f:
             f.write(files[name])

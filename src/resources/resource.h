@@ -2,6 +2,8 @@
 #pragma once
 
 #define IDI_APP 1
+// The same icon lit, in the notification area while frames are being shown.
+#define IDI_APP_FLASHING 2
 
 #define IDB_GLYPH_OPEN 101
 #define IDB_GLYPH_FONT 102

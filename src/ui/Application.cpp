@@ -50,8 +50,8 @@ bool Application::Dispatch(MSG& msg) {
     return true;
 }
 
-void Application::Run() {
-    if (TForm* main = MainForm()) main->Show();
+void Application::Run(bool showMainForm) {
+    if (TForm* main = MainForm(); main && showMainForm) main->Show();
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
 }

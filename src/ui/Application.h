@@ -37,8 +37,9 @@ public:
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
     const std::vector<TForm*>& Forms() const { return forms_; }
 
-    // Shows the main form and dispatches messages until the main form is closed.
-    void Run();
+    // Shows the main form (unless told not to) and dispatches messages until the main form is
+    // closed.
+    void Run(bool showMainForm = true);
     // Dispatches messages until done() holds or the program is asked to quit; used by modal
     // showing. Returns false when a quit request ended it (the request is posted again).
     bool ProcessMessagesUntil(const std::function<bool()>& done);

@@ -117,11 +117,14 @@ kinds_ok=yes
 for v in ConnectType:DWORD Text:SZ PictPath:SZ Interval:DWORD Long:DWORD FontName:SZ \
          FontSize:DWORD FontColor:DWORD FontStyle:BINARY PictPos:DWORD PictSize:DWORD \
          IsPictFolder:DWORD PictFolderPath:SZ GTextAlign:DWORD VTextAlign:DWORD \
-         IsTextBackGround:DWORD TextBackColor:DWORD IsTextFile:DWORD TextFileName:SZ; do
+         IsTextBackGround:DWORD TextBackColor:DWORD IsTextFile:DWORD TextFileName:SZ \
+         FrameMethod:DWORD AllMonitors:DWORD TrayIcon:DWORD HotKey:DWORD RandomOrder:DWORD \
+         QuietFullScreen:DWORD AutoStart:DWORD; do
     grep -Eq "^ +${v%%:*} +REG_${v##*:}( |\$)" <<<"$values" || { echo "    missing or of another kind: $v"; kinds_ok=no; }
 done
 check "every setting is stored with its kind" test $kinds_ok = yes
-check "nothing else is stored" test "$(grep -Ec '^ +[A-Za-z]+ +REG_' <<<"$values")" -eq 19
+# The nineteen values and the seven of the options window.
+check "nothing else is stored" test "$(grep -Ec '^ +[A-Za-z]+ +REG_' <<<"$values")" -eq 26
 
 check "the program starts again" start_program || exit 0
 check "closing again saves" close_program

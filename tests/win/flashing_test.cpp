@@ -4,6 +4,7 @@
 #include "ProgramFixture.h"
 #include "ScreenShot.h"
 
+#include "dialogs/OptionsDlg.h"
 #include "dialogs/PictPositionDlg.h"
 #include "dialogs/TextPositionDlg.h"
 #include "dialogs/TextSettingsDlg.h"
@@ -553,7 +554,8 @@ TEST_F(Flashing, EveryMonitorGetsAFramePlacedAndClippedByItsOwnSize) {
     MainForm->FrameTextEdit.SetText(L"Кадр");
     TextPositionForm->GAlignCB.SetItemIndex(1);
     TextPositionForm->VAlignCB.SetItemIndex(1);
-    MainForm->AllMonitorsChoice = true;
+    OptionsForm->PrimaryMonitorRB.SetChecked(false);
+    OptionsForm->AllMonitorsRB.SetChecked(true);
     Click();
     Tick();
     const SIZE small = TextExtent(L"Кадр", 43), large = TextExtent(L"Кадр", 86);
@@ -582,7 +584,8 @@ TEST_F(Flashing, EveryMonitorGetsAFramePlacedAndClippedByItsOwnSize) {
     EXPECT_TRUE(CaptureScreen() == before);
     Click();
     // Only the primary one unless every monitor is chosen.
-    MainForm->AllMonitorsChoice = false;
+    OptionsForm->AllMonitorsRB.SetChecked(false);
+    OptionsForm->PrimaryMonitorRB.SetChecked(true);
     MainForm->Flasher.Monitors = [](bool) { return Halves(96); };
     Click();
     Tick();

@@ -5,6 +5,7 @@
 #include "ProgramFixture.h"
 #include "ScreenShot.h"
 
+#include "dialogs/OptionsDlg.h"
 #include "dialogs/PictPositionDlg.h"
 #include "dialogs/TextPositionDlg.h"
 #include "dialogs/TextSettingsDlg.h"
@@ -125,7 +126,8 @@ protected:
     }
     // One frame by the given way; the screen during the hold lands in `during`.
     void Frame(FrameMethod method) {
-        MainForm->FrameMethodChoice = method;
+        OptionsForm->ScreenCopyRB.SetChecked(method == FrameMethod::ScreenCopy);
+        OptionsForm->OverlayRB.SetChecked(method == FrameMethod::Overlay);
         MainForm->Flasher.Start();
         during = {};
         MainForm->MainTimerTimer();
@@ -245,7 +247,8 @@ TEST_F(FrameMethods, TheWindowTakesNeitherFocusNorClicks) {
         SendInput(2, in, sizeof(INPUT));
         Sleep(100);
     };
-    MainForm->FrameMethodChoice = FrameMethod::Overlay;
+    OptionsForm->ScreenCopyRB.SetChecked(false);
+    OptionsForm->OverlayRB.SetChecked(true);
     MainForm->Flasher.Start();
     MainForm->MainTimerTimer();
     ASSERT_EQ(MainForm->Flasher.FrameWindows().size(), 1u);

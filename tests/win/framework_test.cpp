@@ -11,7 +11,7 @@ namespace {
 
 using namespace testing_support;
 
-TEST(StartUp, CreatesSevenWindowsInOrderAndDestroysThemInReverse) {
+TEST(StartUp, CreatesTheWindowsInOrderAndDestroysThemInReverse) {
     std::vector<std::wstring> events;
     auto& app = ui::Application::Instance();
     app.SetLifecycleHook([&](const wchar_t* event, const ui::TForm& form) {
@@ -25,7 +25,8 @@ TEST(StartUp, CreatesSevenWindowsInOrderAndDestroysThemInReverse) {
     const std::vector<std::wstring> expected = {
         L"create TMainForm",           L"create THelpForm",         L"create TTextPositionForm",
         L"create TTextSettingsForm",   L"create TPictPositionForm", L"create TPictSettingsForm",
-        L"create TSelectFolderDialog", L"destroy TSelectFolderDialog", L"destroy TPictSettingsForm",
+        L"create TSelectFolderDialog", L"create TOptionsForm",       L"destroy TOptionsForm",
+        L"destroy TSelectFolderDialog", L"destroy TPictSettingsForm",
         L"destroy TPictPositionForm",  L"destroy TTextSettingsForm", L"destroy TTextPositionForm",
         L"destroy THelpForm",          L"destroy TMainForm",
     };
@@ -127,7 +128,7 @@ TEST_F(Framework, FailuresWhileCreatingOrDestroyingAWindowAreShownAndStartUpGoes
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], L"Failed to set data for 'Text'");
     errors.clear();
-    ASSERT_EQ(destroyed.size(), 8u);
+    ASSERT_EQ(destroyed.size(), 9u);
     EXPECT_EQ(destroyed.front(), L"TFailingForm");
     EXPECT_EQ(destroyed.back(), L"TMainForm");
     app::StartUp(GetModuleHandleW(nullptr));  // for the fixture's own shut-down

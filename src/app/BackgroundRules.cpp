@@ -1,0 +1,51 @@
+#include "BackgroundRules.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace app {
+
+namespace {
+bool SameSwitch(std::wstring_view argument, std::wstring_view name) {
+    if (argument.size() != name.size() + 1 || (argument[0] != L'/' && argument[0] != L'-')) return false;
+    return std::equal(name.begin(), name.end(), argument.begin() + 1, [](wchar_t a, wchar_t b) {
+        return std::towlower(static_cast<wint_t>(a)) == std::towlower(static_cast<wint_t>(b));
+    });
+}
+}  // namespace
+
+CommandLine ParseCommandLine(std::wstring_view arguments) {
+    CommandLine result;
+    std::wstring argument;
+    bool inQuotes = false, any = false;
+    auto finish = [&] {
+        if (!any) return;
+        if (SameSwitch(argument, L"start")) result.start = true;
+        if (SameSwitch(argument, L"tray")) result.tray = true;
+        argument.clear();
+        any = false;
+    };
+    for (wchar_t c : arguments) {
+        if (c == L'"') {
+            inQuotes = !inQuotes;
+            any = true;
+        } else if (!inQuotes && (c == L' ' || c == L'\t')) {
+            finish();
+        } else {
+            argument.push_back(c);
+            any = true;
+        }
+    }
+    finish();
+    return result;
+}
+
+std::wstring RunEntryText(std::wstring_view programPath, bool inTray) {
+    std::wstring text = L"\"";
+    text += programPath;
+    text += L"\"";
+    if (inTray) text += L" /tray";
+    return text;
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#include "OptionRules.h"
+
+#include <algorithm>
+
+namespace dialogs {
+
+bool IsHotKeyValue(int value) {
+    return value >= 0 && value <= 0xFFFF && (value >> 8) <= 0x0F && (value == 0 || (value & 0xFF) != 0);
+}
+
+std::optional<HotKeyCombo> HotKeyFromValue(int value) {
+    if (value == 0 || !IsHotKeyValue(value)) return std::nullopt;
+    const int flags = value >> 8;
+    HotKeyCombo combo;
+    combo.key = static_cast<unsigned>(value & 0xFF);
+    // The box's flags and the registration's differ in order: shift and alt trade places.
+    if (flags & kHotKeyShift) combo.modifiers |= kModShift;
+    if (flags & kHotKeyControl) combo.modifiers |= kModControl;
+    if (flags & kHotKeyAlt) combo.modifiers |= kModAlt;
+    return combo;
+}
+
+std::wstring HotKeyText(int value, std::wstring_view keyName) {
+    const int flags = value >> 8;
+    std::wstring text;
+    if (flags & kHotKeyControl) text += L"Ctrl+";
+    if (flags & kHotKeyShift) text += L"Shift+";
+    if (flags & kHotKeyAlt) text += L"Alt+";
+    text += keyName;
+    return text;
+}
+
+int ClampSwitch(int stored) { return std::clamp(stored, 0, 1); }
+
+int ChoiceOrNone(int stored, int count) { return stored >= 0 && stored < count ? stored : -1; }
+
+}  // namespace dialogs

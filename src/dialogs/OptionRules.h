@@ -1,0 +1,42 @@
+// The options window's values without Windows: the global hotkey from the hotkey box's value,
+// and how stored numbers become the window's choices.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dialogs {
+
+// The hotkey box's value: the key's virtual-key code in the low byte and its modifier flags
+// (shift 1, control 2, alt 4, extended key 8) in the next one.
+inline constexpr int kHotKeyShift = 0x01;
+inline constexpr int kHotKeyControl = 0x02;
+inline constexpr int kHotKeyAlt = 0x04;
+inline constexpr int kHotKeyExtended = 0x08;
+
+// The system-wide registration of a hotkey: modifier flags (alt 1, control 2, shift 4) and the
+// virtual-key code.
+inline constexpr unsigned kModAlt = 0x0001;
+inline constexpr unsigned kModControl = 0x0002;
+inline constexpr unsigned kModShift = 0x0004;
+struct HotKeyCombo {
+    unsigned modifiers = 0;
+    unsigned key = 0;
+    bool operator==(const HotKeyCombo&) const = default;
+};
+
+// True for a value the hotkey box can hold: 0 (none), or a key with known modifier flags.
+bool IsHotKeyValue(int value);
+// The registration for a box value; none for 0 and for a value the box cannot hold.
+std::optional<HotKeyCombo> HotKeyFromValue(int value);
+// The combination as people write it, "Ctrl+Alt+F9": keyName names the key itself.
+std::wstring HotKeyText(int value, std::wstring_view keyName);
+
+// A stored on/off option: out-of-range numbers are brought into 0..1, as the numeric boxes
+// bring theirs into their range.
+int ClampSwitch(int stored);
+// A stored choice among count (0 .. count - 1): anything else is no choice, -1, as with the
+// drop-down lists.
+int ChoiceOrNone(int stored, int count);
+
+}  // namespace dialogs

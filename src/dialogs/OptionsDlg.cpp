@@ -1,0 +1,152 @@
+#include "OptionsDlg.h"
+
+#include "../settings/SettingsStore.h"
+#include "../ui/Error.h"
+#include "OptionRules.h"
+
+TOptionsForm* OptionsForm = nullptr;
+
+namespace {
+using ui::Bounds;
+using ui::UiFont;
+using ui::Within;
+
+constexpr Bounds kFramesGroupBox{8, 5, 404, 125};
+constexpr Bounds kOrderGroupBox{8, 135, 404, 45};
+constexpr Bounds kBackgroundGroupBox{8, 185, 404, 100};
+
+// A pair of radio buttons as one choice: 0 the first, 1 the second, -1 neither.
+int ChoiceOf(const ui::RadioButton& first, const ui::RadioButton& second) {
+    return first.Checked() ? 0 : second.Checked() ? 1 : -1;
+}
+void SetChoice(ui::RadioButton& first, ui::RadioButton& second, int choice) {
+    first.SetChecked(choice == 0);
+    second.SetChecked(choice == 1);
+}
+}  // namespace
+
+TOptionsForm::TOptionsForm()
+    : TForm(ui::FormDesign{.name = L"TOptionsForm",
+                           .caption = L"Дополнительные параметры",
+                           .width = 420,
+                           .height = 330,
+                           .clientSize = true,
+                           .border = ui::BorderKind::Single}) {}
+
+void TOptionsForm::BuildControls() {
+    // Creation order is the keyboard order; the frames come last so they lie beneath.
+    const ui::FontDesc font = UiFont(13);
+    ScreenCopyRB.Create(Within(kFramesGroupBox, {10, 22, 185, 17}), L"На самом экране", font, true, true);
+    OverlayRB.Create(Within(kFramesGroupBox, {200, 22, 195, 17}), L"В окне поверх экрана", font, false, false);
+    PrimaryMonitorRB.Create(Within(kFramesGroupBox, {10, 46, 185, 17}), L"На основном мониторе", font, true,
+                            true);
+    AllMonitorsRB.Create(Within(kFramesGroupBox, {200, 46, 195, 17}), L"На всех мониторах", font, false, false);
+    QuietFullScreenCheck.Create(Within(kFramesGroupBox, {10, 72, 385, 44}),
+                                L"Не показывать кадры, пока открыта полноэкранная программа или презентация",
+                                font, false);
+    // The long caption wraps onto a second line.
+    SetWindowLongW(QuietFullScreenCheck.Handle(), GWL_STYLE,
+                   GetWindowLongW(QuietFullScreenCheck.Handle(), GWL_STYLE) | BS_MULTILINE);
+    RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 385, 17}), L"В случайном порядке", font, false);
+    TrayIconCheck.Create(Within(kBackgroundGroupBox, {10, 22, 385, 17}), L"Значок в области уведомлений", font,
+                         false);
+    AutoStartCheck.Create(Within(kBackgroundGroupBox, {10, 46, 385, 17}), L"Запускать вместе с Windows", font,
+                          false);
+    HotKeyEdit.Create(Within(kBackgroundGroupBox, {225, 70, 170, 22}), font);
+    OkButton.Create({244, 295, 80, 26}, L"ОК", font);
+    CancelButton.Create({332, 295, 80, 26}, L"Отмена", font);
+    HotKeyLabel.Create(Within(kBackgroundGroupBox, {10, 74, 210, 16}), L"Старт/Стоп из любой программы:", font);
+    FramesGroupBox.Create(kFramesGroupBox, L"Показ кадров", UiFont(13, ui::clBlue, ui::fsBold));
+    OrderGroupBox.Create(kOrderGroupBox, L"Строки из файла и изображения из папки", UiFont(13, ui::clBlue, ui::fsBold));
+    BackgroundGroupBox.Create(kBackgroundGroupBox, L"Работа в фоне", UiFont(13, ui::clBlue, ui::fsBold));
+    // Enter confirms: OK is the default button.
+    SendMessageW(OkButton.Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE);
+
+    OkButton.OnClick = [this] { OkButtonClick(); };
+    CancelButton.OnClick = [this] { CancelButtonClick(); };
+}
+
+int TOptionsForm::FrameMethod() const { return ChoiceOf(ScreenCopyRB, OverlayRB); }
+int TOptionsForm::AllMonitors() const { return ChoiceOf(PrimaryMonitorRB, AllMonitorsRB); }
+
+TOptionsForm::Values TOptionsForm::Current() const {
+    return {FrameMethod(), AllMonitors(), TrayIcon(), HotKey(), RandomOrder(), QuietFullScreen(), AutoStart()};
+}
+
+void TOptionsForm::Set(const Values& v) {
+    SetChoice(ScreenCopyRB, OverlayRB, v.frameMethod);
+    SetChoice(PrimaryMonitorRB, AllMonitorsRB, v.allMonitors);
+    TrayIconCheck.SetChecked(v.trayIcon != 0);
+    HotKeyEdit.SetValue(v.hotKey);
+    RandomOrderCheck.SetChecked(v.randomOrder != 0);
+    QuietFullScreenCheck.SetChecked(v.quietFullScreen != 0);
+    AutoStartCheck.SetChecked(v.autoStart != 0);
+}
+
+void TOptionsForm::FormCreate() {
+    // A number that is none of a choice's buttons marks neither, as a list selects nothing; an
+    // on/off number out of 0..1 is brought into it; a number the hotkey box cannot hold is none.
+    settings::Load([this](settings::TRegistry& r) {
+        if (r.ValueExists(L"FrameMethod"))
+            SetChoice(ScreenCopyRB, OverlayRB, dialogs::ChoiceOrNone(r.ReadInteger(L"FrameMethod"), 2));
+        if (r.ValueExists(L"AllMonitors"))
+            SetChoice(PrimaryMonitorRB, AllMonitorsRB, dialogs::ChoiceOrNone(r.ReadInteger(L"AllMonitors"), 2));
+        if (r.ValueExists(L"TrayIcon")) TrayIconCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"TrayIcon")));
+        if (r.ValueExists(L"HotKey")) {
+            const int value = r.ReadInteger(L"HotKey");
+            HotKeyEdit.SetValue(dialogs::IsHotKeyValue(value) ? value : 0);
+        }
+        if (r.ValueExists(L"RandomOrder"))
+            RandomOrderCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"RandomOrder")));
+        if (r.ValueExists(L"QuietFullScreen"))
+            QuietFullScreenCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"QuietFullScreen")));
+        if (r.ValueExists(L"AutoStart")) AutoStartCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"AutoStart")));
+    }, [this](settings::TRegistry& r) { WriteSettings(r); });
+}
+
+void TOptionsForm::FormDestroy() {
+    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
+}
+
+// The window's values, in their order.
+void TOptionsForm::WriteSettings(settings::TRegistry& r) {
+    r.WriteInteger(L"FrameMethod", FrameMethod());
+    r.WriteInteger(L"AllMonitors", AllMonitors());
+    r.WriteInteger(L"TrayIcon", TrayIcon() ? 1 : 0);
+    r.WriteInteger(L"HotKey", HotKey());
+    r.WriteInteger(L"RandomOrder", RandomOrder() ? 1 : 0);
+    r.WriteInteger(L"QuietFullScreen", QuietFullScreen() ? 1 : 0);
+    r.WriteInteger(L"AutoStart", AutoStart() ? 1 : 0);
+}
+
+bool TOptionsForm::Execute() {
+    const Values before = Current();
+    accepted_ = false;
+    ShowModal();
+    if (!accepted_) Set(before);
+    return accepted_;
+}
+
+void TOptionsForm::OkButtonClick() {
+    accepted_ = true;
+    Close();
+}
+
+void TOptionsForm::CancelButtonClick() {
+    accepted_ = false;
+    Close();
+}
+
+
+LRESULT TOptionsForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    // Enter and Esc arrive from the keyboard handling as OK and Cancel commands of no control.
+    if (msg == WM_COMMAND && lp == 0 && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+        ui::Guarded([&] {
+            // Enter on the focused Cancel button means that button.
+            if (LOWORD(wp) == IDOK && !CancelButton.Focused()) OkButtonClick();
+            else CancelButtonClick();
+        });
+        return 0;
+    }
+    return TForm::WndProc(msg, wp, lp);
+}

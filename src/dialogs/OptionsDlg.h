@@ -1,0 +1,68 @@
+// The options window: how frames are shown, random order, quiet while the user is in a
+// full-screen program, and the program's life in the background (tray icon, global hotkey,
+// start with Windows). Unlike the other option windows it has OK and Cancel: the choices take
+// effect together when the user confirms them.
+#pragma once
+#include "../ui/Controls.h"
+#include "../ui/Form.h"
+#include "../ui/HotKeyEdit.h"
+
+namespace settings {
+class TRegistry;
+}
+
+class TOptionsForm : public ui::TForm {
+public:
+    TOptionsForm();
+
+    ui::RadioButton ScreenCopyRB{*this};
+    ui::RadioButton OverlayRB{*this};
+    ui::RadioButton PrimaryMonitorRB{*this};
+    ui::RadioButton AllMonitorsRB{*this};
+    ui::CheckBox QuietFullScreenCheck{*this};
+    ui::CheckBox RandomOrderCheck{*this};
+    ui::CheckBox TrayIconCheck{*this};
+    ui::CheckBox AutoStartCheck{*this};
+    ui::HotKeyEdit HotKeyEdit{*this};
+    ui::Button OkButton{*this};
+    ui::Button CancelButton{*this};
+    ui::Label HotKeyLabel{*this};
+    ui::GroupBox FramesGroupBox{*this};
+    ui::GroupBox OrderGroupBox{*this};
+    ui::GroupBox BackgroundGroupBox{*this};
+
+    // Shows the window modally; true when the user confirmed with OK. Cancel, Esc or the close
+    // box put every control back as it was.
+    bool Execute();
+    void OkButtonClick();
+    void CancelButtonClick();
+
+    // The options as the controls hold them. The two choices read -1 while neither of their
+    // buttons is marked (after a stored number that is none of them).
+    int FrameMethod() const;      // 0 the screen copy, 1 a window over the screen
+    int AllMonitors() const;      // 0 the main monitor, 1 every monitor
+    bool TrayIcon() const { return TrayIconCheck.Checked(); }
+    int HotKey() const { return HotKeyEdit.Value(); }  // the hotkey box's value, 0 for none
+    bool RandomOrder() const { return RandomOrderCheck.Checked(); }
+    bool QuietFullScreen() const { return QuietFullScreenCheck.Checked(); }
+    bool AutoStart() const { return AutoStartCheck.Checked(); }
+    // The hotkey could not be registered: the option is off.
+    void ClearHotKey() { HotKeyEdit.SetValue(0); }
+
+protected:
+    void BuildControls() override;
+    void FormCreate() override;
+    void FormDestroy() override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void WriteSettings(settings::TRegistry& r);
+    struct Values {
+        int frameMethod, allMonitors, trayIcon, hotKey, randomOrder, quietFullScreen, autoStart;
+    };
+    Values Current() const;
+    void Set(const Values& v);
+    bool accepted_ = false;
+};
+
+extern TOptionsForm* OptionsForm;

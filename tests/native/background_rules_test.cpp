@@ -1,0 +1,90 @@
+#include "app/BackgroundRules.h"
+#include "dialogs/OptionRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace app;
+using namespace dialogs;
+
+struct SwitchCase {
+    const wchar_t* arguments;
+    bool start, tray;
+};
+
+TEST(CommandLine, KnownSwitchesAnyCaseOthersIgnored) {
+    const SwitchCase cases[] = {
+        {L"", false, false},
+        {L"/start", true, false},
+        {L"/tray", false, true},
+        {L"  /START\t-Tray  ", true, true},
+        {L"-start", true, false},
+        {L"/starts /tra start tray //start", false, false},
+        {L"/unknown /start /x=1", true, false},
+        {L"\"/start\"", true, false},                   // quotes only group
+        {L"\"C:\\My Files\\a /start.txt\"", false, false},  // a quoted space is no separator
+        {L"/st\"\"art", true, false},
+        {L"\"\" /tray", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "arguments of length " << wcslen(c.arguments));
+        CommandLine got = ParseCommandLine(c.arguments);
+        EXPECT_EQ(got.start, c.start);
+        EXPECT_EQ(got.tray, c.tray);
+    }
+}
+
+TEST(RunEntry, QuotedPathAndTheTraySwitch) {
+    EXPECT_EQ(RunEntryText(L"C:\\Program Files\\Vistrel\\vistrel.exe", false),
+              L"\"C:\\Program Files\\Vistrel\\vistrel.exe\"");
+    EXPECT_EQ(RunEntryText(L"D:\\Программы\\vistrel.exe", true), L"\"D:\\Программы\\vistrel.exe\" /tray");
+    // What the entry says, the program reads back the same way when Windows starts it.
+    std::wstring entry = RunEntryText(L"C:\\a b\\v.exe", true);
+    EXPECT_TRUE(ParseCommandLine(entry).tray);
+    EXPECT_FALSE(ParseCommandLine(entry).start);
+}
+
+struct HotKeyCase {
+    int value;
+    bool holdable;
+    std::optional<HotKeyCombo> combo;
+    const wchar_t* text;  // with the key named "F"
+};
+
+TEST(HotKey, BoxValueToRegistration) {
+    const int F = 'F';
+    const HotKeyCase cases[] = {
+        {0, true, std::nullopt, L"F"},
+        {(kHotKeyControl | kHotKeyAlt) << 8 | F, true, HotKeyCombo{kModControl | kModAlt, F}, L"Ctrl+Alt+F"},
+        {kHotKeyShift << 8 | F, true, HotKeyCombo{kModShift, F}, L"Shift+F"},
+        {kHotKeyAlt << 8 | F, true, HotKeyCombo{kModAlt, F}, L"Alt+F"},
+        {(kHotKeyControl | kHotKeyShift | kHotKeyAlt) << 8 | F, true,
+         HotKeyCombo{kModControl | kModShift | kModAlt, F}, L"Ctrl+Shift+Alt+F"},
+        // The extended-key flag tells the box's own drawing apart; it registers nothing more.
+        {(kHotKeyExtended | kHotKeyControl) << 8 | 0x2E, true, HotKeyCombo{kModControl, 0x2E}, L"Ctrl+F"},
+        {0x78, true, HotKeyCombo{0, 0x78}, L"F"},  // a key alone
+        // What the box cannot hold: none.
+        {kHotKeyControl << 8, false, std::nullopt, L"Ctrl+F"},
+        {0x10 << 8 | F, false, std::nullopt, L"F"},
+        {0x10000 | F, false, std::nullopt, L""},
+        {-1, false, std::nullopt, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "value " << c.value);
+        EXPECT_EQ(IsHotKeyValue(c.value), c.holdable);
+        EXPECT_EQ(HotKeyFromValue(c.value), c.combo);
+        if (c.holdable) {
+            EXPECT_EQ(HotKeyText(c.value, L"F"), c.text);
+        }
+    }
+}
+
+TEST(StoredOptions, SwitchesClampChoicesFallToNone) {
+    const std::pair<int, int> switches[] = {{0, 0}, {1, 1}, {2, 1}, {-1, 0}, {INT32_MIN, 0}, {INT32_MAX, 1}};
+    for (auto [stored, shown] : switches) EXPECT_EQ(ClampSwitch(stored), shown) << stored;
+    const std::pair<int, int> choices[] = {{0, 0}, {1, 1}, {2, -1}, {-1, -1}, {INT32_MIN, -1}};
+    for (auto [stored, shown] : choices) EXPECT_EQ(ChoiceOrNone(stored, 2), shown) << stored;
+}
+
+}  // namespace

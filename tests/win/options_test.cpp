@@ -1,0 +1,626 @@
+// The options window and the program's life in the background, through the real windows and
+// the real system calls Wine has: the system menu, the registry, the notification area, the
+// global hotkey, the start-with-Windows entry, the command line and the quiet check.
+#include "ProgramFixture.h"
+#include "ScreenShot.h"
+
+#include "app/Tray.h"
+#include "dialogs/OptionRules.h"
+#include "dialogs/OptionsDlg.h"
+#include "engine/UserBusy.h"
+#include "settings/SettingsStore.h"
+
+#include <map>
+#include <optional>
+
+namespace {
+
+using namespace testing_support;
+using Bytes = std::string;
+
+Bytes Dword(std::int32_t v) { return Bytes(reinterpret_cast<char*>(&v), 4); }
+
+void Put(const char* name, DWORD type, const Bytes& bytes) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    RegCloseKey(key);
+}
+void PutInt(const char* name, std::int32_t v) { Put(name, REG_DWORD, Dword(v)); }
+
+// A stored value as (type, bytes); none when absent.
+std::optional<std::pair<DWORD, Bytes>> Stored(const char* name) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+    DWORD type = 0, size = 64;
+    Bytes data(64, '\0');
+    LSTATUS status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS) return std::nullopt;
+    data.resize(size);
+    return std::pair{type, data};
+}
+
+const char* const kOptionNames[] = {"FrameMethod", "AllMonitors", "TrayIcon", "HotKey",
+                                    "RandomOrder", "QuietFullScreen", "AutoStart"};
+
+// Ctrl+Alt+F11 in the hotkey box's terms, and the same combination as the system registers it.
+constexpr int kCtrlAltF11 = (dialogs::kHotKeyControl | dialogs::kHotKeyAlt) << 8 | VK_F11;
+constexpr UINT kCtrlAltMods = MOD_CONTROL | MOD_ALT;
+
+// Every call into the shell's notification area, with the shell's answer.
+struct NotifyRecord {
+    DWORD message;
+    HICON icon;
+    std::wstring tip;
+    BOOL answer;
+};
+std::vector<NotifyRecord>& NotifyLog() {
+    static std::vector<NotifyRecord> log;
+    return log;
+}
+BOOL WINAPI RecordingNotify(DWORD message, PNOTIFYICONDATAW data) {
+    BOOL answer = Shell_NotifyIconW(message, data);
+    NotifyLog().push_back({message, (data->uFlags & NIF_ICON) ? data->hIcon : nullptr,
+                           (data->uFlags & NIF_TIP) ? data->szTip : L"", answer});
+    return answer;
+}
+
+QUERY_USER_NOTIFICATION_STATE& FakeState() {
+    static QUERY_USER_NOTIFICATION_STATE state = QUNS_ACCEPTS_NOTIFICATIONS;
+    return state;
+}
+HRESULT WINAPI FakeQueryState(QUERY_USER_NOTIFICATION_STATE* state) {
+    *state = FakeState();
+    return S_OK;
+}
+
+class Background : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousHook_ = ui::SetErrorHook([this](const std::wstring& text) { errors.push_back(text); });
+        ClearSettings();
+        app::AutoStartEntry::Remove();
+        NotifyLog().clear();
+        app::TrayIcon::NotifyCall = &RecordingNotify;
+    }
+    void TearDown() override {
+        if (MainForm) Exit();
+        app::TrayIcon::NotifyCall = &Shell_NotifyIconW;
+        engine::UserBusy::QueryStateCall = &SHQueryUserNotificationState;
+        ui::SetErrorHook(std::move(previousHook_));
+        for (const auto& e : errors) ADD_FAILURE() << "unexpected error box: " << testing::PrintToString(e);
+        ClearSettings();
+        app::AutoStartEntry::Remove();
+    }
+    void Start(const wchar_t* commandLine = L"") {
+        app::StartUp(GetModuleHandleW(nullptr), commandLine);
+        if (!MainForm->StartsInTray()) MainForm->Show();
+        Pump();
+    }
+    void Exit() {
+        if (MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+        app::ShutDown();
+        Pump();
+    }
+    std::vector<std::wstring> TakeErrors() { return std::exchange(errors, {}); }
+    app::Background& Part() { return *MainForm->BackgroundPart(); }
+    // Ticks come from the test; the hold is counted instead of waited.
+    void CountHolds() {
+        MainForm->Flasher.Hold = [this](int) { ++holds; };
+        MainForm->IntervalEdit.SetValue(9999);
+    }
+    // The options window through the system menu, changed by edit, closed by OK or Cancel.
+    void RunOptions(const std::function<void(TOptionsForm&)>& edit, bool ok) {
+        WhileModal([] { SendMessageW(MainForm->Handle(), WM_SYSCOMMAND, TMainForm::kOptionsCommand, 0); },
+                   [&] {
+                       if (!OptionsForm->Visible()) return false;
+                       edit(*OptionsForm);
+                       SendMessageW((ok ? OptionsForm->OkButton : OptionsForm->CancelButton).Handle(), BM_CLICK, 0, 0);
+                       return true;
+                   });
+        Pump();
+    }
+
+    std::vector<std::wstring> errors;
+    int holds = 0;
+
+private:
+    ui::ErrorHook previousHook_;
+};
+
+// ---- the window ----
+
+TEST_F(Background, TheSystemMenuItemOpensTheOptionsWindowAboveClose) {
+    Start();
+    HMENU menu = GetSystemMenu(MainForm->Handle(), FALSE);
+    int item = -1, close = -1;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (GetMenuItemID(menu, i) == TMainForm::kOptionsCommand) item = i;
+        if (GetMenuItemID(menu, i) == SC_CLOSE) close = i;
+    }
+    ASSERT_GE(item, 0);
+    wchar_t text[64] = {};
+    GetMenuStringW(menu, item, text, 64, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"Дополнительно…");
+    EXPECT_EQ(close, item + 2) << "a line, then Закрыть";
+    EXPECT_EQ(GetMenuState(menu, item + 1, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+
+    bool seen = false;
+    RunOptions(
+        [&](TOptionsForm& f) {
+            seen = true;
+            EXPECT_TRUE(f.Modal());
+            EXPECT_EQ(WindowText(f.Handle()), L"Дополнительные параметры");
+            EXPECT_FALSE(IsWindowEnabled(MainForm->Handle())) << "modal over the main window";
+            EXPECT_TRUE(f.ScreenCopyRB.Focused()) << "the first control in the keyboard order";
+            LONG style = GetWindowLongW(f.Handle(), GWL_STYLE);
+            EXPECT_FALSE(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX));
+        },
+        false);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(OptionsForm->Visible());
+    EXPECT_TRUE(IsWindowEnabled(MainForm->Handle()));
+}
+
+TEST_F(Background, EveryCaptionFitsItsControlAndTheDefaultsAreTheOldBehaviour) {
+    Start();
+    TOptionsForm& f = *OptionsForm;
+    EXPECT_EQ(f.FrameMethod(), 0);
+    EXPECT_EQ(f.AllMonitors(), 0);
+    EXPECT_FALSE(f.TrayIcon());
+    EXPECT_EQ(f.HotKey(), 0);
+    EXPECT_FALSE(f.RandomOrder());
+    EXPECT_FALSE(f.QuietFullScreen());
+    EXPECT_FALSE(f.AutoStart());
+    // A button's caption gets its width less the box; the long one wraps onto two lines.
+    ui::Control* captions[] = {&f.ScreenCopyRB, &f.OverlayRB,   &f.PrimaryMonitorRB, &f.AllMonitorsRB,
+                               &f.RandomOrderCheck, &f.TrayIconCheck, &f.AutoStartCheck, &f.HotKeyLabel};
+    ui::WindowDC dc(f.Handle());
+    for (ui::Control* c : captions) {
+        ui::SelectObjectScope font(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(c->Handle(), WM_GETFONT, 0, 0)));
+        std::wstring text = c->Text();
+        SIZE s{};
+        GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &s);
+        RECT rc;
+        GetClientRect(c->Handle(), &rc);
+        EXPECT_LE(s.cx + (c == &f.HotKeyLabel ? 0 : 18), rc.right) << testing::PrintToString(text);
+    }
+    ui::SelectObjectScope quietFont(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(f.QuietFullScreenCheck.Handle(), WM_GETFONT, 0, 0)));
+    RECT box;
+    GetClientRect(f.QuietFullScreenCheck.Handle(), &box);
+    RECT need{0, 0, box.right - 18, 0};
+    std::wstring quiet = f.QuietFullScreenCheck.Text();
+    DrawTextW(dc.Get(), quiet.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_LE(need.bottom, box.bottom);
+    // No control reaches out of the window.
+    RECT client;
+    GetClientRect(f.Handle(), &client);
+    EXPECT_EQ(client.right, 420);
+    EXPECT_EQ(client.bottom, 330);
+}
+
+TEST_F(Background, CancelPutsEveryControlBackAndOkKeepsThem) {
+    Start();
+    auto change = [](TOptionsForm& f) {
+        f.OverlayRB.SetChecked(true);
+        f.AllMonitorsRB.SetChecked(true);
+        f.RandomOrderCheck.SetChecked(true);
+        f.QuietFullScreenCheck.SetChecked(true);
+        f.HotKeyEdit.SetValue(kCtrlAltF11);
+    };
+    RunOptions(change, false);
+    EXPECT_EQ(OptionsForm->FrameMethod(), 0);
+    EXPECT_EQ(OptionsForm->AllMonitors(), 0);
+    EXPECT_FALSE(OptionsForm->RandomOrder());
+    EXPECT_FALSE(OptionsForm->QuietFullScreen());
+    EXPECT_EQ(OptionsForm->HotKey(), 0);
+    EXPECT_EQ(Part().HotKey().Value(), 0) << "nothing registered after Cancel";
+    // Esc is Cancel too.
+    WhileModal([] { SendMessageW(MainForm->Handle(), WM_SYSCOMMAND, TMainForm::kOptionsCommand, 0); },
+               [&] {
+                   if (!OptionsForm->Visible()) return false;
+                   OptionsForm->RandomOrderCheck.SetChecked(true);
+                   SendMessageW(OptionsForm->Handle(), WM_COMMAND, IDCANCEL, 0);
+                   return true;
+               });
+    EXPECT_FALSE(OptionsForm->RandomOrder());
+    RunOptions(change, true);
+    EXPECT_EQ(OptionsForm->FrameMethod(), 1);
+    EXPECT_EQ(OptionsForm->AllMonitors(), 1);
+    EXPECT_TRUE(OptionsForm->RandomOrder());
+    EXPECT_TRUE(OptionsForm->QuietFullScreen());
+    EXPECT_EQ(OptionsForm->HotKey(), kCtrlAltF11);
+    EXPECT_EQ(Part().HotKey().Value(), kCtrlAltF11) << "OK puts the hotkey to work";
+}
+
+// ---- the values in the registry ----
+
+TEST_F(Background, AFirstExitWritesTheSevenDefaultsAsIntegers) {
+    Start();
+    Exit();
+    for (const char* name : kOptionNames) {
+        auto v = Stored(name);
+        ASSERT_TRUE(v) << name;
+        EXPECT_EQ(v->first, static_cast<DWORD>(REG_DWORD)) << name;
+        EXPECT_EQ(v->second, Dword(0)) << name;
+    }
+}
+
+TEST_F(Background, ChosenValuesSurviveARestart) {
+    Start();
+    OptionsForm->OverlayRB.SetChecked(true);
+    OptionsForm->AllMonitorsRB.SetChecked(true);
+    OptionsForm->HotKeyEdit.SetValue(kCtrlAltF11);
+    OptionsForm->RandomOrderCheck.SetChecked(true);
+    OptionsForm->QuietFullScreenCheck.SetChecked(true);
+    OptionsForm->TrayIconCheck.SetChecked(true);
+    OptionsForm->AutoStartCheck.SetChecked(true);
+    Exit();
+    const std::map<std::string, std::int32_t> expected = {
+        {"FrameMethod", 1}, {"AllMonitors", 1}, {"TrayIcon", 1}, {"HotKey", kCtrlAltF11},
+        {"RandomOrder", 1}, {"QuietFullScreen", 1}, {"AutoStart", 1}};
+    for (const auto& [name, value] : expected) EXPECT_EQ(Stored(name.c_str()), (std::pair{DWORD{REG_DWORD}, Dword(value)})) << name;
+    Start();
+    EXPECT_EQ(OptionsForm->FrameMethod(), 1);
+    EXPECT_EQ(OptionsForm->AllMonitors(), 1);
+    EXPECT_EQ(OptionsForm->HotKey(), kCtrlAltF11);
+    EXPECT_TRUE(OptionsForm->RandomOrder());
+    EXPECT_TRUE(OptionsForm->QuietFullScreen());
+    EXPECT_TRUE(OptionsForm->TrayIcon());
+    EXPECT_TRUE(OptionsForm->AutoStart());
+    // And they work from the start: hotkey held, icon shown, entry written.
+    EXPECT_EQ(Part().HotKey().Value(), kCtrlAltF11);
+    EXPECT_TRUE(Part().Icon().Shown());
+    EXPECT_TRUE(app::AutoStartEntry::Read().has_value());
+}
+
+struct LoadCase {
+    const char* what;
+    std::vector<std::pair<const char*, std::pair<DWORD, Bytes>>> stored;
+    const wchar_t* error;  // "" for none
+    std::function<void(TOptionsForm&)> check;
+    std::map<std::string, std::int32_t> savedAtExit;
+};
+
+TEST_F(Background, HandWrittenValuesLoadAsTheOtherIntegersDo) {
+    const LoadCase cases[] = {
+        {"choices outside their pair mark neither",
+         {{"FrameMethod", {REG_DWORD, Dword(2)}}, {"AllMonitors", {REG_DWORD, Dword(-1)}}},
+         L"",
+         [](TOptionsForm& f) {
+             EXPECT_FALSE(f.ScreenCopyRB.Checked());
+             EXPECT_FALSE(f.OverlayRB.Checked());
+             EXPECT_EQ(f.FrameMethod(), -1);
+             EXPECT_EQ(f.AllMonitors(), -1);
+         },
+         {{"FrameMethod", -1}, {"AllMonitors", -1}}},
+        {"switches out of 0..1 come into it",
+         {{"RandomOrder", {REG_DWORD, Dword(7)}}, {"QuietFullScreen", {REG_DWORD, Dword(-3)}}},
+         L"",
+         [](TOptionsForm& f) {
+             EXPECT_TRUE(f.RandomOrder());
+             EXPECT_FALSE(f.QuietFullScreen());
+         },
+         {{"RandomOrder", 1}, {"QuietFullScreen", 0}}},
+        {"a hotkey the box cannot hold is none",
+         {{"HotKey", {REG_DWORD, Dword(0x12345)}}},
+         L"",
+         [](TOptionsForm& f) { EXPECT_EQ(f.HotKey(), 0); },
+         {{"HotKey", 0}}},
+        {"an integer as a string",
+         {{"FrameMethod", {REG_DWORD, Dword(1)}},
+          {"AllMonitors", {REG_SZ, Bytes("1\0", 2)}},
+          {"RandomOrder", {REG_DWORD, Dword(1)}}},
+         L"Invalid data type for 'AllMonitors'",
+         [](TOptionsForm& f) {
+             EXPECT_EQ(f.FrameMethod(), 1) << "read before the bad one";
+             EXPECT_EQ(f.AllMonitors(), 0);
+             EXPECT_FALSE(f.RandomOrder()) << "after the bad one: the default";
+         },
+         {}},
+        {"an integer of more than four bytes",
+         {{"HotKey", {REG_BINARY, Bytes(8, '\x01')}}},
+         L"Failed to get data for 'HotKey'",
+         [](TOptionsForm& f) { EXPECT_EQ(f.HotKey(), 0); },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearSettings();
+        for (const auto& [name, value] : c.stored) Put(name, value.first, value.second);
+        Start();
+        auto shown = TakeErrors();
+        if (*c.error) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0], c.error);
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000") << "the other windows load as usual";
+        c.check(*OptionsForm);
+        Exit();
+        TakeErrors();
+        for (const auto& [name, value] : c.savedAtExit)
+            EXPECT_EQ(Stored(name.c_str()), (std::pair{DWORD{REG_DWORD}, Dword(value)})) << name;
+    }
+}
+
+// ---- the tray icon ----
+
+TEST_F(Background, TrayIconIsAddedChangesWhileFlashingAndGoesAtExit) {
+    PutInt("TrayIcon", 1);
+    Start();
+    CountHolds();
+    ASSERT_EQ(NotifyLog().size(), 1u);
+    EXPECT_EQ(NotifyLog()[0].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_TRUE(NotifyLog()[0].answer) << "the shell took the icon";
+    EXPECT_EQ(NotifyLog()[0].tip, L"Vistrel — показ кадров остановлен");
+    const HICON resting = NotifyLog()[0].icon;
+    ASSERT_NE(resting, nullptr);
+
+    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(MainForm->Flasher.Running());
+    ASSERT_EQ(NotifyLog().size(), 2u);
+    EXPECT_EQ(NotifyLog()[1].message, static_cast<DWORD>(NIM_MODIFY));
+    EXPECT_TRUE(NotifyLog()[1].answer);
+    EXPECT_EQ(NotifyLog()[1].tip, L"Vistrel — кадры показываются");
+    EXPECT_NE(NotifyLog()[1].icon, resting) << "another picture while flashing";
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(NotifyLog()[1].icon, &info)) << "a real icon";
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+
+    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+    ASSERT_EQ(NotifyLog().size(), 3u);
+    EXPECT_EQ(NotifyLog()[2].icon, resting);
+    EXPECT_EQ(NotifyLog()[2].tip, L"Vistrel — показ кадров остановлен");
+
+    Exit();
+    ASSERT_EQ(NotifyLog().size(), 4u);
+    EXPECT_EQ(NotifyLog()[3].message, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_TRUE(NotifyLog()[3].answer) << "the icon was there to remove";
+}
+
+TEST_F(Background, TrayIconFollowsTheOptionAndComesBackWhenTheShellRestarts) {
+    Start();
+    EXPECT_TRUE(NotifyLog().empty()) << "off by default";
+    RunOptions([](TOptionsForm& f) { f.TrayIconCheck.SetChecked(true); }, true);
+    ASSERT_TRUE(Part().Icon().Shown());
+    // The shell's restart: the icon is added again.
+    NotifyLog().clear();
+    SendMessageW(MainForm->Handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    ASSERT_FALSE(NotifyLog().empty());
+    EXPECT_EQ(NotifyLog().back().message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_TRUE(NotifyLog().back().answer);
+    RunOptions([](TOptionsForm& f) { f.TrayIconCheck.SetChecked(false); }, true);
+    EXPECT_FALSE(Part().Icon().Shown());
+    EXPECT_EQ(NotifyLog().back().message, static_cast<DWORD>(NIM_DELETE));
+    // Without the icon a restart of the shell adds nothing.
+    NotifyLog().clear();
+    SendMessageW(MainForm->Handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(NotifyLog().empty());
+}
+
+TEST_F(Background, MinimisingHidesIntoTheTrayAndAClickBringsTheWindowBack) {
+    // Without the icon a minimised window stays on the taskbar, as before.
+    Start();
+    ShowWindow(MainForm->Handle(), SW_MINIMIZE);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(MainForm->Handle()));
+    ShowWindow(MainForm->Handle(), SW_RESTORE);
+    Exit();
+
+    PutInt("TrayIcon", 1);
+    Start();
+    HWND main = MainForm->Handle();
+    ShowWindow(main, SW_MINIMIZE);
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(main)) << "out of the taskbar";
+    // The shell reports a click on the icon as the window's callback message.
+    SendMessageW(main, app::Background::kTrayMessage, app::TrayIcon::kId, WM_LBUTTONUP);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_FALSE(IsIconic(main));
+}
+
+TEST_F(Background, TheTrayMenuStartsStopsShowsAndExitsAsTheCloseBoxDoes) {
+    PutInt("TrayIcon", 1);
+    Start();
+    CountHolds();
+    auto items = [&] {
+        app::UniqueMenu menu = Part().TrayMenu();
+        std::vector<std::wstring> texts;
+        for (int i = 0; i < GetMenuItemCount(menu.Get()); ++i) {
+            wchar_t text[32] = {};
+            GetMenuStringW(menu.Get(), i, text, 32, MF_BYPOSITION);
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    EXPECT_EQ(items(), (std::vector<std::wstring>{L"Старт", L"Показать", L"", L"Выход"}));
+    Part().TrayCommand(app::Background::kMenuStartStop);
+    EXPECT_TRUE(MainForm->Flasher.Running());
+    EXPECT_EQ(MainForm->StartBtn.Text(), L"Стоп") << "the same as the button";
+    EXPECT_EQ(items(), (std::vector<std::wstring>{L"Стоп", L"Показать", L"", L"Выход"}));
+    Part().TrayCommand(app::Background::kMenuStartStop);
+    EXPECT_FALSE(MainForm->Flasher.Running());
+
+    MainForm->Hide();
+    Part().TrayCommand(app::Background::kMenuShow);
+    EXPECT_TRUE(IsWindowVisible(MainForm->Handle()));
+
+    // The menu opens on a right click, as the shell reports it, and closes without a command.
+    bool opened = false;
+    WhileModal([] { SendMessageW(MainForm->Handle(), app::Background::kTrayMessage, app::TrayIcon::kId, WM_RBUTTONUP); },
+               [&] {
+                   for (HWND h : ThreadWindows()) {
+                       wchar_t cls[16] = {};
+                       GetClassNameW(h, cls, 16);
+                       if (std::wstring(cls) == L"#32768") opened = true;
+                   }
+                   if (opened) EndMenu();
+                   return opened;
+               });
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(MainForm->Flasher.Running());
+
+    // Выход: the loop ends as with the close box, and every window saves.
+    MainForm->FrameTextEdit.SetText(L"сохранено при выходе");
+    Part().TrayCommand(app::Background::kMenuExit);
+    ui::Application::Instance().Run(false);  // returns once the quit request comes through
+    Exit();
+    EXPECT_TRUE(Stored("Text").has_value());
+    EXPECT_EQ(Stored("TrayIcon"), (std::pair{DWORD{REG_DWORD}, Dword(1)}));
+    EXPECT_EQ(NotifyLog().back().message, static_cast<DWORD>(NIM_DELETE));
+}
+
+// ---- the hotkey ----
+
+TEST_F(Background, TheHotkeyIsHeldWhileRunningAndTogglesFlashing) {
+    PutInt("HotKey", kCtrlAltF11);
+    Start();
+    CountHolds();
+    EXPECT_EQ(Part().HotKey().Value(), kCtrlAltF11);
+    // Held system-wide: nobody else can have it now.
+    EXPECT_FALSE(RegisterHotKey(nullptr, 0x7001, kCtrlAltMods, VK_F11));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HOTKEY_ALREADY_REGISTERED));
+    // The system reports the key as WM_HOTKEY with our id; it works with the window hidden.
+    MainForm->Hide();
+    PostMessageW(MainForm->Handle(), WM_HOTKEY, app::GlobalHotKey::kId, MAKELPARAM(kCtrlAltMods, VK_F11));
+    Pump();
+    EXPECT_TRUE(MainForm->Flasher.Running());
+    EXPECT_EQ(MainForm->StartBtn.Text(), L"Стоп");
+    PostMessageW(MainForm->Handle(), WM_HOTKEY, app::GlobalHotKey::kId, MAKELPARAM(kCtrlAltMods, VK_F11));
+    Pump();
+    EXPECT_FALSE(MainForm->Flasher.Running());
+    Exit();
+    // Given back at exit.
+    ASSERT_TRUE(RegisterHotKey(nullptr, 0x7001, kCtrlAltMods, VK_F11));
+    UnregisterHotKey(nullptr, 0x7001);
+}
+
+TEST_F(Background, ATakenHotkeyIsReportedAndTheOptionStaysOff) {
+    // Another program holds Ctrl+Alt+F11.
+    ASSERT_TRUE(RegisterHotKey(nullptr, 0x7002, kCtrlAltMods, VK_F11));
+    struct Release {
+        ~Release() { UnregisterHotKey(nullptr, 0x7002); }
+    } release;
+
+    // Chosen in the options window.
+    Start();
+    RunOptions([](TOptionsForm& f) { f.HotKeyEdit.SetValue(kCtrlAltF11); }, true);
+    auto shown = TakeErrors();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(L"Ctrl+Alt+"), std::wstring::npos) << testing::PrintToString(shown[0]);
+    EXPECT_NE(shown[0].find(L"уже занято другой программой"), std::wstring::npos);
+    EXPECT_EQ(OptionsForm->HotKey(), 0) << "the box shows no hotkey";
+    EXPECT_EQ(Part().HotKey().Value(), 0);
+    Exit();
+    EXPECT_EQ(Stored("HotKey"), (std::pair{DWORD{REG_DWORD}, Dword(0)}));
+
+    // Stored from an earlier run.
+    PutInt("HotKey", kCtrlAltF11);
+    Start();
+    shown = TakeErrors();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(L"уже занято"), std::wstring::npos);
+    EXPECT_EQ(OptionsForm->HotKey(), 0);
+}
+
+// ---- start with Windows ----
+
+TEST_F(Background, TheRunEntryIsWrittenWithTheQuotedPathAndRemovedWhenOff) {
+    Start();
+    EXPECT_FALSE(app::AutoStartEntry::Read().has_value());
+    const std::wstring path = app::AutoStartEntry::ProgramPath();
+    RunOptions([](TOptionsForm& f) { f.AutoStartCheck.SetChecked(true); }, true);
+    EXPECT_EQ(app::AutoStartEntry::Read(), L"\"" + path + L"\"");
+    RunOptions([](TOptionsForm& f) { f.TrayIconCheck.SetChecked(true); }, true);
+    EXPECT_EQ(app::AutoStartEntry::Read(), L"\"" + path + L"\" /tray") << "starts in the tray when it has an icon";
+    // Other entries of the key are left alone.
+    HKEY run;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, app::AutoStartEntry::kRunKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &run, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(run, L"Other", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"x"), 4);
+    RunOptions([](TOptionsForm& f) { f.AutoStartCheck.SetChecked(false); }, true);
+    EXPECT_FALSE(app::AutoStartEntry::Read().has_value());
+    EXPECT_EQ(RegQueryValueExW(run, L"Other", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    RegDeleteValueW(run, L"Other");
+    RegCloseKey(run);
+}
+
+// ---- the command line ----
+
+TEST_F(Background, StartSwitchFlashesOnceTheLoopRuns) {
+    Start(L"/unknown /START");
+    CountHolds();
+    EXPECT_TRUE(MainForm->Flasher.Running()) << "switched on by the start-up's own message";
+    EXPECT_TRUE(MainForm->MainTimer.Enabled());
+    MainForm->MainTimerTimer();
+    EXPECT_EQ(holds, 1) << "a frame was shown";
+    EXPECT_EQ(MainForm->StartBtn.Text(), L"Стоп");
+}
+
+TEST_F(Background, TraySwitchHidesTheWindowOnlyWithTheIcon) {
+    Start(L"/tray");
+    EXPECT_FALSE(MainForm->StartsInTray()) << "no icon to come back by";
+    Exit();
+    PutInt("TrayIcon", 1);
+    Start(L"/tray");
+    EXPECT_TRUE(MainForm->StartsInTray());
+    EXPECT_FALSE(IsWindowVisible(MainForm->Handle()));
+    EXPECT_FALSE(MainForm->Flasher.Running());
+    SendMessageW(MainForm->Handle(), app::Background::kTrayMessage, app::TrayIcon::kId, WM_LBUTTONUP);
+    EXPECT_TRUE(IsWindowVisible(MainForm->Handle()));
+}
+
+// ---- quiet while the user is busy ----
+
+TEST_F(Background, ABusyTickDrawsNothingAndFramesComeBackAfterwards) {
+    Start();
+    CountHolds();
+    MainForm->Hide();
+    OptionsForm->QuietFullScreenCheck.SetChecked(true);
+    engine::UserBusy::QueryStateCall = &FakeQueryState;
+    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(MainForm->Flasher.Running());
+    Pump();
+    Sleep(50);
+    Pump();
+    PaintPattern();
+    const ScreenShot before = CaptureScreen();
+    const struct {
+        QUERY_USER_NOTIFICATION_STATE state;
+        bool quiet;
+    } states[] = {
+        {QUNS_BUSY, true},          {QUNS_RUNNING_D3D_FULL_SCREEN, true}, {QUNS_PRESENTATION_MODE, true},
+        {QUNS_NOT_PRESENT, true},   {QUNS_ACCEPTS_NOTIFICATIONS, false},  {QUNS_QUIET_TIME, false},
+        {QUNS_APP, false},
+    };
+    for (const auto& s : states) {
+        SCOPED_TRACE(testing::Message() << "state " << s.state);
+        FakeState() = s.state;
+        holds = 0;
+        MainForm->MainTimerTimer();
+        EXPECT_EQ(holds, s.quiet ? 0 : 1);
+        if (s.quiet) {
+            EXPECT_TRUE(CaptureScreen() == before) << "nothing drawn";
+        }
+    }
+    // With the option off, a full-screen program gets frames as before.
+    OptionsForm->QuietFullScreenCheck.SetChecked(false);
+    FakeState() = QUNS_BUSY;
+    holds = 0;
+    MainForm->MainTimerTimer();
+    EXPECT_EQ(holds, 1);
+}
+
+TEST_F(Background, WineIsNeverBusy) {
+    // The real calls: Wine's notification state, and the input desktop being the user's own.
+    EXPECT_FALSE(engine::UserBusy::Now());
+}
+
+}  // namespace

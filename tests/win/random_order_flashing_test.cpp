@@ -1,0 +1,179 @@
+// Random order through the real engine: the text file's lines and the folder's pictures, dealt by
+// a seeded generator, recognised on the screen while each frame is up.
+#include "ProgramFixture.h"
+#include "ScreenShot.h"
+
+#include "../common/TestPictures.h"
+#include "dialogs/OptionsDlg.h"
+#include "dialogs/PictPositionDlg.h"
+#include "dialogs/PictSettingsDlg.h"
+#include "dialogs/TextPositionDlg.h"
+#include "dialogs/TextSettingsDlg.h"
+#include "engine/FolderCycle.h"
+#include "engine/RandomOrder.h"
+#include "ui/AnsiText.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace testing_support;
+
+constexpr std::uint32_t kSeed = 2024;
+
+std::wstring TempDir() {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    std::wstring d = std::wstring(dir) + L"vistrel-random-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    CreateDirectoryW(d.c_str(), nullptr);
+    return d;
+}
+
+void WriteBytes(const std::wstring& path, const void* data, size_t size) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(h, data, static_cast<DWORD>(size), &written, nullptr);
+    CloseHandle(h);
+}
+
+class RandomFlashing : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        MainForm->Flasher.Hold = [this](int) { during = CaptureScreen(); };
+        MainForm->IntervalEdit.SetValue(9999);  // ticks come from the test
+        MainForm->Hide();
+        Pump();
+        dir = TempDir();
+        TextSettingsForm->ColorShape.SetBrushColor(RGB(255, 0, 0));
+        TextPositionForm->GAlignCB.SetItemIndex(0);
+        TextPositionForm->VAlignCB.SetItemIndex(0);
+    }
+    void TearDown() override {
+        if (MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((dir + L"*").c_str(), &fd);
+        if (h != INVALID_HANDLE_VALUE) {
+            do {
+                std::wstring n = fd.cFileName;
+                if (n != L"." && n != L"..") DeleteFileW((dir + n).c_str());
+            } while (FindNextFileW(h, &fd));
+            FindClose(h);
+        }
+        RemoveDirectoryW(dir.c_str());
+        ProgramTest::TearDown();
+    }
+    void Toggle() {
+        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+        Pump();
+    }
+    ScreenShot Frame() {
+        during = {};
+        MainForm->MainTimerTimer();
+        return during;
+    }
+    // The order a generator with kSeed deals count items in, over frames frames.
+    static std::vector<std::size_t> Expected(std::size_t count, int frames) {
+        engine::RandomOrder order(kSeed);
+        order.Reset(count);
+        std::vector<std::size_t> out;
+        for (int i = 0; i < frames; ++i) out.push_back(order.Next());
+        return out;
+    }
+    // Which of the looks a screenshot is; -1 for none.
+    static int Which(const std::vector<ScreenShot>& looks, const ScreenShot& shot) {
+        for (size_t i = 0; i < looks.size(); ++i)
+            if (looks[i] == shot) return static_cast<int>(i);
+        return -1;
+    }
+
+    ScreenShot during;
+    std::wstring dir;
+};
+
+TEST_F(RandomFlashing, TheTextFilesLinesComeEachOncePerRoundInTheSeededOrder) {
+    const std::vector<std::wstring> lines = {L"Один", L"Два", L"Три", L"Четыре", L"Пять"};
+    // What each line looks like, drawn from the main window's text box.
+    std::vector<ScreenShot> looks;
+    Toggle();
+    for (const auto& line : lines) {
+        MainForm->FrameTextEdit.SetText(line);
+        looks.push_back(Frame());
+    }
+    Toggle();
+    std::string file;
+    for (const auto& line : lines) file += ui::ToAnsi(line) + "\r\n";
+    WriteBytes(dir + L"lines.txt", file.data(), file.size());
+    TextSettingsForm->TextFileCheck.SetChecked(true);
+    TextSettingsForm->TextFileEdit.SetText(dir + L"lines.txt");
+    MainForm->FrameTextEdit.SetText(L"не из файла");
+
+    // Off: the file's own order, as before.
+    Toggle();
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(Which(looks, Frame()), static_cast<int>(i % 5)) << "frame " << i;
+    Toggle();
+
+    OptionsForm->RandomOrderCheck.SetChecked(true);
+    MainForm->Flasher.SeedRandomOrder(kSeed);
+    Toggle();
+    DeleteFileW((dir + L"lines.txt").c_str());  // read whole at Start: the file is not needed now
+    std::vector<int> shown;
+    for (int i = 0; i < 15; ++i) shown.push_back(Which(looks, Frame()));
+    std::vector<int> expected;
+    for (std::size_t i : Expected(5, 15)) expected.push_back(static_cast<int>(i));
+    EXPECT_EQ(shown, expected);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<int> r(shown.begin() + round * 5, shown.begin() + round * 5 + 5);
+        std::sort(r.begin(), r.end());
+        EXPECT_EQ(r, (std::vector<int>{0, 1, 2, 3, 4})) << "round " << round;
+        if (round) {
+            EXPECT_NE(shown[round * 5], shown[round * 5 - 1]) << "round " << round;
+        }
+    }
+    EXPECT_NE(expected, (std::vector<int>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1, 2, 3, 4})) << "not the file's order";
+}
+
+TEST_F(RandomFlashing, TheFoldersPicturesComeEachOncePerRoundAndABadOneIsReportedAndPassed) {
+    const std::uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
+    for (int i = 0; i < 4; ++i) {
+        testpict::Grid g{40, 30, std::vector<std::uint32_t>(40 * 30, colours[i])};
+        testpict::Bytes bmp = testpict::MakeBmp(g, {});
+        WriteBytes(dir + L"p" + std::to_wstring(i) + L".bmp", bmp.data(), bmp.size());
+    }
+    WriteBytes(dir + L"notes.txt", "x", 1);  // no picture: never dealt
+    MainForm->PictRB.SetChecked(true);
+    MainForm->TextRB.SetChecked(false);
+    PictPositionForm->SpeedButtonClick(PictPositionForm->SpeedButton1);
+    PictPositionForm->RadioButton1.SetChecked(true);  // own size, top left
+    PictPositionForm->RadioButton2.SetChecked(false);
+    PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
+    PictSettingsForm->PictFolderEdit.SetText(dir);
+    OptionsForm->RandomOrderCheck.SetChecked(true);
+    MainForm->Flasher.SeedRandomOrder(kSeed);
+    Toggle();
+    ASSERT_TRUE(MainForm->Flasher.Running());
+
+    // The order the folder lists its pictures in, as the engine deals from it.
+    std::vector<std::uint32_t> listed;
+    for (const auto& pick : engine::FolderPictures(dir)) {
+        std::wstring name = pick.path.substr(dir.size());
+        listed.push_back(colours[name[1] - L'0']);
+    }
+    ASSERT_EQ(listed.size(), 4u);
+    std::vector<std::uint32_t> shown, expected;
+    for (int i = 0; i < 12; ++i) shown.push_back(Frame().At(5, 5));
+    for (std::size_t i : Expected(4, 12)) expected.push_back(listed[i]);
+    EXPECT_EQ(shown, expected);
+
+    // A picture gone since Start: its frame reports the file's error, the next one moves on.
+    const std::size_t next = Expected(4, 13)[12];
+    const std::wstring gone = dir + L"p" + std::to_wstring(std::find(std::begin(colours), std::end(colours), listed[next]) - std::begin(colours)) + L".bmp";
+    ASSERT_TRUE(DeleteFileW(gone.c_str()));
+    Frame();
+    ASSERT_EQ(errors.size(), 1u);
+    errors.clear();
+    EXPECT_NE(Frame().At(5, 5), 0u) << "flashing goes on";
+}
+
+}  // namespace
