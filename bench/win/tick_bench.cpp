@@ -6,6 +6,7 @@
 #include "dialogs/TextPositionDlg.h"
 #include "dialogs/TextSettingsDlg.h"
 #include "engine/Flashing.h"
+#include "settings/Registry.h"
 #include "ui/Application.h"
 
 #include <algorithm>
@@ -43,6 +44,12 @@ void Copy(HDC to, HDC from, const engine::Rect& r) {
 }  // namespace
 
 int main() {
+    // The figures are those of the default frame: no stored settings to start from (bench.sh
+    // gives each run a fresh Wine prefix) and none left behind.
+    if (settings::TRegistry().KeyExists(L"\\Software\\Lumovant\\Vistrel")) {
+        std::fprintf(stderr, "stored settings found: run the tick benchmark in a fresh Wine prefix\n");
+        return 1;
+    }
     app::StartUp(GetModuleHandleW(nullptr));
     MainForm->Hide();
     engine::Start();
@@ -104,6 +111,7 @@ int main() {
                     letters, fit.height, fit.measurements, walk.measurements, Median(frame), ticks);
     }
     engine::Stop();
-    app::ShutDown();
+    // No app::ShutDown: the windows would save the texts set above as the user's settings.
+    // The process's end takes them away.
     return 0;
 }
