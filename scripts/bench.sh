@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Prints the speed figures: the portable search natively, then a frame tick under Wine at
-# 1280 x 1024 and at 1920 x 1080. Nothing here passes or fails on a time.
+# 1280 x 1024 and at 1920 x 1080, then the start-up against a bare one-window program. Every
+# Wine run has a fresh prefix, so each starts from no stored settings. Nothing here passes or
+# fails on a time.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
@@ -22,16 +24,27 @@ fi
 build/native/jpeg_bench "$photo"
 bash scripts/build.sh x86_64 >/dev/null || exit 1
 source scripts/wine-env.sh
-export WINEPREFIX
-WINEPREFIX=$(mktemp -d /tmp/vistrel-bench.XXXXXX)
-cleanup() { stop_wine; stop_xvfb; rm -rf "$WINEPREFIX"; }
+export WINEPREFIX=""
+cleanup() { stop_wine; stop_xvfb; [[ -n $WINEPREFIX ]] && rm -rf "$WINEPREFIX"; WINEPREFIX=""; }
 trap cleanup EXIT
-for size in 1280x1024x24 1920x1080x24; do
-    start_xvfb "${VISTREL_BENCH_DISPLAY:-130}" "$size" || exit 1
+# A fresh Wine prefix (no stored settings) on a fresh screen of size $1.
+fresh_wine() {
+    WINEPREFIX=$(mktemp -d /tmp/vistrel-bench.XXXXXX)
+    start_xvfb "${VISTREL_BENCH_DISPLAY:-130}" "$1" || exit 1
     init_prefix
+}
+for size in 1280x1024x24 1920x1080x24; do
+    fresh_wine "$size"
     set_managed vistrel_tickbench.exe N
     timeout 300 $WINE64 build/x86_64/vistrel_tickbench.exe
     timeout 300 $WINE64 build/x86_64/picture_bench.exe "$(winepath -w "$photo" 2>/dev/null || echo "$photo")"
-    stop_wine
-    stop_xvfb
+    cleanup
 done
+# Start-up: the program's first start and the bare window, 10 each, interleaved; both are
+# ended as soon as their window shows, so neither saves anything.
+fresh_wine 1280x1024x24
+set_managed vistrel.exe N
+set_managed bare_window.exe N
+timeout 600 $WINE64 build/x86_64/startup_bench.exe 10 "$(winepath -w build/x86_64/bare_window.exe)" \
+    "$(winepath -w build/x86_64/vistrel.exe)"
+cleanup

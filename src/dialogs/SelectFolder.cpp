@@ -19,6 +19,12 @@ void TSelectFolderDialog::BuildControls() {
     CancelButton.OnClick = [this] { CancelButtonClick(); };
 }
 
+LRESULT TSelectFolderDialog::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    // The folders are read as the chooser is first shown (before it paints), not at start.
+    if (msg == WM_SHOWWINDOW && wp) ShellTreeView.Populate();
+    return TForm::WndProc(msg, wp, lp);
+}
+
 bool TSelectFolderDialog::Execute() {
     FormShow();
     ShowModal();

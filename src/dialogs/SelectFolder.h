@@ -25,6 +25,7 @@ public:
 
 protected:
     void BuildControls() override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     std::wstring SelectedFolder;

@@ -98,18 +98,15 @@ ShellFolderTree::~ShellFolderTree() {
 }
 
 void ShellFolderTree::Create(Bounds bounds, const FontDesc& font) {
-    // The shell's menus and renaming need OLE on this thread.
-    comReady_ = SUCCEEDED(OleInitialize(nullptr));
     CreateWindowFor(WC_TREEVIEWW, L"",
                     WS_TABSTOP | WS_GROUP | TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS |
                         TVS_SHOWSELALWAYS,
                     WS_EX_CLIENTEDGE, bounds, font);
     TreeView_SetIndent(hwnd_, 19);
-    SHFILEINFOW info{};
-    auto images = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(
-        L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-    if (images) TreeView_SetImageList(hwnd_, images, TVSIL_NORMAL);  // the system's; never freed
-    Rebuild();
+}
+
+void ShellFolderTree::Populate() {
+    if (!shellReady_) Rebuild();
 }
 
 ShellFolderTree::Node* ShellFolderTree::NodeOf(HTREEITEM item) const {
@@ -140,6 +137,15 @@ HTREEITEM ShellFolderTree::Insert(HTREEITEM parent, UniquePidl pidl, bool hasChi
 }
 
 void ShellFolderTree::Rebuild() {
+    if (!shellReady_) {
+        shellReady_ = true;
+        // The shell's menus and renaming need OLE on this thread.
+        comReady_ = SUCCEEDED(OleInitialize(nullptr));
+        SHFILEINFOW info{};
+        auto images = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(
+            L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+        if (images) TreeView_SetImageList(hwnd_, images, TVSIL_NORMAL);  // the system's; never freed
+    }
     TreeView_DeleteAllItems(hwnd_);
     nodes_.clear();
     PIDLIST_ABSOLUTE raw = nullptr;
@@ -188,8 +194,15 @@ void ShellFolderTree::Fill(HTREEITEM item) {
     }
 }
 
-HTREEITEM ShellFolderTree::Root() const { return TreeView_GetRoot(hwnd_); }
-HTREEITEM ShellFolderTree::Selected() const { return TreeView_GetSelection(hwnd_); }
+HTREEITEM ShellFolderTree::Root() {
+    Populate();
+    return TreeView_GetRoot(hwnd_);
+}
+
+HTREEITEM ShellFolderTree::Selected() {
+    Populate();
+    return TreeView_GetSelection(hwnd_);
+}
 
 std::wstring ShellFolderTree::Label(HTREEITEM item) const {
     wchar_t buf[MAX_PATH] = {};
@@ -210,7 +223,7 @@ std::vector<std::wstring> ShellFolderTree::ChildLabels(HTREEITEM item) {
     return labels;
 }
 
-std::wstring ShellFolderTree::SelectedPath() const {
+std::wstring ShellFolderTree::SelectedPath() {
     Node* node = NodeOf(Selected());
     if (!node) return {};
     std::wstring path = NameOf(node->pidl.Get(), SIGDN_DESKTOPABSOLUTEPARSING);

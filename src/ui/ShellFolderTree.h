@@ -24,15 +24,20 @@ public:
     explicit ShellFolderTree(TForm& form);
     ~ShellFolderTree() override;
 
+    // Makes the empty tree window. The shell is not asked anything yet: reading the namespace
+    // and the system's icons is slow, and a chooser made at start may never be opened.
     void Create(Bounds bounds, const FontDesc& font);
+    // Fills the tree on its first showing or reading; later calls do nothing.
+    void Populate();
     // Clears the tree: one top node for the desktop, expanded one level and selected.
     void Rebuild();
 
-    HTREEITEM Root() const;
-    HTREEITEM Selected() const;
+    // The tree is populated before any of these reads it.
+    HTREEITEM Root();
+    HTREEITEM Selected();
     // The selected folder's full parsing name from the desktop; a folder with no directory
     // (parsing name "::{...}") gives its display name. Empty when nothing is selected.
-    std::wstring SelectedPath() const;
+    std::wstring SelectedPath();
     // Expands the tree down to a folder given by its path and selects it.
     bool SelectPath(const std::wstring& path);
     // Reads a node's level now, as expanding it would; the labels of its children.
@@ -56,6 +61,7 @@ private:
     void Fill(HTREEITEM item);
     bool EndLabelEdit(const NMTVDISPINFOW& info);
 
+    bool shellReady_ = false;  // OLE and the system's icons have been set up
     bool comReady_ = false;
     HTREEITEM menuItem_ = nullptr;
     std::vector<std::unique_ptr<Node>> nodes_;  // every node's data, owned here

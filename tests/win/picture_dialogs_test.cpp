@@ -205,6 +205,21 @@ TEST_F(PictSettings, LayoutAndDefaults) {
     EXPECT_FALSE(GetWindowLongW(s.ShellTreeView.Handle(), GWL_STYLE) & TVS_LINESATROOT);
 }
 
+TEST_F(PictSettings, TheFoldersAreReadWhenTheChooserFirstShowsNotAtStart) {
+    HWND tree = SelectFolderDialog->ShellTreeView.Handle();
+    EXPECT_EQ(TreeView_GetCount(tree), 0u) << "start-up reads no folders";
+    Choose([](TSelectFolderDialog& s) {
+        // Read on the showing itself, before anything asks the tree.
+        HWND h = s.ShellTreeView.Handle();
+        HTREEITEM root = TreeView_GetRoot(h);
+        EXPECT_TRUE(root);
+        EXPECT_EQ(TreeView_GetSelection(h), root);
+        EXPECT_GT(TreeView_GetCount(h), 1u) << "the desktop's own level is read too";
+        EXPECT_TRUE(TreeView_GetImageList(h, TVSIL_NORMAL)) << "with the system's icons";
+        Press(s.CancelButton);
+    });
+}
+
 TEST_F(PictSettings, ChoosingAtOnceGivesTheDesktopFolderAndCancellingKeepsTheField) {
     TPictSettingsForm& f = *PictSettingsForm;
     wchar_t desktop[MAX_PATH] = {};
