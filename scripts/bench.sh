@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Prints the speed figures: the portable search natively, then a frame tick under Wine at
-# 1280 x 1024 and at 1920 x 1080, then the start-up against a bare one-window program. Every
+# 1280 x 1024, 1920 x 1080 and 3840 x 2160, then the start-up against a bare one-window program. Every
 # Wine run has a fresh prefix, so each starts from no stored settings. Nothing here passes or
 # fails on a time.
 set -uo pipefail
@@ -33,7 +33,7 @@ fresh_wine() {
     start_xvfb "${VISTREL_BENCH_DISPLAY:-130}" "$1" || exit 1
     init_prefix
 }
-for size in 1280x1024x24 1920x1080x24; do
+for size in 1280x1024x24 1920x1080x24 3840x2160x24; do
     fresh_wine "$size"
     set_managed vistrel_tickbench.exe N
     timeout 300 $WINE64 build/x86_64/vistrel_tickbench.exe

@@ -622,6 +622,13 @@ TEST_F(Flashing, AScreenThatChangesSizeWhileFlashingIsFollowedAndPaintedBack) {
     EXPECT_TRUE(CaptureScreen() == before);
 }
 
+// Another thread's look at the screen, well inside a 250 ms hold.
+DWORD WINAPI LookMidHold(void* shot) {
+    Sleep(120);
+    *static_cast<ScreenShot*>(shot) = CaptureScreen();
+    return 0;
+}
+
 TEST_F(Flashing, StopClickedDuringARealHoldComesAfterTheRestore) {
     TextSettingsForm->ColorShape.SetBrushColor(kRed);
     MainForm->LongEdit.SetValue(250);
@@ -631,11 +638,7 @@ TEST_F(Flashing, StopClickedDuringARealHoldComesAfterTheRestore) {
     // the screen meanwhile.
     PostMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
     ScreenShot midHold;
-    HANDLE looker = CreateThread(nullptr, 0, [](void* p) -> DWORD {
-        Sleep(120);
-        *static_cast<ScreenShot*>(p) = CaptureScreen();
-        return 0;
-    }, &midHold, 0, nullptr);
+    HANDLE looker = CreateThread(nullptr, 0, &LookMidHold, &midHold, 0, nullptr);
     ASSERT_TRUE(looker);
     MainForm->MainTimerTimer();
     WaitForSingleObject(looker, INFINITE);
