@@ -101,8 +101,8 @@ int main() {
              MainForm->TextRB.SetChecked(false);
              MainForm->PictRB.SetChecked(true);
              MainForm->PictPathEdit.SetText(picture);
-             PictPositionForm->RadioButton2.SetChecked(true);
-             PictPositionForm->RadioButton1.SetChecked(false);
+             PictPositionForm->FitToScreenRB.SetChecked(true);
+             PictPositionForm->OwnSizeRB.SetChecked(false);
          }},
     };
 
@@ -117,6 +117,8 @@ int main() {
         HDC screen = flasher.ScreenDC();
         engine::OffscreenPicture whole(screen, W, H), part(screen, std::max(r.Width(), 1), std::max(r.Height(), 1));
         const double wholeMs = CopyMs(screen, whole.Handle(), {0, 0, W, H}, 0);
+        // The copies' pictures are new: their pages are touched once before anything is timed.
+        CopyMs(screen, part.Handle(), r, 0);
         const double engineMs = MedianMs(kRuns, [&] {
             engine::CopyPixels(part.Handle(), 0, 0, screen, r.left, r.top, r.Width(), r.Height(), true);
             engine::CopyPixels(screen, r.left, r.top, part.Handle(), 0, 0, r.Width(), r.Height(), true);
@@ -124,7 +126,7 @@ int main() {
         });
         double cheapest = 1e9;
         int cheapestBand = 0;
-        for (int band : {0, 16 << 10, 32 << 10, 64 << 10, 120 << 10, 256 << 10, 1 << 20}) {
+        for (int band : {0, 16 << 10, 32 << 10, 64 << 10, 120 << 10, 256 << 10, 512 << 10, 1 << 20, 2 << 20}) {
             const double t = CopyMs(screen, part.Handle(), r, band);
             if (t < cheapest) cheapest = t, cheapestBand = band;
         }

@@ -10,10 +10,11 @@ namespace engine {
 namespace {
 // Copies a rectangle between two surfaces, unscaled. Wine's X11 driver reads and writes the
 // screen through buffers of the copy's size that it allocates, faults in and frees on every
-// call; copies of at most ~120 KB stay in memory that its allocator reuses and run several times
-// faster (a whole 1280 x 1024 screen: 40 ms at once, under 4 ms in bands). Windows copies a
+// call; past a few megabytes that costs more than the copy itself (a whole 1920 x 1080 screen:
+// about 50 ms a copy). In bands of at most 1 MB it stays within the cheapest way the benchmark
+// finds for each frame's rectangle (bands of 16 KB to 1 MB, or one call). Windows copies a
 // rectangle in one pass, so there it stays one call.
-constexpr int kWineBandBytes = 120 * 1024;
+constexpr int kWineBandBytes = 1024 * 1024;
 }  // namespace
 
 void CopyPixels(HDC to, int tx, int ty, HDC from, int fx, int fy, int w, int h, bool bands) {
