@@ -26,8 +26,8 @@ using ui::fsUnderline;
 using ui::UiFont;
 using ui::Within;
 
-constexpr Bounds kGroupBox1{10, 5, 405, 145};
-constexpr Bounds kGroupBox2{10, 155, 405, 90};
+constexpr Bounds kContentGroup{10, 5, 405, 145};
+constexpr Bounds kTimingGroup{10, 155, 405, 90};
 }  // namespace
 
 TMainForm::TMainForm()
@@ -46,34 +46,34 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildControls() {
     // Creation order is the keyboard order; frames come last so they lie beneath.
-    TextRB.Create(Within(kGroupBox1, {10, 20, 113, 17}), L"Текст", UiFont(13, clBlack, fsBold),
+    TextRB.Create(Within(kContentGroup, {10, 20, 113, 17}), L"Текст", UiFont(13, clBlack, fsBold),
                   true, true);
-    PictRB.Create(Within(kGroupBox1, {10, 85, 125, 17}), L"Изображение",
+    PictRB.Create(Within(kContentGroup, {10, 85, 125, 17}), L"Изображение",
                   UiFont(13, clBlack, fsBold), false, false);
-    FrameTextEdit.Create(Within(kGroupBox1, {15, 45, 300, 24}), L"Здесь должен быть ваш текст",
+    FrameTextEdit.Create(Within(kContentGroup, {15, 45, 300, 24}), L"Здесь должен быть ваш текст",
                          UiFont(13));
-    PictPathEdit.Create(Within(kGroupBox1, {15, 110, 300, 24}), L"Изображение не выбрано",
+    PictPathEdit.Create(Within(kContentGroup, {15, 110, 300, 24}), L"Изображение не выбрано",
                         UiFont(13), true);
     StartBtn.Create({10, 253, 80, 35}, L"Старт", UiFont(16, clBlack, fsBold));
-    IntervalEdit.Create(Within(kGroupBox2, {237, 20, 55, 26}), UiFont(13), 300, 9999, 1000);
-    LongEdit.Create(Within(kGroupBox2, {237, 55, 55, 26}), UiFont(13), 1, 250, 40);
+    IntervalEdit.Create(Within(kTimingGroup, {237, 20, 55, 26}), UiFont(13), 300, 9999, 1000);
+    LongEdit.Create(Within(kTimingGroup, {237, 55, 55, 26}), UiFont(13), 1, 250, 40);
     AboutBtn.Create({304, 253, 110, 35}, L"О программе", UiFont(13, clBlack, fsBold));
     HelpBtn.Create({210, 253, 90, 35}, L"Справка", UiFont(16, clBlack, fsBold));
 
-    FontButton.Create(Within(kGroupBox1, {320, 44, 24, 24}), IDB_GLYPH_FONT);
-    TextPositionButton.Create(Within(kGroupBox1, {347, 44, 24, 24}), IDB_GLYPH_POSITION);
-    TextSettingsButton.Create(Within(kGroupBox1, {374, 44, 24, 24}), IDB_GLYPH_SETTINGS);
-    OpenPicButton.Create(Within(kGroupBox1, {320, 110, 24, 24}), IDB_GLYPH_OPEN);
-    PictPositionButton.Create(Within(kGroupBox1, {347, 110, 24, 24}), IDB_GLYPH_POSITION);
-    PictSettingsButton.Create(Within(kGroupBox1, {374, 110, 24, 24}), IDB_GLYPH_SETTINGS);
-    Bevel1.Create(Within(kGroupBox1, {5, 77, 393, 3}));
-    Label1.Create(Within(kGroupBox2, {10, 24, 222, 16}), L"Интервал между показами кадра:", UiFont(13));
-    Label3.Create(Within(kGroupBox2, {297, 24, 87, 16}), L"миллисекунд", UiFont(13));
-    Label2.Create(Within(kGroupBox2, {45, 60, 187, 16}), L"Длительность показа кадра:", UiFont(13));
-    Label4.Create(Within(kGroupBox2, {297, 58, 87, 16}), L"миллисекунд", UiFont(13));
+    FontButton.Create(Within(kContentGroup, {320, 44, 24, 24}), IDB_GLYPH_FONT);
+    TextPositionButton.Create(Within(kContentGroup, {347, 44, 24, 24}), IDB_GLYPH_POSITION);
+    TextSettingsButton.Create(Within(kContentGroup, {374, 44, 24, 24}), IDB_GLYPH_SETTINGS);
+    OpenPicButton.Create(Within(kContentGroup, {320, 110, 24, 24}), IDB_GLYPH_OPEN);
+    PictPositionButton.Create(Within(kContentGroup, {347, 110, 24, 24}), IDB_GLYPH_POSITION);
+    PictSettingsButton.Create(Within(kContentGroup, {374, 110, 24, 24}), IDB_GLYPH_SETTINGS);
+    ContentDivider.Create(Within(kContentGroup, {5, 77, 393, 3}));
+    IntervalLabel.Create(Within(kTimingGroup, {10, 24, 222, 16}), L"Интервал между показами кадра:", UiFont(13));
+    IntervalUnitLabel.Create(Within(kTimingGroup, {297, 24, 87, 16}), L"миллисекунд", UiFont(13));
+    DurationLabel.Create(Within(kTimingGroup, {45, 60, 187, 16}), L"Длительность показа кадра:", UiFont(13));
+    DurationUnitLabel.Create(Within(kTimingGroup, {297, 58, 87, 16}), L"миллисекунд", UiFont(13));
     UrlLabel.CreateLink({103, 264, 95, 13}, app::kWebAddress, UiFont(11, clBlue, fsBold | fsUnderline));
-    GroupBox1.Create(kGroupBox1, L"Содержимое кадра", UiFont(13, clBlue, fsBold));
-    GroupBox2.Create(kGroupBox2, L"Время кадра", UiFont(13, clBlue, fsBold));
+    ContentGroup.Create(kContentGroup, L"Содержимое кадра", UiFont(13, clBlue, fsBold));
+    TimingGroup.Create(kTimingGroup, L"Время кадра", UiFont(13, clBlue, fsBold));
 
     FontDialog.Font = ui::FontDesc{L"Arial", -43, ui::clWindowText, 0, ui::kDefaultCharset};
     OpenDialog.Filter = L"Графические файлы (*.bmp; *.jpg)|*.bmp;*.jpg;*.jpeg";
@@ -184,7 +184,7 @@ bool TMainForm::TextBackground() const { return TextSettingsForm->IsBackGroundCh
 ui::Color TMainForm::BackgroundColor() const { return TextSettingsForm->ColorShape.BrushColor(); }
 bool TMainForm::PicturesFromFolder() const { return PictSettingsForm->UsedFolderCheckBox.Checked(); }
 std::wstring TMainForm::PictureFolder() const { return PictSettingsForm->PictFolderEdit.Text(); }
-bool TMainForm::FitPictureToScreen() const { return PictPositionForm->RadioButton2.Checked(); }
+bool TMainForm::FitPictureToScreen() const { return PictPositionForm->FitToScreenRB.Checked(); }
 engine::FlatCells TMainForm::PictureCells() const { return PictPositionForm->FlatCells(); }
 void TMainForm::EnableTicks(bool on) { MainTimer.SetEnabled(on); }
 void TMainForm::FlashingChanged(bool on) {

@@ -24,20 +24,20 @@ public:
     ~TMainForm() override;
 
     ui::Timer MainTimer;
-    ui::GroupBox GroupBox1{*this};
+    ui::GroupBox ContentGroup{*this};
     ui::RadioButton TextRB{*this};
     ui::RadioButton PictRB{*this};
     ui::Button StartBtn{*this};
     ui::Edit FrameTextEdit{*this};
     ui::Edit PictPathEdit{*this};
-    ui::Bevel Bevel1{*this};
-    ui::GroupBox GroupBox2{*this};
-    ui::Label Label1{*this};
-    ui::Label Label2{*this};
+    ui::Bevel ContentDivider{*this};
+    ui::GroupBox TimingGroup{*this};
+    ui::Label IntervalLabel{*this};
+    ui::Label DurationLabel{*this};
     ui::SpinEdit IntervalEdit{*this};
     ui::SpinEdit LongEdit{*this};
-    ui::Label Label3{*this};
-    ui::Label Label4{*this};
+    ui::Label IntervalUnitLabel{*this};
+    ui::Label DurationUnitLabel{*this};
     ui::SpeedButton OpenPicButton{*this};
     ui::SpeedButton FontButton{*this};
     ui::FontDialog FontDialog;

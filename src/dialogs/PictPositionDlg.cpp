@@ -10,8 +10,8 @@ using ui::Bounds;
 using ui::UiFont;
 using ui::Within;
 
-constexpr Bounds kGroupBox1{10, 5, 150, 115};
-constexpr Bounds kGroupBox2{170, 5, 170, 115};
+constexpr Bounds kCellGroup{10, 5, 150, 115};
+constexpr Bounds kSizeGroup{170, 5, 170, 115};
 constexpr int kColumns[3] = {30, 60, 90};
 constexpr int kRows[3] = {20, 50, 80};
 }  // namespace
@@ -24,14 +24,14 @@ TPictPositionForm::TPictPositionForm()
                            .border = ui::BorderKind::Single}) {}
 
 std::array<ui::SpeedButton*, 9> TPictPositionForm::Cells() {
-    return {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4, &SpeedButton5,
-            &SpeedButton6, &SpeedButton7, &SpeedButton8, &SpeedButton9};
+    return {&CellButton1, &CellButton2, &CellButton3, &CellButton4, &CellButton5,
+            &CellButton6, &CellButton7, &CellButton8, &CellButton9};
 }
 
 engine::FlatCells TPictPositionForm::FlatCells() const {
-    const ui::SpeedButton* cells[9] = {&SpeedButton1, &SpeedButton2, &SpeedButton3,
-                                       &SpeedButton4, &SpeedButton5, &SpeedButton6,
-                                       &SpeedButton7, &SpeedButton8, &SpeedButton9};
+    const ui::SpeedButton* cells[9] = {&CellButton1, &CellButton2, &CellButton3,
+                                       &CellButton4, &CellButton5, &CellButton6,
+                                       &CellButton7, &CellButton8, &CellButton9};
     engine::FlatCells flat{};
     for (int i = 0; i < 9; ++i) flat[i] = cells[i]->Flat();
     return flat;
@@ -39,31 +39,31 @@ engine::FlatCells TPictPositionForm::FlatCells() const {
 
 void TPictPositionForm::BuildControls() {
     // The radio buttons are the only keyboard stops; the cell buttons take no focus.
-    RadioButton1.Create(Within(kGroupBox2, {10, 30, 89, 17}), L"Исходный", UiFont(13), false, true);
-    RadioButton2.Create(Within(kGroupBox2, {10, 70, 151, 17}), L"По размеру экрана", UiFont(13),
+    OwnSizeRB.Create(Within(kSizeGroup, {10, 30, 89, 17}), L"Исходный", UiFont(13), false, true);
+    FitToScreenRB.Create(Within(kSizeGroup, {10, 70, 151, 17}), L"По размеру экрана", UiFont(13),
                         true, false);
     auto cells = Cells();
     for (int i = 0; i < 9; ++i) {
         ui::SpeedButton& b = *cells[i];
-        b.Create(Within(kGroupBox1, {kColumns[i % 3], kRows[i / 3], 26, 26}), IDB_CELL1 + i);
+        b.Create(Within(kCellGroup, {kColumns[i % 3], kRows[i / 3], 26, 26}), IDB_CELL1 + i);
         b.OnClick = [this, &b] { SpeedButtonClick(b); };
     }
-    GroupBox1.Create(kGroupBox1, L"Позиция изображения", UiFont(11));
-    GroupBox2.Create(kGroupBox2, L"Размер изображения", UiFont(11));
+    CellGroup.Create(kCellGroup, L"Позиция изображения", UiFont(11));
+    SizeGroup.Create(kSizeGroup, L"Размер изображения", UiFont(11));
 }
 
 void TPictPositionForm::FormCreate() {
-    SpeedButton5.SetFlat(true);
+    CellButton5.SetFlat(true);
     settings::Load([this](settings::TRegistry& r) {
         if (r.ValueExists(L"PictPos")) {
             // A number outside 1..9 leaves no cell marked.
             int cell = r.ReadInteger(L"PictPos");
-            SpeedButton5.SetFlat(false);
+            CellButton5.SetFlat(false);
             if (cell >= 1 && cell <= 9) Cells()[static_cast<size_t>(cell - 1)]->SetFlat(true);
         }
         if (r.ValueExists(L"PictSize")) {
-            RadioButton1.SetChecked(r.ReadBool(L"PictSize"));
-            RadioButton2.SetChecked(!RadioButton1.Checked());
+            OwnSizeRB.SetChecked(r.ReadBool(L"PictSize"));
+            FitToScreenRB.SetChecked(!OwnSizeRB.Checked());
         }
     }, [this](settings::TRegistry& r) { WriteSettings(r); });
 }
@@ -84,7 +84,7 @@ void TPictPositionForm::WriteSettings(settings::TRegistry& r) {
     // No marked cell (after a stored number outside 1..9, before the user picks one) saves
     // as 0, which loads back as no marked cell.
     r.WriteInteger(L"PictPos", MarkedCell());
-    r.WriteBool(L"PictSize", RadioButton1.Checked());
+    r.WriteBool(L"PictSize", OwnSizeRB.Checked());
 }
 
 void TPictPositionForm::SpeedButtonClick(ui::SpeedButton& sender) {

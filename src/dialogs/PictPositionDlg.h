@@ -15,19 +15,19 @@ class TPictPositionForm : public ui::TForm {
 public:
     TPictPositionForm();
 
-    ui::SpeedButton SpeedButton1{*this};
-    ui::SpeedButton SpeedButton2{*this};
-    ui::SpeedButton SpeedButton3{*this};
-    ui::SpeedButton SpeedButton4{*this};
-    ui::SpeedButton SpeedButton5{*this};
-    ui::SpeedButton SpeedButton6{*this};
-    ui::SpeedButton SpeedButton7{*this};
-    ui::SpeedButton SpeedButton8{*this};
-    ui::SpeedButton SpeedButton9{*this};
-    ui::RadioButton RadioButton1{*this};
-    ui::RadioButton RadioButton2{*this};
-    ui::GroupBox GroupBox1{*this};
-    ui::GroupBox GroupBox2{*this};
+    ui::SpeedButton CellButton1{*this};
+    ui::SpeedButton CellButton2{*this};
+    ui::SpeedButton CellButton3{*this};
+    ui::SpeedButton CellButton4{*this};
+    ui::SpeedButton CellButton5{*this};
+    ui::SpeedButton CellButton6{*this};
+    ui::SpeedButton CellButton7{*this};
+    ui::SpeedButton CellButton8{*this};
+    ui::SpeedButton CellButton9{*this};
+    ui::RadioButton OwnSizeRB{*this};
+    ui::RadioButton FitToScreenRB{*this};
+    ui::GroupBox CellGroup{*this};
+    ui::GroupBox SizeGroup{*this};
 
     // The nine buttons in cell order.
     std::array<ui::SpeedButton*, 9> Cells();

@@ -21,8 +21,8 @@ void TTextPositionForm::BuildControls() {
     VAlignCB.Create({10, 85, 200, 22}, formFont,
                     {L"По верхнему краю", L"По центру", L"По нижнему краю"},
                     {IDB_VALIGN0, IDB_VALIGN1, IDB_VALIGN2}, 16);
-    Label1.Create({10, 10, 259, 16}, L"Горизонтальное выравнивание текста:", UiFont(13));
-    Label2.Create({10, 65, 244, 16}, L"Вертикальное выравнивание текста:", UiFont(13));
+    HorizontalLabel.Create({10, 10, 259, 16}, L"Горизонтальное выравнивание текста:", UiFont(13));
+    VerticalLabel.Create({10, 65, 244, 16}, L"Вертикальное выравнивание текста:", UiFont(13));
 }
 
 void TTextPositionForm::FormCreate() {

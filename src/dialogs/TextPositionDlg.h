@@ -12,10 +12,10 @@ class TTextPositionForm : public ui::TForm {
 public:
     TTextPositionForm();
 
-    ui::Label Label1{*this};
-    ui::ImageComboBox GAlignCB{*this};  // pictures: ImageList1
-    ui::Label Label2{*this};
-    ui::ImageComboBox VAlignCB{*this};  // pictures: ImageList2
+    ui::Label HorizontalLabel{*this};
+    ui::ImageComboBox GAlignCB{*this};  // with the horizontal alignments' pictures
+    ui::Label VerticalLabel{*this};
+    ui::ImageComboBox VAlignCB{*this};  // with the vertical alignments' pictures
 
 protected:
     void BuildControls() override;

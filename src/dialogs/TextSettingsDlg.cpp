@@ -6,8 +6,8 @@
 TTextSettingsForm* TextSettingsForm = nullptr;
 
 namespace {
-constexpr ui::Bounds kGroupBox1{8, 5, 210, 70};
-constexpr ui::Bounds kGroupBox2{8, 80, 210, 65};
+constexpr ui::Bounds kBackgroundGroup{8, 5, 210, 70};
+constexpr ui::Bounds kTextFileGroup{8, 80, 210, 65};
 }  // namespace
 
 TTextSettingsForm::TTextSettingsForm()
@@ -21,16 +21,16 @@ void TTextSettingsForm::BuildControls() {
     using ui::UiFont;
     using ui::Within;
     // Creation order is the keyboard order; the frames come last so they lie beneath.
-    IsBackGroundCheck.Create(Within(kGroupBox1, {10, 10, 183, 17}), L"Выводить текст на фоне",
+    IsBackGroundCheck.Create(Within(kBackgroundGroup, {10, 10, 183, 17}), L"Выводить текст на фоне",
                              UiFont(13), true);
-    ColorShape.Create(Within(kGroupBox1, {10, 35, 26, 26}), 0x00FFFFFFu);
-    SelectColorButton.Create(Within(kGroupBox1, {40, 35, 155, 26}), L"Выбрать цвет фона", UiFont(13));
-    TextFileCheck.Create(Within(kGroupBox2, {10, 10, 194, 17}), L"Брать текст из файла", UiFont(13),
+    ColorShape.Create(Within(kBackgroundGroup, {10, 35, 26, 26}), 0x00FFFFFFu);
+    SelectColorButton.Create(Within(kBackgroundGroup, {40, 35, 155, 26}), L"Выбрать цвет фона", UiFont(13));
+    TextFileCheck.Create(Within(kTextFileGroup, {10, 10, 194, 17}), L"Брать текст из файла", UiFont(13),
                          false);
-    TextFileEdit.Create(Within(kGroupBox2, {10, 35, 165, 21}), L"", UiFont(11), true);
-    SelectTextFileButton.Create(Within(kGroupBox2, {180, 34, 23, 22}), IDB_GLYPH_OPEN);
-    GroupBox1.Create(kGroupBox1, L"", UiFont(11));
-    GroupBox2.Create(kGroupBox2, L"", UiFont(11));
+    TextFileEdit.Create(Within(kTextFileGroup, {10, 35, 165, 21}), L"", UiFont(11), true);
+    SelectTextFileButton.Create(Within(kTextFileGroup, {180, 34, 23, 22}), IDB_GLYPH_OPEN);
+    BackgroundGroup.Create(kBackgroundGroup, L"", UiFont(11));
+    TextFileGroup.Create(kTextFileGroup, L"", UiFont(11));
 
     OpenDialog.Filter = L"Текстовый файл (*.txt)|*.txt";
     OpenDialog.HideReadOnly = true;

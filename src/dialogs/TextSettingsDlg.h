@@ -20,8 +20,8 @@ public:
     ui::CheckBox TextFileCheck{*this};
     ui::Edit TextFileEdit{*this};
     ui::SpeedButton SelectTextFileButton{*this};
-    ui::GroupBox GroupBox1{*this};
-    ui::GroupBox GroupBox2{*this};
+    ui::GroupBox BackgroundGroup{*this};
+    ui::GroupBox TextFileGroup{*this};
     ui::ColorDialog ColorDialog;
     ui::OpenDialog OpenDialog;
 

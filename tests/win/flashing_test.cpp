@@ -573,8 +573,8 @@ TEST_F(Flashing, EveryMonitorGetsAFramePlacedAndClippedByItsOwnSize) {
     EXPECT_TRUE(CaptureScreen() == before);
     // The screen-sized white picture fitted into each half: half as high, centred in it.
     MainForm->PictRB.SetChecked(true);
-    PictPositionForm->RadioButton2.SetChecked(true);
-    PictPositionForm->RadioButton1.SetChecked(false);
+    PictPositionForm->FitToScreenRB.SetChecked(true);
+    PictPositionForm->OwnSizeRB.SetChecked(false);
     Tick();
     const Rect leftPicture{0, (H - H / 2) / 2, W / 2, (H - H / 2) / 2 + H / 2};
     EXPECT_EQ(CountPixels(during, 0xFFFFFF), 2 * (W / 2) * (H / 2)) << "one in each half";

@@ -165,8 +165,8 @@ void Choose(const Kind& k) {
     MainForm->TextRB.SetChecked(k.text);
     MainForm->PictRB.SetChecked(!k.text);
     TextSettingsForm->IsBackGroundCheck.SetChecked(k.background);
-    PictPositionForm->RadioButton2.SetChecked(!k.text);
-    PictPositionForm->RadioButton1.SetChecked(k.text);
+    PictPositionForm->FitToScreenRB.SetChecked(!k.text);
+    PictPositionForm->OwnSizeRB.SetChecked(k.text);
 }
 
 TEST_F(FrameMethods, BothWaysShowTheSameFrameAndLeaveNothingBehind) {

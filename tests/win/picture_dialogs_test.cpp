@@ -63,16 +63,16 @@ TEST_F(PictPosition, LayoutAndDefaults) {
         ExpectBounds(*cells[i], 10 + 30 * (1 + i % 3), 5 + 20 + 30 * (i / 3), 26, 26);
         EXPECT_EQ(cells[i]->Flat(), i == 4);
     }
-    ExpectBounds(f.GroupBox1, 10, 5, 150, 115);
-    ExpectBounds(f.GroupBox2, 170, 5, 170, 115);
-    ExpectBounds(f.RadioButton1, 180, 35, 89, 17);
-    ExpectBounds(f.RadioButton2, 180, 75, 151, 17);
-    EXPECT_EQ(f.GroupBox1.Text(), L"Позиция изображения");
-    EXPECT_EQ(f.GroupBox2.Text(), L"Размер изображения");
-    EXPECT_EQ(f.RadioButton1.Text(), L"Исходный");
-    EXPECT_EQ(f.RadioButton2.Text(), L"По размеру экрана");
-    EXPECT_FALSE(f.RadioButton1.Checked());
-    EXPECT_TRUE(f.RadioButton2.Checked());
+    ExpectBounds(f.CellGroup, 10, 5, 150, 115);
+    ExpectBounds(f.SizeGroup, 170, 5, 170, 115);
+    ExpectBounds(f.OwnSizeRB, 180, 35, 89, 17);
+    ExpectBounds(f.FitToScreenRB, 180, 75, 151, 17);
+    EXPECT_EQ(f.CellGroup.Text(), L"Позиция изображения");
+    EXPECT_EQ(f.SizeGroup.Text(), L"Размер изображения");
+    EXPECT_EQ(f.OwnSizeRB.Text(), L"Исходный");
+    EXPECT_EQ(f.FitToScreenRB.Text(), L"По размеру экрана");
+    EXPECT_FALSE(f.OwnSizeRB.Checked());
+    EXPECT_TRUE(f.FitToScreenRB.Checked());
     EXPECT_EQ(f.FlatCells(), (engine::FlatCells{false, false, false, false, true, false, false, false, false}));
 }
 
@@ -107,8 +107,8 @@ TEST_F(PictPosition, TheSelectedCellShowsAFrameWhileThePointerIsOverIt) {
     TPictPositionForm& f = *PictPositionForm;
     f.Show();
     Pump();
-    ui::SpeedButton& selected = f.SpeedButton5;
-    ui::SpeedButton& other = f.SpeedButton1;
+    ui::SpeedButton& selected = f.CellButton5;
+    ui::SpeedButton& other = f.CellButton1;
     const std::vector<COLORREF> bare(Rim(selected).size(), GetSysColor(COLOR_BTNFACE));
     auto centreOf = [](const ui::Control& c) {
         RECT rc;
@@ -126,9 +126,9 @@ TEST_F(PictPosition, TheSelectedCellShowsAFrameWhileThePointerIsOverIt) {
     MovePointer(centreOf(selected));
     EXPECT_TRUE(PumpUntil([&] { return Rim(selected) == framed; })) << "framed while the pointer is over it";
     EXPECT_TRUE(selected.Flat()) << "and still the selected cell";
-    MovePointer(centreOf(f.SpeedButton9));
+    MovePointer(centreOf(f.CellButton9));
     EXPECT_TRUE(PumpUntil([&] { return Rim(selected) == bare; })) << "flat again once the pointer has left";
-    EXPECT_EQ(Rim(f.SpeedButton9), framed) << "an unselected cell under the pointer keeps its frame";
+    EXPECT_EQ(Rim(f.CellButton9), framed) << "an unselected cell under the pointer keeps its frame";
     MovePointer(away);
     f.Hide();
 }

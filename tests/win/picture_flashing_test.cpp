@@ -103,8 +103,8 @@ protected:
     void UseCell(int cell, bool fit) {
         MainForm->PictRB.SetChecked(true);
         PictPositionForm->SpeedButtonClick(*PictPositionForm->Cells()[static_cast<size_t>(cell - 1)]);
-        PictPositionForm->RadioButton1.SetChecked(!fit);
-        PictPositionForm->RadioButton2.SetChecked(fit);
+        PictPositionForm->OwnSizeRB.SetChecked(!fit);
+        PictPositionForm->FitToScreenRB.SetChecked(fit);
     }
 
     ScreenShot before, during;

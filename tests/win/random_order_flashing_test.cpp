@@ -144,9 +144,9 @@ TEST_F(RandomFlashing, TheFoldersPicturesComeEachOncePerRoundAndABadOneIsReporte
     WriteBytes(dir + L"notes.txt", "x", 1);  // no picture: never dealt
     MainForm->PictRB.SetChecked(true);
     MainForm->TextRB.SetChecked(false);
-    PictPositionForm->SpeedButtonClick(PictPositionForm->SpeedButton1);
-    PictPositionForm->RadioButton1.SetChecked(true);  // own size, top left
-    PictPositionForm->RadioButton2.SetChecked(false);
+    PictPositionForm->SpeedButtonClick(PictPositionForm->CellButton1);
+    PictPositionForm->OwnSizeRB.SetChecked(true);  // own size, top left
+    PictPositionForm->FitToScreenRB.SetChecked(false);
     PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
     PictSettingsForm->PictFolderEdit.SetText(dir);
     OptionsForm->RandomOrderCheck.SetChecked(true);

@@ -247,9 +247,9 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
         {"corner cell and own size", {{"PictPos", {REG_DWORD, Dword(9)}}, {"PictSize", {REG_DWORD, Dword(1)}}}, L"",
          [] {
              EXPECT_EQ(PictPositionForm->MarkedCell(), 9);
-             EXPECT_FALSE(PictPositionForm->SpeedButton5.Flat());
-             EXPECT_TRUE(PictPositionForm->RadioButton1.Checked());
-             EXPECT_FALSE(PictPositionForm->RadioButton2.Checked());
+             EXPECT_FALSE(PictPositionForm->CellButton5.Flat());
+             EXPECT_TRUE(PictPositionForm->OwnSizeRB.Checked());
+             EXPECT_FALSE(PictPositionForm->FitToScreenRB.Checked());
          }},
         {"no cell", {{"PictPos", {REG_DWORD, Dword(0)}}}, L"",
          [] {
@@ -496,7 +496,7 @@ TEST_F(Settings, NoMarkedCellSavesAsZeroAndLoadsBackAsNone) {
     EXPECT_EQ(AllValues()["PictPos"], (Stored{REG_DWORD, Dword(0)}));
     Start();
     EXPECT_EQ(PictPositionForm->MarkedCell(), 0);
-    PictPositionForm->SpeedButtonClick(PictPositionForm->SpeedButton3);
+    PictPositionForm->SpeedButtonClick(PictPositionForm->CellButton3);
     Exit();
     EXPECT_EQ(AllValues()["PictPos"], (Stored{REG_DWORD, Dword(3)}));
 }
@@ -516,9 +516,9 @@ TEST_F(Settings, ChoicesSurviveARestart) {
     TextSettingsForm->ColorShape.SetBrushColor(0x00123456);
     TextSettingsForm->TextFileCheck.SetChecked(true);
     TextSettingsForm->TextFileEdit.SetText(L"D:\\строки.txt");
-    PictPositionForm->SpeedButtonClick(PictPositionForm->SpeedButton7);
-    PictPositionForm->RadioButton2.SetChecked(false);
-    PictPositionForm->RadioButton1.SetChecked(true);
+    PictPositionForm->SpeedButtonClick(PictPositionForm->CellButton7);
+    PictPositionForm->FitToScreenRB.SetChecked(false);
+    PictPositionForm->OwnSizeRB.SetChecked(true);
     PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
     PictSettingsForm->PictFolderEdit.SetText(L"E:\\Снимки\\");
     Exit();
@@ -538,8 +538,8 @@ TEST_F(Settings, ChoicesSurviveARestart) {
     EXPECT_TRUE(TextSettingsForm->TextFileCheck.Checked());
     EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), L"D:\\строки.txt");
     EXPECT_EQ(PictPositionForm->MarkedCell(), 7);
-    EXPECT_TRUE(PictPositionForm->RadioButton1.Checked());
-    EXPECT_FALSE(PictPositionForm->RadioButton2.Checked());
+    EXPECT_TRUE(PictPositionForm->OwnSizeRB.Checked());
+    EXPECT_FALSE(PictPositionForm->FitToScreenRB.Checked());
     EXPECT_TRUE(PictSettingsForm->UsedFolderCheckBox.Checked());
     EXPECT_EQ(PictSettingsForm->PictFolderEdit.Text(), L"E:\\Снимки\\");
 }

@@ -67,8 +67,8 @@ TEST_F(TextDialogs, PositionWindowListsCaptionsPicturesAndDefaults) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(ItemText(f.VAlignCB, i), vertical[i]);
     EXPECT_EQ(f.GAlignCB.ItemIndex(), 3);
     EXPECT_EQ(f.VAlignCB.ItemIndex(), 1);
-    EXPECT_EQ(f.Label1.Text(), L"Горизонтальное выравнивание текста:");
-    EXPECT_EQ(f.Label2.Text(), L"Вертикальное выравнивание текста:");
+    EXPECT_EQ(f.HorizontalLabel.Text(), L"Горизонтальное выравнивание текста:");
+    EXPECT_EQ(f.VerticalLabel.Text(), L"Вертикальное выравнивание текста:");
     EXPECT_TRUE(GetWindowLongW(f.GAlignCB.ListHandle(), GWL_STYLE) & CBS_DROPDOWNLIST);
     EXPECT_EQ(SendMessageW(f.GAlignCB.ListHandle(), CB_GETITEMHEIGHT, 0, 0), 16);
     RECT g = ClientBoundsOf(f.GAlignCB.Handle()), v = ClientBoundsOf(f.VAlignCB.Handle());
@@ -144,7 +144,7 @@ TEST_F(TextDialogs, OutputWindowDefaultsAndLayout) {
         {f.IsBackGroundCheck.Handle(), {18, 15, 201, 32}},  {f.ColorShape.Handle(), {18, 40, 44, 66}},
         {f.SelectColorButton.Handle(), {48, 40, 203, 66}},  {f.TextFileCheck.Handle(), {18, 90, 212, 107}},
         {f.TextFileEdit.Handle(), {18, 115, 183, 136}},     {f.SelectTextFileButton.Handle(), {188, 114, 211, 136}},
-        {f.GroupBox1.Handle(), {8, 5, 218, 75}},            {f.GroupBox2.Handle(), {8, 80, 218, 145}},
+        {f.BackgroundGroup.Handle(), {8, 5, 218, 75}},      {f.TextFileGroup.Handle(), {8, 80, 218, 145}},
     };
     for (const auto& row : rows) {
         RECT r = ClientBoundsOf(row.h);
