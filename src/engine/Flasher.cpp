@@ -86,8 +86,10 @@ void Flasher::Start() {
         s.baseDpi = ScreenDpi();
         s.method = source_.Method();
         s.everyMonitor = source_.EveryMonitor();
-        if (s.method == FrameMethod::ScreenCopy)
+        if (s.method == FrameMethod::ScreenCopy) {
             s.saved.push_back(std::make_unique<OffscreenPicture>(s.canvas.Handle(), w, h));
+            ++s.savedMade;
+        }
         s.framePicture = WhitePicture(s.canvas.Handle(), w, h);
         // Name and choice are taken now; changing them while flashing counts at the next Start.
         std::wstring path = source_.TextFilePath();
@@ -193,6 +195,7 @@ void Flasher::ShowOnScreen(const std::vector<Frame>& frames, const std::wstring&
             saved.reset();
             try {
                 saved = std::make_unique<OffscreenPicture>(screen, w, h);
+                ++s.savedMade;
             } catch (...) {
                 ReportTickError(std::current_exception());
                 return;

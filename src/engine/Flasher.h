@@ -49,6 +49,9 @@ public:
     HDC ScreenDC() const;
     // The screen rectangles the last tick covered, one per monitor that had a frame.
     const std::vector<Rect>& FrameRects() const { return lastRects_; }
+    // How many saved copies this Start has made: one at Start, another only when a frame
+    // outgrows the copy it has.
+    int SavedCopiesMade() const { return session_ ? session_->savedMade : 0; }
     // The frame windows of the window method (none with the screen copy).
     std::vector<HWND> FrameWindows() const;
     // The random order's generators; tests seed them for an exact order.
@@ -67,6 +70,7 @@ private:
         // One saved copy and one frame window per monitor that has a frame, made as needed.
         std::vector<std::unique_ptr<OffscreenPicture>> saved;
         std::vector<std::unique_ptr<ui::OverlayWindow>> windows;
+        int savedMade = 0;
     };
     // One monitor's frame, worked out before anything is drawn.
     struct Frame {

@@ -149,12 +149,4 @@ FitResult FitHeight(int start, int screenWidth, const MeasureAt& measure) {
     return {h, memo.At(h), memo.Count()};
 }
 
-Rect FrameArea(Rect desktop, int savedWidth, int savedHeight, int screenWidth, int screenHeight) {
-    Rect r{std::max(desktop.left, 0), std::max(desktop.top, 0),
-           std::min({desktop.right, savedWidth, screenWidth}),
-           std::min({desktop.bottom, savedHeight, screenHeight})};
-    if (r.Empty()) return Rect{};
-    return r;
-}
-
 }  // namespace engine

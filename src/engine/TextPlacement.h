@@ -47,10 +47,4 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// The part of the screen a tick saves, draws into and restores: the desktop rectangle, within
-// the saved copy's size (the primary screen at Start) and within the primary screen as it is
-// now. Drawing is clipped to it, so the restore covers every pixel the frame drew, whatever the
-// screen's size or the other monitors did since Start.
-Rect FrameArea(Rect desktop, int savedWidth, int savedHeight, int screenWidth, int screenHeight);
-
 }  // namespace engine

@@ -1,5 +1,5 @@
-// The text frame's portable rules: placement, fitting to the screen's width, the frame area of a
-// tick, the line reader and the file error texts.
+// The text frame's portable rules: placement, fitting to the screen's width, the line reader
+// and the file error texts.
 #include "../common/TextFileCases.h"
 #include "engine/TextLines.h"
 #include "engine/TextPlacement.h"
@@ -98,22 +98,6 @@ TEST(TextFitting, WidthsThatShrinkAsTheHeightGrowsFallBackToTheWalk) {
     for (int w : {500, 1000, 1024, 1990, 2000})
         for (int s : {10, 43, 150, 400})
             EXPECT_EQ(FitHeight(s, w, bumpy).height, WalkFitHeight(s, w, bumpy).height) << w << " " << s;
-}
-
-TEST(FrameArea, CoversOnlyWhatWasSavedAndThePrimaryScreen) {
-    struct Case { const char* name; Rect desktop; int sw, sh, w, h; Rect expected; };
-    const Case cases[] = {
-        {"one monitor", {0, 0, 1280, 1024}, 1280, 1024, 1280, 1024, {0, 0, 1280, 1024}},
-        {"second monitor to the right", {0, 0, 3200, 1080}, 1920, 1080, 1920, 1080, {0, 0, 1920, 1080}},
-        {"second monitor to the left", {-1280, 0, 1920, 1080}, 1920, 1080, 1920, 1080, {0, 0, 1920, 1080}},
-        {"second monitor above", {0, -1024, 1920, 1080}, 1920, 1080, 1920, 1080, {0, 0, 1920, 1080}},
-        {"screen grew since Start", {0, 0, 1920, 1080}, 1280, 1024, 1920, 1080, {0, 0, 1280, 1024}},
-        {"screen shrank since Start", {0, 0, 800, 600}, 1280, 1024, 800, 600, {0, 0, 800, 600}},
-        {"rotated since Start", {0, 0, 1024, 1280}, 1280, 1024, 1024, 1280, {0, 0, 1024, 1024}},
-        {"nothing saved", {0, 0, 1280, 1024}, 0, 0, 1280, 1024, {}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(FrameArea(c.desktop, c.sw, c.sh, c.w, c.h), c.expected) << c.name;
 }
 
 // Reads `frames` lines the way the text frame does: a line, then the end test and a rewind.

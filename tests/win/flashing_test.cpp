@@ -601,7 +601,7 @@ TEST_F(Flashing, AScreenThatChangesSizeWhileFlashingIsFollowedAndPaintedBack) {
     Click();
     const SIZE s = TextExtent(MainForm->FrameTextEdit.Text(), 43);
     struct Case { int w, h; };
-    // Smaller, then larger than at Start: the saved copy grows with the frame.
+    // Smaller, then as large as at Start: the copy made at Start serves every frame.
     for (const Case c : {Case{800, 600}, Case{W, H}}) {
         MainForm->Flasher.Monitors = [c](bool) {
             return std::vector<engine::Monitor>{{{0, 0, c.w, c.h}, 96, true}};
@@ -610,6 +610,25 @@ TEST_F(Flashing, AScreenThatChangesSizeWhileFlashingIsFollowedAndPaintedBack) {
         EXPECT_EQ(ChangedArea(before, during), (Rect{c.w - s.cx, c.h - s.cy, c.w, c.h})) << c.w;
         EXPECT_TRUE(CaptureScreen() == before) << c.w;
     }
+    EXPECT_EQ(MainForm->Flasher.SavedCopiesMade(), 1) << "made at Start, none made by a tick";
+    // A screen grown wider than at Start: the copy grows once, then serves again. The frame
+    // beyond the real screen is clipped by the system; the restore still paints back exactly.
+    TextPositionForm->GAlignCB.SetItemIndex(0);
+    TextPositionForm->VAlignCB.SetItemIndex(0);
+    MainForm->FrameTextEdit.SetText(std::wstring(200, L'Ш'));
+    MainForm->Flasher.Monitors = [W, H](bool) {
+        return std::vector<engine::Monitor>{{{0, 0, W + 4000, H}, 96, true}};
+    };
+    for (int i = 0; i < 3; ++i) {
+        Tick();
+        EXPECT_TRUE(CaptureScreen() == before);
+    }
+    EXPECT_GT(MainForm->Flasher.FrameRects()[0].Width(), W);
+    EXPECT_EQ(MainForm->Flasher.SavedCopiesMade(), 2);
+    MainForm->FrameTextEdit.SetText(L"Здесь должен быть ваш текст");
+    MainForm->Flasher.Monitors = [W, H](bool) {
+        return std::vector<engine::Monitor>{{{0, 0, W, H}, 96, true}};
+    };
     // Stretched to the width, the text is the same at any density.
     TextPositionForm->GAlignCB.SetItemIndex(3);
     Tick();
