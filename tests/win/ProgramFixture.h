@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "ui/Application.h"
 #include "ui/Error.h"
+#include "ui/Handles.h"
 #include "ui/Timer.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,22 @@ inline void ClearSettings() { RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey); }
 inline BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lp) {
     reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
     return TRUE;
+}
+
+// Deletes a test's folder with everything in it (dir ends with a backslash).
+inline void RemoveFolderWithFiles(const std::wstring& dir) {
+    WIN32_FIND_DATAW d;
+    ui::UniqueFind find(FindFirstFileW((dir + L"*").c_str(), &d));
+    if (find) {
+        do {
+            std::wstring n = d.cFileName;
+            if (n == L"." || n == L"..") continue;
+            if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveFolderWithFiles(dir + n + L"\\");
+            else DeleteFileW((dir + n).c_str());
+        } while (FindNextFileW(find.Get(), &d));
+    }
+    find.Reset();
+    RemoveDirectoryW(dir.c_str());
 }
 
 // Top-level windows of this thread that are showing.

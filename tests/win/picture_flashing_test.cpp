@@ -80,16 +80,7 @@ protected:
     void TearDown() override {
         if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
         MainForm->Flasher.Hold = savedHold_;
-        WIN32_FIND_DATAW fd;
-        HANDLE h = FindFirstFileW((dir + L"*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE) {
-            do {
-                std::wstring n = fd.cFileName;
-                if (n != L"." && n != L"..") DeleteFileW((dir + n).c_str());
-            } while (FindNextFileW(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryW(dir.c_str());
+        RemoveFolderWithFiles(dir);
         ProgramTest::TearDown();
     }
     void Start() {
