@@ -44,7 +44,6 @@ public:
     // What a Start made, for the tests.
     bool TextFromFile() const { return textFromFile_; }
     TextFile& FrameTextFile() { return textFile_; }
-    const FolderCycle& FolderSearch() const { return folder_; }
     const Picture* FramePicture() const;
     HDC ScreenDC() const;
     // The screen rectangles the last tick covered, one per monitor that had a frame.

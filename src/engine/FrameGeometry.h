@@ -9,7 +9,6 @@
 namespace engine {
 
 Rect Intersect(const Rect& a, const Rect& b);
-Rect Union(const Rect& a, const Rect& b);  // an empty rectangle adds nothing
 Rect Offset(const Rect& r, int dx, int dy);
 
 // One monitor as the system reports it, in screen coordinates.

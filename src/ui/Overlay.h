@@ -27,7 +27,6 @@ public:
     // returns once it is there.
     void Show(int x, int y, int width, int height);
     void Hide();
-    bool Showing() const { return showing_; }
 
 private:
     HWND hwnd_ = nullptr;

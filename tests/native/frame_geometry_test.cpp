@@ -84,8 +84,6 @@ TEST(FrameGeometry, ScalingAndRectangles) {
     EXPECT_EQ(TextFrameRect(1300, 0, {300, 50}, {}, screen), Rect{}) << "wholly off the monitor";
     EXPECT_EQ(TextFrameRect(2147483000, 0, {300000, 50}, {0, 0, 2000, 0}, screen), Rect{})
         << "no overflow far to the right";
-    EXPECT_EQ(Union(Rect{}, Rect{1, 2, 3, 4}), (Rect{1, 2, 3, 4}));
-    EXPECT_EQ(Union(Rect{0, 0, 2, 2}, Rect{5, 5, 6, 9}), (Rect{0, 0, 6, 9}));
     EXPECT_EQ(Offset(Rect{1, 2, 3, 4}, -1, 10), (Rect{0, 12, 2, 14}));
 }
 
