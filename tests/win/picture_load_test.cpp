@@ -1,6 +1,7 @@
 // Picture files loaded into bitmaps by the real system, the folder cycle on a real folder, and
 // pictures copied onto the real screen and read back.
 #include "../common/TestPictures.h"
+#include "ProgramFixture.h"
 #include "engine/FolderCycle.h"
 #include "engine/JpegDecode.h"
 #include "engine/PictureLoad.h"
@@ -35,7 +36,7 @@ public:
                 std::to_wstring(++counter) + L"\\";
         CreateDirectoryW(path_.c_str(), nullptr);
     }
-    ~TempFolder() { RemoveAll(path_); }
+    ~TempFolder() { testing_support::RemoveFolderWithFiles(path_); }
     const std::wstring& Path() const { return path_; }
     std::wstring Write(const std::wstring& name, const Bytes& b) const {
         std::wstring p = path_ + name;
@@ -46,20 +47,6 @@ public:
     }
 
 private:
-    static void RemoveAll(const std::wstring& dir) {
-        WIN32_FIND_DATAW d;
-        ui::UniqueFind find(FindFirstFileW((dir + L"*").c_str(), &d));
-        if (find) {
-            do {
-                std::wstring n = d.cFileName;
-                if (n == L"." || n == L"..") continue;
-                if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveAll(dir + n + L"\\");
-                else DeleteFileW((dir + n).c_str());
-            } while (FindNextFileW(find.Get(), &d));
-        }
-        find.Reset();
-        RemoveDirectoryW(dir.c_str());
-    }
     std::wstring path_;
 };
 
