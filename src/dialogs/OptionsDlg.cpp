@@ -41,26 +41,22 @@ void TOptionsForm::BuildControls() {
     PrimaryMonitorRB.Create(Within(kFramesGroupBox, {10, 46, 185, 17}), L"На основном мониторе", font, true,
                             true);
     AllMonitorsRB.Create(Within(kFramesGroupBox, {200, 46, 195, 17}), L"На всех мониторах", font, false, false);
+    // The long caption wraps onto a second line.
     QuietFullScreenCheck.Create(Within(kFramesGroupBox, {10, 72, 385, 44}),
                                 L"Не показывать кадры, пока открыта полноэкранная программа или презентация",
-                                font, false);
-    // The long caption wraps onto a second line.
-    SetWindowLongW(QuietFullScreenCheck.Handle(), GWL_STYLE,
-                   GetWindowLongW(QuietFullScreenCheck.Handle(), GWL_STYLE) | BS_MULTILINE);
+                                font, false, true);
     RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 385, 17}), L"В случайном порядке", font, false);
     TrayIconCheck.Create(Within(kBackgroundGroupBox, {10, 22, 385, 17}), L"Значок в области уведомлений", font,
                          false);
     AutoStartCheck.Create(Within(kBackgroundGroupBox, {10, 46, 385, 17}), L"Запускать вместе с Windows", font,
                           false);
     HotKeyEdit.Create(Within(kBackgroundGroupBox, {225, 70, 170, 22}), font);
-    OkButton.Create({244, 295, 80, 26}, L"ОК", font);
+    OkButton.Create({244, 295, 80, 26}, L"ОК", font, true);  // Enter confirms
     CancelButton.Create({332, 295, 80, 26}, L"Отмена", font);
     HotKeyLabel.Create(Within(kBackgroundGroupBox, {10, 74, 210, 16}), L"Старт/Стоп из любой программы:", font);
     FramesGroupBox.Create(kFramesGroupBox, L"Показ кадров", UiFont(13, ui::clBlue, ui::fsBold));
     OrderGroupBox.Create(kOrderGroupBox, L"Строки из файла и изображения из папки", UiFont(13, ui::clBlue, ui::fsBold));
     BackgroundGroupBox.Create(kBackgroundGroupBox, L"Работа в фоне", UiFont(13, ui::clBlue, ui::fsBold));
-    // Enter confirms: OK is the default button.
-    SendMessageW(OkButton.Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE);
 
     OkButton.OnClick = [this] { OkButtonClick(); };
     CancelButton.OnClick = [this] { CancelButtonClick(); };

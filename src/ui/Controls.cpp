@@ -53,6 +53,20 @@ Control::~Control() {
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
+HWND Control::Handle() const {
+    if (!hwnd_) form_.MakeControls();
+    return hwnd_;
+}
+
+void Control::MakeWindow(Bounds bounds, const FontDesc& font, std::wstring_view text, DWORD style,
+                         std::function<void()> make) {
+    bounds_ = bounds;
+    font_ = font;
+    text_.assign(text);
+    startsGroup_ = (style & WS_GROUP) != 0;
+    form_.MakeControlWindow(this, std::move(make));
+}
+
 void Control::CreateWindowFor(const wchar_t* cls, std::wstring_view text, DWORD style,
                               DWORD exStyle, Bounds bounds, const FontDesc& font) {
     bounds_ = bounds;
@@ -65,6 +79,7 @@ void Control::CreateWindowFor(const wchar_t* cls, std::wstring_view text, DWORD 
     if (!hwnd_) throw Error(L"Error creating window");
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(hfont_.Get()), FALSE);
+    if (!enabled_) EnableWindow(hwnd_, FALSE);
 }
 
 void Control::Attach(HWND extra) {
@@ -72,6 +87,7 @@ void Control::Attach(HWND extra) {
 }
 
 std::wstring Control::Text() const {
+    if (!hwnd_) return text_;
     int n = GetWindowTextLengthW(hwnd_);
     std::wstring s(static_cast<size_t>(n) + 1, L'\0');
     n = GetWindowTextW(hwnd_, s.data(), n + 1);
@@ -80,13 +96,21 @@ std::wstring Control::Text() const {
 }
 
 void Control::SetText(std::wstring_view text) {
+    if (!hwnd_) {
+        text_.assign(text);
+        return;
+    }
     std::wstring s(text);
     SetWindowTextW(hwnd_, s.c_str());
 }
 
-void Control::SetFocus() { ::SetFocus(hwnd_); }
-bool Control::Focused() const { return GetFocus() == hwnd_; }
-void Control::SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled); }
+void Control::SetFocus() { ::SetFocus(Handle()); }
+bool Control::Focused() const { return hwnd_ && GetFocus() == hwnd_; }
+
+void Control::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (hwnd_) EnableWindow(hwnd_, enabled);
+}
 
 HBRUSH Control::CtlColor(HDC dc) {
     SetTextColor(dc, ColorToRGB(font_.color));
@@ -121,9 +145,11 @@ LRESULT CALLBACK PaintedControl::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 void PaintedControl::CreatePainted(const wchar_t* cls, std::wstring_view text, Bounds bounds,
                                    const FontDesc& font) {
-    Application::Instance().RegisterWindowClass(cls, &PaintedControl::Proc);
-    CreateWindowFor(cls, text, 0, 0, bounds, font);
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    MakeWindow(bounds, font, text, 0, [this, cls, bounds, font] {
+        Application::Instance().RegisterWindowClass(cls, &PaintedControl::Proc);
+        CreateWindowFor(cls, text_, 0, 0, bounds, font);
+        InvalidateRect(hwnd_, nullptr, TRUE);
+    });
 }
 
 // ---- GroupBox ----
@@ -155,17 +181,39 @@ void GroupBox::Create(Bounds bounds, std::wstring_view caption, const FontDesc& 
 
 void RadioButton::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font,
                          bool checked, bool firstInGroup) {
-    CreateWindowFor(L"BUTTON", caption,
-                    BS_AUTORADIOBUTTON | WS_TABSTOP | (firstInGroup ? WS_GROUP : 0), 0, bounds,
-                    font);
-    SetChecked(checked);
+    const DWORD style = BS_AUTORADIOBUTTON | WS_TABSTOP | (firstInGroup ? WS_GROUP : 0);
+    checked_ = checked;
+    MakeWindow(bounds, font, caption, style, [this, style, bounds, font] {
+        CreateWindowFor(L"BUTTON", text_, style, 0, bounds, font);
+        // The group's other buttons were cleared as this one's value was set.
+        SendMessageW(hwnd_, BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    });
+    if (checked) SetChecked(true);
 }
 
 bool RadioButton::Checked() const {
+    if (!hwnd_) return checked_;
     return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void RadioButton::SetChecked(bool checked) {
+    if (!hwnd_) {
+        // As below, over the form's controls in their creation order (the windows' order).
+        checked_ = checked;
+        if (!checked) return;
+        const auto& order = form_.CreationOrder();
+        auto self = std::find(order.begin(), order.end(), this);
+        if (self == order.end()) return;
+        for (auto it = self + 1; it != order.end() && !(*it)->StartsGroup(); ++it)
+            if (auto* radio = dynamic_cast<RadioButton*>(*it)) radio->checked_ = false;
+        if (StartsGroup()) return;
+        for (auto it = self; it != order.begin();) {
+            --it;
+            if (auto* radio = dynamic_cast<RadioButton*>(*it)) radio->checked_ = false;
+            if ((*it)->StartsGroup()) break;
+        }
+        return;
+    }
     SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     if (!checked) return;
     // Setting one button of a group from code clears the others, as a click would.
@@ -186,14 +234,26 @@ void RadioButton::Command(WORD code) {
     if (code == BN_CLICKED && OnClick) OnClick();
 }
 
-void CheckBox::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool checked) {
-    CreateWindowFor(L"BUTTON", caption, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0, bounds, font);
-    SetChecked(checked);
+void CheckBox::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool checked,
+                      bool multiLine) {
+    const DWORD style = BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | (multiLine ? BS_MULTILINE : 0);
+    checked_ = checked;
+    MakeWindow(bounds, font, caption, style, [this, style, bounds, font] {
+        CreateWindowFor(L"BUTTON", text_, style, 0, bounds, font);
+        SendMessageW(hwnd_, BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    });
 }
 
-bool CheckBox::Checked() const { return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool CheckBox::Checked() const {
+    if (!hwnd_) return checked_;
+    return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
 
 void CheckBox::SetChecked(bool checked) {
+    if (!hwnd_) {
+        checked_ = checked;
+        return;
+    }
     SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
@@ -205,8 +265,10 @@ void CheckBox::Command(WORD code) {
 
 void Edit::Create(Bounds bounds, std::wstring_view text, const FontDesc& font, bool readOnly) {
     readOnly_ = readOnly;
-    CreateWindowFor(L"EDIT", text, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP | (readOnly ? ES_READONLY : 0),
-                    WS_EX_CLIENTEDGE, bounds, font);
+    const DWORD style = ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP | (readOnly ? ES_READONLY : 0);
+    MakeWindow(bounds, font, text, style, [this, style, bounds, font] {
+        CreateWindowFor(L"EDIT", text_, style, WS_EX_CLIENTEDGE, bounds, font);
+    });
 }
 
 void Edit::Command(WORD code) {
@@ -223,11 +285,12 @@ HBRUSH Edit::CtlColor(HDC dc) {
 
 void Memo::Create(std::wstring_view text, const FontDesc& font) {
     readOnly_ = true;
-    RECT rc;
-    GetClientRect(form_.Handle(), &rc);
-    CreateWindowFor(L"EDIT", text,
-                    ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP,
-                    WS_EX_CLIENTEDGE, Bounds{0, 0, rc.right, rc.bottom}, font);
+    const DWORD style = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP;
+    MakeWindow({}, font, text, style, [this, style, font] {
+        RECT rc;
+        GetClientRect(form_.Handle(), &rc);
+        CreateWindowFor(L"EDIT", text_, style, WS_EX_CLIENTEDGE, Bounds{0, 0, rc.right, rc.bottom}, font);
+    });
 }
 
 void Memo::Moved(int width, int height) {
@@ -236,8 +299,11 @@ void Memo::Moved(int width, int height) {
 
 // ---- Button ----
 
-void Button::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font) {
-    CreateWindowFor(L"BUTTON", caption, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, bounds, font);
+void Button::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool isDefault) {
+    const DWORD style = (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | WS_GROUP;
+    MakeWindow(bounds, font, caption, style, [this, style, bounds, font] {
+        CreateWindowFor(L"BUTTON", text_, style, 0, bounds, font);
+    });
 }
 
 void Button::Command(WORD code) {
@@ -247,19 +313,23 @@ void Button::Command(WORD code) {
 // ---- Label ----
 
 void Label::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font) {
-    CreateWindowFor(L"STATIC", caption, SS_LEFT | SS_NOPREFIX, 0, bounds, font);
+    MakeWindow(bounds, font, caption, 0, [this, bounds, font] {
+        CreateWindowFor(L"STATIC", text_, SS_LEFT | SS_NOPREFIX, 0, bounds, font);
+    });
 }
 
 void Label::CreateLink(Bounds bounds, std::wstring_view caption, const FontDesc& font) {
     link_ = true;
-    CreateWindowFor(L"STATIC", caption, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, bounds, font);
-    // The link is as wide as its text, so the whole address shows and is clickable.
-    WindowDC dc(hwnd_);
-    SelectObjectScope sel(dc.Get(), hfont_.Get());
-    SIZE size{};
-    GetTextExtentPoint32W(dc.Get(), caption.data(), static_cast<int>(caption.size()), &size);
-    bounds_.width = size.cx;
-    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, bounds.height, SWP_NOMOVE | SWP_NOZORDER);
+    MakeWindow(bounds, font, caption, 0, [this, bounds, font] {
+        CreateWindowFor(L"STATIC", text_, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, bounds, font);
+        // The link is as wide as its text, so the whole address shows and is clickable.
+        WindowDC dc(hwnd_);
+        SelectObjectScope sel(dc.Get(), hfont_.Get());
+        SIZE size{};
+        GetTextExtentPoint32W(dc.Get(), text_.data(), static_cast<int>(text_.size()), &size);
+        bounds_.width = size.cx;
+        SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, bounds.height, SWP_NOMOVE | SWP_NOZORDER);
+    });
 }
 
 void Label::Command(WORD code) {
@@ -345,12 +415,14 @@ LRESULT CALLBACK SpeedButton::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void SpeedButton::Create(Bounds bounds, int glyphResource) {
-    Application::Instance().RegisterWindowClass(L"VistrelSpeedButton", &SpeedButton::Proc);
-    glyph_.Reset(static_cast<HBITMAP>(LoadImageW(Application::Instance().InstanceHandle(),
-                                                 MAKEINTRESOURCEW(glyphResource), IMAGE_BITMAP, 0,
-                                                 0, LR_DEFAULTCOLOR)));
-    if (!glyph_) throw Error(L"Resource not found");
-    CreateWindowFor(L"VistrelSpeedButton", L"", 0, 0, bounds, UiFont(11));
+    MakeWindow(bounds, UiFont(11), L"", 0, [this, bounds, glyphResource] {
+        Application::Instance().RegisterWindowClass(L"VistrelSpeedButton", &SpeedButton::Proc);
+        glyph_.Reset(static_cast<HBITMAP>(LoadImageW(Application::Instance().InstanceHandle(),
+                                                     MAKEINTRESOURCEW(glyphResource), IMAGE_BITMAP,
+                                                     0, 0, LR_DEFAULTCOLOR)));
+        if (!glyph_) throw Error(L"Resource not found");
+        CreateWindowFor(L"VistrelSpeedButton", L"", 0, 0, bounds, UiFont(11));
+    });
 }
 
 void SpeedButton::SetFlat(bool flat) {
@@ -397,9 +469,14 @@ wchar_t DecimalSeparator() {
 void SpinEdit::Create(Bounds bounds, const FontDesc& font, int minimum, int maximum, int value) {
     min_ = minimum;
     max_ = maximum;
+    constexpr DWORD style = ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP;
+    MakeWindow(bounds, font, std::to_wstring(spin::Clamp(value, minimum, maximum)), style,
+               [this, bounds, font] { MakeWindows(bounds, font); });
+}
+
+void SpinEdit::MakeWindows(Bounds bounds, const FontDesc& font) {
     Bounds edit{bounds.left, bounds.top, bounds.width - kUpDownWidth, bounds.height};
-    CreateWindowFor(L"EDIT", std::to_wstring(spin::Clamp(value, minimum, maximum)),
-                    ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, edit, font);
+    CreateWindowFor(L"EDIT", text_, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, edit, font);
     bounds_ = bounds;
     updown_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                               bounds.left + bounds.width - kUpDownWidth, bounds.top, kUpDownWidth,

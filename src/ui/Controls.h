@@ -33,7 +33,9 @@ public:
     Control& operator=(const Control&) = delete;
     virtual ~Control();
 
-    HWND Handle() const { return hwnd_; }
+    // The control's window, made now (with the rest of its form's) if it has none yet.
+    HWND Handle() const;
+    bool HasWindow() const { return hwnd_ != nullptr; }
     // Design bounds, within the form's client area.
     const Bounds& DesignBounds() const { return bounds_; }
 
@@ -52,8 +54,15 @@ public:
     virtual void Moved(int width, int height) {}
 
     void FormDestroyed() { hwnd_ = nullptr; }
+    // The control starts a group for the keyboard (WS_GROUP).
+    bool StartsGroup() const { return startsGroup_; }
 
 protected:
+    // Records the control's design bounds, font, text and group style; make builds its window, now or when
+    // its form's controls get their windows. Until then the control's values live in the
+    // object (text_ and the members of each kind) and make applies them.
+    void MakeWindow(Bounds bounds, const FontDesc& font, std::wstring_view text, DWORD style,
+                    std::function<void()> make);
     void CreateWindowFor(const wchar_t* cls, std::wstring_view text, DWORD style, DWORD exStyle,
                          Bounds bounds, const FontDesc& font);
     void Attach(HWND extra);  // routes a second window's messages to this control
@@ -62,6 +71,9 @@ protected:
     Bounds bounds_;
     FontDesc font_;
     UniqueFont hfont_;
+    std::wstring text_;     // the text while there is no window
+    bool enabled_ = true;   // likewise
+    bool startsGroup_ = false;
 };
 
 // A control drawn entirely by us that takes no clicks: they go to whatever lies beneath.
@@ -98,16 +110,23 @@ public:
     void SetChecked(bool checked);
     std::function<void()> OnClick;
     void Command(WORD code) override;
+
+private:
+    bool checked_ = false;  // while there is no window
 };
 
 class CheckBox : public Control {
 public:
     using Control::Control;
-    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool checked);
+    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool checked,
+                bool multiLine = false);
     bool Checked() const;
     void SetChecked(bool checked);
     std::function<void()> OnClick;
     void Command(WORD code) override;
+
+private:
+    bool checked_ = false;  // while there is no window
 };
 
 class Edit : public Control {
@@ -134,7 +153,8 @@ public:
 class Button : public Control {
 public:
     using Control::Control;
-    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font);
+    // The default button takes Enter anywhere in its form.
+    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool isDefault = false);
     std::function<void()> OnClick;
     void Command(WORD code) override;
 };
@@ -195,13 +215,17 @@ public:
     int Value() const;            // unclamped; the minimum when the text is no number
     void SetValue(int value);     // clamped
     std::function<void()> OnChange;
-    HWND UpDownHandle() const { return updown_; }
+    HWND UpDownHandle() const {
+        Handle();
+        return updown_;
+    }
 
     void Command(WORD code) override;
     LRESULT Notify(NMHDR* nm) override;
     HBRUSH CtlColor(HDC dc) override;
 
 private:
+    void MakeWindows(Bounds bounds, const FontDesc& font);
     static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     void StepBy(int delta);
     HWND updown_ = nullptr;

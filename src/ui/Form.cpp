@@ -37,6 +37,26 @@ TForm::~TForm() {
 
 void TForm::AddControl(Control* control) { controls_.push_back(control); }
 
+void TForm::MakeControlWindow(Control* control, std::function<void()> make) {
+    creationOrder_.push_back(control);
+    if (controlsMade_) {
+        make();
+    } else {
+        pendingWindows_.push_back(std::move(make));
+    }
+}
+
+void TForm::MakeControls() {
+    if (controlsMade_ || !hwnd_) return;
+    controlsMade_ = true;
+    auto pending = std::move(pendingWindows_);
+    pendingWindows_.clear();
+    Guarded([&] {
+        for (auto& make : pending) make();
+        ControlsMade();
+    });
+}
+
 Control* TForm::FromHandle(HWND child) const {
     if (!child || GetParent(child) != hwnd_) return nullptr;
     auto* c = reinterpret_cast<Control*>(GetWindowLongPtrW(child, GWLP_USERDATA));
@@ -79,7 +99,10 @@ void TForm::Create() {
             SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
             SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
         }
+        // The main window shows at once; the others may never be opened.
+        controlsMade_ = app.MainForm() == this;
         BuildControls();
+        if (controlsMade_) ControlsMade();
     });
     Guarded([this] {
         if (hwnd_) FormCreate();
@@ -126,6 +149,7 @@ void TForm::PlaceOnFirstShow() {
 
 void TForm::Show() {
     if (!hwnd_) return;
+    MakeControls();
     bool first = !everShown_;
     if (first) {
         PlaceOnFirstShow();

@@ -4,6 +4,7 @@
 #include "Handles.h"
 #include "Win.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,10 @@ public:
     virtual ~TForm();
 
     // Builds the window and its controls with their design values, then runs FormCreate;
-    // a failure in FormCreate is shown and the window still exists.
+    // a failure in FormCreate is shown and the window still exists. The main form's controls
+    // get their windows at once; another form's controls hold their design values and what
+    // FormCreate sets, and get their windows when the form is first shown or a control's
+    // handle is first asked for (MakeControls), since most of those forms are never opened.
     void Create();
     // Runs FormDestroy (a failure is shown), then destroys the window and its controls.
     void Destroy();
@@ -58,9 +62,19 @@ public:
 
     // Controls register themselves with their form on creation.
     void AddControl(Control* control);
+    // A control's window: made now when the form's controls have their windows, otherwise
+    // when they get them, in the order the controls were created.
+    void MakeControlWindow(Control* control, std::function<void()> make);
+    // Gives every control of the form its window, once; then runs ControlsMade.
+    void MakeControls();
+    bool ControlsMadeYet() const { return controlsMade_; }
+    // The controls in the order they were created: the keyboard order.
+    const std::vector<Control*>& CreationOrder() const { return creationOrder_; }
 
 protected:
     virtual void BuildControls() {}
+    // After the controls have their windows: what needs a control's window beyond its design.
+    virtual void ControlsMade() {}
     virtual void FormCreate() {}
     virtual void FormDestroy() {}
     virtual void Resized() {}
@@ -79,6 +93,9 @@ private:
     HWND hwnd_ = nullptr;
     UniqueFont font_;
     std::vector<Control*> controls_;
+    std::vector<Control*> creationOrder_;
+    std::vector<std::function<void()>> pendingWindows_;
+    bool controlsMade_ = false;
     bool everShown_ = false;
     bool modal_ = false;
     HWND lastFocus_ = nullptr;

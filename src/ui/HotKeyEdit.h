@@ -13,6 +13,9 @@ public:
     // The key's virtual-key code in the low byte, its modifier flags in the next; 0 for none.
     int Value() const;
     void SetValue(int value);
+
+private:
+    int value_ = 0;  // while there is no window
 };
 
 }  // namespace ui

@@ -20,6 +20,15 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id
 
 void ImageComboBox::Create(Bounds bounds, const FontDesc& font, const std::vector<std::wstring>& items,
                            const std::vector<int>& pictures, int itemHeight) {
+    count_ = static_cast<int>(items.size());
+    index_ = -1;
+    MakeWindow(bounds, font, L"", WS_GROUP, [this, bounds, font, items, pictures, itemHeight] {
+        MakeWindows(bounds, font, items, pictures, itemHeight);
+    });
+}
+
+void ImageComboBox::MakeWindows(Bounds bounds, const FontDesc& font, const std::vector<std::wstring>& items,
+                                const std::vector<int>& pictures, int itemHeight) {
     images_.Reset(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, static_cast<int>(pictures.size()), 0));
     if (!images_) throw Error(L"Out of system resources");
     HINSTANCE inst = Application::Instance().InstanceHandle();
@@ -53,16 +62,20 @@ void ImageComboBox::Create(Bounds bounds, const FontDesc& font, const std::vecto
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(ListHandle(), CB_SETMINVISIBLE, items.size(), 0);
     SetWindowSubclass(ListHandle(), &ListProc, 1, 0);
-    SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index_), 0);
 }
 
 HWND ImageComboBox::ListHandle() const {
-    return reinterpret_cast<HWND>(SendMessageW(hwnd_, CBEM_GETCOMBOCONTROL, 0, 0));
+    return reinterpret_cast<HWND>(SendMessageW(Handle(), CBEM_GETCOMBOCONTROL, 0, 0));
 }
 
-int ImageComboBox::Count() const { return static_cast<int>(SendMessageW(hwnd_, CB_GETCOUNT, 0, 0)); }
+int ImageComboBox::Count() const {
+    if (!hwnd_) return count_;
+    return static_cast<int>(SendMessageW(hwnd_, CB_GETCOUNT, 0, 0));
+}
 
 int ImageComboBox::ItemIndex() const {
+    if (!hwnd_) return index_;
     LRESULT i = SendMessageW(hwnd_, CB_GETCURSEL, 0, 0);
     return i == CB_ERR ? -1 : static_cast<int>(i);
 }
@@ -70,6 +83,10 @@ int ImageComboBox::ItemIndex() const {
 void ImageComboBox::SetItemIndex(int index) {
     if (index == ItemIndex()) return;
     if (index < 0 || index >= Count()) index = -1;
+    if (!hwnd_) {
+        index_ = index;
+        return;
+    }
     SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 

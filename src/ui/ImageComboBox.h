@@ -23,7 +23,11 @@ public:
     HWND ListHandle() const;  // the inner combo box
 
 private:
+    void MakeWindows(Bounds bounds, const FontDesc& font, const std::vector<std::wstring>& items,
+                     const std::vector<int>& pictures, int itemHeight);
     UniqueImageList images_;
+    int count_ = 0;    // while there is no window
+    int index_ = -1;
 };
 
 }  // namespace ui

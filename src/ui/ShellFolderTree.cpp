@@ -98,11 +98,13 @@ ShellFolderTree::~ShellFolderTree() {
 }
 
 void ShellFolderTree::Create(Bounds bounds, const FontDesc& font) {
-    CreateWindowFor(WC_TREEVIEWW, L"",
-                    WS_TABSTOP | WS_GROUP | TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS |
-                        TVS_SHOWSELALWAYS,
-                    WS_EX_CLIENTEDGE, bounds, font);
-    TreeView_SetIndent(hwnd_, 19);
+    MakeWindow(bounds, font, L"", WS_GROUP, [this, bounds, font] {
+        CreateWindowFor(WC_TREEVIEWW, L"",
+                        WS_TABSTOP | WS_GROUP | TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS |
+                            TVS_SHOWSELALWAYS,
+                        WS_EX_CLIENTEDGE, bounds, font);
+        TreeView_SetIndent(hwnd_, 19);
+    });
 }
 
 void ShellFolderTree::Populate() {
@@ -137,6 +139,7 @@ HTREEITEM ShellFolderTree::Insert(HTREEITEM parent, UniquePidl pidl, bool hasChi
 }
 
 void ShellFolderTree::Rebuild() {
+    if (!Handle()) return;
     if (!shellReady_) {
         shellReady_ = true;
         // The shell's menus and renaming need OLE on this thread.

@@ -4,6 +4,7 @@
 #include "ProgramFixture.h"
 
 #include "app/Help.h"
+#include "dialogs/OptionsDlg.h"
 
 #include <cstdio>
 
@@ -228,6 +229,49 @@ TEST(JpegLibrary, RoundTripsASmallPicture) {
     jpeg_finish_decompress(&d);
     jpeg_destroy_decompress(&d);
     EXPECT_LE(maxDiff, 24);  // chroma is subsampled
+}
+
+TEST_F(Framework, RadioButtonsKeepTheirGroupRuleBeforeAndAfterTheyHaveWindows) {
+    // The options window is not shown yet: its buttons hold their values without windows.
+    TOptionsForm& form = *OptionsForm;
+    ASSERT_FALSE(form.ControlsMadeYet());
+    ui::RadioButton* buttons[] = {&form.ScreenCopyRB, &form.OverlayRB, &form.PrimaryMonitorRB, &form.AllMonitorsRB};
+    auto states = [&] {
+        std::string s;
+        for (auto* b : buttons) s += b->Checked() ? '1' : '0';
+        return s;
+    };
+    struct Step {
+        ui::RadioButton* button;
+        bool checked;
+        const char* after;  // ScreenCopy, Overlay, PrimaryMonitor, AllMonitors
+    };
+    const Step steps[] = {
+        {&form.OverlayRB, true, "0110"},         // clears the one before it, not the other pair
+        {&form.AllMonitorsRB, true, "0101"},
+        {&form.ScreenCopyRB, true, "1001"},      // the first of its group clears the one after
+        {&form.AllMonitorsRB, false, "1000"},    // clearing one touches no other
+        {&form.PrimaryMonitorRB, true, "1010"},
+    };
+    EXPECT_EQ(states(), "1010");
+    for (const Step& s : steps) {
+        s.button->SetChecked(s.checked);
+        EXPECT_EQ(states(), s.after) << "without windows, after step to " << s.after;
+    }
+    // The same steps on the real buttons give the same states.
+    form.OverlayRB.SetChecked(true);
+    form.AllMonitorsRB.SetChecked(true);
+    form.MakeControls();
+    ASSERT_TRUE(form.OverlayRB.HasWindow());
+    std::string shown;
+    for (auto* b : buttons) shown += SendMessageW(b->Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED ? '1' : '0';
+    EXPECT_EQ(shown, "0101") << "the windows show the values set before they existed";
+    form.ScreenCopyRB.SetChecked(true);
+    form.PrimaryMonitorRB.SetChecked(true);
+    for (const Step& s : steps) {
+        s.button->SetChecked(s.checked);
+        EXPECT_EQ(states(), s.after) << "with windows, after step to " << s.after;
+    }
 }
 
 }  // namespace

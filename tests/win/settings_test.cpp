@@ -2,8 +2,12 @@
 // load, what failures show, and that the end of the session keeps the user's choices.
 #include "ProgramFixture.h"
 
+#include "app/Help.h"
+#include "dialogs/OptionRules.h"
+#include "dialogs/OptionsDlg.h"
 #include "dialogs/PictPositionDlg.h"
 #include "dialogs/PictSettingsDlg.h"
+#include "dialogs/SelectFolder.h"
 #include "dialogs/TextPositionDlg.h"
 #include "dialogs/TextSettingsDlg.h"
 #include "settings/SettingsStore.h"
@@ -607,6 +611,75 @@ TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
     ui::Application::Instance().Run();  // the loop ends by itself
     Exit();
     EXPECT_EQ(writes, afterSession) << "nothing is saved a second time";
+}
+
+// The top-level windows that start hidden get their controls' windows only when first shown;
+// what the start loaded into them must be what those windows then show.
+TEST_F(Settings, AHiddenWindowShowsTheLoadedValuesOnceItsControlsGetTheirWindows) {
+    PutAll(kUserChoices);
+    const int hotKey = (dialogs::kHotKeyControl | dialogs::kHotKeyAlt) << 8 | VK_F11;
+    for (const auto& [name, value] : std::vector<std::pair<const char*, int>>{
+             {"FrameMethod", 1}, {"AllMonitors", 1}, {"HotKey", hotKey}, {"RandomOrder", 1}, {"QuietFullScreen", 1}})
+        Put(name, REG_DWORD, Dword(value));
+    Start();
+    ASSERT_TRUE(TakeErrors().empty());
+    auto children = [](HWND parent) {
+        std::vector<HWND> found;
+        for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) found.push_back(h);
+        return found;
+    };
+    EXPECT_FALSE(children(MainForm->Handle()).empty()) << "the main window is whole from the start";
+    const std::vector<ui::TForm*> hidden = {HelpForm,         TextPositionForm,   TextSettingsForm, PictPositionForm,
+                                            PictSettingsForm, SelectFolderDialog, OptionsForm};
+    for (ui::TForm* form : hidden) {
+        EXPECT_TRUE(children(form->Handle()).empty()) << ui::ToAnsi(form->Name());
+        EXPECT_FALSE(form->ControlsMadeYet());
+    }
+
+    auto check = [](HWND h) { return std::to_wstring(SendMessageW(h, BM_GETCHECK, 0, 0)); };
+    auto text = [](HWND h) { return WindowText(h); };
+    auto selected = [](HWND h) { return std::to_wstring(SendMessageW(h, CB_GETCURSEL, 0, 0)); };
+    auto hotKeyOf = [](HWND h) { return std::to_wstring(LOWORD(SendMessageW(h, HKM_GETHOTKEY, 0, 0))); };
+    struct Case {
+        ui::Control& control;
+        std::function<std::wstring(HWND)> read;  // the window's own state, not the object's
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {TextPositionForm->GAlignCB, selected, L"0"},
+        {TextPositionForm->VAlignCB, selected, L"2"},
+        {TextSettingsForm->IsBackGroundCheck, check, L"0"},
+        {TextSettingsForm->TextFileCheck, check, L"1"},
+        {TextSettingsForm->TextFileEdit, text, L"D:\\lines.txt"},
+        {PictPositionForm->OwnSizeRB, check, L"1"},
+        {PictPositionForm->FitToScreenRB, check, L"0"},
+        {PictSettingsForm->UsedFolderCheckBox, check, L"1"},
+        {PictSettingsForm->PictFolderEdit, text, L"E:\\photos\\"},
+        {OptionsForm->ScreenCopyRB, check, L"0"},
+        {OptionsForm->OverlayRB, check, L"1"},
+        {OptionsForm->PrimaryMonitorRB, check, L"0"},
+        {OptionsForm->AllMonitorsRB, check, L"1"},
+        {OptionsForm->QuietFullScreenCheck, check, L"1"},
+        {OptionsForm->RandomOrderCheck, check, L"1"},
+        {OptionsForm->TrayIconCheck, check, L"0"},
+        {OptionsForm->HotKeyEdit, hotKeyOf, std::to_wstring(hotKey)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.read(c.control.Handle()), c.shown) << ui::ToAnsi(c.control.Text());
+
+    // Every form's controls now have windows, made in the order they were created: the
+    // keyboard order and the stacking are the design's.
+    for (ui::TForm* form : hidden) {
+        SCOPED_TRACE(ui::ToAnsi(form->Name()));
+        form->MakeControls();
+        std::vector<HWND> made;
+        for (ui::Control* c : form->CreationOrder()) made.push_back(c->Handle());
+        std::vector<HWND> stacked;
+        for (HWND h : children(form->Handle()))
+            if (std::find(made.begin(), made.end(), h) != made.end()) stacked.push_back(h);
+        EXPECT_EQ(stacked, made);
+    }
+    Exit();
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 }  // namespace
