@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Prints the speed figures: the portable search natively, then a frame tick under Wine at
-# 1280 x 1024, 1920 x 1080 and 3840 x 2160, then the start-up against a bare one-window program. Every
-# Wine run has a fresh prefix, so each starts from no stored settings. Nothing here passes or
-# fails on a time.
+# 1280 x 1024, 1920 x 1080 and 3840 x 2160, then the start-up against a bare one-window program
+# and against the floor the start-up rules set. Every Wine run has a fresh prefix, so each
+# starts from no stored settings. Nothing here passes or fails on a time.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
@@ -40,11 +40,10 @@ for size in 1280x1024x24 1920x1080x24 3840x2160x24; do
     timeout 300 $WINE64 build/x86_64/picture_bench.exe "$(winepath -w "$photo" 2>/dev/null || echo "$photo")"
     cleanup
 done
-# Start-up: the program's first start and the bare window, 10 each, interleaved; both are
-# ended as soon as their window shows, so neither saves anything.
+# Start-up: the program's first start, the bare window and the floor under the start-up rules,
+# 10 each, interleaved; each is ended as soon as its window shows, so none saves anything.
 fresh_wine 1280x1024x24
-set_managed vistrel.exe N
-set_managed bare_window.exe N
+for exe in bare_window floor_window vistrel; do set_managed $exe.exe N; done
 timeout 600 $WINE64 build/x86_64/startup_bench.exe 10 "$(winepath -w build/x86_64/bare_window.exe)" \
-    "$(winepath -w build/x86_64/vistrel.exe)"
+    "$(winepath -w build/x86_64/floor_window.exe)" "$(winepath -w build/x86_64/vistrel.exe)"
 cleanup

@@ -95,12 +95,16 @@ int wmain(int argc, wchar_t** argv) {
             }
             times[i].push_back(ms);
         }
-    const double floor = Median(times[0]);
+    // Each is compared with the first; from the third on, also with the second.
     std::printf("start to main window shown, medians of %d interleaved starts:\n", rounds);
     for (size_t i = 0; i < programs.size(); ++i) {
         const double m = Median(times[i]);
-        std::printf("  %-24s %7.1f ms  (%.2fx %s)\n", Narrow(BaseName(programs[i])).c_str(), m,
-                    floor > 0 ? m / floor : 0.0, Narrow(BaseName(programs[0])).c_str());
+        std::printf("  %-24s %7.1f ms", Narrow(BaseName(programs[i])).c_str(), m);
+        for (size_t base = 0; base < std::min<size_t>(i, 2); ++base) {
+            const double b = Median(times[base]);
+            std::printf("  %.2fx %s", b > 0 ? m / b : 0.0, Narrow(BaseName(programs[base])).c_str());
+        }
+        std::printf("\n");
     }
     return 0;
 }
