@@ -53,7 +53,6 @@ void TForm::MakeControls() {
     pendingWindows_.clear();
     Guarded([&] {
         for (auto& make : pending) make();
-        ControlsMade();
     });
 }
 
@@ -102,7 +101,6 @@ void TForm::Create() {
         // The main window shows at once; the others may never be opened.
         controlsMade_ = app.MainForm() == this;
         BuildControls();
-        if (controlsMade_) ControlsMade();
     });
     Guarded([this] {
         if (hwnd_) FormCreate();

@@ -65,7 +65,7 @@ public:
     // A control's window: made now when the form's controls have their windows, otherwise
     // when they get them, in the order the controls were created.
     void MakeControlWindow(Control* control, std::function<void()> make);
-    // Gives every control of the form its window, once; then runs ControlsMade.
+    // Gives every control of the form its window, once.
     void MakeControls();
     bool ControlsMadeYet() const { return controlsMade_; }
     // The controls in the order they were created: the keyboard order.
@@ -73,8 +73,6 @@ public:
 
 protected:
     virtual void BuildControls() {}
-    // After the controls have their windows: what needs a control's window beyond its design.
-    virtual void ControlsMade() {}
     virtual void FormCreate() {}
     virtual void FormDestroy() {}
     virtual void Resized() {}
