@@ -25,7 +25,6 @@ void CopyPixels(HDC to, int tx, int ty, HDC from, int fx, int fy, int w, int h, 
     }
 }
 
-
 ScreenSurface::ScreenSurface() {
     if (!dc_) throw ui::Error(L"Out of system resources");
 }

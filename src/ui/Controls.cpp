@@ -11,6 +11,7 @@ namespace ui {
 
 namespace {
 constexpr int kUpDownWidth = 15;
+constexpr DWORD kSpinEditStyle = ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP;
 
 Control* ControlOf(HWND hwnd) {
     return reinterpret_cast<Control*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -177,88 +178,63 @@ void GroupBox::Create(Bounds bounds, std::wstring_view caption, const FontDesc& 
     CreatePainted(L"VistrelGroupBox", caption, bounds, font);
 }
 
-// ---- RadioButton, CheckBox ----
+// ---- CheckButton, RadioButton, CheckBox ----
 
-void RadioButton::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font,
-                         bool checked, bool firstInGroup) {
-    const DWORD style = BS_AUTORADIOBUTTON | WS_TABSTOP | (firstInGroup ? WS_GROUP : 0);
+void CheckButton::MakeButton(Bounds bounds, std::wstring_view caption, const FontDesc& font, DWORD style,
+                             bool checked) {
     checked_ = checked;
     MakeWindow(bounds, font, caption, style, [this, style, bounds, font] {
         CreateWindowFor(L"BUTTON", text_, style, 0, bounds, font);
-        // The group's other buttons were cleared as this one's value was set.
         SendMessageW(hwnd_, BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
     });
-    if (checked) SetChecked(true);
 }
 
-bool RadioButton::Checked() const {
+bool CheckButton::Checked() const {
     if (!hwnd_) return checked_;
     return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void RadioButton::SetChecked(bool checked) {
+void CheckButton::SetMark(bool checked) {
     if (!hwnd_) {
-        // As below, over the form's controls in their creation order (the windows' order).
         checked_ = checked;
-        if (!checked) return;
-        const auto& order = form_.CreationOrder();
-        auto self = std::find(order.begin(), order.end(), this);
-        if (self == order.end()) return;
-        for (auto it = self + 1; it != order.end() && !(*it)->StartsGroup(); ++it)
-            if (auto* radio = dynamic_cast<RadioButton*>(*it)) radio->checked_ = false;
-        if (StartsGroup()) return;
-        for (auto it = self; it != order.begin();) {
-            --it;
-            if (auto* radio = dynamic_cast<RadioButton*>(*it)) radio->checked_ = false;
-            if ((*it)->StartsGroup()) break;
-        }
         return;
     }
     SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    if (!checked) return;
-    // Setting one button of a group from code clears the others, as a click would.
-    for (HWND h = GetWindow(hwnd_, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT)) {
-        if (GetWindowLongW(h, GWL_STYLE) & WS_GROUP) break;
-        if ((GetWindowLongW(h, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
-            SendMessageW(h, BM_SETCHECK, BST_UNCHECKED, 0);
-    }
-    if (GetWindowLongW(hwnd_, GWL_STYLE) & WS_GROUP) return;
-    for (HWND h = GetWindow(hwnd_, GW_HWNDPREV); h; h = GetWindow(h, GW_HWNDPREV)) {
-        if ((GetWindowLongW(h, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
-            SendMessageW(h, BM_SETCHECK, BST_UNCHECKED, 0);
-        if (GetWindowLongW(h, GWL_STYLE) & WS_GROUP) break;
-    }
 }
 
-void RadioButton::Command(WORD code) {
+void CheckButton::Command(WORD code) {
     if (code == BN_CLICKED && OnClick) OnClick();
+}
+
+void RadioButton::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font,
+                         bool checked, bool firstInGroup) {
+    MakeButton(bounds, caption, font, BS_AUTORADIOBUTTON | WS_TABSTOP | (firstInGroup ? WS_GROUP : 0), checked);
+    if (checked) SetChecked(true);
+}
+
+void RadioButton::SetChecked(bool checked) {
+    SetMark(checked);
+    if (!checked) return;
+    // Setting one button of a group from code clears the others, as a click would. The group
+    // runs, in creation order (the windows' order), from the control that starts a group to
+    // the next one that does.
+    const auto& order = form_.CreationOrder();
+    auto self = std::find(order.begin(), order.end(), this);
+    if (self == order.end()) return;
+    for (auto it = self + 1; it != order.end() && !(*it)->StartsGroup(); ++it)
+        if (auto* radio = dynamic_cast<RadioButton*>(*it)) radio->SetMark(false);
+    if (StartsGroup()) return;
+    for (auto it = self; it != order.begin();) {
+        --it;
+        if (auto* radio = dynamic_cast<RadioButton*>(*it)) radio->SetMark(false);
+        if ((*it)->StartsGroup()) break;
+    }
 }
 
 void CheckBox::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool checked,
                       bool multiLine) {
-    const DWORD style = BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | (multiLine ? BS_MULTILINE : 0);
-    checked_ = checked;
-    MakeWindow(bounds, font, caption, style, [this, style, bounds, font] {
-        CreateWindowFor(L"BUTTON", text_, style, 0, bounds, font);
-        SendMessageW(hwnd_, BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
-    });
-}
-
-bool CheckBox::Checked() const {
-    if (!hwnd_) return checked_;
-    return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void CheckBox::SetChecked(bool checked) {
-    if (!hwnd_) {
-        checked_ = checked;
-        return;
-    }
-    SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-void CheckBox::Command(WORD code) {
-    if (code == BN_CLICKED && OnClick) OnClick();
+    MakeButton(bounds, caption, font, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | (multiLine ? BS_MULTILINE : 0),
+               checked);
 }
 
 // ---- Edit, Memo ----
@@ -469,14 +445,13 @@ wchar_t DecimalSeparator() {
 void SpinEdit::Create(Bounds bounds, const FontDesc& font, int minimum, int maximum, int value) {
     min_ = minimum;
     max_ = maximum;
-    constexpr DWORD style = ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP;
-    MakeWindow(bounds, font, std::to_wstring(spin::Clamp(value, minimum, maximum)), style,
+    MakeWindow(bounds, font, std::to_wstring(spin::Clamp(value, minimum, maximum)), kSpinEditStyle,
                [this, bounds, font] { MakeWindows(bounds, font); });
 }
 
 void SpinEdit::MakeWindows(Bounds bounds, const FontDesc& font) {
     Bounds edit{bounds.left, bounds.top, bounds.width - kUpDownWidth, bounds.height};
-    CreateWindowFor(L"EDIT", text_, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, edit, font);
+    CreateWindowFor(L"EDIT", text_, kSpinEditStyle, WS_EX_CLIENTEDGE, edit, font);
     bounds_ = bounds;
     updown_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                               bounds.left + bounds.width - kUpDownWidth, bounds.top, kUpDownWidth,

@@ -58,9 +58,9 @@ public:
     bool StartsGroup() const { return startsGroup_; }
 
 protected:
-    // Records the control's design bounds, font, text and group style; make builds its window, now or when
-    // its form's controls get their windows. Until then the control's values live in the
-    // object (text_ and the members of each kind) and make applies them.
+    // Records the control's design bounds, font, text and group style; make builds its window,
+    // now or when its form's controls get their windows. Until then the control's values live
+    // in the object (text_ and the members of each kind) and make applies them.
     void MakeWindow(Bounds bounds, const FontDesc& font, std::wstring_view text, DWORD style,
                     std::function<void()> make);
     void CreateWindowFor(const wchar_t* cls, std::wstring_view text, DWORD style, DWORD exStyle,
@@ -100,33 +100,39 @@ protected:
     void Paint(HDC dc, const RECT& client) override;
 };
 
-class RadioButton : public Control {
+// A button with a check mark: its state, held by the object until the button has a window.
+class CheckButton : public Control {
 public:
     using Control::Control;
-    // firstInGroup starts a new group of mutually exclusive buttons.
-    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool checked,
-                bool firstInGroup);
     bool Checked() const;
-    void SetChecked(bool checked);
     std::function<void()> OnClick;
     void Command(WORD code) override;
+
+protected:
+    // Makes the button's window with its style and the state it holds.
+    void MakeButton(Bounds bounds, std::wstring_view caption, const FontDesc& font, DWORD style, bool checked);
+    // This button's own mark, with or without a window.
+    void SetMark(bool checked);
 
 private:
     bool checked_ = false;  // while there is no window
 };
 
-class CheckBox : public Control {
+class RadioButton : public CheckButton {
 public:
-    using Control::Control;
+    using CheckButton::CheckButton;
+    // firstInGroup starts a new group of mutually exclusive buttons.
+    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool checked,
+                bool firstInGroup);
+    void SetChecked(bool checked);
+};
+
+class CheckBox : public CheckButton {
+public:
+    using CheckButton::CheckButton;
     void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool checked,
                 bool multiLine = false);
-    bool Checked() const;
-    void SetChecked(bool checked);
-    std::function<void()> OnClick;
-    void Command(WORD code) override;
-
-private:
-    bool checked_ = false;  // while there is no window
+    void SetChecked(bool checked) { SetMark(checked); }
 };
 
 class Edit : public Control {

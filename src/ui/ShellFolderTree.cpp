@@ -5,7 +5,6 @@
 
 #include <windowsx.h>
 
-
 namespace ui {
 
 namespace {

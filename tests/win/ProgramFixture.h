@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,20 @@ inline constexpr char kSettingsKey[] = "Software\\Lumovant\\Vistrel";
 
 // Each test starts as a first start: no settings stored.
 inline void ClearSettings() { RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey); }
+
+// A stored value's bytes, as the registry holds them.
+using Bytes = std::string;
+inline Bytes Dword(std::int32_t v) { return Bytes(reinterpret_cast<char*>(&v), 4); }
+inline Bytes Sz(const std::string& s) { return s + '\0'; }
+
+// Stores a value in the settings key as a user or another program might have.
+inline void Put(const char* name, DWORD type, const Bytes& bytes) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    RegCloseKey(key);
+}
 
 inline BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lp) {
     reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);

@@ -16,17 +16,7 @@
 namespace {
 
 using namespace testing_support;
-using Bytes = std::string;
 
-Bytes Dword(std::int32_t v) { return Bytes(reinterpret_cast<char*>(&v), 4); }
-
-void Put(const char* name, DWORD type, const Bytes& bytes) {
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
-    RegCloseKey(key);
-}
 void PutInt(const char* name, std::int32_t v) { Put(name, REG_DWORD, Dword(v)); }
 
 // A stored value as (type, bytes); none when absent.

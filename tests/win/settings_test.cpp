@@ -19,7 +19,6 @@
 namespace {
 
 using namespace testing_support;
-using Bytes = std::string;
 
 struct Stored {
     DWORD type;
@@ -29,16 +28,6 @@ struct Stored {
 void PrintTo(const Stored& v, std::ostream* os) {
     *os << "type " << v.type << ", bytes " << testing::PrintToString(v.bytes);
 }
-
-void Put(const char* name, DWORD type, const Bytes& bytes) {
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
-    RegCloseKey(key);
-}
-Bytes Dword(std::int32_t v) { return Bytes(reinterpret_cast<char*>(&v), 4); }
-Bytes Sz(const std::string& s) { return s + '\0'; }
 
 bool KeyExists() {
     HKEY key;
