@@ -246,6 +246,7 @@ void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring
     auto hideAll = [&] {
         for (auto& w : s.windows) w->Hide();
     };
+    const Rect* shown = nullptr;
     try {
         while (s.windows.size() < frames.size()) s.windows.push_back(std::make_unique<ui::OverlayWindow>());
         for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -261,7 +262,10 @@ void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring
                 CopyPixels(dc, 0, 0, s.canvas.Handle(), r.left, r.top, r.Width(), r.Height(), s.copyInBands);
             DrawFrame(dc, f, text, -r.left, -r.top);
             window.Show(r.left, r.top, r.Width(), r.Height());
+            if (!shown) shown = &r;
         }
+        // The frame must be on the screen for the whole hold, which blocks this thread.
+        if (s.awaitDisplay && shown) ui::OverlayWindow::AwaitDisplay(s.canvas.Handle(), shown->left, shown->top);
     } catch (...) {
         hideAll();
         ReportTickError(std::current_exception());

@@ -23,10 +23,13 @@ public:
     // so a tick allocates nothing.
     HDC Canvas(int width, int height);
 
-    // Shows the top-left width x height of the picture, opaque, at (x, y) of the screen, and
-    // returns once it is there.
+    // Shows the top-left width x height of the picture, opaque, at (x, y) of the screen.
     void Show(int x, int y, int width, int height);
     void Hide();
+
+    // Returns once the windows just shown are on the screen, for display drivers that draw
+    // them later (Wine's X11 one); (x, y) is a point of the screen, read through `screen`.
+    static void AwaitDisplay(HDC screen, int x, int y);
 
 private:
     HWND hwnd_ = nullptr;

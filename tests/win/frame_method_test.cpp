@@ -136,7 +136,9 @@ protected:
         Settle();
         during = {};
         MainForm->MainTimerTimer();
-        if (!onHold) EXPECT_TRUE(during == first) << "the second frame looks as the first";
+        if (!onHold) {
+            EXPECT_TRUE(during == first) << "the second frame looks as the first";
+        }
         MainForm->Flasher.Stop();
         Settle();
     }
@@ -194,6 +196,31 @@ TEST_F(FrameMethods, BothWaysShowTheSameFrameAndLeaveNothingBehind) {
         if (k.text) EXPECT_LT(differing, changed.Width() * changed.Height() / 8) << "glyph edges only";
         else EXPECT_EQ(differing, 0) << "pixel for pixel";
     }
+}
+
+// A user who moves the mouse all the time: the frame must be on the screen for every hold even
+// when the system has just been told of a move and so need not ask the display where the mouse
+// is.
+TEST_F(FrameMethods, TheWindowIsOnTheScreenForEveryHoldWhileTheMouseMoves) {
+    Choose(kKinds[0]);
+    OptionsForm->ScreenCopyRB.SetChecked(false);
+    OptionsForm->OverlayRB.SetChecked(true);
+    const ScreenShot before = CaptureScreen();
+    // Each Start makes its window anew, and the second frame shows the window it made.
+    for (int start = 0; start < 6; ++start) {
+        MainForm->Flasher.Start();
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(testing::Message() << "start " << start << ", frame " << i);
+            SetCursorPos(2 + i, 2);
+            during = {};
+            MainForm->MainTimerTimer();
+            EXPECT_EQ(ChangedArea(before, during), FrameRect()) << "the whole frame, and nothing else";
+            Pump();
+        }
+        MainForm->Flasher.Stop();
+    }
+    Settle();
+    EXPECT_TRUE(CaptureScreen() == before);
 }
 
 TEST_F(FrameMethods, PixelsOtherProgramsDrawDuringTheHoldAreKept) {
