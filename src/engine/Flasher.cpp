@@ -208,7 +208,7 @@ void Flasher::ShowOnScreen(const std::vector<Frame>& frames, const std::wstring&
             const Rect& r = frames[i].rect;
             if (!r.Empty())
                 CopyPixels(screen, r.left, r.top, s.saved[i]->Handle(), 0, 0, r.Width(), r.Height(),
-                           s.copyInBands);
+                           s.wineDisplay);
         }
     };
     try {
@@ -216,7 +216,7 @@ void Flasher::ShowOnScreen(const std::vector<Frame>& frames, const std::wstring&
             const Rect& r = frames[savedCount].rect;
             if (!r.Empty())
                 CopyPixels(s.saved[savedCount]->Handle(), 0, 0, screen, r.left, r.top, r.Width(),
-                           r.Height(), s.copyInBands);
+                           r.Height(), s.wineDisplay);
         }
         for (const Frame& f : frames) {
             if (f.rect.Empty()) continue;
@@ -259,13 +259,13 @@ void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring
             // opaque window can only do with a copy of its own rectangle. A picture, and a text
             // on its background, cover their rectangle and need none.
             if (f.text && !f.opaque)
-                CopyPixels(dc, 0, 0, s.canvas.Handle(), r.left, r.top, r.Width(), r.Height(), s.copyInBands);
+                CopyPixels(dc, 0, 0, s.canvas.Handle(), r.left, r.top, r.Width(), r.Height(), s.wineDisplay);
             DrawFrame(dc, f, text, -r.left, -r.top);
             window.Show(r.left, r.top, r.Width(), r.Height());
             if (!shown) shown = &r;
         }
         // The frame must be on the screen for the whole hold, which blocks this thread.
-        if (s.awaitDisplay && shown) ui::OverlayWindow::AwaitDisplay(s.canvas.Handle(), shown->left, shown->top);
+        if (s.wineDisplay && shown) ui::OverlayWindow::AwaitDisplay(s.canvas.Handle(), shown->left, shown->top);
     } catch (...) {
         hideAll();
         ReportTickError(std::current_exception());

@@ -59,15 +59,15 @@ public:
 private:
     // What lives from Start to Stop.
     struct Session {
-        explicit Session(bool wine) : copyInBands(wine), awaitDisplay(wine) {}
+        explicit Session(bool wine) : wineDisplay(wine) {}
         ScreenSurface canvas;
         Picture framePicture;
         int baseDpi = 96;  // the font's pixel sizes are chosen at this density
         FrameMethod method = FrameMethod::ScreenCopy;
         bool everyMonitor = false;
-        bool copyInBands;
-        // Shown frame windows reach the screen only once waited for.
-        bool awaitDisplay;
+        // Wine's X11 display driver: screen copies go in bands, and shown frame windows reach
+        // the screen only once waited for.
+        bool wineDisplay;
         // One saved copy and one frame window per monitor that has a frame, made as needed.
         std::vector<std::unique_ptr<OffscreenPicture>> saved;
         std::vector<std::unique_ptr<ui::OverlayWindow>> windows;
