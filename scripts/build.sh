@@ -13,6 +13,8 @@ if [[ ${VISTREL_CCACHE:-1} != 0 ]] && command -v ccache >/dev/null; then
     export CCACHE_BASEDIR="$ROOT"
     export CCACHE_NOHASHDIR=1
     export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-2G}
+    # What the precompiled headers need to be cached too.
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 targets=()

@@ -2,11 +2,29 @@
 # Runs every test: the portable core natively (AddressSanitizer and UndefinedBehaviorSanitizer),
 # the Windows tests under Wine on their own Xvfb with a fresh Wine prefix, the program as a user
 # starts it, the 32-bit build, and the release: its packages, that they are reproducible, and the
-# installer under Wine. Ends with "N passed, N failed".
+# installer under Wine. Ends with a table of each phase's seconds and "N passed, N failed".
+#
+# The three checks under Wine mostly wait (for Wine, the screen, the program's timers), so they
+# run side by side, each on an X display and in a Wine prefix of its own.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
+
+# Each phase's wall-clock seconds, printed as a table at the end so the slow one is seen at once.
+usec() { echo "${EPOCHREALTIME/./}"; }
+seconds() { printf '%d.%d' $(($1 / 1000000)) $(($1 % 1000000 / 100000)); }
+PHASES=()
+run_start=$(usec)
+phase_start=$run_start
+phase() {  # ends the running phase under the name $1
+    local now
+    now=$(usec)
+    PHASES+=("$(printf '%-32s %7s' "$1" "$(seconds $((now - phase_start)))")")
+    phase_start=$now
+}
+
 bash scripts/setup.sh || { echo "0 passed, 1 failed"; exit 1; }
+phase "set-up"
 
 RESULTS=$ROOT/build/results
 rm -rf "$RESULTS"
@@ -26,86 +44,118 @@ count_gtest() {
     passed=$((passed + tests - failures - errors))
     failed=$((failed + failures + errors))
 }
+# Adds the PASS and FAIL lines of a script's results file.
+count_lines() {
+    passed=$((passed + $(grep -c '^PASS' "$1")))
+    failed=$((failed + $(grep -c '^FAIL' "$1")))
+}
 # A step that is one check of its own (a build).
 count_step() {
     if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 }
 
 echo "== native tests"
-if bash scripts/build.sh native; then
-    build/native/vistrel_tests --gtest_output="xml:$RESULTS/native.xml"
-fi
+native_built=no
+bash scripts/build.sh native && native_built=yes
+phase "native build"
+[[ $native_built == yes ]] && build/native/vistrel_tests --gtest_output="xml:$RESULTS/native.xml"
 count_gtest "$RESULTS/native.xml"
+phase "native tests"
 
 echo "== Windows build (x86_64)"
 count_step bash scripts/build.sh x86_64
-
-echo "== Windows tests under Wine"
-source scripts/wine-env.sh
-export WINEPREFIX
-WINEPREFIX=$(mktemp -d /tmp/vistrel-wine.XXXXXX)
-cleanup() { stop_wine; stop_xvfb; rm -rf "$WINEPREFIX"; }
-trap cleanup EXIT
-if start_xvfb 91; then
-    init_prefix
-    # No window manager here: the test program's windows are framed by Wine itself.
-    set_managed vistrel_wintests.exe N
-    if [[ -f build/x86_64/vistrel_wintests.exe ]]; then
-        (cd "$RESULTS" && timeout 900 $WINE64 "$ROOT/build/x86_64/vistrel_wintests.exe" \
-            --gtest_output=xml:windows.xml)
-    fi
-    count_gtest "$RESULTS/windows.xml"
-
-    echo "== the program as a user uses it"
-    # A fresh screen: the tests above draw straight onto the root window and may leave marks.
-    stop_wine
-    stop_xvfb
-    start_xvfb 91 || failed=$((failed + 1))
-    : >"$RESULTS/e2e.txt"
-    for script in tests/e2e/*.sh; do
-        echo "-- $script"
-        if [[ -f build/x86_64/vistrel.exe ]]; then
-            timeout 300 bash "$script" "$ROOT/build/screens" | tee -a "$RESULTS/e2e.txt"
-            [[ ${PIPESTATUS[0]} -eq 0 ]] || echo "FAIL $script did not finish" | tee -a "$RESULTS/e2e.txt"
-        else
-            echo "FAIL $script: no program built" | tee -a "$RESULTS/e2e.txt"
-        fi
-    done
-    passed=$((passed + $(grep -c '^PASS' "$RESULTS/e2e.txt")))
-    failed=$((failed + $(grep -c '^FAIL' "$RESULTS/e2e.txt")))
-else
-    failed=$((failed + 1))
-fi
-cleanup
-trap - EXIT
+phase "Windows build (x86_64)"
 
 echo "== Windows build (i686)"
 count_step bash scripts/build.sh i686
+phase "Windows build (i686)"
 
 echo "== release packages"
 count_step bash scripts/package.sh
 : >"$RESULTS/package.txt"
-echo "-- what the release holds"
 bash tests/package/contents.sh dist | tee -a "$RESULTS/package.txt"
-echo "-- the same sources give the same bytes"
-timeout 1800 bash tests/package/reproducible.sh dist | tee -a "$RESULTS/package.txt"
-[[ ${PIPESTATUS[0]} -eq 0 ]] || echo "FAIL the reproducibility check did not finish" | tee -a "$RESULTS/package.txt"
-echo "-- the installer under Wine"
-# Wine here runs no 32-bit code: the same installer, compiled as a 64-bit program.
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/x86_64/CMakeCache.txt)
-if bash scripts/package.sh --test-installer build/package-test/setup-amd64.exe && start_xvfb 91; then
+# Wine here runs no 32-bit code: the installer under test is the same one, compiled as a 64-bit
+# program.
+installer_built=no
+bash scripts/package.sh --test-installer build/package-test/setup-amd64.exe && installer_built=yes
+phase "release packages"
+
+# The lanes under Wine. Each writes its output to $RESULTS/<lane>.log and its seconds to
+# $RESULTS/<lane>.seconds; nothing of one lane (display, prefix, processes) is seen by another.
+source scripts/wine-env.sh
+lane() {  # $1 name, $2... the command; run in a subshell in the background
+    local name=$1 start
+    shift
+    start=$(usec)
+    "$@" >"$RESULTS/$name.log" 2>&1
+    seconds $(($(usec) - start)) >"$RESULTS/$name.seconds"
+}
+# A fresh prefix and display for one lane; both go when the lane's shell ends.
+lane_wine() {
+    export WINEPREFIX
+    WINEPREFIX=$(mktemp -d /tmp/vistrel-wine.XXXXXX)
+    trap 'stop_wine; stop_xvfb; rm -rf "$WINEPREFIX"' EXIT
+    start_xvfb "$1" && init_prefix
+}
+
+windows_tests() {
+    lane_wine 91 || { echo "FAIL Wine or Xvfb did not start"; return; }
+    # No window manager here: the test program's windows are framed by Wine itself.
+    set_managed vistrel_wintests.exe N
+    [[ -f build/x86_64/vistrel_wintests.exe ]] || return
+    (cd "$RESULTS" && timeout 900 $WINE64 "$ROOT/build/x86_64/vistrel_wintests.exe" \
+        --gtest_output=xml:windows.xml)
+}
+
+end_to_end() {
+    lane_wine 101 || { echo "FAIL Wine or Xvfb did not start"; return; }
+    local script
+    for script in tests/e2e/*.sh; do
+        echo "-- $script"
+        if [[ -f build/x86_64/vistrel.exe ]]; then
+            timeout 300 bash "$script" "$ROOT/build/screens"
+            [[ $? -eq 0 ]] || echo "FAIL $script did not finish"
+        else
+            echo "FAIL $script: no program built"
+        fi
+    done
+}
+
+installer() {
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/x86_64/CMakeCache.txt)
+    [[ $installer_built == yes ]] || { echo "FAIL the installer check could not start"; return; }
+    start_xvfb 111 || { echo "FAIL the installer check could not start"; return; }
     trap stop_xvfb EXIT
     timeout 600 bash tests/package/install_uninstall.sh build/package-test/setup-amd64.exe \
-        build/x86_64/vistrel.exe "$version" "$ROOT/build/screens" | tee -a "$RESULTS/package.txt"
-    [[ ${PIPESTATUS[0]} -eq 0 ]] || echo "FAIL the installer check did not finish" | tee -a "$RESULTS/package.txt"
-    stop_xvfb
-    trap - EXIT
-else
-    echo "FAIL the installer check could not start" | tee -a "$RESULTS/package.txt"
-fi
-passed=$((passed + $(grep -c '^PASS' "$RESULTS/package.txt")))
-failed=$((failed + $(grep -c '^FAIL' "$RESULTS/package.txt")))
+        build/x86_64/vistrel.exe "$version" "$ROOT/build/screens"
+    [[ $? -eq 0 ]] || echo "FAIL the installer check did not finish"
+}
 
+echo "== under Wine: the Windows tests, the program as a user uses it, the installer"
+(lane windows-tests windows_tests) &
+(lane end-to-end end_to_end) &
+(lane installer installer) &
+wait
+for name in windows-tests end-to-end installer; do
+    echo "-- $name"
+    cat "$RESULTS/$name.log"
+    PHASES+=("$(printf '%-32s %7s' "  lane: $name" "$(cat "$RESULTS/$name.seconds" 2>/dev/null)")")
+done
+count_gtest "$RESULTS/windows.xml"
+count_lines "$RESULTS/end-to-end.log"
+count_lines "$RESULTS/installer.log"
+phase "under Wine (three lanes at once)"
+
+echo "== the same sources give the same bytes"
+timeout 1800 bash tests/package/reproducible.sh dist | tee -a "$RESULTS/package.txt"
+[[ ${PIPESTATUS[0]} -eq 0 ]] || echo "FAIL the reproducibility check did not finish" | tee -a "$RESULTS/package.txt"
+count_lines "$RESULTS/package.txt"
+phase "reproducible release"
+
+echo
+echo "phase                             seconds"
+printf '%s\n' "${PHASES[@]}"
+printf '%-32s %7s\n' "whole run" "$(seconds $(($(usec) - run_start)))"
 echo
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -18,6 +18,26 @@ wait_window() {
     for _ in $(seq 100); do window_named "$1" && return 0; sleep 0.1; done
     return 1
 }
+# Runs "$@" every 50 ms until it succeeds (0) or $1 seconds have gone (1).
+wait_until() {
+    local bound=$1 start=$SECONDS
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS - start >= bound)) && return 1
+        sleep 0.05
+    done
+}
+# Waits until no visible window is titled $1 (Wine keeps a closed window's X window a while
+# without a window manager); bounded by 10 s.
+no_window_named() { ! window_named "$1"; }
+wait_gone() { wait_until 10 no_window_named "$1"; }
+# Waits until process $1 has ended and reaps it (0), or kills it after 15 s (1).
+not_running() { ! kill -0 "$1" 2>/dev/null; }
+wait_ended() {
+    wait_until 15 not_running "$1" && { wait "$1"; return; }
+    kill "$1" 2>/dev/null
+    return 1
+}
 # Clicks at client coordinates of window $1 (with no manager, the X window is the client area);
 # Wine needs a moment between the move and the click.
 click_at() {

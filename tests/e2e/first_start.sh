@@ -24,33 +24,25 @@ check "the main window is centred on the screen" \
     test "$X" -eq $(((screen_w - 430) / 2 + 3)) -a "$Y" -eq $(((screen_h - 330) / 2 + 3 + 19))
 shoot "$main" "$SHOTS/main-window.png"
 
+windows_titled_vistrel() { xdotool search --onlyvisible --name '^Vistrel$' 2>/dev/null | wc -l; }
+about_shown() { (($(windows_titled_vistrel) >= 2)); }
+about_gone() { (($(windows_titled_vistrel) == 1)); }
 click_at "$main" 359 270   # "О программе"
-sleep 1
+check "About shows a box titled Vistrel over the main window" wait_until 5 about_shown
+sleep 0.2                  # painted, for the screenshot
 import -window root "$SHOTS/about-box.png" 2>/dev/null
-boxes=0
-for id in $(xdotool search --onlyvisible --name '^Vistrel$' 2>/dev/null); do boxes=$((boxes + 1)); done
-check "About shows a box titled Vistrel over the main window" test "$boxes" -ge 2
 xdotool key Return
-sleep 0.5
+wait_until 10 about_gone
 
 click_at "$main" 255 270   # "Справка"
 help=$(wait_window "Справка") && pass "Help opens the help window" || fail "Help opens the help window"
-sleep 0.5
+sleep 0.2                  # painted, for the screenshot
 [[ -n $help ]] && shoot "$help" "$SHOTS/help-window.png"
 
 # The close key goes to the active window: first the help window, which only hides, then the
 # main window, which ends the program while the help window's object still exists.
 xdotool key alt+F4
-gone=no
-for _ in $(seq 50); do window_named "Справка" >/dev/null || { gone=yes; break; }; sleep 0.1; done
-check "closing the help window hides it" test $gone = yes
+check "closing the help window hides it" wait_gone "Справка"
 check "the main window stays after the help window closes" kill -0 $prog
 xdotool key alt+F4
-for _ in $(seq 150); do kill -0 $prog 2>/dev/null || break; sleep 0.1; done
-if kill -0 $prog 2>/dev/null; then
-    fail "closing the main window ends the program"
-    kill $prog
-else
-    wait $prog
-    check "closing the main window ends the program" test $? -eq 0
-fi
+check "closing the main window ends the program" wait_ended $prog

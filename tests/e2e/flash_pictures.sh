@@ -82,17 +82,13 @@ if [[ -n $chooser ]]; then
     sleep 0.7
     shoot "$chooser" "$SHOTS/folder-chooser.png"
     click_at "$chooser" 45 282   # "Выбрать"
-    gone=no
-    for _ in $(seq 50); do window_named "Выбор папки" >/dev/null || { gone=yes; break; }; sleep 0.1; done
-    check "Выбрать closes the chooser" test $gone = yes
+    check "Выбрать closes the chooser" wait_gone "Выбор папки"
 fi
-sleep 0.5
 click_at "$out" 20 13        # "Загружать изображения из папки"
 sleep 0.3
 shoot "$out" "$SHOTS/picture-output-window.png"
 xdotool key alt+F4
-sleep 2.5
-check "the picture output window closes" test -z "$(window_named "Параметры вывода изображения")"
+check "the picture output window closes" wait_gone "Параметры вывода изображения"
 
 # The duration box: type 250 in place of 40.
 click_at "$main" 274 223
@@ -118,7 +114,8 @@ check "a picture from the folder shows while flashing (${!seen[*]})" test ${#see
 check "the next frame shows another picture from the folder (${!seen[*]})" test ${#seen[@]} -ge 2
 
 click_at "$main" 50 270      # "Стоп"
-sleep 1.5
+no_picture_now() { import -window root "$SHOTS/after-stop-pict.png" 2>/dev/null && [[ $(colour_of "$SHOTS/after-stop-pict.png") == other ]]; }
+wait_until 5 no_picture_now  # a frame in its hold at the click goes within 250 ms
 left=no
 for i in 1 2 3 4 5 6; do
     import -window root "$SHOTS/after-stop-pict.png" 2>/dev/null
@@ -128,9 +125,7 @@ done
 check "no picture shows after Stop" test $left = no
 
 xdotool key --clearmodifiers alt+F4 2>/dev/null
-for _ in $(seq 150); do kill -0 $prog 2>/dev/null || break; sleep 0.1; done
-if kill -0 $prog 2>/dev/null; then fail "closing the program after pictures"; kill $prog; fi
-wait $prog 2>/dev/null
+wait_ended $prog || fail "closing the program after pictures"
 
 values=$($WINE64 reg query 'HKCU\Software\Lumovant\Vistrel' 2>/dev/null | tr -d '\r')
 check "the folder chosen in the tree is stored" grep -Eq '^ +PictFolderPath +REG_SZ +C:\\pics\\$' <<<"$values"

@@ -85,7 +85,8 @@ fi
 rm -f "$SHOTS"/flash-*.png
 
 click_at "$main" 50 270     # "Стоп"
-sleep 1.5
+no_band_now() { import -window root "$SHOTS/after-stop.png" 2>/dev/null && [[ $(band_of "$SHOTS/after-stop.png") == none* ]]; }
+wait_until 5 no_band_now     # a frame in its hold at the click goes within 250 ms
 gone=yes
 for i in 1 2 3 4 5 6; do
     import -window root "$SHOTS/after-stop.png" 2>/dev/null
@@ -95,7 +96,5 @@ done
 if [[ $gone == yes ]]; then pass "no frame shows after Stop"; else fail "no frame shows after Stop"; fi
 
 xdotool key --clearmodifiers alt+F4 2>/dev/null
-for _ in $(seq 50); do kill -0 $prog 2>/dev/null || break; sleep 0.1; done
-kill -0 $prog 2>/dev/null && kill $prog
-wait $prog 2>/dev/null
+wait_ended $prog
 true

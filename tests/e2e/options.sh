@@ -22,11 +22,7 @@ start_program() {
     prog=$!
     main=$(wait_window Vistrel)
 }
-ended() {
-    for _ in $(seq 150); do kill -0 $prog 2>/dev/null || { wait $prog; return 0; }; sleep 0.1; done
-    kill $prog
-    return 1
-}
+ended() { wait_ended $prog; }
 hidden() { ! xdotool search --onlyvisible --name '^Vistrel$' 2>/dev/null | grep -qx "$main"; }
 query() { $WINE64 reg query 'HKCU\Software\Lumovant\Vistrel' 2>/dev/null | tr -d '\r'; }
 has_value() { grep -Eq "^ +$1 +$2 +$3\$" <<<"$4"; }
@@ -57,8 +53,7 @@ if [[ -n $options ]]; then
     click_at "$options" 30 163    # "В случайном порядке"
     sleep 0.3
     click_at "$options" 284 308   # OK
-    sleep 2.5                     # Wine waits for a window manager before it lets a window go
-    check "OK closes the options window" test -z "$(window_named "Дополнительные параметры")"
+    check "OK closes the options window" wait_gone "Дополнительные параметры"
 fi
 # Minimising through the system menu as well: Alt+Space, then "Свернуть" by its place.
 click_at "$main" 200 10
@@ -67,8 +62,7 @@ xdotool key alt+space
 sleep 0.5
 for _ in 1 2 3; do xdotool key Down; sleep 0.15; done
 xdotool key Return
-sleep 2.5
-check "minimised, the main window leaves the screen for the notification area" hidden
+check "minimised, the main window leaves the screen for the notification area" wait_until 10 hidden
 
 # The icon's right click as the shell reports it, at a known place of the pointer.
 xdotool mousemove 400 300
@@ -95,7 +89,7 @@ check "the options window opens again" test -n "$options"
 if [[ -n $options ]]; then
     shoot "$options" "$SHOTS/options-window-again.png"
     xdotool key Escape
-    sleep 2.5
+    wait_gone "Дополнительные параметры"
 fi
 xdotool mousemove 400 300
 sleep 0.3

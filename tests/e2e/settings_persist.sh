@@ -20,9 +20,19 @@ start_program() {
 }
 close_program() {
     xdotool key alt+F4
-    for _ in $(seq 150); do kill -0 $prog 2>/dev/null || break; sleep 0.1; done
-    if kill -0 $prog 2>/dev/null; then kill $prog; return 1; fi
-    wait $prog
+    wait_ended $prog
+}
+# Opens the option window titled $2 with a click at $1 of the main window, and waits until it
+# shows and takes the keyboard.
+open_window() {
+    click_at "$main" $1
+    wait_window "$2" >/dev/null
+    sleep 0.3
+}
+# Closes the active option window titled $1.
+close_window() {
+    xdotool key alt+F4
+    wait_gone "$1"
 }
 # A click at client coordinates of the main window.
 click() {
@@ -52,24 +62,18 @@ xdotool type --delay 30 "Liberation Serif"
 xdotool key Return
 sleep 1
 # The text position window: the horizontal list one up (to "По правому краю"), then closed.
-click 369 61
-sleep 1.5
+open_window "369 61" "Позиция текста на экране"
 xdotool key Up
 sleep 0.3
-xdotool key alt+F4
-sleep 2.5
+close_window "Позиция текста на экране"
 # The text output window: the background switched off, then closed.
-click 396 61
-sleep 1.5
+open_window "396 61" "Параметры вывода текста"
 xdotool key space
 sleep 0.3
-xdotool key alt+F4
-sleep 2.5
+close_window "Параметры вывода текста"
 # The picture position window: the top right cell and the original size, then closed.
-click 369 127
-sleep 1.5
-pos=$(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r id; do
-    [[ $(xdotool getwindowname "$id") == "Позиция и размер изображения" ]] && echo "$id"; done | head -n1)
+open_window "369 127" "Позиция и размер изображения"
+pos=$(window_named "Позиция и размер изображения")
 if [[ -n $pos ]]; then
     xdotool mousemove --window "$pos" $((10 + 90 + 13)) $((5 + 20 + 13))
     sleep 0.3
@@ -81,13 +85,10 @@ if [[ -n $pos ]]; then
     sleep 0.3
 fi
 check "the picture position window opens" test -n "$pos"
-xdotool key alt+F4
-sleep 2.5
+close_window "Позиция и размер изображения"
 # The picture output window: loading from the folder switched on, then closed.
-click 396 127
-sleep 1.5
-out=$(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r id; do
-    [[ $(xdotool getwindowname "$id") == "Параметры вывода изображения" ]] && echo "$id"; done | head -n1)
+open_window "396 127" "Параметры вывода изображения"
+out=$(window_named "Параметры вывода изображения")
 if [[ -n $out ]]; then
     xdotool mousemove --window "$out" 20 13
     sleep 0.3
@@ -95,8 +96,7 @@ if [[ -n $out ]]; then
     sleep 0.3
 fi
 check "the picture output window opens" test -n "$out"
-xdotool key alt+F4
-sleep 2.5
+close_window "Параметры вывода изображения"
 check "closing saves" close_program
 
 values=$(query)

@@ -37,17 +37,43 @@ EOF
 done
 
 # The second build: the 64-bit program only (the 32-bit one is built with the same flags, and
-# building it again would double the time), from a copy of the sources, in a folder of its own.
+# building it again would double the time), from a copy of the sources, in a folder of its own,
+# never through the compiler cache. Its program is kept in the cache folder under a digest of
+# everything that goes into it (the sources, the build files, the compiler, CMake, libjpeg-turbo
+# and this script), so a run whose inputs a clean build has already seen reuses that program.
 TMP=$(mktemp -d /tmp/vistrel-repro.XXXXXX)
 trap 'rm -rf "$TMP"' EXIT
 mkdir -p "$TMP/src" "$TMP/build"
 tar -C "$ROOT" -cf - CMakeLists.txt cmake src bench | tar -C "$TMP/src" -xf -
+inputs_digest() {
+    {
+        (cd "$TMP/src" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
+        x86_64-w64-mingw32-g++-posix --version
+        cmake --version
+        ninja --version
+        sha256sum <"$CACHE/libjpeg-turbo-x86_64/lib/libjpeg.a"
+        sha256sum <"${BASH_SOURCE[0]}"
+    } | sha256sum | cut -c1-32
+}
+KEPT=$CACHE/clean-builds/$(inputs_digest)
 second_build() {
-    cmake -S "$TMP/src" -B "$TMP/build/x86_64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$TMP/src/cmake/mingw-x86_64.cmake" \
-        -DVISTREL_JPEG_PREFIX="$CACHE/libjpeg-turbo-x86_64" -DVISTREL_TESTS=OFF >/dev/null &&
-        cmake --build "$TMP/build/x86_64" --target vistrel -- -j"$(nproc)" >"$TMP/build.log" 2>&1 ||
-        { tail -20 "$TMP/build.log" >&2; return 1; }
+    mkdir -p "$TMP/build/x86_64"
+    if [[ -f $KEPT/vistrel.exe ]]; then
+        echo "the clean build of these inputs is kept in $KEPT" >&2
+        cp "$KEPT/vistrel.exe" "$TMP/build/x86_64/vistrel.exe"
+        cp "$KEPT/CMakeCache.txt" "$TMP/build/x86_64/CMakeCache.txt"
+    else
+        CCACHE_DISABLE=1 cmake -S "$TMP/src" -B "$TMP/build/x86_64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$TMP/src/cmake/mingw-x86_64.cmake" \
+            -DVISTREL_JPEG_PREFIX="$CACHE/libjpeg-turbo-x86_64" -DVISTREL_TESTS=OFF >/dev/null &&
+            CCACHE_DISABLE=1 cmake --build "$TMP/build/x86_64" --target vistrel -- -j"$(nproc)" >"$TMP/build.log" 2>&1 ||
+            { tail -20 "$TMP/build.log" >&2; return 1; }
+        mkdir -p "$KEPT.new"
+        cp "$TMP/build/x86_64/vistrel.exe" "$TMP/build/x86_64/CMakeCache.txt" "$KEPT.new/"
+        rm -rf "$KEPT" && mv "$KEPT.new" "$KEPT"
+        # Only the latest few source states are worth keeping.
+        ls -dt "$CACHE"/clean-builds/*/ | tail -n +9 | xargs -r rm -rf
+    fi
     ln -s "$ROOT/build/i686" "$TMP/build/i686"
     SOURCE_DATE_EPOCH=$epoch bash "$ROOT/scripts/package.sh" --build "$TMP/build" --out "$TMP/dist" 2>/dev/null
 }
