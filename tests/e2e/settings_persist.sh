@@ -56,11 +56,12 @@ xdotool key Tab
 sleep 0.3
 # The font: a face typed into the font dialog, taken with Enter.
 click 342 61
-sleep 1.5
+wait_window "Шрифт" >/dev/null
+sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 30 "Liberation Serif"
 xdotool key Return
-sleep 1
+wait_gone "Шрифт"
 # The text position window: the horizontal list one up (to "По правому краю"), then closed.
 open_window "369 61" "Позиция текста на экране"
 xdotool key Up
