@@ -3,9 +3,6 @@
 # the Windows tests under Wine on their own Xvfb with a fresh Wine prefix, the program as a user
 # starts it, the 32-bit build, and the release: its packages, that they are reproducible, and the
 # installer under Wine. Ends with a table of each phase's seconds and "N passed, N failed".
-#
-# The three checks under Wine mostly wait (for Wine, the screen, the program's timers), so they
-# run side by side, each on an X display and in a Wine prefix of its own.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
@@ -66,29 +63,25 @@ echo "== Windows build (x86_64)"
 count_step bash scripts/build.sh x86_64
 phase "Windows build (x86_64)"
 
-echo "== Windows build (i686)"
-count_step bash scripts/build.sh i686
-phase "Windows build (i686)"
-
-echo "== release packages"
-count_step bash scripts/package.sh
-: >"$RESULTS/package.txt"
-bash tests/package/contents.sh dist | tee -a "$RESULTS/package.txt"
-# Wine here runs no 32-bit code: the installer under test is the same one, compiled as a 64-bit
-# program.
-installer_built=no
-bash scripts/package.sh --test-installer build/package-test/setup-amd64.exe && installer_built=yes
-phase "release packages"
-
-# The lanes under Wine. Each writes its output to $RESULTS/<lane>.log and its seconds to
-# $RESULTS/<lane>.seconds; nothing of one lane (display, prefix, processes) is seen by another.
+# The rest runs in three lanes side by side: the Windows tests and the end-to-end scripts mostly
+# wait (for Wine, the screen, the program's timers), while the release lane compiles, at a lower
+# priority so that the timing of the other two is kept. Each lane writes its output to
+# $RESULTS/<lane>.log and its steps' seconds to $RESULTS/<lane>.phases; nothing of one lane
+# (display, prefix, processes) is seen by another.
 source scripts/wine-env.sh
-lane() {  # $1 name, $2... the command; run in a subshell in the background
+lane() {  # $1 name, $2... the command
     local name=$1 start
     shift
     start=$(usec)
     "$@" >"$RESULTS/$name.log" 2>&1
-    seconds $(($(usec) - start)) >"$RESULTS/$name.seconds"
+    printf '%-32s %7s\n' "  lane: $name" "$(seconds $(($(usec) - start)))" >>"$RESULTS/$name.phases"
+}
+step_start=0
+step() {  # within a lane: ends its running step under the name $1
+    local now
+    now=$(usec)
+    printf '%-32s %7s\n' "    $1" "$(seconds $((now - step_start)))" >>"$RESULTS/$2.phases"
+    step_start=$now
 }
 # A fresh prefix and display for one lane; both go when the lane's shell ends.
 lane_wine() {
@@ -96,6 +89,12 @@ lane_wine() {
     WINEPREFIX=$(mktemp -d /tmp/vistrel-wine.XXXXXX)
     trap 'stop_wine; stop_xvfb; rm -rf "$WINEPREFIX"' EXIT
     start_xvfb "$1" && init_prefix
+}
+# A step that is one check of its own, as a PASS or FAIL line.
+check_step() {
+    local name=$1
+    shift
+    if "$@"; then echo "PASS $name"; else echo "FAIL $name"; fi
 }
 
 windows_tests() {
@@ -121,36 +120,52 @@ end_to_end() {
     done
 }
 
-installer() {
+release() {
+    step_start=$(usec)
+    echo "-- the 32-bit program"
+    check_step "the i686 program builds" nice -n 10 bash scripts/build.sh i686
+    step "i686 build" release
+    echo "-- the release packages"
+    check_step "the release packages are made" bash scripts/package.sh
+    bash tests/package/contents.sh dist
+    # Wine here runs no 32-bit code: the installer under test is the same one, compiled as a
+    # 64-bit program.
+    local installer_built=no version
+    bash scripts/package.sh --test-installer build/package-test/setup-amd64.exe && installer_built=yes
+    step "release packages" release
+    echo "-- the installer under Wine"
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/x86_64/CMakeCache.txt)
-    [[ $installer_built == yes ]] || { echo "FAIL the installer check could not start"; return; }
-    start_xvfb 111 || { echo "FAIL the installer check could not start"; return; }
-    trap stop_xvfb EXIT
-    timeout 600 bash tests/package/install_uninstall.sh build/package-test/setup-amd64.exe \
-        build/x86_64/vistrel.exe "$version" "$ROOT/build/screens"
-    [[ $? -eq 0 ]] || echo "FAIL the installer check did not finish"
+    if [[ $installer_built == yes ]] && start_xvfb 111; then
+        timeout 600 bash tests/package/install_uninstall.sh build/package-test/setup-amd64.exe \
+            build/x86_64/vistrel.exe "$version" "$ROOT/build/screens"
+        [[ $? -eq 0 ]] || echo "FAIL the installer check did not finish"
+        stop_xvfb
+    else
+        echo "FAIL the installer check could not start"
+    fi
+    step "installer under Wine" release
+    echo "-- the same sources give the same bytes"
+    timeout 1800 nice -n 10 bash tests/package/reproducible.sh dist
+    [[ $? -eq 0 ]] || echo "FAIL the reproducibility check did not finish"
+    step "reproducible release" release
 }
 
-echo "== under Wine: the Windows tests, the program as a user uses it, the installer"
+echo "== in three lanes: the Windows tests, the program as a user uses it, the release"
 (lane windows-tests windows_tests) &
 (lane end-to-end end_to_end) &
-(lane installer installer) &
+(lane release release) &
 wait
-for name in windows-tests end-to-end installer; do
-    echo "-- $name"
+for name in windows-tests end-to-end release; do
+    echo "== $name"
     cat "$RESULTS/$name.log"
-    PHASES+=("$(printf '%-32s %7s' "  lane: $name" "$(cat "$RESULTS/$name.seconds" 2>/dev/null)")")
 done
 count_gtest "$RESULTS/windows.xml"
 count_lines "$RESULTS/end-to-end.log"
-count_lines "$RESULTS/installer.log"
-phase "under Wine (three lanes at once)"
-
-echo "== the same sources give the same bytes"
-timeout 1800 bash tests/package/reproducible.sh dist | tee -a "$RESULTS/package.txt"
-[[ ${PIPESTATUS[0]} -eq 0 ]] || echo "FAIL the reproducibility check did not finish" | tee -a "$RESULTS/package.txt"
-count_lines "$RESULTS/package.txt"
-phase "reproducible release"
+count_lines "$RESULTS/release.log"
+phase "three lanes at once"
+for name in windows-tests end-to-end release; do
+    while IFS= read -r line; do PHASES+=("$line"); done <"$RESULTS/$name.phases"
+done
 
 echo
 echo "phase                             seconds"
