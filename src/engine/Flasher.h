@@ -37,8 +37,11 @@ public:
     // The timer's event: one frame (prepare, save what it covers, draw, hold, restore) on the
     // interval's schedule, or with `draw` false none, and the timer set for the next slot.
     void Tick(bool draw = true);
-    // The timing log's file, opened at the first Start; empty for none.
-    void SetTimingLog(std::wstring path) { logPath_ = std::move(path); }
+    // The timing log's file, opened at the next Start; empty for none.
+    void SetTimingLog(std::wstring path) {
+        log_.reset();
+        logPath_ = std::move(path);
+    }
 
     // When set, stands in for the timed hold: tests look at the screen here.
     std::function<void(int milliseconds)> Hold;

@@ -11,6 +11,7 @@
 #include "engine/Flasher.h"
 #include "engine/FrameClock.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -111,6 +112,7 @@ protected:
     void TearDown() override {
         if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
         if (MainForm) {
+            MainForm->Flasher.SetTimingLog(L"");
             MainForm->Flasher.Composition = nullptr;
             MainForm->Flasher.Clock = nullptr;
         }
@@ -128,7 +130,7 @@ protected:
     }
     // The log's lines, split into fields; the header first.
     std::vector<std::vector<std::string>> LogLines() const {
-        std::ifstream in(log_, std::ios::binary);
+        std::ifstream in(std::filesystem::path(log_), std::ios::binary);
         std::vector<std::vector<std::string>> lines;
         std::string line;
         while (std::getline(in, line)) {
@@ -160,7 +162,7 @@ TEST_F(FrameTiming, OnAnOlderSystemTheResolutionIsRaisedFromStartToStopAndGivenB
     // A Start that fails on its picture.
     const std::wstring bad = log_ + L".bmp";
     {
-        std::ofstream(bad, std::ios::binary) << "BM not a picture";
+        std::ofstream(std::filesystem::path(bad), std::ios::binary) << "BM not a picture";
     }
     MainForm->PictPathEdit.SetText(bad);
     Click();
@@ -249,11 +251,11 @@ private:
 TEST_F(FrameTiming, OnAComposedDisplayAFrameIsPresentedForExactlyItsWholeRefreshesThenTakenAway) {
     for (double hz : {60.0, 144.0}) {
         for (FrameMethod method : {FrameMethod::ScreenCopy, FrameMethod::Overlay}) {
-            DeleteFileW(log_.c_str());
             FakeCompositor display(hz);
             MainForm->Flasher.Composition = &display;
             MainForm->Flasher.Clock = &display;
-            MainForm->Flasher.SetTimingLog(log_);
+            MainForm->Flasher.SetTimingLog(log_);  // closes the one before
+            DeleteFileW(log_.c_str());
             UseMethod(method);
             MainForm->Flasher.Start();
             std::vector<int> expected;
@@ -336,7 +338,7 @@ TEST_F(FrameTiming, ALogThatCannotBeOpenedIsReportedOnceAndFlashingGoesOn) {
     Click();
     EXPECT_TRUE(MainForm->Flasher.Running());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], L"Invalid filename");
+    EXPECT_EQ(errors[0], L"Invalid filename.");
     MainForm->MainTimerTimer();
     Click();
     Click();
