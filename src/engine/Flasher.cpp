@@ -265,14 +265,16 @@ void Flasher::ShowOnScreen(const std::vector<Frame>& frames, const std::wstring&
     }
     // The frame must be on the screen for the whole hold. Some display drivers (Wine's X11 one)
     // keep drawing requests queued until something waits on them: reading a pixel back makes
-    // them go out before the thread sleeps.
+    // them go out before the thread sleeps. It may be seen from the moment they go out, so the
+    // hold counts from there.
+    const std::int64_t drawn = TheClock().Now();
     GdiFlush();
     for (const Frame& f : frames) {
         if (f.rect.Empty()) continue;
         GetPixel(screen, f.rect.left, f.rect.top);
         break;
     }
-    HoldFrame(static_cast<int>(frames.size()), [&](bool composed) {
+    HoldFrame(static_cast<int>(frames.size()), drawn, [&](bool composed) {
         restore();
         GdiFlush();
         // Read back so the restore has reached the screen when the hold ends (a composed
@@ -292,6 +294,7 @@ void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring
         for (auto& w : s.windows) w->Hide();
     };
     const Rect* shown = nullptr;
+    std::int64_t drawn = 0;
     try {
         while (s.windows.size() < frames.size()) s.windows.push_back(std::make_unique<ui::OverlayWindow>());
         for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -309,20 +312,22 @@ void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring
             window.Show(r.left, r.top, r.Width(), r.Height());
             if (!shown) shown = &r;
         }
-        // The frame must be on the screen for the whole hold, which blocks this thread.
+        // The frame must be on the screen for the whole hold, which blocks this thread; it may
+        // be seen from the moment it is shown, so the hold counts from there.
+        drawn = TheClock().Now();
         if (s.wineDisplay && shown) ui::OverlayWindow::AwaitDisplay(s.canvas.Handle(), shown->left, shown->top);
     } catch (...) {
         hideAll();
         ReportTickError(std::current_exception());
         return;
     }
-    HoldFrame(static_cast<int>(frames.size()), [&](bool composed) {
+    HoldFrame(static_cast<int>(frames.size()), drawn, [&](bool composed) {
         hideAll();
         if (!composed && s.wineDisplay && shown) GetPixel(s.canvas.Handle(), shown->left, shown->top);
     });
 }
 
-void Flasher::HoldFrame(int monitors, const std::function<void(bool composed)>& remove) {
+void Flasher::HoldFrame(int monitors, std::int64_t drawn, const std::function<void(bool composed)>& remove) {
     const int ms = source_.HoldMilliseconds();
     FrameClock& clock = TheClock();
     Compositor& compositor = TheCompositor();
@@ -365,7 +370,7 @@ void Flasher::HoldFrame(int monitors, const std::function<void(bool composed)>& 
         }
     } else {
         // Until the deadline on the counter, less what taking the frame away has been taking.
-        up = clock.Now();
+        up = drawn ? drawn : clock.Now();
         clock.WaitUntil(up + ms * f / 1000 - removal.Median());
         const std::int64_t removing = clock.Now();
         remove(false);

@@ -103,9 +103,9 @@ private:
     FrameClock& TheClock() { return Clock ? *Clock : static_cast<FrameClock&>(session_->timer); }
     Compositor& TheCompositor() { return Composition ? *Composition : static_cast<Compositor&>(dwm_); }
     void OneFrame();
-    // The frame is on the screen: holds it for the duration asked, takes it away with `remove`
-    // and writes the log's line.
-    void HoldFrame(int monitors, const std::function<void(bool composed)>& remove);
+    // The frame is on the screen (its drawing went out at `drawn`): holds it for the duration
+    // asked, takes it away with `remove` and writes the log's line.
+    void HoldFrame(int monitors, std::int64_t drawn, const std::function<void(bool composed)>& remove);
     void OpenTimingLog();
     std::vector<Frame> PrepareTextFrames(const std::vector<Monitor>& monitors, std::wstring& text);
     std::vector<Frame> PreparePictureFrames(const std::vector<Monitor>& monitors);
