@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints the speed figures: the portable search natively, then a frame tick under Wine at
 # 1280 x 1024, 1920 x 1080 and 3840 x 2160, then the start-up against a bare one-window program
-# and against the floor the start-up rules set. Every Wine run has a fresh prefix, so each
+# and against the floor the start-up rules set, then the frame's time on the screen as an X
+# DAMAGE watcher sees it from outside, beside the program's own timing log. Every Wine run has a fresh prefix, so each
 # starts from no stored settings. Nothing here passes or fails on a time.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -46,4 +47,12 @@ fresh_wine 1280x1024x24
 for exe in bare_window floor_window vistrel; do set_managed $exe.exe N; done
 timeout 600 $WINE64 build/x86_64/startup_bench.exe 10 "$(winepath -w build/x86_64/bare_window.exe)" \
     "$(winepath -w build/x86_64/floor_window.exe)" "$(winepath -w build/x86_64/vistrel.exe)"
+cleanup
+# The frame's time on the screen: both methods, holds of 1 to 250 ms, 33 frames each. The
+# machine's load goes with the figures.
+fresh_wine 1280x1024x24
+set_managed vistrel.exe N
+echo "load before: $(uptime)"
+timeout 1200 bash bench/x11/timing.sh build/x86_64/vistrel.exe 33
+echo "load after: $(uptime)"
 cleanup

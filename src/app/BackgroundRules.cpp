@@ -22,6 +22,9 @@ CommandLine ParseCommandLine(std::wstring_view arguments) {
         if (!any) return;
         if (SameSwitch(argument, L"start")) result.start = true;
         if (SameSwitch(argument, L"tray")) result.tray = true;
+        constexpr std::wstring_view kLog = L"timinglog=";
+        if (argument.size() > kLog.size() && SameSwitch(std::wstring_view(argument).substr(0, kLog.size() + 1), kLog))
+            result.timingLog = argument.substr(kLog.size() + 1);
         argument.clear();
         any = false;
     };

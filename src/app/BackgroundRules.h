@@ -10,6 +10,7 @@ namespace app {
 struct CommandLine {
     bool start = false;  // "/start": flashing on once the main window is ready
     bool tray = false;   // "/tray": start in the notification area (when the tray icon is on)
+    std::wstring timingLog;  // "/timinglog=<file>": one line per frame appended to the file
 };
 // Arguments are separated by spaces or tabs; double quotes group spaces into one argument.
 // A switch begins with "/" or "-" and is matched without regard to letter case.

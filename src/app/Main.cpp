@@ -83,6 +83,7 @@ void TMainForm::BuildControls() {
     MainTimer.OnTimer = [this] { MainTimerTimer(); };
     StartBtn.OnClick = [this] { StartBtnClick(); };
     IntervalEdit.OnChange = [this] { IntervalEditChange(); };
+    LongEdit.OnChange = [this] { LongEditChange(); };
     FontButton.OnClick = [this] { FontButtonClick(); };
     OpenPicButton.OnClick = [this] { OpenPicButtonClick(); };
     AboutBtn.OnClick = [this] { AboutBtnClick(); };
@@ -109,7 +110,8 @@ void TMainForm::FormCreate() {
         if (r.ValueExists(L"PictPath")) PictPathEdit.SetText(r.ReadString(L"PictPath"));
         if (r.ValueExists(L"Interval")) {
             IntervalEdit.SetValue(r.ReadInteger(L"Interval"));
-            MainTimer.SetInterval(static_cast<UINT>(IntervalEdit.Value()));
+            frameInterval_ = IntervalEdit.Value();
+            MainTimer.SetInterval(static_cast<UINT>(frameInterval_));
         }
         if (r.ValueExists(L"Long")) LongEdit.SetValue(r.ReadInteger(L"Long"));
         ui::FontDesc& font = FontDialog.Font;
@@ -149,8 +151,7 @@ void TMainForm::WriteSettings(settings::TRegistry& r) {
 void TMainForm::MainTimerTimer() {
     // Quiet while the user is in a full-screen program or away: this tick draws and reads
     // nothing, and the frames come back by themselves afterwards.
-    if (OptionsForm && OptionsForm->QuietFullScreen() && engine::UserBusy::Now()) return;
-    Flasher.Tick();
+    Flasher.Tick(!(OptionsForm && OptionsForm->QuietFullScreen() && engine::UserBusy::Now()));
 }
 
 void TMainForm::StartBtnClick() {
@@ -186,7 +187,12 @@ bool TMainForm::PicturesFromFolder() const { return PictSettingsForm->UsedFolder
 std::wstring TMainForm::PictureFolder() const { return PictSettingsForm->PictFolderEdit.Text(); }
 bool TMainForm::FitPictureToScreen() const { return PictPositionForm->FitToScreenRB.Checked(); }
 engine::FlatCells TMainForm::PictureCells() const { return PictPositionForm->FlatCells(); }
-void TMainForm::EnableTicks(bool on) { MainTimer.SetEnabled(on); }
+void TMainForm::EnableTicks(bool on) {
+    // The first frame comes one interval after Start; the engine sets the later ones.
+    if (on) MainTimer.SetInterval(static_cast<UINT>(frameInterval_));
+    MainTimer.SetEnabled(on);
+}
+void TMainForm::NextTickIn(int milliseconds) { MainTimer.Restart(static_cast<UINT>(milliseconds)); }
 void TMainForm::FlashingChanged(bool on) {
     StartBtn.SetText(on ? L"Стоп" : L"Старт");
     if (background_) background_->FlashingChanged();  // the tray icon follows
@@ -195,8 +201,19 @@ void TMainForm::FlashingChanged(bool on) {
 void TMainForm::IntervalEditChange() {
     int v = IntervalEdit.Value();
     // A number still being typed reaches the timer only once it lies in the range.
-    if (v >= IntervalEdit.MinValue() && v <= IntervalEdit.MaxValue())
-        MainTimer.SetInterval(static_cast<UINT>(v));
+    if (v < IntervalEdit.MinValue() || v > IntervalEdit.MaxValue()) return;
+    frameInterval_ = v;
+    // While flashing the engine reads it at the next frame and keeps the timer to its schedule.
+    if (!Flasher.Running()) MainTimer.SetInterval(static_cast<UINT>(v));
+}
+
+// The options window tells what a frame of this duration really lasts on the primary monitor.
+void TMainForm::LongEditChange() {
+    if (!OptionsForm) return;
+    engine::DwmCompositor system;
+    engine::Compositor& display = Flasher.Composition ? *Flasher.Composition : system;
+    const double period = display.RefreshPeriodMs();
+    OptionsForm->ShowFrameDuration(HoldMilliseconds(), display.Composed(), period > 0 ? 1000.0 / period : 0);
 }
 
 void TMainForm::FontButtonClick() { FontDialog.Execute(Handle()); }
@@ -232,11 +249,13 @@ void TMainForm::UrlLabelClick() {
 // ---- the background: options window, tray icon, hotkey, command line (Tray.h) ----
 
 void TMainForm::StartBackground(const app::CommandLine& switches) {
+    Flasher.SetTimingLog(switches.timingLog);
     background_ = std::make_unique<app::Background>(*this);
     startsInTray_ = background_->Begin(switches);
 }
 
 void TMainForm::OptionsItemClick() {
+    LongEditChange();
     if (OptionsForm->Execute() && background_) background_->Apply();
 }
 

@@ -53,6 +53,7 @@ public:
     void MainTimerTimer();
     void StartBtnClick();
     void IntervalEditChange();
+    void LongEditChange();
     void FontButtonClick();
     void OpenPicButtonClick();
     void AboutBtnClick();
@@ -91,6 +92,7 @@ public:
     bool TextFrameChosen() const override;
     bool PictureFrameChosen() const override;
     int HoldMilliseconds() const override;
+    int IntervalMilliseconds() const override { return frameInterval_; }
     ui::FontDesc FrameFont() const override;
     std::wstring FrameText() const override;
     int HorizontalAlignment() const override;
@@ -102,6 +104,7 @@ public:
     bool FitPictureToScreen() const override;
     engine::FlatCells PictureCells() const override;
     void EnableTicks(bool on) override;
+    void NextTickIn(int milliseconds) override;
     void FlashingChanged(bool on) override;
 
 protected:
@@ -114,6 +117,7 @@ private:
     void WriteSettings(settings::TRegistry& r);
     std::unique_ptr<app::Background> background_;
     bool startsInTray_ = false;
+    int frameInterval_ = 1000;  // the interval box's value the last time it was in its range
 };
 
 extern TMainForm* MainForm;

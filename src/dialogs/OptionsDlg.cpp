@@ -1,5 +1,6 @@
 #include "OptionsDlg.h"
 
+#include "../engine/FrameTiming.h"
 #include "../settings/SettingsStore.h"
 #include "../ui/Error.h"
 #include "OptionRules.h"
@@ -57,9 +58,14 @@ void TOptionsForm::BuildControls() {
     FramesGroupBox.Create(kFramesGroupBox, L"Показ кадров", UiFont(13, ui::clBlue, ui::fsBold));
     OrderGroupBox.Create(kOrderGroupBox, L"Строки из файла и изображения из папки", UiFont(13, ui::clBlue, ui::fsBold));
     BackgroundGroupBox.Create(kBackgroundGroupBox, L"Работа в фоне", UiFont(13, ui::clBlue, ui::fsBold));
+    FrameDurationLabel.Create({10, 292, 228, 32}, FrameDurationLabel.Text(), font);
 
     OkButton.OnClick = [this] { OkButtonClick(); };
     CancelButton.OnClick = [this] { CancelButtonClick(); };
+}
+
+void TOptionsForm::ShowFrameDuration(int milliseconds, bool composed, double refreshHz) {
+    FrameDurationLabel.SetText(engine::FrameDurationLine(milliseconds, composed, refreshHz));
 }
 
 int TOptionsForm::FrameMethod() const { return ChoiceOf(ScreenCopyRB, OverlayRB); }

@@ -30,6 +30,7 @@ public:
     ui::GroupBox FramesGroupBox{*this};
     ui::GroupBox OrderGroupBox{*this};
     ui::GroupBox BackgroundGroupBox{*this};
+    ui::Label FrameDurationLabel{*this};
 
     // Shows the window modally; true when the user confirmed with OK. Cancel, Esc or the close
     // box put every control back as it was.
@@ -46,6 +47,8 @@ public:
     bool RandomOrder() const { return RandomOrderCheck.Checked(); }
     bool QuietFullScreen() const { return QuietFullScreenCheck.Checked(); }
     bool AutoStart() const { return AutoStartCheck.Checked(); }
+    // What a frame of the main window's duration really lasts on the primary monitor.
+    void ShowFrameDuration(int milliseconds, bool composed, double refreshHz);
     // The hotkey could not be registered: the option is off.
     void ClearHotKey() { HotKeyEdit.SetValue(0); }
 

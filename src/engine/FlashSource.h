@@ -32,6 +32,7 @@ public:
     virtual bool TextFrameChosen() const = 0;
     virtual bool PictureFrameChosen() const = 0;
     virtual int HoldMilliseconds() const = 0;  // within 1 to 250
+    virtual int IntervalMilliseconds() const = 0;  // within 300 to 9999
     virtual ui::FontDesc FrameFont() const = 0;
     virtual std::wstring FrameText() const = 0;
     virtual int HorizontalAlignment() const = 0;  // 0 left, 1 centred, 2 right, 3 screen width
@@ -45,6 +46,8 @@ public:
 
     // The timer behind the frames; switching it on may fail ("Not enough timers available").
     virtual void EnableTicks(bool on) = 0;
+    // The timer's next event comes in `milliseconds` (the frames keep to their schedule).
+    virtual void NextTickIn(int milliseconds) = 0;
     // Flashing went on or off.
     virtual void FlashingChanged(bool on) = 0;
 };

@@ -55,8 +55,7 @@ std::vector<Monitor> SystemMonitors(bool everyMonitor) {
     return list;
 }
 
-Flasher::Flasher(FlashSource& source)
-    : Hold([](int ms) { Sleep(static_cast<DWORD>(ms)); }), Monitors(&SystemMonitors), source_(source) {}
+Flasher::Flasher(FlashSource& source) : Monitors(&SystemMonitors), source_(source) {}
 
 Flasher::~Flasher() {
     folder_.Close();
@@ -117,6 +116,9 @@ void Flasher::Start() {
         }
         PreloadPictureFile(source_.PicturePath(), s.framePicture);
         folder_.Restart();
+        FrameClock& clock = TheClock();
+        schedule_.Begin(clock.Now(), source_.IntervalMilliseconds() * (clock.Frequency() / 1000));
+        askedAt_ = schedule_.SlotStart(1);
         source_.EnableTicks(true);
     } catch (...) {
         // Clean-up only: the failure itself goes on to the error box.
@@ -128,6 +130,19 @@ void Flasher::Start() {
     }
     running_ = true;
     source_.FlashingChanged(true);
+    OpenTimingLog();
+}
+
+// The log named on the command line, once: a path that cannot be opened is reported once and
+// flashing goes on without it.
+void Flasher::OpenTimingLog() {
+    if (logPath_.empty() || log_) return;
+    try {
+        log_ = std::make_unique<TimingLog>(logPath_);
+    } catch (...) {
+        logPath_.clear();
+        ReportTickError(std::current_exception());
+    }
 }
 
 void Flasher::SeedRandomOrder(std::uint32_t seed) {
@@ -155,8 +170,28 @@ void Flasher::ReportTickError(std::exception_ptr error) {
     errorBoxOpen_ = false;
 }
 
-void Flasher::Tick() {
+void Flasher::Tick(bool draw) {
     if (!session_) return;
+    FrameClock& clock = TheClock();
+    const std::int64_t perMs = clock.Frequency() / 1000;
+    schedule_.SetInterval(source_.IntervalMilliseconds() * perMs);
+    const std::int64_t arrived = clock.Now();
+    const IntervalSchedule::Beat beat = schedule_.Arrive(arrived);
+    if (beat.verdict == IntervalSchedule::Verdict::Frame) timerLate_.Add(arrived - askedAt_);
+    if (beat.verdict != IntervalSchedule::Verdict::Skip && draw) {
+        if (beat.start > arrived) clock.WaitUntil(beat.start);
+        OneFrame();
+    }
+    if (!session_) return;  // an error box's own message loop ran a Stop
+    // The timer is asked that much early as it has come late, and the frame waits for its slot.
+    const std::int64_t lead = std::clamp<std::int64_t>(timerLate_.High(), 0, schedule_.Interval() / 8);
+    const std::int64_t now = clock.Now();
+    const int ms = static_cast<int>(std::max<std::int64_t>(1, schedule_.Delay(now, lead) / std::max<std::int64_t>(perMs, 1)));
+    askedAt_ = now + ms * perMs;
+    source_.NextTickIn(ms);
+}
+
+void Flasher::OneFrame() {
     Session& s = *session_;
     std::vector<Frame> frames;
     std::wstring text;
@@ -230,15 +265,27 @@ void Flasher::ShowOnScreen(const std::vector<Frame>& frames, const std::wstring&
     }
     // The frame must be on the screen for the whole hold. Some display drivers (Wine's X11 one)
     // keep drawing requests queued until something waits on them: reading a pixel back makes
-    // them go out before the thread sleeps.
+    // them go out before the thread sleeps. It may be seen from the moment they go out, so the
+    // hold counts from there.
+    const std::int64_t drawn = TheClock().Now();
     GdiFlush();
     for (const Frame& f : frames) {
         if (f.rect.Empty()) continue;
         GetPixel(screen, f.rect.left, f.rect.top);
         break;
     }
-    Hold(source_.HoldMilliseconds());
-    restore();
+    HoldFrame(static_cast<int>(frames.size()), drawn, [&](bool composed) {
+        restore();
+        GdiFlush();
+        // Read back so the restore has reached the screen when the hold ends (a composed
+        // display shows it at its next present, which the hold waits for).
+        if (!composed)
+            for (const Frame& f : frames) {
+                if (f.rect.Empty()) continue;
+                GetPixel(screen, f.rect.left, f.rect.top);
+                break;
+            }
+    });
 }
 
 void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring& text) {
@@ -247,6 +294,7 @@ void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring
         for (auto& w : s.windows) w->Hide();
     };
     const Rect* shown = nullptr;
+    std::int64_t drawn = 0;
     try {
         while (s.windows.size() < frames.size()) s.windows.push_back(std::make_unique<ui::OverlayWindow>());
         for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -264,15 +312,81 @@ void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring
             window.Show(r.left, r.top, r.Width(), r.Height());
             if (!shown) shown = &r;
         }
-        // The frame must be on the screen for the whole hold, which blocks this thread.
+        // The frame must be on the screen for the whole hold, which blocks this thread; it may
+        // be seen from the moment it is shown, so the hold counts from there.
+        drawn = TheClock().Now();
         if (s.wineDisplay && shown) ui::OverlayWindow::AwaitDisplay(s.canvas.Handle(), shown->left, shown->top);
     } catch (...) {
         hideAll();
         ReportTickError(std::current_exception());
         return;
     }
-    Hold(source_.HoldMilliseconds());
-    hideAll();
+    HoldFrame(static_cast<int>(frames.size()), drawn, [&](bool composed) {
+        hideAll();
+        if (!composed && s.wineDisplay && shown) GetPixel(s.canvas.Handle(), shown->left, shown->top);
+    });
+}
+
+void Flasher::HoldFrame(int monitors, std::int64_t drawn, const std::function<void(bool composed)>& remove) {
+    const int ms = source_.HoldMilliseconds();
+    FrameClock& clock = TheClock();
+    Compositor& compositor = TheCompositor();
+    const std::int64_t f = clock.Frequency();
+    const bool window = session_->method == FrameMethod::Overlay;
+    RecentSamples& removal = removal_[window ? 1 : 0];
+    FrameRecord record;
+    record.frame = ++frameNumber_;
+    record.window = window;
+    record.monitors = monitors;
+    record.askedMs = ms;
+    std::int64_t up = 0, down = 0;
+    if (Hold) {
+        up = clock.Now();
+        Hold(ms);
+        remove(false);
+        down = clock.Now();
+    } else if (compositor.Composed()) {
+        // Seen from the present after the drawing, for whole refreshes: taken away midway through
+        // the last of them, so the present after it shows the screen put back.
+        compositor.Flush();
+        Compositor::Present shown;
+        const bool clocked = compositor.LastPresent(shown);
+        up = clocked ? shown.vblank : clock.Now();
+        const std::int64_t period =
+            clocked ? shown.period : static_cast<std::int64_t>(compositor.RefreshPeriodMs() * f / 1000);
+        const int n = RefreshCount(ms, period * 1000.0 / f);
+        clock.WaitUntil(up + (2 * n - 1) * period / 2 - removal.Median());
+        const std::int64_t removing = clock.Now();
+        remove(true);
+        removal.Add(clock.Now() - removing);
+        compositor.Flush();
+        Compositor::Present gone;
+        if (clocked && compositor.LastPresent(gone)) {
+            down = gone.vblank;
+            record.refreshes = static_cast<int>(gone.refresh - shown.refresh);
+        } else {
+            down = clock.Now();
+            record.refreshes = n;
+        }
+    } else {
+        // Until the deadline on the counter, less what taking the frame away has been taking.
+        up = drawn ? drawn : clock.Now();
+        clock.WaitUntil(up + ms * f / 1000 - removal.Median());
+        const std::int64_t removing = clock.Now();
+        remove(false);
+        down = clock.Now();
+        removal.Add(down - removing);
+    }
+    if (!log_) return;
+    record.upMs = up * 1000.0 / f;
+    record.downMs = down * 1000.0 / f;
+    try {
+        log_->Write(record);
+    } catch (...) {
+        log_.reset();
+        logPath_.clear();
+        ReportTickError(std::current_exception());
+    }
 }
 
 }  // namespace engine

@@ -6,11 +6,13 @@
 #include "../ui/Overlay.h"
 #include "FlashSource.h"
 #include "FolderCycle.h"
+#include "FrameClock.h"
 #include "FrameGeometry.h"
 #include "PictureLoad.h"
 #include "RandomOrder.h"
 #include "Surfaces.h"
 #include "TextFile.h"
+#include "TimingLog.h"
 
 #include <exception>
 #include <functional>
@@ -32,11 +34,21 @@ public:
     void Start();
     // Flashing on -> off; always completes.
     void Stop();
-    // One frame: prepare, save what it covers, draw, hold, restore.
-    void Tick();
+    // The timer's event: one frame (prepare, save what it covers, draw, hold, restore) on the
+    // interval's schedule, or with `draw` false none, and the timer set for the next slot.
+    void Tick(bool draw = true);
+    // The timing log's file, opened at the next Start; empty for none.
+    void SetTimingLog(std::wstring path) {
+        log_.reset();
+        logPath_ = std::move(path);
+    }
 
-    // The blocking wait of the hold; tests look at the screen here.
+    // When set, stands in for the timed hold: tests look at the screen here.
     std::function<void(int milliseconds)> Hold;
+    // When set, the compositor and the clock the hold counts on (tests run a fake compositor
+    // with its own clock); otherwise the system's.
+    Compositor* Composition = nullptr;
+    FrameClock* Clock = nullptr;
     // The monitors as the system reports them now (every one, or only the primary); tests
     // replace it to give the screen another size or more monitors.
     std::function<std::vector<Monitor>(bool everyMonitor)> Monitors;
@@ -68,6 +80,8 @@ private:
         // Wine's X11 display driver: screen copies go in bands, and shown frame windows reach
         // the screen only once waited for.
         bool wineDisplay;
+        // The hold's timer; the timer resolution it may raise is given back with it.
+        HoldTimer timer;
         // One saved copy and one frame window per monitor that has a frame, made as needed.
         std::vector<std::unique_ptr<OffscreenPicture>> saved;
         std::vector<std::unique_ptr<ui::OverlayWindow>> windows;
@@ -86,6 +100,13 @@ private:
     };
 
     void FreeSession();
+    FrameClock& TheClock() { return Clock ? *Clock : static_cast<FrameClock&>(session_->timer); }
+    Compositor& TheCompositor() { return Composition ? *Composition : static_cast<Compositor&>(dwm_); }
+    void OneFrame();
+    // The frame is on the screen (its drawing went out at `drawn`): holds it for the duration
+    // asked, takes it away with `remove` and writes the log's line.
+    void HoldFrame(int monitors, std::int64_t drawn, const std::function<void(bool composed)>& remove);
+    void OpenTimingLog();
     std::vector<Frame> PrepareTextFrames(const std::vector<Monitor>& monitors, std::wstring& text);
     std::vector<Frame> PreparePictureFrames(const std::vector<Monitor>& monitors);
     void DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy);
@@ -109,6 +130,14 @@ private:
     std::vector<Rect> lastRects_;
     std::vector<int> ends_;  // the partial extents of the line being drawn, reused
     bool errorBoxOpen_ = false;
+    DwmCompositor dwm_;
+    IntervalSchedule schedule_;
+    std::int64_t askedAt_ = 0;   // when the timer was asked to come
+    RecentSamples timerLate_;    // how late the timer came for its slots
+    RecentSamples removal_[2];   // how long taking a frame away takes, by method
+    long long frameNumber_ = 0;  // frames held in this run of the program
+    std::wstring logPath_;
+    std::unique_ptr<TimingLog> log_;
 };
 
 // The monitors as the system reports them: with everyMonitor false, only the primary one, at

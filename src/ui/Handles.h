@@ -87,6 +87,11 @@ struct FindTraits {
 };
 
 using UniqueFile = UniqueHandle<HANDLE, KernelTraits>;
+// Kernel objects whose creation fails with no handle rather than INVALID_HANDLE_VALUE (timers).
+struct KernelObjectTraits : KernelTraits {
+    static HANDLE Invalid() { return nullptr; }
+};
+using UniqueKernelObject = UniqueHandle<HANDLE, KernelObjectTraits>;
 using UniqueFind = UniqueHandle<HANDLE, FindTraits>;
 
 // A device context borrowed with GetDC/GetWindowDC, given back with ReleaseDC.

@@ -37,6 +37,11 @@ void Timer::SetInterval(UINT interval) {
     Update();
 }
 
+void Timer::Restart(UINT interval) {
+    interval_ = interval;
+    Update();
+}
+
 void Timer::Update() {
     if (running_) {
         KillTimer(hwnd_, kTimerId);

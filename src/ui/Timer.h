@@ -19,6 +19,8 @@ public:
     UINT Interval() const { return interval_; }
     // A different interval restarts the count of an enabled timer; the same one changes nothing.
     void SetInterval(UINT interval);
+    // Counts `interval` afresh from now, even when it is the interval the timer has.
+    void Restart(UINT interval);
 
     std::function<void()> OnTimer;
 

@@ -35,6 +35,23 @@ TEST(CommandLine, KnownSwitchesAnyCaseOthersIgnored) {
     }
 }
 
+TEST(CommandLine, TheTimingLogsFileAsGivenQuotedOrNot) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"", L""},
+        {L"/timinglog=C:\\t.csv", L"C:\\t.csv"},
+        {L"/start -TimingLog=\"C:\\My Files\\t.csv\" /tray", L"C:\\My Files\\t.csv"},
+        {L"\"/timinglog=D:\\Журнал кадров.csv\"", L"D:\\Журнал кадров.csv"},
+        {L"/timinglog=", L""},          // no file named: no log
+        {L"/timinglog /x.csv", L""},    // not the switch
+        {L"/timinglogs=a.csv", L""},
+    };
+    for (const auto& [arguments, file] : cases) {
+        SCOPED_TRACE(testing::Message() << "arguments of length " << wcslen(arguments));
+        EXPECT_EQ(ParseCommandLine(arguments).timingLog, file);
+    }
+    EXPECT_TRUE(ParseCommandLine(L"/start /timinglog=a.csv").start);
+}
+
 TEST(RunEntry, QuotedPathAndTheTraySwitch) {
     EXPECT_EQ(RunEntryText(L"C:\\Program Files\\Vistrel\\vistrel.exe", false),
               L"\"C:\\Program Files\\Vistrel\\vistrel.exe\"");

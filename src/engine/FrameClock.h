@@ -1,0 +1,83 @@
+// The clock a frame's hold is measured and waited on, and the desktop compositor that decides
+// when a drawing is seen. Each is one seam: tests put a fake compositor with its own clock in
+// their place.
+#pragma once
+#include "../ui/Handles.h"
+#include "../ui/Win.h"
+#include "FrameTiming.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class FrameClock {
+public:
+    virtual ~FrameClock() = default;
+    virtual std::int64_t Now() = 0;  // in ticks of Frequency() a second
+    virtual std::int64_t Frequency() = 0;
+    // Returns at `when` (at once when it has passed).
+    virtual void WaitUntil(std::int64_t when) = 0;
+};
+
+class Compositor {
+public:
+    virtual ~Compositor() = default;
+    // Whether the desktop is composed now: a drawing is seen from the compositor's next present.
+    virtual bool Composed() = 0;
+    // The primary monitor's refresh period in ms (0 when unknown).
+    virtual double RefreshPeriodMs() = 0;
+    // Returns once the compositor has presented what was drawn before the call.
+    virtual void Flush() = 0;
+    // The last present on the compositor's clock: its vertical blank (in the frame clock's
+    // ticks), the refresh's number and the period. False when the compositor does not say.
+    struct Present {
+        std::int64_t vblank = 0;
+        std::uint64_t refresh = 0;
+        std::int64_t period = 0;
+    };
+    virtual bool LastPresent(Present& present) = 0;
+};
+
+// The hold's clock: the performance counter, and a high-resolution waitable timer where the
+// system has one (Windows 10 1803 on); elsewhere an ordinary waitable timer with the system's
+// timer resolution raised to 1 ms for as long as this object lives (from Start to Stop). The
+// last ~1 ms of a wait is spun on the counter, as far as the timer is measured to wake late.
+class HoldTimer : public FrameClock {
+public:
+    HoldTimer();
+    HoldTimer(const HoldTimer&) = delete;
+    HoldTimer& operator=(const HoldTimer&) = delete;
+    ~HoldTimer() override;
+
+    std::int64_t Now() override;
+    std::int64_t Frequency() override { return frequency_; }
+    void WaitUntil(std::int64_t when) override;
+
+    bool HighResolution() const { return highResolution_; }
+    bool RaisedResolution() const { return raised_; }
+
+    // The system calls, for tests that play an older system or count what is raised.
+    using CreateTimerFn = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, LPCWSTR, DWORD, DWORD);
+    static CreateTimerFn CreateTimerCall;
+    using PeriodFn = UINT(WINAPI*)(UINT);
+    static PeriodFn BeginPeriodCall;
+    static PeriodFn EndPeriodCall;
+
+private:
+    ui::UniqueKernelObject timer_;
+    std::int64_t frequency_ = 1;
+    bool highResolution_ = false;
+    bool raised_ = false;
+    RecentSamples lateWakes_;  // how late the timer woke, in counter ticks
+};
+
+// The desktop window manager, where the system has one; not composed elsewhere.
+class DwmCompositor : public Compositor {
+public:
+    bool Composed() override;
+    double RefreshPeriodMs() override;
+    void Flush() override;
+    bool LastPresent(Present& present) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "FrameTiming.h"
+
+#include "PictureRules.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+int RefreshCount(double durationMs, double periodMs) {
+    if (!(periodMs > 0)) return 1;
+    return std::max(1, RoundHalfEven(durationMs / periodMs));
+}
+
+void IntervalSchedule::Begin(std::int64_t start, std::int64_t interval) {
+    anchor_ = start;
+    lastStart_ = start;
+    interval_ = std::max<std::int64_t>(interval, 1);
+    next_ = 1;
+    skipped_ = 0;
+}
+
+void IntervalSchedule::SetInterval(std::int64_t interval) {
+    interval = std::max<std::int64_t>(interval, 1);
+    if (interval == interval_) return;
+    anchor_ = lastStart_;
+    interval_ = interval;
+    next_ = 1;
+}
+
+IntervalSchedule::Beat IntervalSchedule::Arrive(std::int64_t now) {
+    const std::int64_t slot = SlotStart(next_);
+    if (now < slot - Window()) return {Verdict::Unplanned, now};
+    // The slot nearest to now that is not yet taken.
+    std::int64_t k = next_;
+    if (now > slot) k = std::max(next_, (now - anchor_ + interval_ / 2) / interval_);
+    if (now > SlotStart(k) + Window()) {
+        skipped_ += k + 1 - next_;
+        next_ = k + 1;
+        return {Verdict::Skip, now};
+    }
+    if (now < SlotStart(k) - Window()) {  // between windows: the next tick comes for slot k
+        skipped_ += k - next_;
+        next_ = k;
+        return {Verdict::Skip, now};
+    }
+    skipped_ += k - next_;
+    next_ = k + 1;
+    lastStart_ = std::max(now, SlotStart(k));
+    return {Verdict::Frame, lastStart_};
+}
+
+std::int64_t IntervalSchedule::Delay(std::int64_t now, std::int64_t lead) {
+    // The first slot whose window is still open.
+    if (now > SlotStart(next_) + Window()) {
+        const std::int64_t k = (now - Window() - anchor_ + interval_ - 1) / interval_;
+        skipped_ += k - next_;
+        next_ = k;
+    }
+    return std::max<std::int64_t>(0, SlotStart(next_) - now - std::max<std::int64_t>(lead, 0));
+}
+
+void RecentSamples::Add(std::int64_t value) {
+    if (values_.size() < keep_) {
+        values_.push_back(value);
+    } else {
+        values_[at_] = value;
+        at_ = (at_ + 1) % keep_;
+    }
+}
+
+std::int64_t RecentSamples::Median() const {
+    if (values_.empty()) return 0;
+    std::vector<std::int64_t> v = values_;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+std::int64_t RecentSamples::High() const {
+    if (values_.empty()) return 0;
+    std::vector<std::int64_t> v = values_;
+    std::sort(v.begin(), v.end());
+    return v[v.size() >= 2 ? v.size() - 2 : 0];
+}
+
+namespace {
+// Russian plural of "обновление экрана" after a count.
+const wchar_t* Refreshes(int n) {
+    const int last2 = n % 100, last = n % 10;
+    if (last2 >= 11 && last2 <= 14) return L"обновлений";
+    if (last == 1) return L"обновление";
+    if (last >= 2 && last <= 4) return L"обновления";
+    return L"обновлений";
+}
+}  // namespace
+
+std::wstring FrameDurationLine(int durationMs, bool composed, double refreshHz) {
+    if (!composed || !(refreshHz > 0)) return L"Кадр на экране: " + std::to_wstring(durationMs) + L" мс";
+    const int n = RefreshCount(durationMs, 1000.0 / refreshHz);
+    return L"При " + std::to_wstring(RoundHalfEven(refreshHz)) + L" Гц: " +
+           std::to_wstring(RoundHalfEven(n * 1000.0 / refreshHz)) + L" мс — " + std::to_wstring(n) + L" " +
+           Refreshes(n) + L" экрана";
+}
+
+std::string TimingLogHeader() { return "frame,method,monitors,asked_ms,up_ms,down_ms,achieved_ms,refreshes\r\n"; }
+
+std::string TimingLogLine(const FrameRecord& r) {
+    char line[200];
+    char refreshes[16] = "";
+    if (r.refreshes > 0) std::snprintf(refreshes, sizeof refreshes, "%d", r.refreshes);
+    std::snprintf(line, sizeof line, "%lld,%s,%d,%d,%.3f,%.3f,%.3f,%s\r\n", r.frame, r.window ? "window" : "screen",
+                  r.monitors, r.askedMs, r.upMs, r.downMs, r.downMs - r.upMs, refreshes);
+    return line;
+}
+
+}  // namespace engine

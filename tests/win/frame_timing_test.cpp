@@ -1,0 +1,384 @@
+// A frame's time on the screen: the hold's timer and the timer resolution it raises on older
+// systems, whole refreshes on a composed display (a fake compositor at 60 and 144 Hz with a
+// clock of its own, presenting what the real screen shows), and the timing log.
+#include "ProgramFixture.h"
+#include "ScreenShot.h"
+
+#include "dialogs/OptionsDlg.h"
+#include "dialogs/PictPositionDlg.h"
+#include "dialogs/TextPositionDlg.h"
+#include "dialogs/TextSettingsDlg.h"
+#include "engine/Flasher.h"
+#include "engine/FrameClock.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace testing_support;
+using engine::FrameMethod;
+using engine::HoldTimer;
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+// The timer resolution as an older system's: no high-resolution timer, and every raise and
+// give-back counted.
+struct OlderSystem {
+    static inline int raised = 0, calls = 0;
+    static HANDLE WINAPI CreateTimer(LPSECURITY_ATTRIBUTES sa, LPCWSTR name, DWORD flags, DWORD access) {
+        if (flags & 2 /* high resolution */) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        return CreateWaitableTimerExW(sa, name, flags, access);
+    }
+    static UINT WINAPI Begin(UINT period) {
+        EXPECT_EQ(period, 1u);
+        ++raised;
+        ++calls;
+        return 0;
+    }
+    static UINT WINAPI End(UINT period) {
+        EXPECT_EQ(period, 1u);
+        --raised;
+        return 0;
+    }
+    OlderSystem(bool highResolution) {
+        raised = calls = 0;
+        if (!highResolution) HoldTimer::CreateTimerCall = &CreateTimer;
+        HoldTimer::BeginPeriodCall = &Begin;
+        HoldTimer::EndPeriodCall = &End;
+    }
+    ~OlderSystem() {
+        HoldTimer::CreateTimerCall = &::CreateWaitableTimerExW;
+        HoldTimer::BeginPeriodCall = saved.begin;
+        HoldTimer::EndPeriodCall = saved.end;
+    }
+    struct Saved {
+        HoldTimer::PeriodFn begin = HoldTimer::BeginPeriodCall, end = HoldTimer::EndPeriodCall;
+    } saved;
+};
+
+TEST(HoldTimerTest, WaitsOnTheHighResolutionTimerWhereThereIsOneAndRaisesNothing) {
+    OlderSystem counts(true);
+    {
+        HoldTimer timer;
+        EXPECT_TRUE(timer.HighResolution());
+        EXPECT_FALSE(timer.RaisedResolution());
+        for (int ms : {1, 5, 17}) {
+            const std::int64_t when = timer.Now() + ms * timer.Frequency() / 1000;
+            timer.WaitUntil(when);
+            EXPECT_GE(timer.Now(), when) << "never returns before its moment";
+        }
+    }
+    EXPECT_EQ(OlderSystem::calls, 0);
+}
+
+TEST(HoldTimerTest, ElsewhereRaisesTheResolutionForItsLifeOnly) {
+    OlderSystem counts(false);
+    {
+        HoldTimer timer;
+        EXPECT_FALSE(timer.HighResolution());
+        EXPECT_TRUE(timer.RaisedResolution());
+        EXPECT_EQ(OlderSystem::raised, 1);
+        const std::int64_t when = timer.Now() + 3 * timer.Frequency() / 1000;
+        timer.WaitUntil(when);
+        EXPECT_GE(timer.Now(), when);
+    }
+    EXPECT_EQ(OlderSystem::raised, 0) << "given back";
+}
+
+UINT_PTR WINAPI NoTimer(HWND, UINT_PTR, UINT, TIMERPROC) { return 0; }
+
+class FrameTiming : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        MainForm->IntervalEdit.SetValue(9999);  // ticks come from the test
+        MainForm->Hide();
+        TextPositionForm->GAlignCB.SetItemIndex(1);
+        TextPositionForm->VAlignCB.SetItemIndex(1);
+        TextSettingsForm->ColorShape.SetBrushColor(kRed);
+        TextSettingsForm->IsBackGroundCheck.SetChecked(true);
+        MainForm->FrameTextEdit.SetText(L"Кадр");
+        Pump();
+        wchar_t dir[MAX_PATH];
+        GetTempPathW(MAX_PATH, dir);
+        log_ = std::wstring(dir) + L"vistrel-timing-" + std::to_wstring(GetCurrentProcessId()) + L".csv";
+        DeleteFileW(log_.c_str());
+    }
+    void TearDown() override {
+        if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+        if (MainForm) {
+            MainForm->Flasher.SetTimingLog(L"");
+            MainForm->Flasher.Composition = nullptr;
+            MainForm->Flasher.Clock = nullptr;
+        }
+        ui::Timer::SetTimerCall = &::SetTimer;
+        DeleteFileW(log_.c_str());
+        ProgramTest::TearDown();
+    }
+    void Click() {
+        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+        Pump();
+    }
+    void UseMethod(FrameMethod m) {
+        OptionsForm->ScreenCopyRB.SetChecked(m == FrameMethod::ScreenCopy);
+        OptionsForm->OverlayRB.SetChecked(m == FrameMethod::Overlay);
+    }
+    // The log's lines, split into fields; the header first.
+    std::vector<std::vector<std::string>> LogLines() const {
+        std::ifstream in(std::filesystem::path(log_), std::ios::binary);
+        std::vector<std::vector<std::string>> lines;
+        std::string line;
+        while (std::getline(in, line)) {
+            EXPECT_TRUE(!line.empty() && line.back() == '\r') << "CR LF";
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::vector<std::string> fields;
+            std::stringstream ss(line);
+            std::string f;
+            while (std::getline(ss, f, ',')) fields.push_back(f);
+            if (!line.empty() && line.back() == ',') fields.push_back("");
+            lines.push_back(fields);
+        }
+        return lines;
+    }
+    std::wstring log_;
+};
+
+TEST_F(FrameTiming, OnAnOlderSystemTheResolutionIsRaisedFromStartToStopAndGivenBackOnEveryPath) {
+    OlderSystem counts(false);
+    MainForm->LongEdit.SetValue(2);
+    // Start, frames, Stop.
+    MainForm->Flasher.Start();
+    EXPECT_EQ(OlderSystem::raised, 1) << "raised while flashing";
+    MainForm->MainTimerTimer();
+    MainForm->MainTimerTimer();
+    EXPECT_EQ(OlderSystem::raised, 1);
+    MainForm->Flasher.Stop();
+    EXPECT_EQ(OlderSystem::raised, 0) << "given back at Stop";
+    // A Start that fails on its picture.
+    const std::wstring bad = log_ + L".bmp";
+    {
+        std::ofstream(std::filesystem::path(bad), std::ios::binary) << "BM not a picture";
+    }
+    MainForm->PictPathEdit.SetText(bad);
+    Click();
+    EXPECT_FALSE(MainForm->Flasher.Running());
+    EXPECT_EQ(OlderSystem::raised, 0) << "given back when Start fails";
+    EXPECT_EQ(errors.size(), 1u);
+    errors.clear();
+    DeleteFileW(bad.c_str());
+    MainForm->PictPathEdit.SetText(L"");
+    // A Start that finds no timer.
+    ui::Timer::SetTimerCall = &NoTimer;
+    EXPECT_THROW(MainForm->Flasher.Start(), ui::Error);
+    ui::Timer::SetTimerCall = &::SetTimer;
+    EXPECT_EQ(OlderSystem::raised, 0) << "given back when no timer is available";
+    // The program ended while flashing.
+    MainForm->Flasher.Start();
+    EXPECT_EQ(OlderSystem::raised, 1);
+    app::ShutDown();
+    EXPECT_EQ(OlderSystem::raised, 0) << "given back when the program ends while flashing";
+    app::StartUp(GetModuleHandleW(nullptr));
+    EXPECT_GE(OlderSystem::calls, 3);
+}
+
+TEST_F(FrameTiming, WithAHighResolutionTimerNothingIsRaised) {
+    OlderSystem counts(true);
+    MainForm->LongEdit.SetValue(2);
+    MainForm->Flasher.Start();
+    MainForm->MainTimerTimer();
+    MainForm->Flasher.Stop();
+    EXPECT_EQ(OlderSystem::calls, 0);
+}
+
+// A composed display of the given rate with a clock of its own: the time passes only in the
+// hold's waits, and at every refresh it presents what the real screen shows in the frame's
+// rectangle.
+class FakeCompositor : public engine::Compositor, public engine::FrameClock {
+public:
+    explicit FakeCompositor(double hz) : period_(static_cast<std::int64_t>(kFrequency / hz)), hz_(hz) {}
+    static constexpr std::int64_t kFrequency = 10'000'000;
+
+    bool Composed() override { return true; }
+    double RefreshPeriodMs() override { return 1000.0 / hz_; }
+    void Flush() override {
+        // Under Wine what was drawn reaches the X display a little later: this present shows it.
+        const auto& rects = MainForm->Flasher.FrameRects();
+        if (!rects.empty()) {
+            ui::WindowDC screen(nullptr);
+            ui::OverlayWindow::AwaitDisplay(screen.Get(), rects[0].left, rects[0].top);
+        }
+        WaitUntil((now_ / period_ + 1) * period_);
+    }
+    bool LastPresent(Present& p) override {
+        p.refresh = static_cast<std::uint64_t>(now_ / period_);
+        p.vblank = static_cast<std::int64_t>(p.refresh) * period_;
+        p.period = period_;
+        return true;
+    }
+    std::int64_t Now() override { return now_; }
+    std::int64_t Frequency() override { return kFrequency; }
+    void WaitUntil(std::int64_t when) override {
+        for (std::int64_t next = (now_ / period_ + 1) * period_; next <= when; next += period_) {
+            now_ = next;
+            presents.push_back(FrameShowing());
+        }
+        now_ = std::max(now_, when);
+    }
+
+    std::vector<bool> presents;  // whether each present showed the frame
+
+private:
+    static bool FrameShowing() {
+        const auto& rects = MainForm->Flasher.FrameRects();
+        if (rects.empty()) return false;
+        const engine::Rect& r = rects[0];
+        ui::WindowDC screen(nullptr);
+        for (int y = r.top; y < r.bottom; y += 4)
+            for (int x = r.left; x < r.right; x += 4)
+                if (GetPixel(screen.Get(), x, y) == kRed) return true;
+        return false;
+    }
+    std::int64_t now_ = 1;
+    std::int64_t period_;
+    double hz_;
+};
+
+TEST_F(FrameTiming, OnAComposedDisplayAFrameIsPresentedForExactlyItsWholeRefreshesThenTakenAway) {
+    for (double hz : {60.0, 144.0}) {
+        for (FrameMethod method : {FrameMethod::ScreenCopy, FrameMethod::Overlay}) {
+            FakeCompositor display(hz);
+            MainForm->Flasher.Composition = &display;
+            MainForm->Flasher.Clock = &display;
+            MainForm->Flasher.SetTimingLog(log_);  // closes the one before
+            DeleteFileW(log_.c_str());
+            UseMethod(method);
+            MainForm->Flasher.Start();
+            std::vector<int> expected;
+            for (int ms : {1, 5, 17, 40, 250}) {
+                SCOPED_TRACE(testing::Message() << ms << " ms at " << hz << " Hz, "
+                                                << (method == FrameMethod::Overlay ? "window" : "screen copy"));
+                MainForm->LongEdit.SetValue(ms);
+                display.presents.clear();
+                MainForm->MainTimerTimer();
+                const int n = engine::RefreshCount(ms, 1000.0 / hz);
+                expected.push_back(n);
+                // Presents: the frame in n of them in a row, the last one (before the tick
+                // returned) without it.
+                ASSERT_FALSE(display.presents.empty());
+                EXPECT_FALSE(display.presents.back()) << "taken away and that presented";
+                int shown = 0, runs = 0;
+                for (size_t i = 0; i < display.presents.size(); ++i) {
+                    shown += display.presents[i];
+                    runs += display.presents[i] && (i == 0 || !display.presents[i - 1]);
+                }
+                EXPECT_EQ(shown, n) << "whole refreshes, never none";
+                EXPECT_EQ(runs, 1);
+                EXPECT_TRUE(display.presents[0]) << "seen from the present after the drawing";
+            }
+            MainForm->Flasher.Stop();
+            const auto lines = LogLines();
+            ASSERT_EQ(lines.size(), expected.size() + 1);
+            for (size_t i = 0; i < expected.size(); ++i) {
+                ASSERT_EQ(lines[i + 1].size(), 8u);
+                EXPECT_EQ(lines[i + 1][7], std::to_string(expected[i])) << "the log's refreshes";
+                EXPECT_NEAR(std::stod(lines[i + 1][6]), expected[i] * 1000.0 / hz, 0.01)
+                    << "achieved: whole refreshes on the compositor's clock";
+            }
+        }
+    }
+}
+
+TEST_F(FrameTiming, TheLogHasAHeaderAndALinePerFrameAppendedOverStarts) {
+    MainForm->Flasher.SetTimingLog(log_);
+    MainForm->LongEdit.SetValue(3);
+    UseMethod(FrameMethod::ScreenCopy);
+    MainForm->Flasher.Start();
+    MainForm->MainTimerTimer();
+    MainForm->MainTimerTimer();
+    MainForm->Flasher.Stop();
+    UseMethod(FrameMethod::Overlay);
+    MainForm->LongEdit.SetValue(4);
+    MainForm->Flasher.Start();
+    MainForm->MainTimerTimer();
+    MainForm->Flasher.Stop();
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], (std::vector<std::string>{"frame", "method", "monitors", "asked_ms", "up_ms", "down_ms",
+                                                  "achieved_ms", "refreshes"}));
+    const char* methods[] = {"screen", "screen", "window"};
+    const char* asked[] = {"3", "3", "4"};
+    double lastDown = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto& f = lines[i + 1];
+        ASSERT_EQ(f.size(), 8u);
+        EXPECT_EQ(f[0], std::to_string(i + 1)) << "numbered over the run";
+        EXPECT_EQ(f[1], methods[i]);
+        EXPECT_EQ(f[2], "1");
+        EXPECT_EQ(f[3], asked[i]);
+        const double up = std::stod(f[4]), down = std::stod(f[5]);
+        EXPECT_LT(up, down);
+        EXPECT_GT(up, lastDown) << "in order on the counter";
+        EXPECT_NEAR(std::stod(f[6]), down - up, 0.0015);
+        EXPECT_EQ(f[7], "") << "no refreshes where the display is not composed";
+        lastDown = down;
+    }
+}
+
+TEST_F(FrameTiming, ALogThatCannotBeOpenedIsReportedOnceAndFlashingGoesOn) {
+    const std::wstring nowhere = log_ + L".missing\\frames.csv";
+    MainForm->Flasher.SetTimingLog(nowhere);
+    MainForm->LongEdit.SetValue(2);
+    std::vector<int> holds;
+    MainForm->Flasher.Hold = [&](int ms) { holds.push_back(ms); };
+    Click();
+    EXPECT_TRUE(MainForm->Flasher.Running());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], L"Invalid filename.");
+    MainForm->MainTimerTimer();
+    Click();
+    Click();
+    MainForm->MainTimerTimer();
+    EXPECT_EQ(holds.size(), 2u) << "frames as usual";
+    EXPECT_EQ(errors.size(), 1u) << "once";
+    EXPECT_EQ(GetFileAttributesW(nowhere.c_str()), INVALID_FILE_ATTRIBUTES);
+    errors.clear();
+    MainForm->Flasher.Hold = nullptr;
+}
+
+TEST_F(FrameTiming, AfterEachTickTheTimerIsSetForTheNextSlotAndAQuietTickDrawsNothing) {
+    MainForm->LongEdit.SetValue(2);
+    std::vector<int> holds;
+    MainForm->Flasher.Hold = [&](int ms) { holds.push_back(ms); };
+    MainForm->Flasher.Start();
+    MainForm->Flasher.Tick(false);
+    EXPECT_TRUE(holds.empty());
+    EXPECT_TRUE(MainForm->MainTimer.Enabled());
+    EXPECT_LE(MainForm->MainTimer.Interval(), 9999u) << "the first slot, one interval after Start";
+    EXPECT_GT(MainForm->MainTimer.Interval(), 9000u);
+    MainForm->Flasher.Tick();
+    EXPECT_EQ(holds.size(), 1u);
+    MainForm->Flasher.Stop();
+    MainForm->Flasher.Hold = nullptr;
+    EXPECT_FALSE(MainForm->MainTimer.Enabled());
+}
+
+TEST_F(FrameTiming, TheOptionsWindowTellsWhatAFrameReallyLasts) {
+    FakeCompositor display(60);
+    MainForm->Flasher.Composition = &display;
+    MainForm->LongEdit.SetValue(40);
+    MainForm->LongEditChange();
+    EXPECT_EQ(OptionsForm->FrameDurationLabel.Text(), L"При 60 Гц: 33 мс — 2 обновления экрана");
+    SetWindowTextW(MainForm->LongEdit.Handle(), L"250");  // as typed: the box's change event
+    Pump();
+    EXPECT_EQ(OptionsForm->FrameDurationLabel.Text(), L"При 60 Гц: 250 мс — 15 обновлений экрана");
+    MainForm->Flasher.Composition = nullptr;
+    MainForm->LongEditChange();
+    EXPECT_EQ(OptionsForm->FrameDurationLabel.Text(), L"Кадр на экране: 250 мс") << "Wine composes nothing";
+}
+
+}  // namespace
