@@ -5,6 +5,7 @@
 //                               program's own live-handle counts
 //   vistrel_probe.exe dismiss   closes the program's open message boxes with OK, one line each
 //                               with its text
+//   vistrel_probe.exe frames    the program's frame windows: shown or not, and where
 //   vistrel_probe.exe click T   clicks the main window's button captioned T: "text", "picture"
 //                               or "startstop"
 // Exit code 1 when the program's main window is not found.
@@ -89,6 +90,28 @@ int Dismiss(HWND main) {
     return 0;
 }
 
+BOOL CALLBACK PrintFrame(HWND w, LPARAM lp) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    wchar_t cls[64] = {};
+    GetClassNameW(w, cls, 64);
+    if (pid == static_cast<DWORD>(lp) && std::wstring(cls) == L"VistrelFrame") {
+        RECT r{};
+        GetWindowRect(w, &r);
+        std::printf("frame window %p visible=%d at %ld,%ld,%ld,%ld\n", static_cast<void*>(w), IsWindowVisible(w) ? 1 : 0,
+                    r.left, r.top, r.right, r.bottom);
+    }
+    return TRUE;
+}
+
+// The program's frame windows and whether the system counts them as shown.
+int Frames(HWND main) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(main, &pid);
+    EnumWindows(&PrintFrame, static_cast<LPARAM>(pid));
+    return 0;
+}
+
 struct Find {
     std::vector<std::wstring> captions;
     HWND found = nullptr;
@@ -130,6 +153,7 @@ int wmain(int argc, wchar_t** argv) {
     int rc = 2;
     if (command == L"counts") rc = Counts(main);
     else if (command == L"dismiss") rc = Dismiss(main);
+    else if (command == L"frames") rc = Frames(main);
     else if (command == L"click" && argc == 3) rc = Click(main, argv[2]);
     std::fflush(stdout);
     return rc;
