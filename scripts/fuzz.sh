@@ -46,7 +46,8 @@ seed() {
         cjpeg -progressive "$tmp/seed.ppm" >"$dir/seed-progressive.jpg"
         cjpeg -grayscale "$tmp/seed.ppm" >"$dir/seed-grey.jpg"
         cjpeg -arithmetic "$tmp/seed.ppm" >"$dir/seed-arithmetic.jpg" 2>/dev/null || true
-        cjpeg -restart 1 -sample 2x1 "$ROOT/src/resources/cell5.bmp" >"$dir/seed-cell.jpg"
+        cjpeg -restart 1 -sample 2x1 "$tmp/seed.ppm" >"$dir/seed-restart.jpg"
+        convert "$ROOT/src/resources/cell5.bmp" "$dir/seed-cell.jpg" 2>/dev/null || true
         rm -rf "$tmp"
         ;;
     text_lines_fuzz)
