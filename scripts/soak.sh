@@ -11,7 +11,8 @@
 #
 # screen: frames drawn on the screen and painted back; window: frames in windows of their own.
 # Environment: SOAK_SAMPLE (seconds between samples, 20), SOAK_PHASES (picture/text phases, 4),
-# SOAK_DISPLAY (first X display number to try, 150), SOAK_BUILD=0 (use the built program as is).
+# SOAK_DISPLAY (first X display number to try, 150), SOAK_BUILD=0 (use the built program as is),
+# SOAK_MANAGED (Wine's Managed setting for every window, N).
 # Ends with the summary (also in OUTPUT_FOLDER/summary.txt); exits 1 when memory or handles grow
 # (the least-squares line after the warm-up rises by more than 2 MB, or 1.5 handles, over the
 # run) or a mark is left on the screen.
@@ -50,6 +51,10 @@ cleanup() {
 trap cleanup EXIT
 start_xvfb "${SOAK_DISPLAY:-150}" || exit 1
 init_prefix
+# No window manager on this X server: Wine is told to manage no window itself. Otherwise it takes
+# a frame window that covers the whole screen for a managed one, and with no manager to take it
+# away the last picture stays on the X screen after the program has hidden its window.
+set_managed "" "${SOAK_MANAGED:-N}"
 
 # The folder: pictures that load, and files and names that must only give their messages.
 DATA=$WINEPREFIX/drive_c/soak
@@ -128,7 +133,7 @@ pids+=($!)
 program_pid=""
 for _ in $(seq 100); do
     for p in $(pgrep -f 'vistrel\.exe' 2>/dev/null); do
-        if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
+        if tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" &&
             ! tr '\0' ' ' <"/proc/$p/cmdline" | grep -q 'wine64 .*vistrel'; then
             program_pid=$p
         fi
