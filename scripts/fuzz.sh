@@ -29,8 +29,8 @@ else
 fi
 cmake --build "$BUILD" --target "${targets[@]}" >/dev/null
 
-instrumented="our code (ASan, UBSan, coverage)"
-[[ -n $jpeglib ]] && instrumented="$instrumented; libjpeg-turbo: $(basename "$jpeglib") (coverage, sanitizers)"
+instrumented="our code (ASan, UBSan, coverage); libjpeg-turbo: the system library, not instrumented"
+[[ -n $jpeglib ]] && instrumented="our code (ASan, UBSan, coverage); libjpeg-turbo: $(basename "$jpeglib") (coverage, sanitizers)"
 
 # First seeds of an empty corpus: the project's pictures and texts.
 seed() {
