@@ -1,22 +1,105 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer) and runs one
-# of them: scripts/fuzz.sh bmp_header_fuzz|jpeg_decode_fuzz SECONDS [instrumented libjpeg.a]
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# and runs one of them, or each in turn, for the given seconds; then merges what they found into
+# the target's corpus in tests/fuzz/corpus (minimised: only the files that add coverage stay) and
+# adds a line per target to the runs table, tests/fuzz/runs.tsv.
+#
+#   scripts/fuzz.sh TARGET|all SECONDS [instrumented libjpeg.a]
+#
+# TARGET is a file name of tests/fuzz without .cpp (text_lines_fuzz, jpeg_decode_fuzz...). A
+# finding (crash, overflow, a property that fails, a hang) is copied into the corpus, so that the
+# test command replays it until it is mended, and the script exits 1. FUZZ_FLAGS adds libFuzzer
+# flags.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-target=$1 seconds=$2 jpeglib=${3:-}
-CC=clang CXX=clang++ cmake -S "$ROOT" -B "$ROOT/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+which=${1:?target or all} seconds=${2:?seconds} jpeglib=${3:-}
+BUILD=$ROOT/build/fuzz
+CORPUS=$ROOT/tests/fuzz/corpus
+RUNS=$ROOT/tests/fuzz/runs.tsv
+
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER= \
     -DVISTREL_SANITIZE=OFF -DVISTREL_FUZZ=ON -DVISTREL_FUZZ_JPEG_LIB="$jpeglib" >/dev/null
-cmake --build "$ROOT/build/fuzz" --target "$target" >/dev/null
-corpus="$ROOT/build/fuzz/corpus-$target"
-mkdir -p "$corpus"
-# Seeds: pictures the tools on the machine make, where they are installed.
-if [[ $target == jpeg_decode_fuzz ]] && command -v cjpeg >/dev/null; then
-    printf 'P6\n16 8\n255\n' > "$corpus/../seed.ppm"
-    head -c $((16 * 8 * 3)) /dev/urandom >> "$corpus/../seed.ppm"
-    cjpeg "$corpus/../seed.ppm" > "$corpus/seed-base.jpg"
-    cjpeg -progressive "$corpus/../seed.ppm" > "$corpus/seed-prog.jpg"
-    cjpeg -grayscale "$corpus/../seed.ppm" > "$corpus/seed-grey.jpg"
-    cjpeg -arithmetic "$corpus/../seed.ppm" > "$corpus/seed-arith.jpg" 2>/dev/null || true
+if [[ $which == all ]]; then
+    targets=()
+    for f in "$ROOT"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$f" .cpp)"); done
+else
+    [[ -f $ROOT/tests/fuzz/$which.cpp ]] || { echo "no fuzz target $which" >&2; exit 2; }
+    targets=("$which")
 fi
-cd "$ROOT/build/fuzz"
-"./$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 "$corpus"
+cmake --build "$BUILD" --target "${targets[@]}" >/dev/null
+
+instrumented="our code (ASan, UBSan, coverage); libjpeg-turbo: the system library, not instrumented"
+[[ -n $jpeglib ]] && instrumented="our code (ASan, UBSan, coverage); libjpeg-turbo: $(basename "$jpeglib") (coverage, sanitizers)"
+
+# First seeds of an empty corpus: the project's pictures and texts.
+seed() {
+    local target=$1 dir=$2
+    case $target in
+    bmp_header_fuzz) cp "$ROOT"/src/resources/*.bmp "$dir/" ;;
+    jpeg_decode_fuzz)
+        local tmp
+        tmp=$(mktemp -d)
+        printf 'P6\n16 8\n255\n' >"$tmp/seed.ppm"
+        head -c $((16 * 8 * 3)) /dev/urandom >>"$tmp/seed.ppm"
+        cjpeg "$tmp/seed.ppm" >"$dir/seed-base.jpg"
+        cjpeg -progressive "$tmp/seed.ppm" >"$dir/seed-progressive.jpg"
+        cjpeg -grayscale "$tmp/seed.ppm" >"$dir/seed-grey.jpg"
+        cjpeg -arithmetic "$tmp/seed.ppm" >"$dir/seed-arithmetic.jpg" 2>/dev/null || true
+        cjpeg -restart 1 -sample 2x1 "$tmp/seed.ppm" >"$dir/seed-restart.jpg"
+        convert "$ROOT/src/resources/cell5.bmp" "$dir/seed-cell.jpg" 2>/dev/null || true
+        rm -rf "$tmp"
+        ;;
+    text_lines_fuzz)
+        # A header (buffer size, pieces, change of file, first version's length), then the texts.
+        printf '\x05\x11\x03\x40\x00first line\r\nsecond\nthird\r\n\x1aafter Ctrl+Z\nsecond version\r\n' >"$dir/seed-lines"
+        cp "$ROOT/README.md" "$dir/seed-readme"
+        ;;
+    *) printf 'seed' >"$dir/seed" ;;
+    esac
+}
+
+failed=0
+mkdir -p "$BUILD/findings"
+for target in "${targets[@]}"; do
+    corpus=$CORPUS/$target work=$BUILD/work/$target
+    mkdir -p "$corpus" "$work"
+    [[ -n $(ls -A "$corpus") ]] || seed "$target" "$corpus"
+    echo "== $target for $seconds s"
+    log=$BUILD/$target.log
+    status=0
+    (cd "$BUILD" && "./$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$BUILD/findings/$target-" ${FUZZ_FLAGS:-} \
+        "$work" "$corpus") >"$log" 2>&1 || status=$?
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
+    [[ -z $runs ]] && runs=$(grep -o '^#[0-9]*' "$log" | tail -n1 | tr -d '#')
+    runs=${runs:-0}
+    result="no finding"
+    if ((status != 0)); then
+        failed=1
+        finding=$(ls -t "$BUILD/findings/$target-"* 2>/dev/null | head -n1 || true)
+        result="FINDING $(grep -m1 -oE 'ERROR: [A-Za-z]+: [^ ]+|property failed: .*|runtime error: .*' "$log" || echo "exit $status")"
+        if [[ -n $finding ]]; then
+            cp "$finding" "$corpus/"
+            result="$result ($(basename "$finding"))"
+        fi
+        tail -n 30 "$log"
+    fi
+    # Minimise: the corpus becomes the files of the old corpus and the new finds that add coverage.
+    merged=$BUILD/merged/$target
+    rm -rf "$merged"
+    mkdir -p "$merged"
+    if (cd "$BUILD" && "./$target" -merge=1 -timeout=25 -rss_limit_mb=2048 "$merged" "$corpus" "$work") \
+        >"$BUILD/$target.merge.log" 2>&1 && [[ -n $(ls -A "$merged") ]]; then
+        # A finding stays in the corpus even when it adds no coverage.
+        [[ $status == 0 ]] && find "$corpus" -type f -delete
+        cp "$merged"/* "$corpus/"
+    fi
+    rm -rf "$work"
+    [[ -f $RUNS ]] || printf 'target\truns\ttotal runs\tdate\tseconds\tresult\tinstrumented\n' >"$RUNS"
+    before=$(awk -F'\t' -v t="$target" '$1 == t { total = $3 } END { print total + 0 }' "$RUNS")
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$target" "$runs" "$((before + runs))" "$(date -u +%Y-%m-%d)" \
+        "$seconds" "$result" "$instrumented" >>"$RUNS"
+    echo "$target: $runs runs, $((before + runs)) in all, $result; corpus $(ls "$corpus" | wc -l) files"
+done
+exit $failed

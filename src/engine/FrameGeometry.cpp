@@ -49,6 +49,39 @@ Rect TextFrameRect(int x, int y, TextSize box, InkReach reach, const Rect& monit
     return Intersect(r, monitor);
 }
 
+namespace {
+int Saturate(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// The part of the monitor covered from (left, top), width x height, worked out in 64 bits.
+Rect Covered(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height, const Rect& monitor) {
+    const std::int64_t l = std::max<std::int64_t>(left, monitor.left), t = std::max<std::int64_t>(top, monitor.top);
+    const std::int64_t r = std::min<std::int64_t>(left + width, monitor.right);
+    const std::int64_t b = std::min<std::int64_t>(top + height, monitor.bottom);
+    if (r <= l || b <= t) return {};
+    return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)};
+}
+}  // namespace
+
+TextFramePlace PlaceTextFrame(int horizontal, int vertical, TextSize size, InkReach reach, const Rect& monitor) {
+    TextFramePlace p;
+    p.x = Saturate(std::int64_t{monitor.left} + HorizontalX(horizontal, monitor.Width(), size.width));
+    p.y = Saturate(std::int64_t{monitor.top} + VerticalY(vertical, monitor.Height(), size.height));
+    p.box = {p.x, p.y, Saturate(std::int64_t{p.x} + size.width), Saturate(std::int64_t{p.y} + size.height)};
+    p.rect = TextFrameRect(p.x, p.y, size, reach, monitor);
+    return p;
+}
+
+PictureFramePlace PlacePictureFrame(int sw, int sh, const Rect& monitor, bool fitToScreen, const FlatCells& flat) {
+    PictureFramePlace p;
+    p.where = PlacePicture(sw, sh, monitor.Width(), monitor.Height(), fitToScreen, flat);
+    const std::int64_t left = std::int64_t{p.where.left} + monitor.left;
+    const std::int64_t top = std::int64_t{p.where.top} + monitor.top;
+    p.where.left = Saturate(left);
+    p.where.top = Saturate(top);
+    if (p.where.draw) p.rect = Covered(left, top, p.where.width, p.where.height, monitor);
+    return p;
+}
+
 CharRange VisibleChars(int x, const std::vector<int>& ends, int clipLeft, int clipRight, int margin) {
     const std::int64_t lo = std::int64_t{clipLeft} - margin, hi = std::int64_t{clipRight} + margin;
     const std::size_t n = ends.size();

@@ -1,6 +1,7 @@
 // Where a frame goes when there are several monitors, how much of the screen it covers, and
 // which of a long line's characters reach the screen. Portable: the caller measures.
 #pragma once
+#include "PictureRules.h"
 #include "TextPlacement.h"
 
 #include <cstddef>
@@ -33,6 +34,25 @@ struct InkReach {
 // The part of the monitor a text frame covers: the cell box at (x, y) grown by the ink's reach,
 // within the monitor.
 Rect TextFrameRect(int x, int y, TextSize box, InkReach reach, const Rect& monitor);
+
+// A text frame on one monitor: the text of the given size at the alignments' place (GAlignCB's
+// and VAlignCB's indices), its cell box, and the part of the monitor it covers (the cell box
+// grown by the ink's reach). Positions past the range of int are held at its ends.
+struct TextFramePlace {
+    int x = 0, y = 0;
+    Rect box;
+    Rect rect;
+};
+TextFramePlace PlaceTextFrame(int horizontal, int vertical, TextSize size, InkReach reach, const Rect& monitor);
+
+// A picture frame on one monitor: a sw x sh picture (at the monitor's density) placed by
+// PlacePicture in screen coordinates, and the part of the monitor it covers (empty when nothing
+// is drawn). Positions past the range of int are held at its ends; the covered part is exact.
+struct PictureFramePlace {
+    PictureRect where;
+    Rect rect;
+};
+PictureFramePlace PlacePictureFrame(int sw, int sh, const Rect& monitor, bool fitToScreen, const FlatCells& flat);
 
 // The characters of a line drawn at x whose cells come within `margin` of the span from
 // clipLeft to clipRight; ends[i] is the advance from x to the end of character i (as the

@@ -39,15 +39,11 @@ std::vector<Flasher::Frame> Flasher::PreparePictureFrames(const std::vector<Moni
         const int dpi = m.dpi ? m.dpi : s.baseDpi;
         const int sw = fit ? picture.width : ScaleToDpi(picture.width, dpi, s.baseDpi);
         const int sh = fit ? picture.height : ScaleToDpi(picture.height, dpi, s.baseDpi);
-        PictureRect where = PlacePicture(sw, sh, m.area.Width(), m.area.Height(), fit, cells);
-        where.left += m.area.left;
-        where.top += m.area.top;
+        const PictureFramePlace place = PlacePictureFrame(sw, sh, m.area, fit, cells);
         Frame f;
         f.text = false;
-        f.where = where;
-        if (where.draw && picture.bitmap)
-            f.rect = Intersect({where.left, where.top, where.left + where.width, where.top + where.height},
-                               m.area);
+        f.where = place.where;
+        if (picture.bitmap) f.rect = place.rect;
         frames.push_back(f);
     }
     return frames;

@@ -72,7 +72,7 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor
 
     std::vector<Frame> frames;
     for (const Monitor& m : monitors) {
-        const int screenW = m.area.Width(), screenH = m.area.Height();
+        const int screenW = m.area.Width();
         // The height is taken afresh every frame; a fitted height is not kept.
         const int height = ScaleToDpi(std::abs(chosen.height), m.dpi ? m.dpi : s.baseDpi, s.baseDpi);
         LOGFONTW lf = FrameFont(chosen, height);
@@ -91,10 +91,11 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor
         Frame f;
         f.text = true;
         f.font = lf;
-        f.x = m.area.left + HorizontalX(g, screenW, size.cx);
-        f.y = m.area.top + VerticalY(v, screenH, size.cy);
-        f.box = {f.x, f.y, f.x + size.cx, f.y + size.cy};
-        f.rect = TextFrameRect(f.x, f.y, {size.cx, size.cy}, InkReachOf(canvas.Handle()), m.area);
+        const TextFramePlace place = PlaceTextFrame(g, v, {size.cx, size.cy}, InkReachOf(canvas.Handle()), m.area);
+        f.x = place.x;
+        f.y = place.y;
+        f.box = place.box;
+        f.rect = place.rect;
         // In a window of its own, a text on its background is its cell box.
         if (opaque && s.method == FrameMethod::Overlay) f.rect = Intersect(f.box, m.area);
         f.color = color;

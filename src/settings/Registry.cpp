@@ -4,7 +4,6 @@
 #include "../ui/ErrorText.h"
 #include "ValueRules.h"
 
-#include <cstring>
 #include <span>
 
 namespace settings {
@@ -113,17 +112,19 @@ std::int32_t TRegistry::ReadInteger(const std::wstring& name) const {
 
 std::wstring TRegistry::ReadString(const std::wstring& name) const {
     Raw raw = Query(name);
-    std::string ansi = DecodeString(name, raw.type, Bytes(raw.bytes));
-    // The exact text counts only while it is still what the stored text says: a value changed
-    // since by anyone else is read as it now stands.
+    const std::string ansi = DecodeString(name, raw.type, Bytes(raw.bytes));
     Raw exact;
-    if (QueryIfPresent(ToAnsi(name) + kExactTextSuffix, exact) && exact.type == REG_BINARY &&
-        exact.bytes.size() % sizeof(wchar_t) == 0) {
-        std::wstring text(exact.bytes.size() / sizeof(wchar_t), L'\0');
-        std::memcpy(text.data(), exact.bytes.data(), exact.bytes.size());
-        if (ToAnsi(text) == ansi) return text;
-    }
-    return FromAnsi(ansi);
+    StoredCompanion companion;
+    const bool hasCompanion = QueryIfPresent(ToAnsi(name) + kExactTextSuffix, exact);
+    if (hasCompanion) companion = {exact.type, Bytes(exact.bytes)};
+    static const CodePage codePage{
+        [](std::u16string_view text) { return ToAnsi(std::wstring(text.begin(), text.end())); },
+        [](std::string_view bytes) {
+            const std::wstring text = FromAnsi(std::string(bytes));
+            return std::u16string(text.begin(), text.end());
+        }};
+    const std::u16string text = DecodeText(ansi, hasCompanion ? &companion : nullptr, codePage);
+    return std::wstring(text.begin(), text.end());
 }
 
 std::size_t TRegistry::ReadBinaryData(const std::wstring& name, void* buffer, std::size_t size) const {

@@ -41,6 +41,18 @@ std::size_t DecodeBinary(std::wstring_view name, std::uint32_t type, std::span<c
     return data.size();
 }
 
+std::u16string DecodeText(std::string_view ansi, const StoredCompanion* companion, const CodePage& codePage) {
+    // The exact text counts only while it is still what the stored text says: a value changed
+    // since by anyone else is read as it now stands.
+    if (companion && companion->type == kBinary && companion->data.size() % 2 == 0) {
+        std::u16string text(companion->data.size() / 2, u'\0');
+        for (std::size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<char16_t>(companion->data[2 * i] | companion->data[2 * i + 1] << 8);
+        if (codePage.toAnsi(text) == ansi) return text;
+    }
+    return codePage.fromAnsi(ansi);
+}
+
 void ThrowCannotWrite(std::wstring_view name) { Throw(L"Failed to set data for '%s'", name); }
 
 int MulDivRound(int a, int b, int c) {
@@ -50,10 +62,18 @@ int MulDivRound(int a, int b, int c) {
     std::int64_t num = product < 0 ? -product : product;
     std::int64_t den = c < 0 ? -std::int64_t{c} : c;
     std::int64_t q = (num + den / 2) / den;  // halves away from zero
-    return static_cast<int>(negative ? -q : q);
+    const std::int64_t result = negative ? -q : q;
+    // As the system's MulDiv: a result that no int holds is -1.
+    if (result < INT32_MIN || result > INT32_MAX) return -1;
+    return static_cast<int>(result);
 }
 
-int HeightFromPointSize(int points, int pixelsPerInch) { return -MulDivRound(points, pixelsPerInch, 72); }
-int PointSizeFromHeight(int height, int pixelsPerInch) { return -MulDivRound(height, 72, pixelsPerInch); }
+namespace {
+// The smallest int stays itself, as two's complement negation leaves it.
+int Negated(int v) { return static_cast<int>(static_cast<std::uint32_t>(-static_cast<std::int64_t>(v))); }
+}  // namespace
+
+int HeightFromPointSize(int points, int pixelsPerInch) { return Negated(MulDivRound(points, pixelsPerInch, 72)); }
+int PointSizeFromHeight(int height, int pixelsPerInch) { return Negated(MulDivRound(height, 72, pixelsPerInch)); }
 
 }  // namespace settings

@@ -2,6 +2,7 @@
 // and the conversions between a font's height in pixels and its size in points.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,9 +33,25 @@ std::string DecodeString(std::wstring_view name, std::uint32_t type, std::span<c
 std::size_t DecodeBinary(std::wstring_view name, std::uint32_t type, std::span<const std::uint8_t> data,
                          std::span<std::uint8_t> out);
 
+// The system's ANSI code page, both ways.
+struct CodePage {
+    std::function<std::string(std::u16string_view)> toAnsi;
+    std::function<std::u16string(std::string_view)> fromAnsi;
+};
+// A companion value as stored (see Registry.h): its type and bytes.
+struct StoredCompanion {
+    std::uint32_t type = kNone;
+    std::span<const std::uint8_t> data;
+};
+// The text of a string value whose stored form is ansi: the companion's UTF-16 code units (little-
+// endian) when it is binary, holds whole code units and the code page still turns it into ansi;
+// otherwise ansi as the code page reads it.
+std::u16string DecodeText(std::string_view ansi, const StoredCompanion* companion, const CodePage& codePage);
+
 [[noreturn]] void ThrowCannotWrite(std::wstring_view name);
 
-// a * b / c rounded to the nearest whole number, halves away from zero; -1 when c is 0.
+// a * b / c rounded to the nearest whole number, halves away from zero; -1 when c is 0 or the
+// result is beyond int.
 int MulDivRound(int a, int b, int c);
 // A size in points as a character height in pixels (negative), and back.
 int HeightFromPointSize(int points, int pixelsPerInch);

@@ -295,6 +295,11 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (wp) Application::Instance().EndSession();
         return 0;
     }
+    // A tool outside the process (the soak) reads the owners' live-handle counts over hours:
+    // wParam is the kind.
+    static const UINT liveHandlesMessage = RegisterWindowMessageW(L"VistrelLiveHandles");
+    if (msg == liveHandlesMessage && msg != 0)
+        return wp < static_cast<WPARAM>(HandleKind::Count) ? LiveHandles(static_cast<HandleKind>(wp)) : -1;
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 

@@ -1,15 +1,18 @@
 // libFuzzer target: the JPEG wrapper on arbitrary bytes, writing every row into a buffer of
 // exactly the picture's size so that a row out of place shows as an overflow.
+#include "FuzzTarget.h"
 #include "engine/JpegDecode.h"
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
 class Sink : public engine::JpegSink {
 public:
     std::uint8_t* Begin(const engine::JpegFrame& f, std::ptrdiff_t& stride) noexcept override {
-        if (f.width <= 0 || f.height <= 0) std::abort();
+        if (f.width <= 0 || f.height <= 0) {
+            badFrame = true;  // checked after the decode: nothing may throw from here
+            return nullptr;
+        }
         const std::size_t row = static_cast<std::size_t>(f.width) * (f.grey ? 1 : 3);
         if (row * f.height > (32u << 20)) return nullptr;  // refuse, as the program does when short of memory
         pixels.assign(row * f.height, 0);
@@ -19,14 +22,16 @@ public:
     }
     std::vector<std::uint8_t> pixels;
     bool grey = false;
+    bool badFrame = false;
 };
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VISTREL_FUZZ_TARGET(jpeg_decode_fuzz) {
     Sink sink;
     engine::JpegResult r = engine::DecodeJpeg(data, size, sink, 256u << 20);
+    FUZZ_CHECK(!sink.badFrame);
     if (r.status == engine::JpegStatus::Decoded && sink.grey)
         for (std::uint8_t v : sink.pixels)
-            if (v >= engine::kGreyLevels) std::abort();
+            FUZZ_CHECK(v < engine::kGreyLevels);
     return 0;
 }

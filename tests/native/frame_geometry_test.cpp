@@ -71,6 +71,35 @@ TEST(FrameMonitors, TextAndPicturesPlacedByEachMonitorsOwnSizeAndDensity) {
     }
 }
 
+TEST(FrameMonitors, FramesPlacedOnTheirMonitorStayWithinIt) {
+    // Two monitors left of the primary one.
+    const Rect farLeft{-3840, 0, -1920, 1080}, left{-1920, 0, 0, 1080}, main{0, 0, 1280, 1024};
+    FlatCells bottomRight{}, centre{};
+    bottomRight[8] = true;
+    centre[4] = true;
+    const int kMax = 2147483647;
+    // A picture as wide as int allows, right-aligned on the far left monitor: its left edge lies
+    // before the smallest int, yet what it covers is exactly the monitor's bottom row.
+    PictureFramePlace p = PlacePictureFrame(kMax, 1, farLeft, false, bottomRight);
+    EXPECT_EQ(p.rect, (Rect{-3840, 1079, -1920, 1080}));
+    EXPECT_EQ(p.where.left, -2147483647 - 1) << "held at the end of int";
+    p = PlacePictureFrame(200, 100, left, false, bottomRight);
+    EXPECT_EQ(p.rect, (Rect{-200, 980, 0, 1080}));
+    EXPECT_EQ(p.where, (PictureRect{-200, 980, 200, 100, true}));
+    p = PlacePictureFrame(0, 0, main, true, centre);
+    EXPECT_EQ(p.rect, Rect{}) << "an empty picture fitted covers nothing";
+    EXPECT_FALSE(p.where.draw);
+
+    // Text as wide as int allows, right-aligned on the far left monitor, and centred text.
+    TextFramePlace t = PlaceTextFrame(2, 2, {kMax, 50}, {}, farLeft);
+    EXPECT_EQ(t.x, -2147483647 - 1);
+    EXPECT_EQ(t.rect, (Rect{-3840, 1030, -1920, 1080}));
+    t = PlaceTextFrame(1, 1, {300, 50}, {2, 0, 2, 0}, main);
+    EXPECT_EQ(t.x, 490);
+    EXPECT_EQ(t.box, (Rect{490, 487, 790, 537}));
+    EXPECT_EQ(t.rect, (Rect{488, 487, 792, 537}));
+}
+
 TEST(FrameGeometry, ScalingAndRectangles) {
     struct Case { int value, dpi, base, expected; };
     for (const Case& c : {Case{43, 96, 96, 43}, Case{43, 144, 96, 65}, Case{43, 120, 96, 54},

@@ -112,6 +112,22 @@ TEST(FontSizes, MulDivRoundsHalvesAwayFromZero) {
     for (const auto& c : cases) EXPECT_EQ(MulDivRound(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
 }
 
+TEST(FontSizes, StoredSizesOfAnyNumberGiveAHeightWithoutOverflow) {
+    // A stored size may be any number. 0xA0000000 points at 96 pixels per inch is exactly the
+    // smallest int's worth of pixels, whose negation overflowed; one point more is beyond int.
+    const int kMin = -2147483647 - 1, kMax = 2147483647;
+    struct {
+        int a, b, c, result;
+    } cases[] = {
+        {-1610612736, 96, 72, kMin}, {-1610612737, 96, 72, -1}, {kMax, 2, 1, -1}, {kMin, 1, -1, -1},
+        {kMin, 1, 1, kMin},          {kMax, 96, 96, kMax},      {kMin, 72, 96, -1610612736},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MulDivRound(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
+    EXPECT_EQ(HeightFromPointSize(-1610612736, 96), kMin) << "the smallest int negated stays itself";
+    EXPECT_EQ(HeightFromPointSize(-1610612737, 96), 1);
+    EXPECT_EQ(PointSizeFromHeight(kMin, 72), kMin);
+}
+
 TEST(FontSizes, WholePointSizesSurviveASaveAndALoad) {
     for (int dpi : {72, 96, 120, 144, 192}) {
         for (int points = 1; points <= 400; ++points) {
@@ -127,3 +143,43 @@ TEST(FontSizes, WholePointSizesSurviveASaveAndALoad) {
 }
 
 }  // namespace
+
+namespace {
+// A small code page: ASCII, and Cyrillic Zhe as 0xC6; anything else becomes '?'.
+const CodePage kToyCodePage{
+    [](std::u16string_view text) {
+        std::string out;
+        for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : c == u'Ж' ? '\xC6' : '?';
+        return out;
+    },
+    [](std::string_view bytes) {
+        std::u16string out;
+        for (char b : bytes) out += static_cast<unsigned char>(b) == 0xC6 ? u'Ж' : static_cast<char16_t>(static_cast<unsigned char>(b));
+        return out;
+    }};
+}  // namespace
+
+TEST(ValueRules, ExactTextBesideTheStoredText) {
+    // "Ω Ж": the code page stores "? \xC6"; the companion keeps the UTF-16 code units.
+    const Bytes omega = {0xA9, 0x03, ' ', 0, 0x16, 0x04};
+    struct Case {
+        const char* name;
+        std::string ansi;
+        bool hasCompanion;
+        std::uint32_t type;
+        Bytes companion;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"the companion still matches", "? \xC6", true, kBinary, omega, u"Ω Ж"},
+        {"no companion", "? \xC6", false, kNone, {}, u"? Ж"},
+        {"the stored text changed since", "\xC6", true, kBinary, omega, u"Ж"},
+        {"an odd length is no UTF-16 text", "? \xC6", true, kBinary, {0xA9, 0x03, ' ', 0, 0x16}, u"? Ж"},
+        {"a companion of another kind", "? \xC6", true, kString, omega, u"? Ж"},
+        {"an empty companion for an empty text", "", true, kBinary, {}, u""},
+    };
+    for (const Case& c : cases) {
+        const StoredCompanion companion{c.type, c.companion};
+        EXPECT_EQ(DecodeText(c.ansi, c.hasCompanion ? &companion : nullptr, kToyCodePage), c.expected) << c.name;
+    }
+}
