@@ -32,6 +32,7 @@ constexpr Bounds kTimingGroup{10, 155, 405, 90};
 
 TMainForm::TMainForm()
     : TForm(ui::FormDesign{.name = L"TMainForm",
+                           .windowClass = app::kMainWindowClass,
                            .caption = app::kAppTitle,
                            .width = 430,
                            .height = 330,
@@ -161,7 +162,7 @@ void TMainForm::StartBtnClick() {
 bool TMainForm::TextFileChosen() const { return TextSettingsForm->TextFileCheck.Checked(); }
 std::wstring TMainForm::TextFilePath() const { return TextSettingsForm->TextFileEdit.Text(); }
 std::wstring TMainForm::PicturePath() const { return PictPathEdit.Text(); }
-// The options window's choices; a stored number that was none of them (-1) means the default.
+// The options window's choices.
 engine::FrameMethod TMainForm::Method() const {
     return OptionsForm && OptionsForm->FrameMethod() == 1 ? engine::FrameMethod::Overlay
                                                            : engine::FrameMethod::ScreenCopy;

@@ -6,6 +6,7 @@
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "Main.h"
+#include "SingleInstance.h"
 
 namespace app {
 
@@ -161,6 +162,7 @@ std::optional<std::wstring> AutoStartEntry::Read() {
 Background::Background(TMainForm& main)
     : main_(main),
       taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")),
+      instanceMessage_(InstanceMessage(InstanceLock::SessionName())),
       icon_(main.Handle(), kTrayMessage),
       hotKey_(main.Handle()) {}
 
@@ -204,6 +206,20 @@ void Background::ApplyAutoStart() {
 
 void Background::FlashingChanged() { icon_.Update(main_.Flashing()); }
 
+void Background::StartedAgain(const CommandLine& switches) {
+    if (!(switches.tray && icon_.Shown())) {
+        RestoreWindow();
+        // Under an open modal window the main one takes no input: that window comes forward.
+        if (!IsWindowEnabled(main_.Handle())) {
+            HWND front = GetLastActivePopup(main_.Handle());
+            for (ui::TForm* form : ui::Application::Instance().Forms())
+                if (form->Modal() && IsWindowEnabled(form->Handle())) front = form->Handle();
+            SetForegroundWindow(front);
+        }
+    }
+    if (switches.start) PostMessageW(main_.Handle(), kStartMessage, 0, 0);
+}
+
 void Background::RestoreWindow() { main_.Show(); }
 
 UniqueMenu Background::TrayMenu() const {
@@ -239,6 +255,20 @@ void Background::TrayCommand(UINT command) {
 
 bool Background::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     result = 0;
+    if (msg == instanceMessage_ && instanceMessage_) {
+        result = kInstanceAnswer;
+        return true;
+    }
+    if (msg == WM_COPYDATA) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+        if (!data || data->dwData != kCommandLineData || data->cbData % sizeof(wchar_t)) return false;
+        // Copied out first: the sender's data lives only for this call.
+        std::wstring arguments;
+        if (data->lpData) arguments.assign(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t));
+        ui::Guarded([&] { StartedAgain(ParseCommandLine(arguments)); });
+        result = TRUE;
+        return true;
+    }
     if (msg == taskbarCreated_ && taskbarCreated_) {
         // The shell started again (its icons are gone): ours comes back.
         ui::Guarded([this] {

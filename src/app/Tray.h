@@ -98,6 +98,10 @@ public:
     void Apply();
     // Flashing was switched on or off: the icon and its tooltip follow.
     void FlashingChanged();
+    // The program was started again, with these switches: the window comes to the front (out of
+    // the notification area too), unless "/tray" asks for the icon and it shows, and "/start"
+    // switches flashing on.
+    void StartedAgain(const CommandLine& switches);
 
     // A message for the main window; true when it was handled here, with its result.
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
@@ -118,6 +122,7 @@ private:
 
     TMainForm& main_;
     UINT taskbarCreated_;
+    UINT instanceMessage_;  // a second start looking for this copy
     TrayIcon icon_;
     GlobalHotKey hotKey_;
 };

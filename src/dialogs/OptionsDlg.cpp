@@ -15,10 +15,8 @@ constexpr Bounds kFramesGroupBox{8, 5, 404, 125};
 constexpr Bounds kOrderGroupBox{8, 135, 404, 45};
 constexpr Bounds kBackgroundGroupBox{8, 185, 404, 100};
 
-// A pair of radio buttons as one choice: 0 the first, 1 the second, -1 neither.
-int ChoiceOf(const ui::RadioButton& first, const ui::RadioButton& second) {
-    return first.Checked() ? 0 : second.Checked() ? 1 : -1;
-}
+// A pair of radio buttons as one choice: 1 the second, otherwise 0, the first and the default.
+int ChoiceOf(const ui::RadioButton&, const ui::RadioButton& second) { return second.Checked() ? 1 : 0; }
 void SetChoice(ui::RadioButton& first, ui::RadioButton& second, int choice) {
     first.SetChecked(choice == 0);
     second.SetChecked(choice == 1);
@@ -80,13 +78,13 @@ void TOptionsForm::Set(const Values& v) {
 }
 
 void TOptionsForm::FormCreate() {
-    // A number that is none of a choice's buttons marks neither, as a list selects nothing; an
-    // on/off number out of 0..1 is brought into it; a number the hotkey box cannot hold is none.
+    // A number that is none of a choice's buttons is the default (the first button); an on/off
+    // number out of 0..1 is brought into it; a number the hotkey box cannot hold is none.
     settings::Load([this](settings::TRegistry& r) {
         if (r.ValueExists(L"FrameMethod"))
-            SetChoice(ScreenCopyRB, OverlayRB, dialogs::ChoiceOrNone(r.ReadInteger(L"FrameMethod"), 2));
+            SetChoice(ScreenCopyRB, OverlayRB, dialogs::ChoiceOrDefault(r.ReadInteger(L"FrameMethod"), 2, 0));
         if (r.ValueExists(L"AllMonitors"))
-            SetChoice(PrimaryMonitorRB, AllMonitorsRB, dialogs::ChoiceOrNone(r.ReadInteger(L"AllMonitors"), 2));
+            SetChoice(PrimaryMonitorRB, AllMonitorsRB, dialogs::ChoiceOrDefault(r.ReadInteger(L"AllMonitors"), 2, 0));
         if (r.ValueExists(L"TrayIcon")) TrayIconCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"TrayIcon")));
         if (r.ValueExists(L"HotKey")) {
             const int value = r.ReadInteger(L"HotKey");

@@ -65,7 +65,8 @@ Control* TForm::FromHandle(HWND child) const {
 
 void TForm::Create() {
     Guarded([this] {
-        Application::Instance().RegisterWindowClass(kFormClass, DefWindowProcW,
+        const wchar_t* windowClass = design_.windowClass ? design_.windowClass : kFormClass;
+        Application::Instance().RegisterWindowClass(windowClass, DefWindowProcW,
                                                     reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
         int w = design_.width, h = design_.height;
         if (design_.clientSize) {
@@ -80,7 +81,7 @@ void TForm::Create() {
         Application& app = Application::Instance();
         // Secondary windows are owned by the main window: they stay above it and go with it.
         HWND owner = (app.MainForm() && app.MainForm() != this) ? app.MainForm()->Handle() : nullptr;
-        hwnd_ = CreateWindowExW(ExStyleOf(design_), kFormClass, design_.caption.c_str(),
+        hwnd_ = CreateWindowExW(ExStyleOf(design_), windowClass, design_.caption.c_str(),
                                 StyleOf(design_), 0, 0, w, h, owner, nullptr,
                                 app.InstanceHandle(), nullptr);
         if (!hwnd_) throw Error(L"Error creating window");

@@ -86,7 +86,15 @@ struct FindTraits {
     static void Close(HANDLE h) { FindClose(h); }
 };
 
+// Kernel objects whose calls answer NULL on failure (mutexes, access tokens), unlike files.
+struct KernelObjectTraits {
+    static constexpr HandleKind kKind = HandleKind::Kernel;
+    static HANDLE Invalid() { return nullptr; }
+    static void Close(HANDLE h) { CloseHandle(h); }
+};
+
 using UniqueFile = UniqueHandle<HANDLE, KernelTraits>;
+using UniqueKernelObject = UniqueHandle<HANDLE, KernelObjectTraits>;
 using UniqueFind = UniqueHandle<HANDLE, FindTraits>;
 
 // A device context borrowed with GetDC/GetWindowDC, given back with ReleaseDC.

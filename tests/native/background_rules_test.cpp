@@ -80,11 +80,15 @@ TEST(HotKey, BoxValueToRegistration) {
     }
 }
 
-TEST(StoredOptions, SwitchesClampChoicesFallToNone) {
+TEST(StoredOptions, SwitchesClampChoicesFallToTheirDefault) {
     const std::pair<int, int> switches[] = {{0, 0}, {1, 1}, {2, 1}, {-1, 0}, {INT32_MIN, 0}, {INT32_MAX, 1}};
     for (auto [stored, shown] : switches) EXPECT_EQ(ClampSwitch(stored), shown) << stored;
-    const std::pair<int, int> choices[] = {{0, 0}, {1, 1}, {2, -1}, {-1, -1}, {INT32_MIN, -1}};
-    for (auto [stored, shown] : choices) EXPECT_EQ(ChoiceOrNone(stored, 2), shown) << stored;
+    // A number that is none of the choices is the default, never "no choice".
+    const struct {
+        int stored, count, fallback, shown;
+    } choices[] = {{0, 2, 0, 0},  {1, 2, 0, 1},         {2, 2, 0, 0},         {-1, 2, 0, 0},
+                   {-1, 2, 1, 1}, {INT32_MIN, 2, 0, 0}, {INT32_MAX, 2, 1, 1}, {2, 3, 0, 2}};
+    for (const auto& c : choices) EXPECT_EQ(ChoiceOrDefault(c.stored, c.count, c.fallback), c.shown) << c.stored;
 }
 
 }  // namespace

@@ -266,6 +266,22 @@ TEST_F(Background, ChosenValuesSurviveARestart) {
     EXPECT_TRUE(app::AutoStartEntry::Read().has_value());
 }
 
+// Both choices at their first button, marked, and the keyboard reaching each group.
+void ExpectDefaultChoices(TOptionsForm& f) {
+    EXPECT_TRUE(f.ScreenCopyRB.Checked());
+    EXPECT_FALSE(f.OverlayRB.Checked());
+    EXPECT_TRUE(f.PrimaryMonitorRB.Checked());
+    EXPECT_FALSE(f.AllMonitorsRB.Checked());
+    EXPECT_EQ(f.FrameMethod(), 0);
+    EXPECT_EQ(f.AllMonitors(), 0);
+    EXPECT_EQ(MainForm->Method(), engine::FrameMethod::ScreenCopy);
+    EXPECT_FALSE(MainForm->EveryMonitor());
+    f.MakeControls();
+    HWND first = GetNextDlgTabItem(f.Handle(), nullptr, FALSE);
+    EXPECT_EQ(first, f.ScreenCopyRB.Handle()) << "Tab stops on the marked button of the first group";
+    EXPECT_EQ(GetNextDlgTabItem(f.Handle(), first, FALSE), f.PrimaryMonitorRB.Handle()) << "and of the second";
+}
+
 struct LoadCase {
     const char* what;
     std::vector<std::pair<const char*, std::pair<DWORD, Bytes>>> stored;
@@ -276,16 +292,16 @@ struct LoadCase {
 
 TEST_F(Background, HandWrittenValuesLoadAsTheOtherIntegersDo) {
     const LoadCase cases[] = {
-        {"choices outside their pair mark neither",
+        {"choices outside their pair are the defaults",
          {{"FrameMethod", {REG_DWORD, Dword(2)}}, {"AllMonitors", {REG_DWORD, Dword(-1)}}},
          L"",
-         [](TOptionsForm& f) {
-             EXPECT_FALSE(f.ScreenCopyRB.Checked());
-             EXPECT_FALSE(f.OverlayRB.Checked());
-             EXPECT_EQ(f.FrameMethod(), -1);
-             EXPECT_EQ(f.AllMonitors(), -1);
-         },
-         {{"FrameMethod", -1}, {"AllMonitors", -1}}},
+         ExpectDefaultChoices,
+         {{"FrameMethod", 0}, {"AllMonitors", 0}}},
+        {"the other way round",
+         {{"FrameMethod", {REG_DWORD, Dword(-1)}}, {"AllMonitors", {REG_DWORD, Dword(2)}}},
+         L"",
+         ExpectDefaultChoices,
+         {{"FrameMethod", 0}, {"AllMonitors", 0}}},
         {"switches out of 0..1 come into it",
          {{"RandomOrder", {REG_DWORD, Dword(7)}}, {"QuietFullScreen", {REG_DWORD, Dword(-3)}}},
          L"",
