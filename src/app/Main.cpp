@@ -96,7 +96,7 @@ void TMainForm::BuildControls() {
 
     // "Дополнительно…" above "Закрыть", with a line between them.
     HMENU systemMenu = GetSystemMenu(Handle(), FALSE);
-    InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, kOptionsCommand, L"Дополнительно…");
+    InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, kOptionsCommand, L"&Дополнительно…");
     InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
 }
 
@@ -149,8 +149,11 @@ void TMainForm::WriteSettings(settings::TRegistry& r) {
 
 void TMainForm::MainTimerTimer() {
     // Quiet while the user is in a full-screen program or away: this tick draws and reads
-    // nothing, and the frames come back by themselves afterwards.
-    if (OptionsForm && OptionsForm->QuietFullScreen() && engine::UserBusy::Now()) return;
+    // nothing, and the frames come back by themselves afterwards. The system's notification
+    // state misses many full-screen programs (and says nothing under Wine): the window in front
+    // covering its monitor is the second sign.
+    if (OptionsForm && OptionsForm->QuietFullScreen() && (engine::UserBusy::Now() || app::FullScreenWindowInFront()))
+        return;
     Flasher.Tick();
 }
 

@@ -81,6 +81,9 @@ struct AutoStartEntry {
     static std::wstring ProgramPath();
 };
 
+// True when the window in front is a program in full screen (BackgroundRules.h says when).
+bool FullScreenWindowInFront();
+
 class Background {
 public:
     static constexpr UINT kTrayMessage = WM_APP + 1;  // the icon's mouse events

@@ -32,26 +32,30 @@ TOptionsForm::TOptionsForm()
                            .border = ui::BorderKind::Single}) {}
 
 void TOptionsForm::BuildControls() {
-    // Creation order is the keyboard order; the frames come last so they lie beneath.
+    // Creation order is the keyboard order; the frames come last so they lie beneath. Each
+    // choice has its Alt+letter, one letter per window, never the first of a caption (Wine skips
+    // it) nor a capital; the label's goes to the hotkey box made right after it. OK and Cancel
+    // are Enter and Esc.
     const ui::FontDesc font = UiFont(13);
-    ScreenCopyRB.Create(Within(kFramesGroupBox, {10, 22, 185, 17}), L"На самом экране", font, true, true);
-    OverlayRB.Create(Within(kFramesGroupBox, {200, 22, 195, 17}), L"В окне поверх экрана", font, false, false);
-    PrimaryMonitorRB.Create(Within(kFramesGroupBox, {10, 46, 185, 17}), L"На основном мониторе", font, true,
+    ScreenCopyRB.Create(Within(kFramesGroupBox, {10, 22, 185, 17}), L"На самом &экране", font, true, true);
+    OverlayRB.Create(Within(kFramesGroupBox, {200, 22, 195, 17}), L"В &окне поверх экрана", font, false, false);
+    PrimaryMonitorRB.Create(Within(kFramesGroupBox, {10, 46, 185, 17}), L"На основном &мониторе", font, true,
                             true);
-    AllMonitorsRB.Create(Within(kFramesGroupBox, {200, 46, 195, 17}), L"На всех мониторах", font, false, false);
+    AllMonitorsRB.Create(Within(kFramesGroupBox, {200, 46, 195, 17}), L"На &всех мониторах", font, false, false);
     // The long caption wraps onto a second line.
     QuietFullScreenCheck.Create(Within(kFramesGroupBox, {10, 72, 385, 44}),
-                                L"Не показывать кадры, пока открыта полноэкранная программа или презентация",
+                                L"Не показывать &кадры, пока открыта полноэкранная программа или презентация",
                                 font, false, true);
-    RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 385, 17}), L"В случайном порядке", font, false);
-    TrayIconCheck.Create(Within(kBackgroundGroupBox, {10, 22, 385, 17}), L"Значок в области уведомлений", font,
+    RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 385, 17}), L"В &случайном порядке", font, false);
+    TrayIconCheck.Create(Within(kBackgroundGroupBox, {10, 22, 385, 17}), L"Значок в области &уведомлений", font,
                          false);
-    AutoStartCheck.Create(Within(kBackgroundGroupBox, {10, 46, 385, 17}), L"Запускать вместе с Windows", font,
+    AutoStartCheck.Create(Within(kBackgroundGroupBox, {10, 46, 385, 17}), L"За&пускать вместе с Windows", font,
                           false);
+    HotKeyLabel.Create(Within(kBackgroundGroupBox, {10, 74, 210, 16}), L"Старт/Стоп из &любой программы:", font,
+                       true);
     HotKeyEdit.Create(Within(kBackgroundGroupBox, {225, 70, 170, 22}), font);
     OkButton.Create({244, 295, 80, 26}, L"ОК", font, true);  // Enter confirms
     CancelButton.Create({332, 295, 80, 26}, L"Отмена", font);
-    HotKeyLabel.Create(Within(kBackgroundGroupBox, {10, 74, 210, 16}), L"Старт/Стоп из любой программы:", font);
     FramesGroupBox.Create(kFramesGroupBox, L"Показ кадров", UiFont(13, ui::clBlue, ui::fsBold));
     OrderGroupBox.Create(kOrderGroupBox, L"Строки из файла и изображения из папки", UiFont(13, ui::clBlue, ui::fsBold));
     BackgroundGroupBox.Create(kBackgroundGroupBox, L"Работа в фоне", UiFont(13, ui::clBlue, ui::fsBold));

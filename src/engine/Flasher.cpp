@@ -158,6 +158,10 @@ void Flasher::ReportTickError(std::exception_ptr error) {
 void Flasher::Tick() {
     if (!session_) return;
     Session& s = *session_;
+    // A frame method or monitor choice changed while flashing counts from this frame on: what
+    // either method needs is made when first used.
+    s.method = source_.Method();
+    s.everyMonitor = source_.EveryMonitor();
     std::vector<Frame> frames;
     std::wstring text;
     try {

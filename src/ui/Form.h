@@ -84,7 +84,7 @@ private:
     void PlaceOnFirstShow();
     Control* FromHandle(HWND child) const;
     // The control with the keyboard focus is remembered when the window is left and gets the
-    // focus back when the window is active again.
+    // focus back when the window is active again (a modal window only while it stays open).
     void RememberFocus();
     bool RestoreFocus();
 

@@ -450,7 +450,7 @@ TEST_F(MainWindow, FocusComesBackAfterEachModalWindowAndEveryShowingFocusesACont
             SetFocus(before);
             Pump();
             ASSERT_EQ(GetFocus(), before);
-            bool focusInside = false, focusLeft = false;
+            bool focusInside = false, focusFirst = false;
             WhileModal([&] { c.opener ? c.opener->Click() : MainForm->AboutBtnClick(); },
                        [&] {
                            HWND shown = c.window ? (c.window->Visible() ? c.window->Handle() : nullptr)
@@ -458,14 +458,15 @@ TEST_F(MainWindow, FocusComesBackAfterEachModalWindowAndEveryShowingFocusesACont
                            if (!shown || GetActiveWindow() != shown) return false;
                            focusInside = GetFocus() && IsChild(shown, GetFocus());
                            if (c.window && showing == 1) SetFocus(c.left);
-                           if (c.window && showing == 2) focusLeft = FocusIn(c.left);
+                           if (c.window && showing == 2)
+                               focusFirst = FocusIn(GetNextDlgTabItem(shown, nullptr, FALSE));
                            PostMessageW(shown, WM_CLOSE, 0, 0);
                            return true;
                        });
             Pump();
             EXPECT_TRUE(focusInside) << "a control of the window has the focus";
             if (c.window && showing == 2) {
-                EXPECT_TRUE(focusLeft) << "where the user left it";
+                EXPECT_TRUE(focusFirst) << "a modal window starts at its first control, not where it was left";
             }
             EXPECT_EQ(GetFocus(), before) << "back on the main window's control";
         }
