@@ -56,7 +56,8 @@ for option in 1 0; do
     wait_gone $other 100
     check "$what: the full-screen program is gone" wait_for 100 eval '! full_screen_up'
     check "$what: frames come back afterwards" wait_for 50 flashing
-    main=$(wait_window Vistrel) && { click_at "$main" 200 10; xdotool key alt+F4; }
+    # The close box's message (the thread is mostly in a frame's hold, which keys may miss).
+    $WINE64 "$ROOT/build/x86_64/vistrel_post.exe" 0x0010 0 0
     check "$what: the program ends when closed" wait_gone $prog 150
     kill $prog 2>/dev/null
     "$WINESERVER" -k 2>/dev/null
