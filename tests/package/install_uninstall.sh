@@ -150,4 +150,6 @@ check "the Apps and features entry is gone again" key_absent "$UNINST_KEY"
 check "the settings key is gone (/REMOVESETTINGS)" key_absent "$SETTINGS_KEY"
 check "the maker's key, now empty, is gone" key_absent 'HKCU\Software\Lumovant'
 check "another program's start entry still stays" value_exists "$RUN_KEY" OtherTool
-check "a portable copy's start with Windows stays" test "$(value_of "$RUN_KEY" Vistrel)" = "$PORTABLE_ENTRY"
+# (reg prints the Cyrillic folder as question marks: its end is compared.)
+portable_entry_stays() { [[ $(value_of "$RUN_KEY" Vistrel) == *'Vistrel 2\vistrel.exe" /tray' ]]; }
+check "a portable copy's start with Windows stays" portable_entry_stays
