@@ -175,6 +175,33 @@ Function un.OptionsPageLeave
   ${NSD_GetState} $RemoveSettingsBox $RemoveSettings
 FunctionEnd
 
+; The start-with-Windows entry goes only when it starts the program of this folder: one that
+; starts a copy elsewhere (a portable one) is that copy's.
+Function un.RemoveOwnRunEntry
+  ClearErrors
+  ReadRegStr $0 HKCU "${RUN_KEY}" "${APP}"
+  ${If} ${Errors}
+    Return
+  ${EndIf}
+  ; The entry is the program's path in quotes, then its switches; the quote may be missing.
+  StrCpy $1 $0 1
+  ${If} $1 == '"'
+    StrCpy $0 $0 "" 1
+  ${EndIf}
+  StrCpy $1 "$INSTDIR\${EXE}"
+  StrLen $2 $1
+  StrCpy $3 $0 $2
+  StrCpy $4 $0 1 $2
+  ; The same path (letter case aside), ending there: with a quote, a space or nothing after it.
+  ${If} $3 == $1
+    ${If} $4 == '"'
+    ${OrIf} $4 == ' '
+    ${OrIf} $4 == ''
+      DeleteRegValue HKCU "${RUN_KEY}" "${APP}"
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
 Section "Uninstall"
   Call un.ProgramClosed
   ; Only our own files: the folder itself goes only if nothing else is left in it.
@@ -184,7 +211,7 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${APP}.lnk"
   Delete "$DESKTOP\${APP}.lnk"
   DeleteRegKey HKCU "${UNINST_KEY}"
-  DeleteRegValue HKCU "${RUN_KEY}" "${APP}"
+  Call un.RemoveOwnRunEntry
   ${If} $RemoveSettings == ${BST_CHECKED}
     DeleteRegKey HKCU "${SETTINGS_KEY}"
     DeleteRegKey /ifempty HKCU "${SETTINGS_PARENT}"

@@ -51,4 +51,15 @@ std::wstring RunEntryText(std::wstring_view programPath, bool inTray) {
     return text;
 }
 
+bool FullScreenInFront(const ForegroundFacts& front) {
+    // The desktop behind the icons: the shell's own window and the one it shows on Win+D.
+    if (!front.exists || front.minimised || front.desktopOrShell || front.className == L"Progman" ||
+        front.className == L"WorkerW")
+        return false;
+    const ScreenRect& c = front.client;
+    const ScreenRect& m = front.monitor;
+    if (m.right <= m.left || m.bottom <= m.top) return false;
+    return c.left <= m.left && c.top <= m.top && c.right >= m.right && c.bottom >= m.bottom;
+}
+
 }  // namespace app

@@ -32,6 +32,7 @@ constexpr Bounds kTimingGroup{10, 155, 405, 90};
 
 TMainForm::TMainForm()
     : TForm(ui::FormDesign{.name = L"TMainForm",
+                           .windowClass = app::kMainWindowClass,
                            .caption = app::kAppTitle,
                            .width = 430,
                            .height = 330,
@@ -96,7 +97,7 @@ void TMainForm::BuildControls() {
 
     // "Дополнительно…" above "Закрыть", with a line between them.
     HMENU systemMenu = GetSystemMenu(Handle(), FALSE);
-    InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, kOptionsCommand, L"Дополнительно…");
+    InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, kOptionsCommand, L"&Дополнительно…");
     InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
 }
 
@@ -150,8 +151,11 @@ void TMainForm::WriteSettings(settings::TRegistry& r) {
 
 void TMainForm::MainTimerTimer() {
     // Quiet while the user is in a full-screen program or away: this tick draws and reads
-    // nothing, and the frames come back by themselves afterwards.
-    Flasher.Tick(!(OptionsForm && OptionsForm->QuietFullScreen() && engine::UserBusy::Now()));
+    // nothing, and the frames come back by themselves afterwards. The system's notification
+    // state misses many full-screen programs (and says nothing under Wine): the window in front
+    // covering its monitor is the second sign.
+    Flasher.Tick(!(OptionsForm && OptionsForm->QuietFullScreen() &&
+                   (engine::UserBusy::Now() || app::FullScreenWindowInFront())));
 }
 
 void TMainForm::StartBtnClick() {
@@ -162,7 +166,7 @@ void TMainForm::StartBtnClick() {
 bool TMainForm::TextFileChosen() const { return TextSettingsForm->TextFileCheck.Checked(); }
 std::wstring TMainForm::TextFilePath() const { return TextSettingsForm->TextFileEdit.Text(); }
 std::wstring TMainForm::PicturePath() const { return PictPathEdit.Text(); }
-// The options window's choices; a stored number that was none of them (-1) means the default.
+// The options window's choices.
 engine::FrameMethod TMainForm::Method() const {
     return OptionsForm && OptionsForm->FrameMethod() == 1 ? engine::FrameMethod::Overlay
                                                            : engine::FrameMethod::ScreenCopy;

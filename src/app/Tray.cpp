@@ -6,6 +6,7 @@
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "Main.h"
+#include "SingleInstance.h"
 
 namespace app {
 
@@ -156,11 +157,36 @@ std::optional<std::wstring> AutoStartEntry::Read() {
     return text;
 }
 
+// ---- the window in front ----
+
+bool FullScreenWindowInFront() {
+    HWND front = GetForegroundWindow();
+    if (!front) return false;
+    wchar_t className[64] = {};
+    GetClassNameW(front, className, 64);
+    ForegroundFacts facts;
+    facts.exists = true;
+    facts.minimised = IsIconic(front);
+    facts.desktopOrShell = front == GetDesktopWindow() || front == GetShellWindow();
+    facts.className = className;
+    RECT client{};
+    GetClientRect(front, &client);
+    MapWindowPoints(front, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    facts.client = {client.left, client.top, client.right, client.bottom};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromWindow(front, MONITOR_DEFAULTTONEAREST), &monitor))
+        facts.monitor = {monitor.rcMonitor.left, monitor.rcMonitor.top, monitor.rcMonitor.right,
+                         monitor.rcMonitor.bottom};
+    return FullScreenInFront(facts);
+}
+
 // ---- Background ----
 
 Background::Background(TMainForm& main)
     : main_(main),
       taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")),
+      instanceMessage_(InstanceMessage(InstanceLock::SessionName())),
       icon_(main.Handle(), kTrayMessage),
       hotKey_(main.Handle()) {}
 
@@ -204,6 +230,20 @@ void Background::ApplyAutoStart() {
 
 void Background::FlashingChanged() { icon_.Update(main_.Flashing()); }
 
+void Background::StartedAgain(const CommandLine& switches) {
+    if (!(switches.tray && icon_.Shown())) {
+        RestoreWindow();
+        // Under an open modal window the main one takes no input: that window comes forward.
+        if (!IsWindowEnabled(main_.Handle())) {
+            HWND front = GetLastActivePopup(main_.Handle());
+            for (ui::TForm* form : ui::Application::Instance().Forms())
+                if (form->Modal() && IsWindowEnabled(form->Handle())) front = form->Handle();
+            SetForegroundWindow(front);
+        }
+    }
+    if (switches.start) PostMessageW(main_.Handle(), kStartMessage, 0, 0);
+}
+
 void Background::RestoreWindow() { main_.Show(); }
 
 UniqueMenu Background::TrayMenu() const {
@@ -239,6 +279,20 @@ void Background::TrayCommand(UINT command) {
 
 bool Background::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     result = 0;
+    if (msg == instanceMessage_ && instanceMessage_) {
+        result = kInstanceAnswer;
+        return true;
+    }
+    if (msg == WM_COPYDATA) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+        if (!data || data->dwData != kCommandLineData || data->cbData % sizeof(wchar_t)) return false;
+        // Copied out first: the sender's data lives only for this call.
+        std::wstring arguments;
+        if (data->lpData) arguments.assign(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t));
+        ui::Guarded([&] { StartedAgain(ParseCommandLine(arguments)); });
+        result = TRUE;
+        return true;
+    }
     if (msg == taskbarCreated_ && taskbarCreated_) {
         // The shell started again (its icons are gone): ours comes back.
         ui::Guarded([this] {

@@ -81,6 +81,9 @@ struct AutoStartEntry {
     static std::wstring ProgramPath();
 };
 
+// True when the window in front is a program in full screen (BackgroundRules.h says when).
+bool FullScreenWindowInFront();
+
 class Background {
 public:
     static constexpr UINT kTrayMessage = WM_APP + 1;  // the icon's mouse events
@@ -98,6 +101,10 @@ public:
     void Apply();
     // Flashing was switched on or off: the icon and its tooltip follow.
     void FlashingChanged();
+    // The program was started again, with these switches: the window comes to the front (out of
+    // the notification area too), unless "/tray" asks for the icon and it shows, and "/start"
+    // switches flashing on.
+    void StartedAgain(const CommandLine& switches);
 
     // A message for the main window; true when it was handled here, with its result.
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
@@ -118,6 +125,7 @@ private:
 
     TMainForm& main_;
     UINT taskbarCreated_;
+    UINT instanceMessage_;  // a second start looking for this copy
     TrayIcon icon_;
     GlobalHotKey hotKey_;
 };

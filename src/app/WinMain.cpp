@@ -1,9 +1,14 @@
 #include "../ui/Application.h"
+#include "SingleInstance.h"
 #include "Startup.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
-    app::StartUp(instance, arguments ? arguments : L"");
+    const std::wstring_view commandLine = arguments ? arguments : L"";
+    // Before any window: a copy already running gets this command line, and this one ends.
+    app::InstanceLock lock(app::InstanceLock::SessionName());
+    if (!app::ClaimOrHandOver(lock, commandLine)) return 0;
+    app::StartUp(instance, commandLine);
     app::Run();
     app::ShutDown();
-    return 0;
+    return 0;  // the lock goes after the settings are saved
 }

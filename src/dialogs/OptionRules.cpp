@@ -32,6 +32,6 @@ std::wstring HotKeyText(int value, std::wstring_view keyName) {
 
 int ClampSwitch(int stored) { return std::clamp(stored, 0, 1); }
 
-int ChoiceOrNone(int stored, int count) { return stored >= 0 && stored < count ? stored : -1; }
+int ChoiceOrDefault(int stored, int count, int fallback) { return stored >= 0 && stored < count ? stored : fallback; }
 
 }  // namespace dialogs

@@ -35,8 +35,9 @@ std::wstring HotKeyText(int value, std::wstring_view keyName);
 // A stored on/off option: out-of-range numbers are brought into 0..1, as the numeric boxes
 // bring theirs into their range.
 int ClampSwitch(int stored);
-// A stored choice among count (0 .. count - 1): anything else is no choice, -1, as with the
-// drop-down lists.
-int ChoiceOrNone(int stored, int count);
+// A stored choice among count (0 .. count - 1): anything else is the choice's default. These
+// choices are the program's own, so an unknown number is shown and saved as the default rather
+// than as no choice.
+int ChoiceOrDefault(int stored, int count, int fallback);
 
 }  // namespace dialogs

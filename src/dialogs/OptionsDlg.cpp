@@ -16,10 +16,8 @@ constexpr Bounds kFramesGroupBox{8, 5, 404, 125};
 constexpr Bounds kOrderGroupBox{8, 135, 404, 45};
 constexpr Bounds kBackgroundGroupBox{8, 185, 404, 100};
 
-// A pair of radio buttons as one choice: 0 the first, 1 the second, -1 neither.
-int ChoiceOf(const ui::RadioButton& first, const ui::RadioButton& second) {
-    return first.Checked() ? 0 : second.Checked() ? 1 : -1;
-}
+// A pair of radio buttons as one choice: 1 the second, otherwise 0, the first and the default.
+int ChoiceOf(const ui::RadioButton&, const ui::RadioButton& second) { return second.Checked() ? 1 : 0; }
 void SetChoice(ui::RadioButton& first, ui::RadioButton& second, int choice) {
     first.SetChecked(choice == 0);
     second.SetChecked(choice == 1);
@@ -35,26 +33,30 @@ TOptionsForm::TOptionsForm()
                            .border = ui::BorderKind::Single}) {}
 
 void TOptionsForm::BuildControls() {
-    // Creation order is the keyboard order; the frames come last so they lie beneath.
+    // Creation order is the keyboard order; the frames come last so they lie beneath. Each
+    // choice has its Alt+letter, one letter per window, never the first of a caption (Wine skips
+    // it) nor a capital; the label's goes to the hotkey box made right after it. OK and Cancel
+    // are Enter and Esc.
     const ui::FontDesc font = UiFont(13);
-    ScreenCopyRB.Create(Within(kFramesGroupBox, {10, 22, 185, 17}), L"На самом экране", font, true, true);
-    OverlayRB.Create(Within(kFramesGroupBox, {200, 22, 195, 17}), L"В окне поверх экрана", font, false, false);
-    PrimaryMonitorRB.Create(Within(kFramesGroupBox, {10, 46, 185, 17}), L"На основном мониторе", font, true,
+    ScreenCopyRB.Create(Within(kFramesGroupBox, {10, 22, 185, 17}), L"На самом &экране", font, true, true);
+    OverlayRB.Create(Within(kFramesGroupBox, {200, 22, 195, 17}), L"В &окне поверх экрана", font, false, false);
+    PrimaryMonitorRB.Create(Within(kFramesGroupBox, {10, 46, 185, 17}), L"На основном &мониторе", font, true,
                             true);
-    AllMonitorsRB.Create(Within(kFramesGroupBox, {200, 46, 195, 17}), L"На всех мониторах", font, false, false);
+    AllMonitorsRB.Create(Within(kFramesGroupBox, {200, 46, 195, 17}), L"На &всех мониторах", font, false, false);
     // The long caption wraps onto a second line.
     QuietFullScreenCheck.Create(Within(kFramesGroupBox, {10, 72, 385, 44}),
-                                L"Не показывать кадры, пока открыта полноэкранная программа или презентация",
+                                L"Не показывать &кадры, пока открыта полноэкранная программа или презентация",
                                 font, false, true);
-    RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 385, 17}), L"В случайном порядке", font, false);
-    TrayIconCheck.Create(Within(kBackgroundGroupBox, {10, 22, 385, 17}), L"Значок в области уведомлений", font,
+    RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 385, 17}), L"В &случайном порядке", font, false);
+    TrayIconCheck.Create(Within(kBackgroundGroupBox, {10, 22, 385, 17}), L"Значок в области &уведомлений", font,
                          false);
-    AutoStartCheck.Create(Within(kBackgroundGroupBox, {10, 46, 385, 17}), L"Запускать вместе с Windows", font,
+    AutoStartCheck.Create(Within(kBackgroundGroupBox, {10, 46, 385, 17}), L"За&пускать вместе с Windows", font,
                           false);
+    HotKeyLabel.Create(Within(kBackgroundGroupBox, {10, 74, 210, 16}), L"Старт/Стоп из &любой программы:", font,
+                       true);
     HotKeyEdit.Create(Within(kBackgroundGroupBox, {225, 70, 170, 22}), font);
     OkButton.Create({244, 295, 80, 26}, L"ОК", font, true);  // Enter confirms
     CancelButton.Create({332, 295, 80, 26}, L"Отмена", font);
-    HotKeyLabel.Create(Within(kBackgroundGroupBox, {10, 74, 210, 16}), L"Старт/Стоп из любой программы:", font);
     FramesGroupBox.Create(kFramesGroupBox, L"Показ кадров", UiFont(13, ui::clBlue, ui::fsBold));
     OrderGroupBox.Create(kOrderGroupBox, L"Строки из файла и изображения из папки", UiFont(13, ui::clBlue, ui::fsBold));
     BackgroundGroupBox.Create(kBackgroundGroupBox, L"Работа в фоне", UiFont(13, ui::clBlue, ui::fsBold));
@@ -86,13 +88,13 @@ void TOptionsForm::Set(const Values& v) {
 }
 
 void TOptionsForm::FormCreate() {
-    // A number that is none of a choice's buttons marks neither, as a list selects nothing; an
-    // on/off number out of 0..1 is brought into it; a number the hotkey box cannot hold is none.
+    // A number that is none of a choice's buttons is the default (the first button); an on/off
+    // number out of 0..1 is brought into it; a number the hotkey box cannot hold is none.
     settings::Load([this](settings::TRegistry& r) {
         if (r.ValueExists(L"FrameMethod"))
-            SetChoice(ScreenCopyRB, OverlayRB, dialogs::ChoiceOrNone(r.ReadInteger(L"FrameMethod"), 2));
+            SetChoice(ScreenCopyRB, OverlayRB, dialogs::ChoiceOrDefault(r.ReadInteger(L"FrameMethod"), 2, 0));
         if (r.ValueExists(L"AllMonitors"))
-            SetChoice(PrimaryMonitorRB, AllMonitorsRB, dialogs::ChoiceOrNone(r.ReadInteger(L"AllMonitors"), 2));
+            SetChoice(PrimaryMonitorRB, AllMonitorsRB, dialogs::ChoiceOrDefault(r.ReadInteger(L"AllMonitors"), 2, 0));
         if (r.ValueExists(L"TrayIcon")) TrayIconCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"TrayIcon")));
         if (r.ValueExists(L"HotKey")) {
             const int value = r.ReadInteger(L"HotKey");

@@ -38,8 +38,7 @@ public:
     void OkButtonClick();
     void CancelButtonClick();
 
-    // The options as the controls hold them. The two choices read -1 while neither of their
-    // buttons is marked (after a stored number that is none of them).
+    // The options as the controls hold them.
     int FrameMethod() const;      // 0 the screen copy, 1 a window over the screen
     int AllMonitors() const;      // 0 the main monitor, 1 every monitor
     bool TrayIcon() const { return TrayIconCheck.Checked(); }

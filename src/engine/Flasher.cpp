@@ -193,6 +193,10 @@ void Flasher::Tick(bool draw) {
 
 void Flasher::OneFrame() {
     Session& s = *session_;
+    // A frame method or monitor choice changed while flashing counts from this frame on: what
+    // either method needs is made when first used.
+    s.method = source_.Method();
+    s.everyMonitor = source_.EveryMonitor();
     std::vector<Frame> frames;
     std::wstring text;
     try {

@@ -288,9 +288,9 @@ void Button::Command(WORD code) {
 
 // ---- Label ----
 
-void Label::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font) {
-    MakeWindow(bounds, font, caption, 0, [this, bounds, font] {
-        CreateWindowFor(L"STATIC", text_, SS_LEFT | SS_NOPREFIX, 0, bounds, font);
+void Label::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool accessKey) {
+    MakeWindow(bounds, font, caption, 0, [this, bounds, font, accessKey] {
+        CreateWindowFor(L"STATIC", text_, SS_LEFT | (accessKey ? 0 : SS_NOPREFIX), 0, bounds, font);
     });
 }
 

@@ -168,7 +168,8 @@ public:
 class Label : public Control {
 public:
     using Control::Control;
-    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font);
+    // With accessKey, "&" marks the letter that, with Alt, moves the focus to the next control.
+    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool accessKey = false);
     // A label that looks like a link: hand cursor and a click event.
     void CreateLink(Bounds bounds, std::wstring_view caption, const FontDesc& font);
     std::function<void()> OnClick;

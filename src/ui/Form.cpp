@@ -65,7 +65,8 @@ Control* TForm::FromHandle(HWND child) const {
 
 void TForm::Create() {
     Guarded([this] {
-        Application::Instance().RegisterWindowClass(kFormClass, DefWindowProcW,
+        const wchar_t* windowClass = design_.windowClass ? design_.windowClass : kFormClass;
+        Application::Instance().RegisterWindowClass(windowClass, DefWindowProcW,
                                                     reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
         int w = design_.width, h = design_.height;
         if (design_.clientSize) {
@@ -80,7 +81,7 @@ void TForm::Create() {
         Application& app = Application::Instance();
         // Secondary windows are owned by the main window: they stay above it and go with it.
         HWND owner = (app.MainForm() && app.MainForm() != this) ? app.MainForm()->Handle() : nullptr;
-        hwnd_ = CreateWindowExW(ExStyleOf(design_), kFormClass, design_.caption.c_str(),
+        hwnd_ = CreateWindowExW(ExStyleOf(design_), windowClass, design_.caption.c_str(),
                                 StyleOf(design_), 0, 0, w, h, owner, nullptr,
                                 app.InstanceHandle(), nullptr);
         if (!hwnd_) throw Error(L"Error creating window");
@@ -157,10 +158,14 @@ void TForm::Show() {
     ShowWindow(hwnd_, SW_SHOW);
     SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(hwnd_);
-    // The first showing puts the keyboard focus on the first control in the keyboard order,
-    // later ones where it was when the window was left.
-    if (first) {
-        if (HWND firstStop = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) ::SetFocus(firstStop);
+    // The first showing, and every showing as a modal window, puts the keyboard focus on the
+    // first control in the keyboard order; other showings put it where it was when the window
+    // was left. While the window is open, leaving and coming back keeps the control.
+    if (first || modal_) {
+        if (HWND firstStop = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) {
+            ::SetFocus(firstStop);
+            lastFocus_ = firstStop;
+        }
     } else if (HWND focus = GetFocus(); !focus || !IsChild(hwnd_, focus)) {
         RestoreFocus();
     }
@@ -280,6 +285,15 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;  // not the default, which would focus the window itself
         }
         break;
+    case WM_NEXTDLGCTL:
+        // The keyboard handling's request, as for a dialog: a label's Alt+letter moves the
+        // focus on to the control after the label.
+        if (LOWORD(lp)) {
+            ::SetFocus(reinterpret_cast<HWND>(wp));
+        } else if (HWND next = GetNextDlgTabItem(hwnd_, GetFocus(), wp != 0)) {
+            ::SetFocus(next);
+        }
+        return 0;
     case WM_CANCELMODE:  // also sent just before the window is disabled under a modal one
         RememberFocus();
         break;

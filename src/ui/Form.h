@@ -20,6 +20,7 @@ enum class BorderKind {
 
 struct FormDesign {
     const wchar_t* name = L"TForm";  // class name, for diagnostics and lifecycle hooks
+    const wchar_t* windowClass = nullptr;  // the window class's name; none: the forms' shared one
     std::wstring caption;
     int width = 0;                    // outer size, or the client size when clientSize is set
     int height = 0;
@@ -83,7 +84,7 @@ private:
     void PlaceOnFirstShow();
     Control* FromHandle(HWND child) const;
     // The control with the keyboard focus is remembered when the window is left and gets the
-    // focus back when the window is active again.
+    // focus back when the window is active again (a modal window only while it stays open).
     void RememberFocus();
     bool RestoreFocus();
 

@@ -87,7 +87,8 @@ struct FindTraits {
 };
 
 using UniqueFile = UniqueHandle<HANDLE, KernelTraits>;
-// Kernel objects whose creation fails with no handle rather than INVALID_HANDLE_VALUE (timers).
+// Kernel objects whose creation fails with no handle rather than INVALID_HANDLE_VALUE (mutexes,
+// timers, access tokens).
 struct KernelObjectTraits : KernelTraits {
     static HANDLE Invalid() { return nullptr; }
 };

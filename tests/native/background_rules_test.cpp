@@ -62,6 +62,32 @@ TEST(RunEntry, QuotedPathAndTheTraySwitch) {
     EXPECT_FALSE(ParseCommandLine(entry).start);
 }
 
+TEST(FullScreen, TheWindowInFrontCoversItsWholeMonitor) {
+    const ScreenRect primary{0, 0, 1920, 1080}, second{1920, -200, 3200, 824};
+    const struct {
+        const char* what;
+        ForegroundFacts front;
+        bool full;
+    } cases[] = {
+        {"a borderless window exactly on the monitor", {true, false, false, L"Game", {0, 0, 1920, 1080}, primary}, true},
+        {"larger than the monitor", {true, false, false, L"Game", {-8, -8, 1928, 1088}, primary}, true},
+        {"on the second monitor, above the first's top",
+         {true, false, false, L"Show", {1920, -200, 3200, 824}, second}, true},
+        {"one pixel short at the bottom", {true, false, false, L"App", {0, 0, 1920, 1079}, primary}, false},
+        {"one pixel short at the left", {true, false, false, L"App", {1, 0, 1920, 1080}, primary}, false},
+        // A maximised window: its client area starts under the caption and stops at the taskbar.
+        {"maximised", {true, false, false, L"App", {0, 23, 1920, 1040}, primary}, false},
+        {"covering the other monitor only", {true, false, false, L"App", {0, 0, 1920, 1080}, second}, false},
+        {"minimised", {true, true, false, L"Game", {0, 0, 1920, 1080}, primary}, false},
+        {"the desktop", {true, false, true, L"#32769", {0, 0, 1920, 1080}, primary}, false},
+        {"the shell's desktop", {true, false, false, L"Progman", {0, 0, 1920, 1080}, primary}, false},
+        {"the desktop shown by Win+D", {true, false, false, L"WorkerW", {0, 0, 1920, 1080}, primary}, false},
+        {"no window in front", {false, false, false, L"", {0, 0, 1920, 1080}, primary}, false},
+        {"no monitor", {true, false, false, L"App", {0, 0, 10, 10}, {0, 0, 0, 0}}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FullScreenInFront(c.front), c.full) << c.what;
+}
+
 struct HotKeyCase {
     int value;
     bool holdable;
@@ -97,11 +123,15 @@ TEST(HotKey, BoxValueToRegistration) {
     }
 }
 
-TEST(StoredOptions, SwitchesClampChoicesFallToNone) {
+TEST(StoredOptions, SwitchesClampChoicesFallToTheirDefault) {
     const std::pair<int, int> switches[] = {{0, 0}, {1, 1}, {2, 1}, {-1, 0}, {INT32_MIN, 0}, {INT32_MAX, 1}};
     for (auto [stored, shown] : switches) EXPECT_EQ(ClampSwitch(stored), shown) << stored;
-    const std::pair<int, int> choices[] = {{0, 0}, {1, 1}, {2, -1}, {-1, -1}, {INT32_MIN, -1}};
-    for (auto [stored, shown] : choices) EXPECT_EQ(ChoiceOrNone(stored, 2), shown) << stored;
+    // A number that is none of the choices is the default, never "no choice".
+    const struct {
+        int stored, count, fallback, shown;
+    } choices[] = {{0, 2, 0, 0},  {1, 2, 0, 1},         {2, 2, 0, 0},         {-1, 2, 0, 0},
+                   {-1, 2, 1, 1}, {INT32_MIN, 2, 0, 0}, {INT32_MAX, 2, 1, 1}, {2, 3, 0, 2}};
+    for (const auto& c : choices) EXPECT_EQ(ChoiceOrDefault(c.stored, c.count, c.fallback), c.shown) << c.stored;
 }
 
 }  // namespace

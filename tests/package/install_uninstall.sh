@@ -138,6 +138,9 @@ check "the Start-menu shortcut exists again" test -f "$START_MENU/Vistrel.lnk"
 check "the settings are still there for the reinstalled program" key_exists "$SETTINGS_KEY"
 # A file of the user's own in the program folder is not ours to delete.
 echo "notes" >"$OWN/notes.txt"
+# The start with Windows of a portable copy elsewhere, whose path begins as the installed one's.
+PORTABLE_ENTRY="\"$OWN_WIN 2\\vistrel.exe\" /tray"
+$WINE64 reg add "$RUN_KEY" /v Vistrel /d "$PORTABLE_ENTRY" /f >/dev/null 2>&1
 run_and_wait "$OWN/uninstall.exe" /S /REMOVESETTINGS
 check "the uninstaller with /REMOVESETTINGS ends with success" test $? -eq 0
 check "no program file is left in the chosen folder" test ! -e "$OWN/vistrel.exe" -a ! -e "$OWN/uninstall.exe"
@@ -147,3 +150,6 @@ check "the Apps and features entry is gone again" key_absent "$UNINST_KEY"
 check "the settings key is gone (/REMOVESETTINGS)" key_absent "$SETTINGS_KEY"
 check "the maker's key, now empty, is gone" key_absent 'HKCU\Software\Lumovant'
 check "another program's start entry still stays" value_exists "$RUN_KEY" OtherTool
+# (reg prints the Cyrillic folder as question marks: its end is compared.)
+portable_entry_stays() { [[ $(value_of "$RUN_KEY" Vistrel) == *'Vistrel 2\vistrel.exe" /tray' ]]; }
+check "a portable copy's start with Windows stays" portable_entry_stays

@@ -11,6 +11,10 @@
 #include "dialogs/TextPositionDlg.h"
 #include "dialogs/TextSettingsDlg.h"
 
+#include "Version.h"
+
+#include <string>
+
 namespace {
 
 using namespace testing_support;
@@ -30,6 +34,17 @@ void PushButton(ui::Button& b) {
 }
 
 class MainWindow : public ProgramTest {};
+
+// The fixed part of this program's own version resource: the block's header (three words and the
+// key "VS_VERSION_INFO"), padded to four bytes, then the fixed information.
+const VS_FIXEDFILEINFO* FixedFileInfo() {
+    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(VS_VERSION_INFO), MAKEINTRESOURCEW(16) /* RT_VERSION */);
+    HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
+    const auto* block = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    if (!block || SizeofResource(nullptr, found) < 40 + sizeof(VS_FIXEDFILEINFO)) return nullptr;
+    const auto* info = reinterpret_cast<const VS_FIXEDFILEINFO*>(block + 40);
+    return info->dwSignature == 0xFEEF04BD ? info : nullptr;
+}
 
 TEST_F(MainWindow, FirstStartShowsTheDefaults) {
     TMainForm& f = *MainForm;
@@ -197,8 +212,18 @@ TEST_F(MainWindow, AboutBoxShowsFourLinesModallyWhileTimersRun) {
                });
     MainForm->MainTimer.SetEnabled(false);
     EXPECT_EQ(caption, L"Vistrel");
-    EXPECT_EQ(text, L"Vistrel, версия 1.2\n\r\n\rlumovant.example\n\r\n\rsupport@lumovant.example"
-                    L"\n\r\n\r© Lumovant, 2026");
+    // The version is the build's, the one the file's version resource carries too.
+    EXPECT_EQ(text, L"Vistrel, версия " VISTREL_VERSION_TEXT L"\n\r\n\rlumovant.example\n\r\n\r"
+                    L"support@lumovant.example\n\r\n\r© Lumovant, 2026");
+    const VS_FIXEDFILEINFO* file = FixedFileInfo();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(HIWORD(file->dwProductVersionMS), VISTREL_VERSION_MAJOR);
+    EXPECT_EQ(LOWORD(file->dwProductVersionMS), VISTREL_VERSION_MINOR);
+    EXPECT_EQ(HIWORD(file->dwProductVersionLS), VISTREL_VERSION_PATCH);
+    EXPECT_EQ(std::string(VISTREL_VERSION_TEXT).rfind(std::to_string(VISTREL_VERSION_MAJOR) + "." +
+                                                          std::to_string(VISTREL_VERSION_MINOR), 0),
+              0u)
+        << "the text begins with major.minor";
     EXPECT_FALSE(hasIcon);
     EXPECT_FALSE(mainEnabled) << "the about box must be modal";
     EXPECT_GE(mainTicks, 2) << "the timer must keep firing under the box";
@@ -425,7 +450,7 @@ TEST_F(MainWindow, FocusComesBackAfterEachModalWindowAndEveryShowingFocusesACont
             SetFocus(before);
             Pump();
             ASSERT_EQ(GetFocus(), before);
-            bool focusInside = false, focusLeft = false;
+            bool focusInside = false, focusFirst = false;
             WhileModal([&] { c.opener ? c.opener->Click() : MainForm->AboutBtnClick(); },
                        [&] {
                            HWND shown = c.window ? (c.window->Visible() ? c.window->Handle() : nullptr)
@@ -433,14 +458,15 @@ TEST_F(MainWindow, FocusComesBackAfterEachModalWindowAndEveryShowingFocusesACont
                            if (!shown || GetActiveWindow() != shown) return false;
                            focusInside = GetFocus() && IsChild(shown, GetFocus());
                            if (c.window && showing == 1) SetFocus(c.left);
-                           if (c.window && showing == 2) focusLeft = FocusIn(c.left);
+                           if (c.window && showing == 2)
+                               focusFirst = FocusIn(GetNextDlgTabItem(shown, nullptr, FALSE));
                            PostMessageW(shown, WM_CLOSE, 0, 0);
                            return true;
                        });
             Pump();
             EXPECT_TRUE(focusInside) << "a control of the window has the focus";
             if (c.window && showing == 2) {
-                EXPECT_TRUE(focusLeft) << "where the user left it";
+                EXPECT_TRUE(focusFirst) << "a modal window starts at its first control, not where it was left";
             }
             EXPECT_EQ(GetFocus(), before) << "back on the main window's control";
         }

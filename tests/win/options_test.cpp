@@ -133,7 +133,7 @@ TEST_F(Background, TheSystemMenuItemOpensTheOptionsWindowAboveClose) {
     ASSERT_GE(item, 0);
     wchar_t text[64] = {};
     GetMenuStringW(menu, item, text, 64, MF_BYPOSITION);
-    EXPECT_STREQ(text, L"Дополнительно…");
+    EXPECT_STREQ(text, L"&Дополнительно…");
     EXPECT_EQ(close, item + 2) << "a line, then Закрыть";
     EXPECT_EQ(GetMenuState(menu, item + 1, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
 
@@ -171,11 +171,11 @@ TEST_F(Background, EveryCaptionFitsItsControlAndTheDefaultsAreTheOldBehaviour) {
     for (ui::Control* c : captions) {
         ui::SelectObjectScope font(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(c->Handle(), WM_GETFONT, 0, 0)));
         std::wstring text = c->Text();
-        SIZE s{};
-        GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &s);
+        RECT need{};
+        DrawTextW(dc.Get(), text.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE);  // "&" takes no room
         RECT rc;
         GetClientRect(c->Handle(), &rc);
-        EXPECT_LE(s.cx + (c == &f.HotKeyLabel ? 0 : 18), rc.right) << testing::PrintToString(text);
+        EXPECT_LE(need.right + (c == &f.HotKeyLabel ? 0 : 18), rc.right) << testing::PrintToString(text);
     }
     ui::SelectObjectScope quietFont(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(f.QuietFullScreenCheck.Handle(), WM_GETFONT, 0, 0)));
     RECT box;
@@ -225,6 +225,133 @@ TEST_F(Background, CancelPutsEveryControlBackAndOkKeepsThem) {
     EXPECT_EQ(Part().HotKey().Value(), kCtrlAltF11) << "OK puts the hotkey to work";
 }
 
+TEST_F(Background, EachShowingStartsAtTheFirstControlAndReactivationKeepsTheFocus) {
+    Start();
+    bool firstShown = false, kept = false, secondShown = false;
+    RunOptions(
+        [&](TOptionsForm& f) {
+            firstShown = f.ScreenCopyRB.Focused();
+            // The user leaves the hotkey box focused; the window is left and active again.
+            SetFocus(f.HotKeyEdit.Handle());
+            SendMessageW(f.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+            SetFocus(nullptr);
+            SendMessageW(f.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+            kept = f.HotKeyEdit.Focused();
+        },
+        true);
+    RunOptions([&](TOptionsForm& f) { secondShown = f.ScreenCopyRB.Focused(); }, false);
+    EXPECT_TRUE(firstShown);
+    EXPECT_TRUE(kept) << "reactivation keeps the control while it is open";
+    EXPECT_TRUE(secondShown) << "not the hotkey box it was left on";
+}
+
+TEST_F(Background, AMethodOrMonitorChangedWhileFlashingCountsFromTheNextFrame) {
+    Start();
+    MainForm->IntervalEdit.SetValue(9999);
+    std::vector<bool> windowsUp, everyMonitorAsked;
+    MainForm->Flasher.Hold = [&](int) {
+        bool up = false;
+        for (HWND w : MainForm->Flasher.FrameWindows()) up = up || IsWindowVisible(w);
+        windowsUp.push_back(up);
+    };
+    MainForm->Flasher.Monitors = [&](bool every) {
+        everyMonitorAsked.push_back(every);
+        return engine::SystemMonitors(every);
+    };
+    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(MainForm->Flasher.Running());
+    const struct {
+        int method, monitors;
+    } steps[] = {{0, 0}, {1, 1}, {0, 1}, {1, 0}, {0, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "method " << step.method << ", monitors " << step.monitors);
+        RunOptions(
+            [&](TOptionsForm& f) {
+                (step.method ? f.OverlayRB : f.ScreenCopyRB).SetChecked(true);
+                (step.monitors ? f.AllMonitorsRB : f.PrimaryMonitorRB).SetChecked(true);
+            },
+            true);
+        ASSERT_TRUE(MainForm->Flasher.Running()) << "flashing goes on";
+        windowsUp.clear();
+        everyMonitorAsked.clear();
+        MainForm->MainTimerTimer();
+        ASSERT_EQ(windowsUp.size(), 1u) << "one frame";
+        EXPECT_EQ(windowsUp[0], step.method == 1) << "the frame in a window of its own, or on the screen";
+        ASSERT_FALSE(everyMonitorAsked.empty());
+        EXPECT_EQ(everyMonitorAsked.back(), step.monitors == 1);
+    }
+}
+
+// The letter after "&" in a caption, in lower case; 0 for none.
+wchar_t AccessKey(const std::wstring& text) {
+    const auto at = text.find(L'&');
+    if (at == std::wstring::npos || at + 1 >= text.size()) return 0;
+    wchar_t letter = text[at + 1];
+    CharLowerBuffW(&letter, 1);
+    return letter;
+}
+
+TEST_F(Background, AltLettersReachEveryChoiceAndTheMenuItemOnce) {
+    Start();
+    // The system menu's item has a letter no other item of that menu has.
+    HMENU menu = GetSystemMenu(MainForm->Handle(), FALSE);
+    std::vector<wchar_t> menuKeys;
+    wchar_t ours = 0;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, i, text, 64, MF_BYPOSITION);
+        if (wchar_t key = AccessKey(text)) menuKeys.push_back(key);
+        if (GetMenuItemID(menu, i) == TMainForm::kOptionsCommand) ours = AccessKey(text);
+    }
+    ASSERT_NE(ours, 0);
+    EXPECT_EQ(std::count(menuKeys.begin(), menuKeys.end(), ours), 1);
+
+    // In the window: Alt and the letter (as the keyboard delivers it, a system character) marks
+    // a choice, switches a box or, for the label, goes to the hotkey box.
+    TOptionsForm& f = *OptionsForm;
+    struct Step {
+        ui::Control* captioned;
+        ui::Control* focused;
+        std::function<bool()> done;
+    };
+    const Step steps[] = {
+        {&f.OverlayRB, &f.OverlayRB, [&] { return f.FrameMethod() == 1; }},
+        {&f.ScreenCopyRB, &f.ScreenCopyRB, [&] { return f.FrameMethod() == 0; }},
+        {&f.AllMonitorsRB, &f.AllMonitorsRB, [&] { return f.AllMonitors() == 1; }},
+        {&f.PrimaryMonitorRB, &f.PrimaryMonitorRB, [&] { return f.AllMonitors() == 0; }},
+        {&f.QuietFullScreenCheck, &f.QuietFullScreenCheck, [&] { return f.QuietFullScreen(); }},
+        {&f.RandomOrderCheck, &f.RandomOrderCheck, [&] { return f.RandomOrder(); }},
+        {&f.TrayIconCheck, &f.TrayIconCheck, [&] { return f.TrayIcon(); }},
+        {&f.AutoStartCheck, &f.AutoStartCheck, [&] { return f.AutoStart(); }},
+        {&f.HotKeyLabel, &f.HotKeyEdit, [] { return true; }},
+    };
+    std::vector<wchar_t> keys;
+    for (const Step& s : steps) {
+        keys.push_back(AccessKey(s.captioned->Text()));
+        EXPECT_NE(keys.back(), 0) << testing::PrintToString(s.captioned->Text());
+    }
+    for (wchar_t key : keys) EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1) << "one letter per window";
+    std::size_t next = 0;
+    WhileModal([] { SendMessageW(MainForm->Handle(), WM_SYSCOMMAND, TMainForm::kOptionsCommand, 0); },
+               [&] {
+                   if (!f.Visible()) return false;
+                   if (next > 0) {
+                       const Step& s = steps[next - 1];
+                       SCOPED_TRACE(testing::PrintToString(s.captioned->Text()));
+                       EXPECT_EQ(GetFocus(), s.focused->Handle());
+                       EXPECT_TRUE(s.done());
+                   }
+                   if (next == std::size(steps)) {
+                       SendMessageW(f.CancelButton.Handle(), BM_CLICK, 0, 0);
+                       return true;
+                   }
+                   PostMessageW(GetFocus(), WM_SYSCHAR, keys[next], 1 << 29);  // bit 29: Alt is down
+                   ++next;
+                   return false;
+               });
+    EXPECT_EQ(next, std::size(steps));
+}
+
 // ---- the values in the registry ----
 
 TEST_F(Background, AFirstExitWritesTheSevenDefaultsAsIntegers) {
@@ -266,6 +393,22 @@ TEST_F(Background, ChosenValuesSurviveARestart) {
     EXPECT_TRUE(app::AutoStartEntry::Read().has_value());
 }
 
+// Both choices at their first button, marked, and the keyboard reaching each group.
+void ExpectDefaultChoices(TOptionsForm& f) {
+    EXPECT_TRUE(f.ScreenCopyRB.Checked());
+    EXPECT_FALSE(f.OverlayRB.Checked());
+    EXPECT_TRUE(f.PrimaryMonitorRB.Checked());
+    EXPECT_FALSE(f.AllMonitorsRB.Checked());
+    EXPECT_EQ(f.FrameMethod(), 0);
+    EXPECT_EQ(f.AllMonitors(), 0);
+    EXPECT_EQ(MainForm->Method(), engine::FrameMethod::ScreenCopy);
+    EXPECT_FALSE(MainForm->EveryMonitor());
+    f.MakeControls();
+    HWND first = GetNextDlgTabItem(f.Handle(), nullptr, FALSE);
+    EXPECT_EQ(first, f.ScreenCopyRB.Handle()) << "Tab stops on the marked button of the first group";
+    EXPECT_EQ(GetNextDlgTabItem(f.Handle(), first, FALSE), f.PrimaryMonitorRB.Handle()) << "and of the second";
+}
+
 struct LoadCase {
     const char* what;
     std::vector<std::pair<const char*, std::pair<DWORD, Bytes>>> stored;
@@ -276,16 +419,16 @@ struct LoadCase {
 
 TEST_F(Background, HandWrittenValuesLoadAsTheOtherIntegersDo) {
     const LoadCase cases[] = {
-        {"choices outside their pair mark neither",
+        {"choices outside their pair are the defaults",
          {{"FrameMethod", {REG_DWORD, Dword(2)}}, {"AllMonitors", {REG_DWORD, Dword(-1)}}},
          L"",
-         [](TOptionsForm& f) {
-             EXPECT_FALSE(f.ScreenCopyRB.Checked());
-             EXPECT_FALSE(f.OverlayRB.Checked());
-             EXPECT_EQ(f.FrameMethod(), -1);
-             EXPECT_EQ(f.AllMonitors(), -1);
-         },
-         {{"FrameMethod", -1}, {"AllMonitors", -1}}},
+         ExpectDefaultChoices,
+         {{"FrameMethod", 0}, {"AllMonitors", 0}}},
+        {"the other way round",
+         {{"FrameMethod", {REG_DWORD, Dword(-1)}}, {"AllMonitors", {REG_DWORD, Dword(2)}}},
+         L"",
+         ExpectDefaultChoices,
+         {{"FrameMethod", 0}, {"AllMonitors", 0}}},
         {"switches out of 0..1 come into it",
          {{"RandomOrder", {REG_DWORD, Dword(7)}}, {"QuietFullScreen", {REG_DWORD, Dword(-3)}}},
          L"",
@@ -606,6 +749,75 @@ TEST_F(Background, ABusyTickDrawsNothingAndFramesComeBackAfterwards) {
     holds = 0;
     MainForm->MainTimerTimer();
     EXPECT_EQ(holds, 1);
+}
+
+LRESULT CALLBACK PlainWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    return DefWindowProcW(window, msg, wp, lp);
+}
+
+// Another program's window, shown and put in front.
+struct WindowInFront {
+    WindowInFront(DWORD style, DWORD exStyle, RECT r) {
+        static const ATOM windowClass = [] {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = PlainWindowProc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+            wc.lpszClassName = L"VistrelTestProgram";
+            return RegisterClassW(&wc);
+        }();
+        window = CreateWindowExW(exStyle, MAKEINTATOM(windowClass), L"", style, r.left, r.top, r.right - r.left,
+                                 r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ShowWindow(window, SW_SHOW);
+        SetForegroundWindow(window);
+        Pump();
+    }
+    ~WindowInFront() {
+        DestroyWindow(window);
+        Pump();
+    }
+    HWND window;
+};
+
+TEST_F(Background, AProgramInFullScreenInFrontHoldsFramesBack) {
+    Start();
+    CountHolds();
+    MainForm->Hide();
+    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(MainForm->Flasher.Running());
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const struct {
+        const char* what;
+        DWORD style, exStyle;
+        RECT bounds;
+        bool quiet;
+    } cases[] = {
+        {"borderless and top-most over the screen", WS_POPUP, WS_EX_TOPMOST, {0, 0, w, h}, true},
+        {"borderless, larger than the screen", WS_POPUP, 0, {-5, -5, w + 5, h + 5}, true},
+        {"with a caption, as large as the screen", WS_OVERLAPPEDWINDOW, 0, {0, 0, w, h}, false},
+        {"borderless, half the screen", WS_POPUP, WS_EX_TOPMOST, {0, 0, w / 2, h}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            WindowInFront program(c.style, c.exStyle, c.bounds);
+            ASSERT_EQ(GetForegroundWindow(), program.window);
+            OptionsForm->QuietFullScreenCheck.SetChecked(true);
+            holds = 0;
+            MainForm->MainTimerTimer();
+            EXPECT_EQ(holds, c.quiet ? 0 : 1);
+            // Without the option, frames as before.
+            OptionsForm->QuietFullScreenCheck.SetChecked(false);
+            holds = 0;
+            MainForm->MainTimerTimer();
+            EXPECT_EQ(holds, 1);
+            OptionsForm->QuietFullScreenCheck.SetChecked(true);
+        }
+        // The program is gone: frames come back by themselves.
+        holds = 0;
+        MainForm->MainTimerTimer();
+        EXPECT_EQ(holds, 1);
+    }
 }
 
 TEST_F(Background, WineIsNeverBusy) {

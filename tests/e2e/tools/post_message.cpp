@@ -3,12 +3,14 @@
 // Usage: vistrel_post.exe MESSAGE WPARAM LPARAM (numbers, 0x... for hexadecimal).
 #include <windows.h>
 
+#include "app/AppInfo.h"
+
 #include <cwchar>
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 4) return 2;
     auto number = [](const wchar_t* s) { return std::wcstoull(s, nullptr, 0); };
-    HWND main = FindWindowW(L"VistrelForm", L"Vistrel");
+    HWND main = FindWindowW(app::kMainWindowClass, app::kAppTitle);
     if (!main) return 1;
     return PostMessageW(main, static_cast<UINT>(number(argv[1])), static_cast<WPARAM>(number(argv[2])),
                         static_cast<LPARAM>(number(argv[3])))
