@@ -112,9 +112,11 @@ VISTREL_FUZZ_TARGET(settings_values_fuzz) {
     // Stored numbers of the options window and the numbers typed into a box.
     const int stored = in.Take<std::int32_t>();
     FUZZ_CHECK(dialogs::ClampSwitch(stored) == (stored < 0 ? 0 : stored > 1 ? 1 : stored));
-    const int count = in.Take<std::uint8_t>() % 4;
-    const int choice = dialogs::ChoiceOrNone(stored, count);
-    FUZZ_CHECK(choice == -1 || (choice == stored && choice < count));
+    const int count = in.Take<std::uint8_t>() % 4 + 1;
+    const int choice = dialogs::ChoiceOrDefault(stored, count, 0);
+    // A stored choice is kept only when it is one of the choices; anything else is the default.
+    FUZZ_CHECK(choice >= 0 && choice < count);
+    FUZZ_CHECK(choice == stored || ((stored < 0 || stored >= count) && choice == 0));
     if (auto combo = dialogs::HotKeyFromValue(stored)) {
         FUZZ_CHECK(dialogs::IsHotKeyValue(stored) && combo->key == static_cast<unsigned>(stored & 0xFF) && combo->key != 0);
         FUZZ_CHECK(!dialogs::HotKeyText(stored, L"F9").empty());
