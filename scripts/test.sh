@@ -63,7 +63,7 @@ echo "== Windows build (x86_64)"
 count_step bash scripts/build.sh x86_64
 phase "Windows build (x86_64)"
 
-# The rest runs in three lanes side by side: the Windows tests and the end-to-end scripts mostly
+# The rest runs in four lanes side by side: the Windows tests and the end-to-end scripts mostly
 # wait (for Wine, the screen, the program's timers), while the release lane compiles, at a lower
 # priority so that the timing of the other two is kept. Each lane writes its output to
 # $RESULTS/<lane>.log and its steps' seconds to $RESULTS/<lane>.phases; nothing of one lane
@@ -106,10 +106,24 @@ windows_tests() {
         --gtest_output=xml:windows.xml)
 }
 
-end_to_end() {
-    lane_wine 101 || { echo "FAIL Wine or Xvfb did not start"; return; }
+# The end-to-end scripts, shared by two lanes: each lane takes the next script not yet taken
+# (the queue's order puts the longest first), so neither waits on the other's long one.
+E2E_QUEUE=$RESULTS/end-to-end.queue
+ls -r tests/e2e/*.sh >"$E2E_QUEUE"
+next_script() {
     local script
-    for script in tests/e2e/*.sh; do
+    exec 9<>"$E2E_QUEUE.lock"
+    flock 9
+    script=$(head -n1 "$E2E_QUEUE")
+    sed -i 1d "$E2E_QUEUE"
+    flock -u 9
+    echo "$script"
+}
+end_to_end() {  # $1 the lane's display number, $2 the lane's name
+    lane_wine "$1" || { echo "FAIL Wine or Xvfb did not start"; return; }
+    local script
+    step_start=$(usec)
+    while script=$(next_script) && [[ -n $script ]]; do
         echo "-- $script"
         if [[ -f build/x86_64/vistrel.exe ]]; then
             timeout 300 bash "$script" "$ROOT/build/screens"
@@ -117,6 +131,7 @@ end_to_end() {
         else
             echo "FAIL $script: no program built"
         fi
+        step "$(basename "$script")" "$2"
     done
 }
 
@@ -150,21 +165,24 @@ release() {
     step "reproducible release" release
 }
 
-echo "== in three lanes: the Windows tests, the program as a user uses it, the release"
+LANES=(windows-tests end-to-end-1 end-to-end-2 release)
+echo "== in four lanes: the Windows tests, the program as a user uses it (two), the release"
 (lane windows-tests windows_tests) &
-(lane end-to-end end_to_end) &
+(lane end-to-end-1 end_to_end 101 end-to-end-1) &
+(lane end-to-end-2 end_to_end 121 end-to-end-2) &
 (lane release release) &
 wait
-for name in windows-tests end-to-end release; do
+for name in "${LANES[@]}"; do
     echo "== $name"
     cat "$RESULTS/$name.log"
 done
 count_gtest "$RESULTS/windows.xml"
-count_lines "$RESULTS/end-to-end.log"
+count_lines "$RESULTS/end-to-end-1.log"
+count_lines "$RESULTS/end-to-end-2.log"
 count_lines "$RESULTS/release.log"
-phase "three lanes at once"
-for name in windows-tests end-to-end release; do
-    while IFS= read -r line; do PHASES+=("$line"); done <"$RESULTS/$name.phases"
+phase "four lanes at once"
+for name in "${LANES[@]}"; do  # each lane's whole time, then its steps
+    while IFS= read -r line; do PHASES+=("$line"); done < <(tail -n1 "$RESULTS/$name.phases"; head -n -1 "$RESULTS/$name.phases")
 done
 
 echo
