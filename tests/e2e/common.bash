@@ -14,8 +14,9 @@ window_named() {
     done
     return 1
 }
+# Waits up to 20 s: a start under Wine can take several seconds while the other lanes compile.
 wait_window() {
-    for _ in $(seq 100); do window_named "$1" && return 0; sleep 0.1; done
+    for _ in $(seq 200); do window_named "$1" && return 0; sleep 0.1; done
     return 1
 }
 # Runs "$@" every 50 ms until it succeeds (0) or $1 seconds have gone (1).
@@ -31,13 +32,28 @@ wait_until() {
 # without a window manager); bounded by 10 s.
 no_window_named() { ! window_named "$1"; }
 wait_gone() { wait_until 10 no_window_named "$1"; }
-# Waits until process $1 has ended and reaps it (0), or kills it after 15 s (1).
+# Waits until process $1 has ended and gives its exit status, or kills it after $2 seconds
+# (default 15) and fails.
 not_running() { ! kill -0 "$1" 2>/dev/null; }
 wait_ended() {
-    wait_until 15 not_running "$1" && { wait "$1"; return; }
+    wait_until "${2:-15}" not_running "$1" && { wait "$1"; return; }
     kill "$1" 2>/dev/null
     return 1
 }
+# How many of FRAME_LOOKS (default 4) looks 0.1 s apart at the screen's left edge, half-way
+# down, caught the default frame (white there); flashing: at least one did, quiet: none did.
+frames_seen() {
+    local n=0 screen_h
+    read -r _ screen_h < <(xdotool getdisplaygeometry)
+    for _ in $(seq "${FRAME_LOOKS:-4}"); do
+        [[ $(import -window root -crop "1x1+1+$((screen_h / 2))" -depth 8 txt:- 2>/dev/null | tail -n1) == *"#FFFFFF"* ]] &&
+            n=$((n + 1))
+        sleep 0.1
+    done
+    echo $n
+}
+flashing() { [[ $(frames_seen) -gt 0 ]]; }
+quiet() { [[ $(frames_seen) -eq 0 ]]; }
 # Clicks at client coordinates of window $1 (with no manager, the X window is the client area);
 # Wine needs a moment between the move and the click.
 click_at() {

@@ -12,24 +12,11 @@ mkdir -p "$SHOTS"
 source "$ROOT/tests/e2e/common.bash"
 
 KEY='HKCU\Software\Lumovant\Vistrel'
-read -r _ screen_h < <(xdotool getdisplaygeometry)
 put() { $WINE64 reg add "$KEY" /v "$1" /t REG_DWORD /d "$2" /f >/dev/null 2>&1; }
-wait_gone() { for _ in $(seq "$2"); do kill -0 "$1" 2>/dev/null || { wait "$1" 2>/dev/null; return 0; }; sleep 0.1; done; return 1; }
-wait_for() { local n=$1; shift; for _ in $(seq "$n"); do "$@" && return 0; sleep 0.1; done; return 1; }
-# How many of 6 looks at the screen's left edge, half-way down, caught a frame (white there):
-# frames are up 250 ms of every 300, and the full-screen window is black.
-frames_seen() {
-    local n=0
-    for _ in $(seq 6); do
-        [[ $(import -window root -crop "1x1+1+$((screen_h / 2))" -depth 8 txt:- 2>/dev/null | tail -n1) == *"#FFFFFF"* ]] &&
-            n=$((n + 1))
-        sleep 0.1
-    done
-    echo $n
-}
-flashing() { [[ $(frames_seen) -gt 0 ]]; }
-quiet() { [[ $(frames_seen) -eq 0 ]]; }
+# Six looks: frames are up 250 ms of every 300, and the full-screen window is black.
+FRAME_LOOKS=6
 full_screen_up() { xdotool search --onlyvisible --name '^full screen test$' >/dev/null 2>&1; }
+no_full_screen() { ! full_screen_up; }
 
 for option in 1 0; do
     what=$([[ $option == 1 ]] && echo "option on" || echo "option off")
@@ -40,10 +27,10 @@ for option in 1 0; do
     put Long 250
     $WINE64 "$ROOT/build/x86_64/vistrel.exe" /start &
     prog=$!
-    check "$what: the program starts flashing" wait_for 150 flashing
+    check "$what: the program starts flashing" wait_until 15 flashing
     $WINE64 "$ROOT/build/x86_64/vistrel_fullscreen.exe" 20 &
     other=$!
-    if check "$what: a program goes full screen" wait_for 150 full_screen_up; then
+    if check "$what: a program goes full screen" wait_until 15 full_screen_up; then
         sleep 0.5
         if [[ $option == 1 ]]; then
             check "$what: no frame while it is in front" quiet
@@ -53,12 +40,12 @@ for option in 1 0; do
         import -window root "$SHOTS/quiet-full-screen-$option.png" 2>/dev/null
     fi
     kill $other 2>/dev/null
-    wait_gone $other 100
-    check "$what: the full-screen program is gone" wait_for 100 eval '! full_screen_up'
-    check "$what: frames come back afterwards" wait_for 50 flashing
+    wait_ended $other 10
+    check "$what: the full-screen program is gone" wait_until 10 no_full_screen
+    check "$what: frames come back afterwards" wait_until 5 flashing
     # The close box's message (the thread is mostly in a frame's hold, which keys may miss).
     $WINE64 "$ROOT/build/x86_64/vistrel_post.exe" 0x0010 0 0
-    check "$what: the program ends when closed" wait_gone $prog 150
+    check "$what: the program ends when closed" wait_ended $prog 15
     kill $prog 2>/dev/null
     "$WINESERVER" -k 2>/dev/null
 done

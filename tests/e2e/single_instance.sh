@@ -12,7 +12,6 @@ source "$ROOT/tests/e2e/common.bash"
 
 KEY='HKCU\Software\Lumovant\Vistrel'
 HOTKEY=$(((0x02 | 0x01) << 8 | 0x78))   # Ctrl+Shift+F9 in the hotkey box's terms
-read -r _ screen_h < <(xdotool getdisplaygeometry)
 
 not_by_hand() { grep -Eq '^ +Text +REG_SZ ' <<<"$1" && ! grep -q 'typed by hand' <<<"$1"; }
 query() { $WINE64 reg query "$KEY" 2>/dev/null | tr -d '\r'; }
@@ -22,9 +21,6 @@ SETTINGS=$(mktemp --suffix=.reg /tmp/vistrel-single.XXXXXX)
 trap 'rm -f "$SETTINGS"' EXIT
 printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Lumovant\\Vistrel]\r\n"TrayIcon"=dword:00000001\r\n"HotKey"=dword:%08x\r\n"Interval"=dword:0000012c\r\n"Long"=dword:000000fa\r\n' \
     $HOTKEY >"$SETTINGS"
-# Bounded waits: each gives up after about $1 tenths of a second.
-wait_gone() { for _ in $(seq "$2"); do kill -0 "$1" 2>/dev/null || { wait "$1" 2>/dev/null; return 0; }; sleep 0.1; done; return 1; }
-wait_for() { local n=$1; shift; for _ in $(seq "$n"); do "$@" && return 0; sleep 0.1; done; return 1; }
 visible_mains() {
     local id n=0
     for id in $(xdotool search --onlyvisible --name '^Vistrel$' 2>/dev/null); do n=$((n + 1)); done
@@ -48,19 +44,6 @@ print(sum(1 for s in range(0, w - 19, 20) if any(px(x, y) != ground for x in ran
 }
 window_shows() { wait_window Vistrel >/dev/null; }
 tray_has_icon() { [[ $(tray_icons) -ge 1 ]]; }
-# How many of 4 looks at the screen's left edge, half-way down, caught a frame (white there):
-# frames are up 250 ms of every 300.
-frames_seen() {
-    local n=0
-    for _ in $(seq 4); do
-        [[ $(import -window root -crop "1x1+1+$((screen_h / 2))" -depth 8 txt:- 2>/dev/null | tail -n1) == *"#FFFFFF"* ]] &&
-            n=$((n + 1))
-        sleep 0.1
-    done
-    echo $n
-}
-flashing() { [[ $(frames_seen) -gt 0 ]]; }
-quiet() { [[ $(frames_seen) -eq 0 ]]; }
 
 # first switches | second switches | the window shows after the second start | flashing after it
 while IFS='|' read -r first second shown flash; do
@@ -72,7 +55,7 @@ while IFS='|' read -r first second shown flash; do
     $WINE64 "$ROOT/build/x86_64/vistrel.exe" $first &
     one=$!
     if [[ $first == *"/tray"* ]]; then
-        check "$what: the first copy starts in the notification area" wait_for 150 tray_has_icon
+        check "$what: the first copy starts in the notification area" wait_until 15 tray_has_icon
     else
         check "$what: the first copy shows its window" window_shows
     fi
@@ -83,7 +66,7 @@ while IFS='|' read -r first second shown flash; do
     # shellcheck disable=SC2086
     $WINE64 "$ROOT/build/x86_64/vistrel.exe" $second &
     two=$!
-    check "$what: the second copy ends by itself" wait_gone $two 300
+    check "$what: the second copy ends by itself" wait_ended $two 30
     check "$what: the first copy runs on" kill -0 $one
     check "$what: the second copy wrote no settings" test "$(query)" = "$before"
     if [[ $shown == yes ]]; then
@@ -105,7 +88,7 @@ while IFS='|' read -r first second shown flash; do
     if [[ $flash == yes ]]; then check "$what: the hotkey stops flashing" quiet; else check "$what: the hotkey starts flashing" flashing; fi
     [[ $flash == yes ]] || { xdotool key ctrl+shift+F9; sleep 0.5; }
     xdotool key alt+F4
-    check "$what: closing the window ends the program" wait_gone $one 150
+    check "$what: closing the window ends the program" wait_ended $one 15
     values=$(query)
     check "$what: the hotkey is kept in the settings" grep -Eq "^ +HotKey +REG_DWORD +0x378\$" <<<"$values"
     check "$what: the first copy saved at its exit" not_by_hand "$values"
