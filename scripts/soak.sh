@@ -60,18 +60,12 @@ set_managed "" "${SOAK_MANAGED:-N}"
 DATA=$WINEPREFIX/drive_c/soak
 PICS=$DATA/pics
 mkdir -p "$PICS"
-python3 - "$PICS" <<'PY'
+PYTHONPATH="$ROOT/tests/common" PYTHONDONTWRITEBYTECODE=1 python3 - "$PICS" <<'PY'
 import os, struct, sys
+from solid_bmp import solid_bmp
 d = sys.argv[1]
-def bmp(name, w, h, rgb):
-    row = bytes((rgb[2], rgb[1], rgb[0])) * w
-    row += b"\0" * ((4 - len(row) % 4) % 4)
-    data = row * h
-    head = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    open(os.path.join(d, name), "wb").write(head + info + data)
-bmp("a_red.bmp", 320, 240, (255, 0, 0))
-bmp("b_blue_wide.bmp", 1600, 200, (0, 0, 255))
+solid_bmp(os.path.join(d, "a_red.bmp"), 320, 240, (255, 0, 0))
+solid_bmp(os.path.join(d, "b_blue_wide.bmp"), 1600, 200, (0, 0, 255))
 # Headers that promise far more than the file holds.
 huge = struct.pack("<2sIHHI", b"BM", 70, 0, 0, 54) + struct.pack("<IiiHHIIiiII", 40, 65535, 65535, 1, 24, 0, 0, 0, 0, 0, 0)
 open(os.path.join(d, "c_huge_header.bmp"), "wb").write(huge + b"\0" * 16)

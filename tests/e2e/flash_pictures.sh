@@ -33,17 +33,11 @@ PY
 PICS="$WINEPREFIX/drive_c/pics"
 rm -rf "$PICS"
 mkdir -p "$PICS"
-python3 - "$PICS" <<'PY'
-import struct, sys
-def bmp(path, w, h, rgb):
-    row = bytes((rgb[2], rgb[1], rgb[0])) * w
-    row += b"\0" * ((4 - len(row) % 4) % 4)
-    data = row * h
-    head = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    open(path, "wb").write(head + info + data)
-bmp(sys.argv[1] + "/a_red.bmp", 320, 240, (255, 0, 0))
-bmp(sys.argv[1] + "/b_blue.bmp", 320, 240, (0, 0, 255))
+PYTHONPATH="$ROOT/tests/common" PYTHONDONTWRITEBYTECODE=1 python3 - "$PICS" <<'PY'
+import sys
+from solid_bmp import solid_bmp
+solid_bmp(sys.argv[1] + "/a_red.bmp", 320, 240, (255, 0, 0))
+solid_bmp(sys.argv[1] + "/b_blue.bmp", 320, 240, (0, 0, 255))
 PY
 convert -size 320x240 'xc:rgb(0,255,0)' -quality 95 "$PICS/c_green.jpg"
 
