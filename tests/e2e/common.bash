@@ -40,19 +40,26 @@ wait_ended() {
     kill "$1" 2>/dev/null
     return 1
 }
-# How many of FRAME_LOOKS (default 4) looks 0.1 s apart at the screen's left edge, half-way
-# down, caught the default frame (white there); flashing: at least one did, quiet: none did.
-frames_seen() {
-    local n=0 screen_h
+# Whether one look at the screen's left edge, half-way down, catches the default frame (white
+# there).
+frame_up() {
+    local screen_h
     read -r _ screen_h < <(xdotool getdisplaygeometry)
+    [[ $(import -window root -crop "1x1+1+$((screen_h / 2))" -depth 8 txt:- 2>/dev/null | tail -n1) == *"#FFFFFF"* ]]
+}
+# How many of FRAME_LOOKS (default 4) looks 0.1 s apart caught a frame.
+frames_seen() {
+    local n=0
     for _ in $(seq "${FRAME_LOOKS:-4}"); do
-        [[ $(import -window root -crop "1x1+1+$((screen_h / 2))" -depth 8 txt:- 2>/dev/null | tail -n1) == *"#FFFFFF"* ]] &&
-            n=$((n + 1))
+        frame_up && n=$((n + 1))
         sleep 0.1
     done
     echo $n
 }
-flashing() { [[ $(frames_seen) -gt 0 ]]; }
+# Flashing: a frame is caught within 10 s. While the other lanes compile, a tick can come later
+# than a quarter interval after its slot, and the program rightly skips that beat; a fixed number
+# of looks then misses frames that are there. Quiet: none of FRAME_LOOKS looks caught one.
+flashing() { wait_until 10 frame_up; }
 quiet() { [[ $(frames_seen) -eq 0 ]]; }
 # Clicks at client coordinates of window $1 (with no manager, the X window is the client area);
 # Wine needs a moment between the move and the click.
