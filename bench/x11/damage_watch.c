@@ -6,20 +6,12 @@
  *
  * Prints "ready" on standard error once it is watching; ends after SECONDS, or once FRAMES
  * frames have come and gone. */
-#include <X11/Xlib.h>
+#include "../../tests/common/x_damage.h"
+
 #include <X11/Xutil.h>
-#include <X11/extensions/Xdamage.h>
 
 #include <poll.h>
-#include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
-
-static long long now_us(void) {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (long long)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
-}
 
 /* Whether any pixel of the area has the colour. */
 static int shows(Display *dpy, Window root, int x, int y, int w, int h, unsigned long colour) {
@@ -43,39 +35,30 @@ int main(int argc, char **argv) {
     }
     const int x = atoi(argv[1]), y = atoi(argv[2]), w = atoi(argv[3]), h = atoi(argv[4]);
     const unsigned long colour = strtoul(argv[5], NULL, 16);
-    const long long end = now_us() + (long long)(atof(argv[6]) * 1e6);
+    const long long end = monotonic_us() + (long long)(atof(argv[6]) * 1e6);
     const int frames = argc == 8 ? atoi(argv[7]) : 0;
     int gone = 0;
-    Display *dpy = XOpenDisplay(NULL);
-    if (!dpy) {
-        fprintf(stderr, "no display\n");
-        return 1;
-    }
-    int event_base, error_base;
-    if (!XDamageQueryExtension(dpy, &event_base, &error_base)) {
-        fprintf(stderr, "no DAMAGE extension\n");
-        return 1;
-    }
-    Window root = DefaultRootWindow(dpy);
-    /* Every rectangle as it is drawn, so nothing needs to be acknowledged between changes. */
-    XDamageCreate(dpy, root, XDamageReportRawRectangles);
-    XSync(dpy, False);
+    Window root;
+    int damage_event;
+    Damage damage;
+    Display *dpy = watch_root(&root, &damage_event, &damage);
+    if (!dpy) return 1;
     int up = shows(dpy, root, x, y, w, h, colour);
     fprintf(stderr, "ready\n");
     setvbuf(stdout, NULL, _IOLBF, 0);
     struct pollfd pfd = {ConnectionNumber(dpy), POLLIN, 0};
-    while (now_us() < end && (frames == 0 || gone < frames)) {
+    while (monotonic_us() < end && (frames == 0 || gone < frames)) {
         if (!XPending(dpy)) {
-            int left = (int)((end - now_us()) / 1000);
+            int left = (int)((end - monotonic_us()) / 1000);
             if (left <= 0 || poll(&pfd, 1, left < 200 ? left : 200) <= 0) continue;
         }
         /* The change happened no later than now: stamp it before anything else. */
-        const long long t = now_us();
+        const long long t = monotonic_us();
         int damaged = 0;
         while (XPending(dpy)) {
             XEvent e;
             XNextEvent(dpy, &e);
-            if (e.type == event_base + XDamageNotify) {
+            if (e.type == damage_event) {
                 XDamageNotifyEvent *d = (XDamageNotifyEvent *)&e;
                 if (d->area.x < x + w && d->area.x + d->area.width > x && d->area.y < y + h &&
                     d->area.y + d->area.height > y)
@@ -90,6 +73,7 @@ int main(int argc, char **argv) {
         }
         up = now_up;
     }
+    XDamageDestroy(dpy, damage);
     XCloseDisplay(dpy);
     return 0;
 }

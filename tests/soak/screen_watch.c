@@ -11,26 +11,20 @@
  * arriving while the screen is read. Prints a line a minute and a summary line:
  *   summary seconds=S frames=F checks=C differing=D marks=M
  */
-#include <X11/Xlib.h>
+#include "../common/x_damage.h"
+
 #include <X11/Xutil.h>
-#include <X11/extensions/Xdamage.h>
 #include <signal.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/select.h>
-#include <time.h>
 
 enum { kQuietMs = 120, kMaxRects = 64 };
 
 static volatile sig_atomic_t stopped;
 static void Stop(int sig) { (void)sig; stopped = 1; }
 
-static double Now(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
-}
+static double Now(void) { return monotonic_us() / 1e6; }
 
 typedef struct { int x, y, w, h; } Box;
 
@@ -86,15 +80,14 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const double seconds = atof(argv[1]);
     const double checkEvery = (argc > 2 ? atof(argv[2]) : 1000.0) / 1000.0;
-    Display* d = XOpenDisplay(NULL);
-    if (!d) { fprintf(stderr, "no display\n"); return 1; }
-    int event, error;
-    if (!XDamageQueryExtension(d, &event, &error)) { fprintf(stderr, "no DAMAGE\n"); return 1; }
-    Window root = DefaultRootWindow(d);
+    Window root;
+    int event;
+    Damage damage;
+    Display* d = watch_root(&root, &event, &damage);
+    if (!d) return 1;
     XWindowAttributes ra;
     XGetWindowAttributes(d, root, &ra);
     const int w = ra.width, h = ra.height;
-    Damage damage = XDamageCreate(d, root, XDamageReportRawRectangles);
     XImage* ref = XGetImage(d, root, 0, 0, w, h, AllPlanes, ZPixmap);
     if (!ref) return 1;
 
@@ -110,7 +103,7 @@ int main(int argc, char** argv) {
         while (XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
-            if (e.type == event + XDamageNotify) {
+            if (e.type == event) {
                 if (!inBurst) { ++frames; inBurst = 1; }
                 lastChange = Now();
             }
