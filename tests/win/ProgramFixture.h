@@ -103,8 +103,8 @@ inline std::wstring WindowText(HWND hwnd) {
 
 // Runs action (which enters a modal loop) while probe is called every few milliseconds from a
 // timer inside that loop; probe returns true once it has ended the modal state. Gives up,
-// closing whatever dialog is open, after about ten seconds.
-inline void WhileModal(const std::function<void()>& action, const std::function<bool()>& probe) {
+// closing whatever dialog is open, after about ten seconds. Returns whether probe ended it.
+inline bool RunWhileModal(const std::function<void()>& action, const std::function<bool()>& probe) {
     ui::Timer timer;
     int ticks = 0;
     bool done = false;
@@ -122,7 +122,10 @@ inline void WhileModal(const std::function<void()>& action, const std::function<
     timer.SetEnabled(true);
     action();
     timer.SetEnabled(false);
-    EXPECT_TRUE(done);
+    return done;
+}
+inline void WhileModal(const std::function<void()>& action, const std::function<bool()>& probe) {
+    EXPECT_TRUE(RunWhileModal(action, probe));
 }
 
 class ProgramTest : public ::testing::Test {

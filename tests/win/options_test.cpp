@@ -585,17 +585,24 @@ TEST_F(Background, TheTrayMenuStartsStopsShowsAndExitsAsTheCloseBoxDoes) {
     EXPECT_TRUE(IsWindowVisible(MainForm->Handle()));
 
     // The menu opens on a right click, as the shell reports it, and closes without a command.
+    // Wine on a bare X server can hand the activation to its desktop as the menu maps (a focus
+    // event of a window an earlier test closed), which closes the menu at once: a few tries.
     bool opened = false;
-    WhileModal([] { SendMessageW(MainForm->Handle(), app::Background::kTrayMessage, app::TrayIcon::kId, WM_RBUTTONUP); },
-               [&] {
-                   for (HWND h : ThreadWindows()) {
-                       wchar_t cls[16] = {};
-                       GetClassNameW(h, cls, 16);
-                       if (std::wstring(cls) == L"#32768") opened = true;
-                   }
-                   if (opened) EndMenu();
-                   return opened;
-               });
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        SetForegroundWindow(MainForm->Handle());
+        Pump();
+        RunWhileModal(
+            [] { SendMessageW(MainForm->Handle(), app::Background::kTrayMessage, app::TrayIcon::kId, WM_RBUTTONUP); },
+            [&] {
+                for (HWND h : ThreadWindows()) {
+                    wchar_t cls[16] = {};
+                    GetClassNameW(h, cls, 16);
+                    if (std::wstring(cls) == L"#32768") opened = true;
+                }
+                if (opened) EndMenu();
+                return opened;
+            });
+    }
     EXPECT_TRUE(opened);
     EXPECT_FALSE(MainForm->Flasher.Running());
 
