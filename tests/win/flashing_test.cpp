@@ -412,7 +412,7 @@ TEST_F(Flashing, TheHoldIsTheDurationBoxKeptWithinItsRange) {
     Click();
     for (const auto& [text, ms] : cases) {
         // Typed while the box has the focus, so the box has not brought it into range.
-        SetWindowTextW(MainForm->LongEdit.Handle(), text);
+        SetWindowTextW(MainForm->DurationEdit.Handle(), text);
         holds.clear();
         Tick();
         ASSERT_EQ(holds.size(), 1u);
@@ -650,7 +650,7 @@ DWORD WINAPI LookMidHold(void* shot) {
 
 TEST_F(Flashing, StopClickedDuringARealHoldComesAfterTheRestore) {
     TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    MainForm->LongEdit.SetValue(250);
+    MainForm->DurationEdit.SetValue(250);
     Click();
     MainForm->Flasher.Hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
     // The click waits in the queue while the hold blocks the thread; another thread looks at

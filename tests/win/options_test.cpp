@@ -4,7 +4,8 @@
 #include "ProgramFixture.h"
 #include "ScreenShot.h"
 
-#include "app/Tray.h"
+#include "app/AutoStartEntry.h"
+#include "app/Background.h"
 #include "dialogs/OptionRules.h"
 #include "dialogs/OptionsDlg.h"
 #include "engine/UserBusy.h"
@@ -563,7 +564,7 @@ TEST_F(Background, TheTrayMenuStartsStopsShowsAndExitsAsTheCloseBoxDoes) {
     Start();
     CountHolds();
     auto items = [&] {
-        app::UniqueMenu menu = Part().TrayMenu();
+        ui::UniqueMenu menu = Part().TrayMenu();
         std::vector<std::wstring> texts;
         for (int i = 0; i < GetMenuItemCount(menu.Get()); ++i) {
             wchar_t text[32] = {};

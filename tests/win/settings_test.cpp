@@ -12,6 +12,7 @@
 #include "dialogs/TextSettingsDlg.h"
 #include "settings/SettingsStore.h"
 #include "ui/AnsiText.h"
+#include "ui/Screen.h"
 
 #include <map>
 #include <optional>
@@ -172,9 +173,9 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
              EXPECT_EQ(MainForm->IntervalEdit.Text(), L"9999");
              EXPECT_EQ(MainForm->MainTimer.Interval(), 9999u);
          }},
-        {"duration 0", {{"Long", {REG_DWORD, Dword(0)}}}, L"", [] { EXPECT_EQ(MainForm->LongEdit.Text(), L"1"); }},
+        {"duration 0", {{"Long", {REG_DWORD, Dword(0)}}}, L"", [] { EXPECT_EQ(MainForm->DurationEdit.Text(), L"1"); }},
         {"duration 1000", {{"Long", {REG_DWORD, Dword(1000)}}}, L"",
-         [] { EXPECT_EQ(MainForm->LongEdit.Text(), L"250"); }},
+         [] { EXPECT_EQ(MainForm->DurationEdit.Text(), L"250"); }},
         {"picture mode", {{"ConnectType", {REG_DWORD, Dword(0)}}}, L"",
          [] {
              EXPECT_FALSE(MainForm->TextRB.Checked());
@@ -233,7 +234,7 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
              EXPECT_FALSE(TextSettingsForm->IsBackGroundCheck.Checked());
              EXPECT_EQ(TextSettingsForm->ColorShape.BrushColor(), 0x00FFFFFFu);
              EXPECT_FALSE(TextSettingsForm->TextFileCheck.Checked());
-             EXPECT_EQ(MainForm->LongEdit.Text(), L"40");
+             EXPECT_EQ(MainForm->DurationEdit.Text(), L"40");
          }},
         {"centre cell", {{"PictPos", {REG_DWORD, Dword(5)}}}, L"",
          [] { EXPECT_EQ(PictPositionForm->MarkedCell(), 5); }},
@@ -271,7 +272,7 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
              EXPECT_TRUE(MainForm->PictRB.Checked());
              EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"abc");
              EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000");
-             EXPECT_EQ(MainForm->LongEdit.Text(), L"40");
+             EXPECT_EQ(MainForm->DurationEdit.Text(), L"40");
              EXPECT_EQ(MainForm->FontDialog.Font.name, L"Arial");
              EXPECT_EQ(MainForm->FontDialog.Font.height, -43);
          }},
@@ -280,7 +281,7 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
          L"Failed to get data for 'Interval'",
          [] {
              EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"abc");
-             EXPECT_EQ(MainForm->LongEdit.Text(), L"40");
+             EXPECT_EQ(MainForm->DurationEdit.Text(), L"40");
          }},
         {"style of two bytes", {{"FontStyle", {REG_BINARY, Bytes(2, '\x01')}}}, L"Invalid data type for 'FontStyle'",
          [] { EXPECT_EQ(MainForm->FontDialog.Font.style, 0); }},
@@ -392,7 +393,7 @@ TEST_F(Settings, AValueTheDamagedLoadLeftAtItsDefaultIsWrittenOnceTheUserChanges
         Stored written;
     };
     const Case cases[] = {
-        {"Interval", [] { MainForm->LongEdit.SetValue(99); }, "Long", {REG_DWORD, Dword(99)}},
+        {"Interval", [] { MainForm->DurationEdit.SetValue(99); }, "Long", {REG_DWORD, Dword(99)}},
         {"ConnectType", [] { MainForm->FontDialog.Font.name = L"Tahoma"; }, "FontName", {REG_SZ, Sz("Tahoma")}},
         {"TextBackColor", [] { TextSettingsForm->TextFileEdit.SetText(L"F:\\new.txt"); }, "TextFileName",
          {REG_SZ, Sz("F:\\new.txt")}},
@@ -501,7 +502,7 @@ TEST_F(Settings, ChoicesSurviveARestart) {
     MainForm->FrameTextEdit.SetText(L"Съешь ещё этих мягких булок");
     MainForm->PictPathEdit.SetText(L"C:\\Картинки\\кот.jpg");
     MainForm->IntervalEdit.SetValue(2500);
-    MainForm->LongEdit.SetValue(17);
+    MainForm->DurationEdit.SetValue(17);
     MainForm->FontDialog.Font = ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset};
     TextPositionForm->GAlignCB.SetItemIndex(2);
     TextPositionForm->VAlignCB.SetItemIndex(0);
@@ -522,7 +523,7 @@ TEST_F(Settings, ChoicesSurviveARestart) {
     EXPECT_EQ(MainForm->PictPathEdit.Text(), L"C:\\Картинки\\кот.jpg");
     EXPECT_EQ(MainForm->IntervalEdit.Text(), L"2500");
     EXPECT_EQ(MainForm->MainTimer.Interval(), 2500u);
-    EXPECT_EQ(MainForm->LongEdit.Text(), L"17");
+    EXPECT_EQ(MainForm->DurationEdit.Text(), L"17");
     EXPECT_EQ(MainForm->FontDialog.Font, (ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset}));
     EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), 2);
     EXPECT_EQ(TextPositionForm->VAlignCB.ItemIndex(), 0);
@@ -541,7 +542,7 @@ TEST_F(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
     for (int points : {8, 9, 11, 12, 32, 72}) {
         ClearSettings();
         Start();
-        MainForm->FontDialog.Font.height = settings::HeightFromPointSize(points, settings::ScreenPixelsPerInch());
+        MainForm->FontDialog.Font.height = settings::HeightFromPointSize(points, ui::ScreenPixelsPerInch());
         int height = MainForm->FontDialog.Font.height;
         Exit();
         EXPECT_EQ(AllValues()["FontSize"], (Stored{REG_DWORD, Dword(points)}));
@@ -552,7 +553,7 @@ TEST_F(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
     // A box being typed into saves what it reads: the number unclamped, the minimum for no number.
     Start();
     MainForm->IntervalEdit.SetText(L"12000");
-    MainForm->LongEdit.SetText(L"");
+    MainForm->DurationEdit.SetText(L"");
     Exit();
     EXPECT_EQ(AllValues()["Interval"], (Stored{REG_DWORD, Dword(12000)}));
     EXPECT_EQ(AllValues()["Long"], (Stored{REG_DWORD, Dword(1)}));

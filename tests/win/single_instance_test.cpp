@@ -4,7 +4,7 @@
 #include "ProgramFixture.h"
 
 #include "app/SingleInstance.h"
-#include "app/Tray.h"
+#include "app/Background.h"
 #include "dialogs/OptionRules.h"
 #include "dialogs/OptionsDlg.h"
 
