@@ -10,6 +10,7 @@
 #include "dialogs/SelectFolder.h"
 #include "dialogs/TextPositionDlg.h"
 #include "dialogs/TextSettingsDlg.h"
+#include "settings/Registry.h"
 #include "settings/SettingsStore.h"
 #include "ui/AnsiText.h"
 #include "ui/Screen.h"
@@ -116,8 +117,8 @@ TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) 
     EXPECT_FALSE(KeyExists()) << "loading must create nothing";
     EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"Здесь должен быть ваш текст");
     EXPECT_EQ(MainForm->MainTimer.Interval(), 1000u);
-    settings::TRegistry::SetValueCall = [](HKEY k, LPCSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
-        WrittenOrder().push_back(name);
+    settings::TRegistry::SetValueCall = [](HKEY k, LPCWSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
+        WrittenOrder().push_back(ui::ToAnsi(name));
         return settings::TRegistry::SystemSetValue(k, name, t, d, n);
     };
     WrittenOrder().clear();
@@ -466,6 +467,136 @@ TEST_F(Settings, TextsOutsideTheCodePageComeBackExactly) {
     EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), L"");
 }
 
+// A value's bytes as a Unicode writer gives them: UTF-16 code units, the terminating zero
+// included where the text says so.
+Bytes Wide(std::wstring_view text) {
+    return Bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+
+void PutWide(const char* name, DWORD type, const Bytes& bytes) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, ui::FromAnsi(name).c_str(), 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                   static_cast<DWORD>(bytes.size()));
+    RegCloseKey(key);
+}
+
+// A value as the wide or the 8-bit reading reports it: its size asked first, then its bytes
+// into a buffer of that size.
+std::optional<Stored> QueriedValue(const char* name, bool wide) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+    const std::wstring wideName = ui::FromAnsi(name);
+    auto query = [&](DWORD* type, Bytes* data, DWORD* size) {
+        auto* out = data ? reinterpret_cast<BYTE*>(data->data()) : nullptr;
+        return wide ? RegQueryValueExW(key, wideName.c_str(), nullptr, type, out, size)
+                    : RegQueryValueExA(key, name, nullptr, type, out, size);
+    };
+    DWORD type = 0, size = 0;
+    Bytes data;
+    LSTATUS status = query(&type, nullptr, &size);
+    if (status == ERROR_SUCCESS && size > 0) {
+        data.resize(size);
+        status = query(&type, &data, &size);
+        data.resize(size);
+    }
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS) return std::nullopt;
+    return Stored{type, data};
+}
+std::optional<Stored> WideValue(const char* name) { return QueriedValue(name, true); }
+
+TEST_F(Settings, TextsComeBackExactlyWhoeverWroteThemAndNoCompanionOutlivesASave) {
+    const std::wstring omega = L"Ωμέγα ok";
+    struct Writer {
+        const char* what;
+        std::function<void(const char* name)> write;
+        std::wstring read;  // what the window shows, and what the exit keeps
+    };
+    const Writer writers[] = {
+        {"a Unicode writer", [&](const char* name) { PutWide(name, REG_SZ, Wide(omega) + Wide({L"", 1})); }, omega},
+        {"a Unicode writer, expandable and without its zero",
+         [](const char* name) { PutWide(name, REG_EXPAND_SZ, Wide(L"%x% ☃")); }, L"%x% ☃"},
+        {"an ANSI writer", [](const char* name) { Put(name, REG_SZ, Sz("\xCF\xF0\xE8\xE2\xE5\xF2")); }, L"Привет"},
+        {"the previous version, with its companion",
+         [&](const char* name) {
+             Put(name, REG_SZ, Sz("????? ok"));
+             PutWide((std::string(name) + ".UTF16").c_str(), REG_BINARY, Wide(omega));
+         },
+         omega},
+        {"a companion that no longer matches the text",
+         [&](const char* name) {
+             Put(name, REG_SZ, Sz("????? changed"));
+             PutWide((std::string(name) + ".UTF16").c_str(), REG_BINARY, Wide(omega));
+         },
+         L"????? changed"},
+        {"a Unicode writer after the previous version: the text, not the companion",
+         [&](const char* name) {
+             PutWide(name, REG_SZ, Wide(L"Ψμέγα ok") + Wide({L"", 1}));
+             PutWide((std::string(name) + ".UTF16").c_str(), REG_BINARY, Wide(omega));
+         },
+         L"Ψμέγα ok"},
+    };
+    const std::pair<const char*, std::function<std::wstring()>> values[] = {
+        {"Text", [] { return MainForm->FrameTextEdit.Text(); }},
+        {"TextFileName", [] { return TextSettingsForm->TextFileEdit.Text(); }},
+    };
+    for (const Writer& w : writers) {
+        for (const auto& [name, shown] : values) {
+            SCOPED_TRACE(std::string(w.what) + ", " + name);
+            ClearSettings();
+            w.write(name);
+            Start();
+            EXPECT_TRUE(TakeErrors().empty());
+            EXPECT_EQ(shown(), w.read);
+            Exit();
+            EXPECT_EQ(WideValue(name), (Stored{REG_SZ, Wide(w.read) + Wide({L"", 1})})) << "kept exactly";
+            EXPECT_EQ(AllValues()[name], (Stored{REG_SZ, Sz(ui::ToAnsi(w.read))})) << "the ANSI form for ANSI readers";
+            EXPECT_FALSE(WideValue((std::string(name) + ".UTF16").c_str())) << "no companion after a save";
+            Start();
+            EXPECT_EQ(shown(), w.read) << "the next start";
+            Exit();
+        }
+    }
+}
+
+TEST_F(Settings, KindsAndLengthsAreTheAnsiReadingsWhateverTheWideBytes) {
+    // The rules read a value as the 8-bit functions report it; the program computes that form
+    // from what the wide functions give, and it must be the system's own.
+    const std::pair<DWORD, Bytes> kept[] = {
+        {REG_SZ, Wide(L"Ωμέγα ok") + Wide({L"", 1})},
+        {REG_SZ, Wide(L"12") + Wide({L"", 1})},
+        {REG_SZ, Wide(L"1000") + Wide({L"", 1})},
+        {REG_SZ, Wide(L"без нуля")},
+        {REG_SZ, Wide(L"ab") + "c"},  // an odd last byte
+        {REG_SZ, Wide(L"ab")},
+        {REG_SZ, Wide(L"abc")},
+        {REG_SZ, Wide(L"Ω")},
+        {REG_SZ, Wide(L"a") + "c"},
+        {REG_SZ, Wide(L"abcd") + "c"},
+        {REG_SZ, Wide(L"ab\0") + "c"},
+        {REG_EXPAND_SZ, Wide(L"ab")},
+        {REG_MULTI_SZ, Wide(L"ab")},
+        {REG_SZ, Wide({L"a\0b\0", 4})},
+        {REG_SZ, ""},
+        {REG_EXPAND_SZ, Wide(L"%x%\\日本") + Wide({L"", 1})},
+        {REG_MULTI_SZ, Wide({L"ab\0Ω\0\0", 6})},
+        {REG_BINARY, "\x01\x02\x03"},
+        {REG_DWORD, Dword(-2)},
+        {REG_NONE, "xy"},
+    };
+    for (const auto& [type, bytes] : kept) {
+        SCOPED_TRACE(testing::PrintToString(Stored{type, bytes}));
+        ClearSettings();
+        PutWide("Value", type, bytes);
+        const Stored ansi = QueriedValue("Value", false).value_or(Stored{});
+        EXPECT_EQ(ansi.type, type);
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        EXPECT_EQ(settings::AnsiReading(type, {data, bytes.size()}, settings::SystemCodePage()), ansi.bytes);
+    }
+}
+
 TEST_F(Settings, AKeyThatCannotBeOpenedLoadsDefaultsAndTakesNothing) {
     PutAll(kUserChoices);
     auto before = AllValues();
@@ -561,8 +692,8 @@ TEST_F(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
 
 TEST_F(Settings, AValueThatCannotBeWrittenStopsThatWindowsSave) {
     Start();
-    settings::TRegistry::SetValueCall = [](HKEY k, LPCSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
-        if (std::string(name) == "Long") return ERROR_ACCESS_DENIED;
+    settings::TRegistry::SetValueCall = [](HKEY k, LPCWSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
+        if (std::wstring(name) == L"Long") return ERROR_ACCESS_DENIED;
         return settings::TRegistry::SystemSetValue(k, name, t, d, n);
     };
     Exit();
@@ -584,7 +715,7 @@ TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
     MainForm->FrameTextEdit.SetText(L"до выхода из системы");
     static int writes;
     writes = 0;
-    settings::TRegistry::SetValueCall = [](HKEY k, LPCSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
+    settings::TRegistry::SetValueCall = [](HKEY k, LPCWSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
         ++writes;
         return settings::TRegistry::SystemSetValue(k, name, t, d, n);
     };
