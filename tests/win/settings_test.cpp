@@ -22,14 +22,7 @@ namespace {
 
 using namespace testing_support;
 
-struct Stored {
-    DWORD type;
-    Bytes bytes;
-    bool operator==(const Stored&) const = default;
-};
-void PrintTo(const Stored& v, std::ostream* os) {
-    *os << "type " << v.type << ", bytes " << testing::PrintToString(v.bytes);
-}
+using Stored = StoredValue;
 
 bool KeyExists() {
     HKEY key;
@@ -61,32 +54,18 @@ std::vector<std::string>& WrittenOrder() {
     return order;
 }
 
-class Settings : public ::testing::Test {
+class Settings : public ErrorCaptureTest {
 protected:
-    void SetUp() override {
-        previousHook_ = ui::SetErrorHook([this](const std::wstring& text) { errors.push_back(text); });
-        ClearSettings();
-    }
     void TearDown() override {
-        if (MainForm) app::ShutDown();
-        ui::SetErrorHook(std::move(previousHook_));
+        ErrorCaptureTest::TearDown();
         settings::TRegistry::SetValueCall = &settings::TRegistry::SystemSetValue;
         settings::TRegistry::OpenKeyCall = &settings::TRegistry::SystemOpenKey;
-        for (const auto& e : errors) ADD_FAILURE() << "unexpected error box: " << testing::PrintToString(e);
-        EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
-        ClearSettings();
-    }
-    void Start() {
-        app::StartUp(GetModuleHandleW(nullptr));
         EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
     }
-    void Exit() { app::ShutDown(); }
-    std::vector<std::wstring> TakeErrors() { return std::exchange(errors, {}); }
-
-    std::vector<std::wstring> errors;
-
-private:
-    ui::ErrorHook previousHook_;
+    void Start(const wchar_t* commandLine = L"") override {
+        ErrorCaptureTest::Start(commandLine);
+        EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
+    }
 };
 
 // The values a first start writes at exit, as the registry holds them.
@@ -157,7 +136,7 @@ TEST_F(Settings, AnEmptyKeyLoadsDefaultsAndIsFilledAtExit) {
 
 struct LoadCase {
     const char* what;
-    std::vector<std::pair<const char*, Stored>> stored;
+    StoredValues stored;
     const wchar_t* error;  // "" for none
     std::function<void()> check;
 };
@@ -293,16 +272,7 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ClearSettings();
-        for (const auto& [name, value] : c.stored) Put(name, value.type, value.bytes);
-        Start();
-        auto shown = TakeErrors();
-        if (*c.error) {
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0], c.error);
-        } else {
-            EXPECT_TRUE(shown.empty());
-        }
+        ASSERT_NO_FATAL_FAILURE(StartOn(c.stored, c.error));
         c.check();
         Exit();
         TakeErrors();
@@ -482,30 +452,6 @@ void PutWide(const char* name, DWORD type, const Bytes& bytes) {
     RegCloseKey(key);
 }
 
-// A value as the wide or the 8-bit reading reports it: its size asked first, then its bytes
-// into a buffer of that size.
-std::optional<Stored> QueriedValue(const char* name, bool wide) {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
-    const std::wstring wideName = ui::FromAnsi(name);
-    auto query = [&](DWORD* type, Bytes* data, DWORD* size) {
-        auto* out = data ? reinterpret_cast<BYTE*>(data->data()) : nullptr;
-        return wide ? RegQueryValueExW(key, wideName.c_str(), nullptr, type, out, size)
-                    : RegQueryValueExA(key, name, nullptr, type, out, size);
-    };
-    DWORD type = 0, size = 0;
-    Bytes data;
-    LSTATUS status = query(&type, nullptr, &size);
-    if (status == ERROR_SUCCESS && size > 0) {
-        data.resize(size);
-        status = query(&type, &data, &size);
-        data.resize(size);
-    }
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS) return std::nullopt;
-    return Stored{type, data};
-}
-std::optional<Stored> WideValue(const char* name) { return QueriedValue(name, true); }
 
 TEST_F(Settings, TextsComeBackExactlyWhoeverWroteThemAndNoCompanionOutlivesASave) {
     const std::wstring omega = L"Ωμέγα ok";
@@ -551,9 +497,9 @@ TEST_F(Settings, TextsComeBackExactlyWhoeverWroteThemAndNoCompanionOutlivesASave
             EXPECT_TRUE(TakeErrors().empty());
             EXPECT_EQ(shown(), w.read);
             Exit();
-            EXPECT_EQ(WideValue(name), (Stored{REG_SZ, Wide(w.read) + Wide({L"", 1})})) << "kept exactly";
+            EXPECT_EQ(StoredAt(Reading::Wide, name), (Stored{REG_SZ, Wide(w.read) + Wide({L"", 1})})) << "kept exactly";
             EXPECT_EQ(AllValues()[name], (Stored{REG_SZ, Sz(ui::ToAnsi(w.read))})) << "the ANSI form for ANSI readers";
-            EXPECT_FALSE(WideValue((std::string(name) + ".UTF16").c_str())) << "no companion after a save";
+            EXPECT_FALSE(StoredAt(Reading::Wide, (std::string(name) + ".UTF16").c_str())) << "no companion after a save";
             Start();
             EXPECT_EQ(shown(), w.read) << "the next start";
             Exit();
@@ -590,7 +536,7 @@ TEST_F(Settings, KindsAndLengthsAreTheAnsiReadingsWhateverTheWideBytes) {
         SCOPED_TRACE(testing::PrintToString(Stored{type, bytes}));
         ClearSettings();
         PutWide("Value", type, bytes);
-        const Stored ansi = QueriedValue("Value", false).value_or(Stored{});
+        const Stored ansi = StoredAt(Reading::Ansi, "Value").value_or(Stored{});
         EXPECT_EQ(ansi.type, type);
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
         EXPECT_EQ(settings::AnsiReading(type, {data, bytes.size()}, settings::SystemCodePage()), ansi.bytes);
@@ -729,7 +675,7 @@ TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
     EXPECT_EQ(AllValues()["Text"], (Stored{REG_SZ, Sz(ui::ToAnsi(L"до выхода из системы"))}));
     int afterSession = writes;
     EXPECT_GE(afterSession, static_cast<int>(kMainDefaults.size()));
-    ui::Application::Instance().Run();  // the loop ends by itself
+    RunLoopAtMost(20);  // the loop ends by itself
     Exit();
     EXPECT_EQ(writes, afterSession) << "nothing is saved a second time";
 }
