@@ -656,12 +656,13 @@ TEST_F(Flashing, StopClickedDuringARealHoldComesAfterTheRestore) {
     // The click waits in the queue while the hold blocks the thread; another thread looks at
     // the screen meanwhile.
     PostMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-    ScreenShot midHold;
-    HANDLE looker = CreateThread(nullptr, 0, &LookMidHold, &midHold, 0, nullptr);
+    // Outlives the test, so a look that comes late never writes into a test that has given up.
+    static ScreenShot midHold;
+    ui::UniqueKernelObject looker(CreateThread(nullptr, 0, &LookMidHold, &midHold, 0, nullptr));
     ASSERT_TRUE(looker);
     MainForm->MainTimerTimer();
-    WaitForSingleObject(looker, INFINITE);
-    CloseHandle(looker);
+    ASSERT_EQ(WaitForSingleObject(looker.Get(), 20000), WAIT_OBJECT_0) << "the look at the screen did not end";
+    looker.Reset();
     EXPECT_GT(CountPixels(midHold, AsShot(kRed)), 100) << "the frame was up during the hold";
     EXPECT_TRUE(MainForm->Flasher.Running());
     Pump();
