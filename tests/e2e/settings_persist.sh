@@ -146,11 +146,11 @@ exported_text() {
 }
 "$WINESERVER" -w
 $WINE64 reg import "Z:${unicode_reg//\//\\}" >/dev/null 2>&1
-check "the Unicode text is imported" grep -Fqx '"Text"="Ωμέγα ok"' <<<"$(exported_text)"
+check "the Unicode text is imported" grep -aFqx '"Text"="Ωμέγα ok"' <<<"$(exported_text)"
 check "the program starts with the Unicode text" start_program || exit 0
 check "closing with the Unicode text saves" close_program
 "$WINESERVER" -w
 after=$(exported_text)
-grep -F '"Text' <<<"$after" | sed 's/^/    /'
-check "the Unicode text comes back exactly" grep -Fqx '"Text"="Ωμέγα ok"' <<<"$after"
-check "no companion value is stored" test "$(grep -c '\.UTF16"' <<<"$after")" -eq 0
+grep -aF '"Text' <<<"$after" | sed 's/^/    /'
+check "the Unicode text comes back exactly" grep -aFqx '"Text"="Ωμέγα ok"' <<<"$after"
+check "no companion value is stored" test "$(grep -ac '\.UTF16"' <<<"$after")" -eq 0
