@@ -10,10 +10,12 @@
 #include "../settings/SettingsStore.h"
 #include "../ui/Application.h"
 #include "../ui/Error.h"
+#include "../ui/Screen.h"
 #include "../ui/SpinRules.h"
 #include "AppInfo.h"
+#include "Background.h"
 #include "Help.h"
-#include "Tray.h"
+#include "WindowInFront.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -57,7 +59,7 @@ void TMainForm::BuildControls() {
                         UiFont(13), true);
     StartBtn.Create({10, 253, 80, 35}, L"Старт", UiFont(16, clBlack, fsBold));
     IntervalEdit.Create(Within(kTimingGroup, {237, 20, 55, 26}), UiFont(13), 300, 9999, 1000);
-    LongEdit.Create(Within(kTimingGroup, {237, 55, 55, 26}), UiFont(13), 1, 250, 40);
+    DurationEdit.Create(Within(kTimingGroup, {237, 55, 55, 26}), UiFont(13), 1, 250, 40);
     AboutBtn.Create({304, 253, 110, 35}, L"О программе", UiFont(13, clBlack, fsBold));
     HelpBtn.Create({210, 253, 90, 35}, L"Справка", UiFont(16, clBlack, fsBold));
 
@@ -84,7 +86,7 @@ void TMainForm::BuildControls() {
     MainTimer.OnTimer = [this] { MainTimerTimer(); };
     StartBtn.OnClick = [this] { StartBtnClick(); };
     IntervalEdit.OnChange = [this] { IntervalEditChange(); };
-    LongEdit.OnChange = [this] { LongEditChange(); };
+    DurationEdit.OnChange = [this] { DurationEditChange(); };
     FontButton.OnClick = [this] { FontButtonClick(); };
     OpenPicButton.OnClick = [this] { OpenPicButtonClick(); };
     AboutBtn.OnClick = [this] { AboutBtnClick(); };
@@ -114,12 +116,12 @@ void TMainForm::FormCreate() {
             frameInterval_ = IntervalEdit.Value();
             MainTimer.SetInterval(static_cast<UINT>(frameInterval_));
         }
-        if (r.ValueExists(L"Long")) LongEdit.SetValue(r.ReadInteger(L"Long"));
+        if (r.ValueExists(L"Long")) DurationEdit.SetValue(r.ReadInteger(L"Long"));
         ui::FontDesc& font = FontDialog.Font;
         if (r.ValueExists(L"FontName")) font.name = r.ReadString(L"FontName");
         if (r.ValueExists(L"FontSize"))
             font.height = settings::HeightFromPointSize(r.ReadInteger(L"FontSize"),
-                                                        settings::ScreenPixelsPerInch());
+                                                        ui::ScreenPixelsPerInch());
         if (r.ValueExists(L"FontColor")) font.color = static_cast<ui::Color>(r.ReadInteger(L"FontColor"));
         if (r.ValueExists(L"FontStyle")) {
             std::uint8_t style = 0;
@@ -141,9 +143,9 @@ void TMainForm::WriteSettings(settings::TRegistry& r) {
     r.WriteString(L"Text", FrameTextEdit.Text());
     r.WriteString(L"PictPath", PictPathEdit.Text());
     r.WriteInteger(L"Interval", IntervalEdit.Value());
-    r.WriteInteger(L"Long", LongEdit.Value());
+    r.WriteInteger(L"Long", DurationEdit.Value());
     r.WriteString(L"FontName", font.name);
-    r.WriteInteger(L"FontSize", settings::PointSizeFromHeight(font.height, settings::ScreenPixelsPerInch()));
+    r.WriteInteger(L"FontSize", settings::PointSizeFromHeight(font.height, ui::ScreenPixelsPerInch()));
     r.WriteInteger(L"FontColor", static_cast<std::int32_t>(font.color));
     std::uint8_t style = font.style;
     r.WriteBinaryData(L"FontStyle", &style, 1);
@@ -178,7 +180,7 @@ bool TMainForm::PictureFrameChosen() const { return PictRB.Checked(); }
 
 // The hold, from the duration box: a value still being typed is kept within 1 to 250.
 int TMainForm::HoldMilliseconds() const {
-    return ui::spin::Clamp(LongEdit.Value(), LongEdit.MinValue(), LongEdit.MaxValue());
+    return ui::spin::Clamp(DurationEdit.Value(), DurationEdit.MinValue(), DurationEdit.MaxValue());
 }
 
 ui::FontDesc TMainForm::FrameFont() const { return FontDialog.Font; }
@@ -212,7 +214,7 @@ void TMainForm::IntervalEditChange() {
 }
 
 // The options window tells what a frame of this duration really lasts on the primary monitor.
-void TMainForm::LongEditChange() {
+void TMainForm::DurationEditChange() {
     if (!OptionsForm) return;
     engine::DwmCompositor system;
     engine::Compositor& display = Flasher.Composition ? *Flasher.Composition : system;
@@ -250,7 +252,7 @@ void TMainForm::UrlLabelClick() {
     ShellExecuteW(Handle(), L"open", page.c_str(), L"", L"", SW_SHOW);
 }
 
-// ---- the background: options window, tray icon, hotkey, command line (Tray.h) ----
+// ---- the background: options window, tray icon, hotkey, command line (Background.h) ----
 
 void TMainForm::StartBackground(const app::CommandLine& switches) {
     Flasher.SetTimingLog(switches.timingLog);
@@ -259,7 +261,7 @@ void TMainForm::StartBackground(const app::CommandLine& switches) {
 }
 
 void TMainForm::OptionsItemClick() {
-    LongEditChange();
+    DurationEditChange();
     if (OptionsForm->Execute() && background_) background_->Apply();
 }
 

@@ -35,7 +35,7 @@ public:
     ui::Label IntervalLabel{*this};
     ui::Label DurationLabel{*this};
     ui::SpinEdit IntervalEdit{*this};
-    ui::SpinEdit LongEdit{*this};
+    ui::SpinEdit DurationEdit{*this};
     ui::Label IntervalUnitLabel{*this};
     ui::Label DurationUnitLabel{*this};
     ui::SpeedButton OpenPicButton{*this};
@@ -53,7 +53,7 @@ public:
     void MainTimerTimer();
     void StartBtnClick();
     void IntervalEditChange();
-    void LongEditChange();
+    void DurationEditChange();
     void FontButtonClick();
     void OpenPicButtonClick();
     void AboutBtnClick();

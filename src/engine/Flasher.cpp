@@ -1,6 +1,7 @@
 #include "Flasher.h"
 
 #include "../ui/Error.h"
+#include "../ui/Screen.h"
 
 #include <algorithm>
 
@@ -23,11 +24,6 @@ GetDpiForMonitorFn DpiCall() {
                       : nullptr;
     }();
     return call;
-}
-
-int ScreenDpi() {
-    ui::WindowDC screen(nullptr);
-    return screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
 }
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM lp) {
@@ -82,7 +78,7 @@ void Flasher::Start() {
         session_ = std::make_unique<Session>(UnderWine());
         Session& s = *session_;
         const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-        s.baseDpi = ScreenDpi();
+        s.baseDpi = ui::ScreenPixelsPerInch();
         s.method = source_.Method();
         s.everyMonitor = source_.EveryMonitor();
         if (s.method == FrameMethod::ScreenCopy) {

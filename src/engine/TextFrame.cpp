@@ -1,8 +1,8 @@
 // The text frame: the chosen font, the text or the file's next line, placed by the text
 // position window's choices on each monitor, on the chosen background.
 #include "../ui/AnsiText.h"
-#include "../ui/Controls.h"
 #include "../ui/Error.h"
+#include "../ui/Graphics.h"
 #include "Flasher.h"
 
 #include <algorithm>
@@ -23,21 +23,21 @@ LOGFONTW FrameFont(const ui::FontDesc& chosen, int cellHeight) {
 // How far the selected font's glyphs may reach beyond a text's cell box: the font's own box
 // for outline fonts, the overhang of a made-up italic or bold for the others.
 InkReach InkReachOf(HDC dc) {
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
     InkReach reach;
     if (const UINT size = GetOutlineTextMetricsW(dc, 0, nullptr); size >= sizeof(OUTLINETEXTMETRICW)) {
         std::vector<std::uint8_t> buffer(size);
-        auto* otm = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
-        if (GetOutlineTextMetricsW(dc, size, otm)) {
-            const RECT& box = otm->otmrcFontBox;
+        auto* outline = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+        if (GetOutlineTextMetricsW(dc, size, outline)) {
+            const RECT& box = outline->otmrcFontBox;
             reach.left = std::max(0L, -box.left);
             reach.right = std::max(0L, box.right);
-            reach.top = std::max(0L, box.top - tm.tmAscent);
-            reach.bottom = std::max(0L, -box.bottom - tm.tmDescent);
+            reach.top = std::max(0L, box.top - metrics.tmAscent);
+            reach.bottom = std::max(0L, -box.bottom - metrics.tmDescent);
         }
     }
-    reach.right = std::max(reach.right, static_cast<int>(tm.tmOverhang));
+    reach.right = std::max(reach.right, static_cast<int>(metrics.tmOverhang));
     return reach;
 }
 
@@ -48,8 +48,8 @@ constexpr std::size_t kMostCharsPerCall = 4096;
 
 std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor>& monitors,
                                                        std::wstring& text) {
-    Session& s = *session_;
-    ScreenSurface& canvas = s.canvas;
+    Session& session = *session_;
+    ScreenSurface& canvas = session.canvas;
     const ui::FontDesc chosen = source_.FrameFont();
     text = source_.FrameText();
     if (textFromFile_) {
@@ -64,44 +64,44 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor
     }
     if (text.empty()) text = L" ";
 
-    const int g = source_.HorizontalAlignment();
-    const int v = source_.VerticalAlignment();
+    const int horizontal = source_.HorizontalAlignment();
+    const int vertical = source_.VerticalAlignment();
     const COLORREF color = ui::ColorToRGB(chosen.color);
     const COLORREF back = ui::ColorToRGB(source_.BackgroundColor());
     const bool opaque = source_.TextBackground();
 
     std::vector<Frame> frames;
-    for (const Monitor& m : monitors) {
-        const int screenW = m.area.Width();
+    for (const Monitor& monitor : monitors) {
+        const int screenWidth = monitor.area.Width();
         // The height is taken afresh every frame; a fitted height is not kept.
-        const int height = ScaleToDpi(std::abs(chosen.height), m.dpi ? m.dpi : s.baseDpi, s.baseDpi);
-        LOGFONTW lf = FrameFont(chosen, height);
-        canvas.SetFont(lf);
+        const int height = ScaleToDpi(std::abs(chosen.height), monitor.dpi ? monitor.dpi : session.baseDpi, session.baseDpi);
+        LOGFONTW font = FrameFont(chosen, height);
+        canvas.SetFont(font);
         SIZE size = canvas.Measure(text);
-        if (g == 3) {
-            FitResult fit = FitHeight(lf.lfHeight, screenW, [&](int h) {
-                canvas.SetFont(FrameFont(chosen, h));
-                SIZE sz = canvas.Measure(text);
-                return TextSize{sz.cx, sz.cy};
+        if (horizontal == 3) {
+            FitResult fit = FitHeight(font.lfHeight, screenWidth, [&](int tried) {
+                canvas.SetFont(FrameFont(chosen, tried));
+                SIZE measured = canvas.Measure(text);
+                return TextSize{measured.cx, measured.cy};
             });
-            lf = FrameFont(chosen, fit.height);
-            canvas.SetFont(lf);
+            font = FrameFont(chosen, fit.height);
+            canvas.SetFont(font);
             size = {fit.size.width, fit.size.height};
         }
-        Frame f;
-        f.text = true;
-        f.font = lf;
-        const TextFramePlace place = PlaceTextFrame(g, v, {size.cx, size.cy}, InkReachOf(canvas.Handle()), m.area);
-        f.x = place.x;
-        f.y = place.y;
-        f.box = place.box;
-        f.rect = place.rect;
+        Frame frame;
+        frame.text = true;
+        frame.font = font;
+        const TextFramePlace place = PlaceTextFrame(horizontal, vertical, {size.cx, size.cy}, InkReachOf(canvas.Handle()), monitor.area);
+        frame.x = place.x;
+        frame.y = place.y;
+        frame.box = place.box;
+        frame.rect = place.rect;
         // In a window of its own, a text on its background is its cell box.
-        if (opaque && s.method == FrameMethod::Overlay) f.rect = Intersect(f.box, m.area);
-        f.color = color;
-        f.back = back;
-        f.opaque = opaque;
-        frames.push_back(f);
+        if (opaque && session.method == FrameMethod::Overlay) frame.rect = Intersect(frame.box, monitor.area);
+        frame.color = color;
+        frame.back = back;
+        frame.opaque = opaque;
+        frames.push_back(frame);
     }
     return frames;
 }
@@ -110,18 +110,18 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor
 // line, but no line is handed to the system whole, since a very long one ends the process
 // inside the display driver, and no more than a screen's width of it shows anyway.
 void Flasher::DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip) {
-    const int n = static_cast<int>(text.size());
+    const int length = static_cast<int>(text.size());
     ends_.resize(text.size());
     SIZE whole{};
-    if (!GetTextExtentExPointW(dc, text.c_str(), n, 0, nullptr, ends_.data(), &whole)) {
+    if (!GetTextExtentExPointW(dc, text.c_str(), length, 0, nullptr, ends_.data(), &whole)) {
         ends_.clear();
-        TextOutW(dc, x, y, text.c_str(), std::min(n, static_cast<int>(kMostCharsPerCall)));
+        TextOutW(dc, x, y, text.c_str(), std::min(length, static_cast<int>(kMostCharsPerCall)));
         return;
     }
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
     // A glyph's ink stays within about a cell of its own cell.
-    const int margin = std::max(tm.tmHeight, tm.tmMaxCharWidth);
+    const int margin = std::max(metrics.tmHeight, metrics.tmMaxCharWidth);
     CharRange range = VisibleChars(x, ends_, clip.left, clip.right, margin);
     for (std::size_t done = 0; done < range.count;) {
         const std::size_t first = range.first + done;
@@ -132,20 +132,20 @@ void Flasher::DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rec
     }
 }
 
-void Flasher::DrawFrame(HDC dc, const Frame& f, const std::wstring& text, int dx, int dy) {
-    if (!f.text) {
-        DrawPicture(dc, session_->framePicture, {f.where.left + dx, f.where.top + dy, f.where.width,
-                                                 f.where.height, f.where.draw});
+void Flasher::DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy) {
+    if (!frame.text) {
+        DrawPicture(dc, session_->framePicture, {frame.where.left + dx, frame.where.top + dy, frame.where.width,
+                                                 frame.where.height, frame.where.draw});
         return;
     }
-    ui::UniqueFont font(CreateFontIndirectW(&f.font));
+    ui::UniqueFont font(CreateFontIndirectW(&frame.font));
     if (!font) throw ui::Error(L"Out of system resources");
     ui::SelectObjectScope select(dc, font.Get());
-    SetTextColor(dc, f.color);
-    SetBkColor(dc, f.back);
-    SetBkMode(dc, f.opaque ? OPAQUE : TRANSPARENT);
+    SetTextColor(dc, frame.color);
+    SetBkColor(dc, frame.back);
+    SetBkMode(dc, frame.opaque ? OPAQUE : TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    DrawLine(dc, text, f.x + dx, f.y + dy, Offset(f.rect, dx, dy));
+    DrawLine(dc, text, frame.x + dx, frame.y + dy, Offset(frame.rect, dx, dy));
 }
 
 }  // namespace engine

@@ -14,8 +14,8 @@ using ui::ToAnsi;
 namespace {
 int g_openKeys = 0;
 
-// The companion that keeps a text the code page cannot hold (see Registry.h).
-constexpr char kExactTextSuffix[] = ".UTF16";
+// The companion an earlier version kept beside a text the code page could not hold (see Registry.h).
+constexpr wchar_t kExactTextSuffix[] = L".UTF16";
 
 std::string RelativePath(const std::wstring& path) {
     std::wstring p = path;
@@ -29,14 +29,24 @@ std::span<const std::uint8_t> Bytes(const std::string& s) {
 }
 }  // namespace
 
+const CodePage& SystemCodePage() {
+    static const CodePage codePage{
+        [](std::u16string_view text) { return ToAnsi(std::wstring(text.begin(), text.end())); },
+        [](std::string_view bytes) {
+            const std::wstring text = FromAnsi(std::string(bytes));
+            return std::u16string(text.begin(), text.end());
+        }};
+    return codePage;
+}
+
 LSTATUS TRegistry::SystemOpenKey(HKEY root, LPCSTR path, bool canCreate, HKEY* key) {
     return canCreate ? RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                                        nullptr, key, nullptr)
                      : RegOpenKeyExA(root, path, 0, KEY_ALL_ACCESS, key);
 }
 
-LSTATUS TRegistry::SystemSetValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, DWORD size) {
-    return RegSetValueExA(key, name, 0, type, data, size);
+LSTATUS TRegistry::SystemSetValue(HKEY key, LPCWSTR name, DWORD type, const BYTE* data, DWORD size) {
+    return RegSetValueExW(key, name, 0, type, data, size);
 }
 
 TRegistry::OpenKeyFn TRegistry::OpenKeyCall = &TRegistry::SystemOpenKey;
@@ -76,68 +86,64 @@ void TRegistry::CloseKey() {
 
 bool TRegistry::ValueExists(const std::wstring& name) const {
     if (!key_) return false;
-    return RegQueryValueExA(key_, ToAnsi(name).c_str(), nullptr, nullptr, nullptr, nullptr) ==
-           ERROR_SUCCESS;
+    return RegQueryValueExW(key_, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 TRegistry::Raw TRegistry::Query(const std::wstring& name) const {
     lastRead_ = name;
     Raw raw;
-    if (!QueryIfPresent(ToAnsi(name), raw))
+    if (!QueryIfPresent(name, raw))
         throw ui::Error(ui::FormatMessageText(L"Failed to get data for '%s'", name));
+    raw.ansi = AnsiReading(raw.type, Bytes(raw.kept), SystemCodePage());
     return raw;
 }
 
-bool TRegistry::QueryIfPresent(const std::string& ansiName, Raw& raw) const {
+bool TRegistry::QueryIfPresent(const std::wstring& name, Raw& raw) const {
     DWORD size = 0;
-    if (!key_ || RegQueryValueExA(key_, ansiName.c_str(), nullptr, &raw.type, nullptr, &size) != ERROR_SUCCESS)
+    if (!key_ || RegQueryValueExW(key_, name.c_str(), nullptr, &raw.type, nullptr, &size) != ERROR_SUCCESS)
         return false;
-    raw.bytes.resize(size);
-    if (size > 0 && RegQueryValueExA(key_, ansiName.c_str(), nullptr, &raw.type,
-                                     reinterpret_cast<BYTE*>(raw.bytes.data()), &size) != ERROR_SUCCESS)
+    raw.kept.resize(size);
+    if (size > 0 && RegQueryValueExW(key_, name.c_str(), nullptr, &raw.type,
+                                     reinterpret_cast<BYTE*>(raw.kept.data()), &size) != ERROR_SUCCESS)
         return false;
-    raw.bytes.resize(size);
+    raw.kept.resize(size);
     return true;
 }
 
 bool TRegistry::ReadBool(const std::wstring& name) const {
     Raw raw = Query(name);
-    return DecodeBool(name, raw.type, Bytes(raw.bytes));
+    return DecodeBool(name, raw.type, Bytes(raw.ansi));
 }
 
 std::int32_t TRegistry::ReadInteger(const std::wstring& name) const {
     Raw raw = Query(name);
-    return DecodeInteger(name, raw.type, Bytes(raw.bytes));
+    return DecodeInteger(name, raw.type, Bytes(raw.ansi));
 }
 
 std::wstring TRegistry::ReadString(const std::wstring& name) const {
     Raw raw = Query(name);
-    const std::string ansi = DecodeString(name, raw.type, Bytes(raw.bytes));
+    // Refuses what the ANSI reading refuses; what it accepts is empty or of a text kind.
+    DecodeString(name, raw.type, Bytes(raw.ansi));
+    if (!IsTextKind(raw.type)) return {};
     Raw exact;
     StoredCompanion companion;
-    const bool hasCompanion = QueryIfPresent(ToAnsi(name) + kExactTextSuffix, exact);
-    if (hasCompanion) companion = {exact.type, Bytes(exact.bytes)};
-    static const CodePage codePage{
-        [](std::u16string_view text) { return ToAnsi(std::wstring(text.begin(), text.end())); },
-        [](std::string_view bytes) {
-            const std::wstring text = FromAnsi(std::string(bytes));
-            return std::u16string(text.begin(), text.end());
-        }};
-    const std::u16string text = DecodeText(ansi, hasCompanion ? &companion : nullptr, codePage);
+    const bool hasCompanion = QueryIfPresent(name + kExactTextSuffix, exact);
+    if (hasCompanion) companion = {exact.type, Bytes(exact.kept)};
+    const std::u16string text =
+        TextOf(KeptText(Bytes(raw.kept)), hasCompanion ? &companion : nullptr, SystemCodePage());
     return std::wstring(text.begin(), text.end());
 }
 
 std::size_t TRegistry::ReadBinaryData(const std::wstring& name, void* buffer, std::size_t size) const {
     Raw raw = Query(name);
-    return DecodeBinary(name, raw.type, Bytes(raw.bytes),
+    return DecodeBinary(name, raw.type, Bytes(raw.ansi),
                         std::span<std::uint8_t>(static_cast<std::uint8_t*>(buffer), size));
 }
 
-void TRegistry::SetValue(const std::wstring& reportedName, const std::string& ansiName, DWORD type,
-                         const void* data, std::size_t size) {
-    if (!key_ || SetValueCall(key_, ansiName.c_str(), type, static_cast<const BYTE*>(data),
-                              static_cast<DWORD>(size)) != ERROR_SUCCESS)
-        ThrowCannotWrite(reportedName);
+void TRegistry::SetValue(const std::wstring& name, DWORD type, const void* data, std::size_t size) {
+    if (!key_ || SetValueCall(key_, name.c_str(), type, static_cast<const BYTE*>(data), static_cast<DWORD>(size)) !=
+                     ERROR_SUCCESS)
+        ThrowCannotWrite(name);
 }
 
 void TRegistry::Write(const WrittenValue& value) {
@@ -146,17 +152,13 @@ void TRegistry::Write(const WrittenValue& value) {
         return;
     }
     if (filter_ && !filter_(value)) return;
-    std::string ansiName = ToAnsi(value.name);
-    SetValue(value.name, ansiName, value.type, value.bytes.data(), value.bytes.size());
-    if (value.type != REG_SZ) return;
-    std::string exactName = ansiName + kExactTextSuffix;
-    std::string ansi(value.bytes.data(), value.bytes.size() - 1);  // without the terminating zero
-    if (FromAnsi(ansi) != value.text) {
-        SetValue(value.name, exactName, REG_BINARY, value.text.data(), value.text.size() * sizeof(wchar_t));
+    if (value.type != REG_SZ) {
+        SetValue(value.name, value.type, value.bytes.data(), value.bytes.size());
         return;
     }
-    // The code page holds this text: an exact copy of an earlier one must not outlive it.
-    LSTATUS status = RegDeleteValueA(key_, exactName.c_str());
+    SetValue(value.name, REG_SZ, value.text.c_str(), (value.text.size() + 1) * sizeof(wchar_t));
+    // The text itself is exact now: no companion of an earlier version outlives it.
+    LSTATUS status = RegDeleteValueW(key_, (value.name + kExactTextSuffix).c_str());
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) ThrowCannotWrite(value.name);
 }
 
@@ -167,8 +169,7 @@ void TRegistry::WriteInteger(const std::wstring& name, std::int32_t value) {
 }
 
 void TRegistry::WriteString(const std::wstring& name, const std::wstring& value) {
-    std::string ansi = ToAnsi(value);
-    Write({name, REG_SZ, std::string(ansi.c_str(), ansi.size() + 1), value});
+    Write({name, REG_SZ, {}, value});
 }
 
 void TRegistry::WriteBinaryData(const std::wstring& name, const void* buffer, std::size_t size) {

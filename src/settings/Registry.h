@@ -1,13 +1,16 @@
 // The registry accessor the windows load and save their settings through: one key of the
 // current user's part at a time, with the kinds and byte lengths of the 8-bit (ANSI) functions.
 //
-// A text the ANSI code page cannot hold ("Ωμέγα", a path with such characters) is stored as the
-// code page reads it, exactly as any other text, and beside it a companion value of the same
-// name plus ".UTF16" holding the text's UTF-16 code units (binary). Reading takes the companion
-// only while the code page's form of it is still the stored text; a text that needs none
-// removes it. Kinds, lengths and messages are those of the ANSI value alone.
+// Values are read and written with the wide functions, so a text comes back exactly whoever
+// wrote it ("Ωμέγα", a path with such characters), while a program reading the key through the
+// ANSI functions still gets the code page's form. Kinds, lengths and messages are taken from
+// that ANSI form, as the 8-bit functions report them. An earlier version kept a text the code
+// page could not hold beside its ANSI form, as a companion value of the same name plus ".UTF16"
+// holding its UTF-16 code units (binary): it is read while the code page's form of it is still
+// the stored text, and removed when the text is next written.
 #pragma once
 #include "../ui/Win.h"
+#include "ValueRules.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,8 +19,7 @@
 
 namespace settings {
 
-// One value as a window writes it: its kind and bytes, and for a text the exact text, which
-// the bytes may hold only in part.
+// One value as a window writes it: its kind and bytes, or for a text (REG_SZ) its text.
 struct WrittenValue {
     std::wstring name;
     DWORD type = 0;
@@ -25,6 +27,9 @@ struct WrittenValue {
     std::wstring text;
     bool operator==(const WrittenValue&) const = default;
 };
+
+// The system's ANSI code page, as the 8-bit registry functions convert with it.
+const CodePage& SystemCodePage();
 
 class TRegistry {
 public:
@@ -58,24 +63,25 @@ public:
 
     // The calls that open the key and write a value; tests replace them to make them fail.
     using OpenKeyFn = LSTATUS (*)(HKEY root, LPCSTR path, bool canCreate, HKEY* key);
-    using SetValueFn = LSTATUS (*)(HKEY key, LPCSTR name, DWORD type, const BYTE* data, DWORD size);
+    using SetValueFn = LSTATUS (*)(HKEY key, LPCWSTR name, DWORD type, const BYTE* data, DWORD size);
     static LSTATUS SystemOpenKey(HKEY root, LPCSTR path, bool canCreate, HKEY* key);
-    static LSTATUS SystemSetValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, DWORD size);
+    static LSTATUS SystemSetValue(HKEY key, LPCWSTR name, DWORD type, const BYTE* data, DWORD size);
     static OpenKeyFn OpenKeyCall;
     static SetValueFn SetValueCall;
     // Live accessors with an open key, for leak checks.
     static int OpenKeys();
 
 private:
+    // A value as the registry keeps it, and its bytes as the ANSI functions report them.
     struct Raw {
         DWORD type = 0;
-        std::string bytes;
+        std::string kept;
+        std::string ansi;
     };
     Raw Query(const std::wstring& name) const;
-    bool QueryIfPresent(const std::string& ansiName, Raw& raw) const;
+    bool QueryIfPresent(const std::wstring& name, Raw& raw) const;
     void Write(const WrittenValue& value);
-    void SetValue(const std::wstring& reportedName, const std::string& ansiName, DWORD type,
-                  const void* data, std::size_t size);
+    void SetValue(const std::wstring& name, DWORD type, const void* data, std::size_t size);
 
     HKEY root_ = HKEY_CURRENT_USER;
     HKEY key_ = nullptr;

@@ -1,7 +1,5 @@
 #include "SettingsStore.h"
 
-#include "../ui/Handles.h"
-
 #include <map>
 
 namespace settings {
@@ -79,11 +77,6 @@ void Save(const ValuesFn& write) {
     registry.SetWriteFilter([&](const WrittenValue& v) { return unloaded.Writes(v, registry); });
     write(registry);
     registry.CloseKey();
-}
-
-int ScreenPixelsPerInch() {
-    ui::WindowDC screen(nullptr);
-    return screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
 }
 
 }  // namespace settings

@@ -20,7 +20,4 @@ void Load(const ValuesFn& read, const ValuesFn& write);
 // those after it only when they differ from what the load left or are not stored yet.
 void Save(const ValuesFn& write);
 
-// The screen's vertical pixels per inch, for font sizes.
-int ScreenPixelsPerInch();
-
 }  // namespace settings

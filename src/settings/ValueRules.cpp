@@ -12,6 +12,13 @@ namespace {
     throw ui::Error(ui::FormatMessageText(pattern, name));
 }
 [[noreturn]] void InvalidType(std::wstring_view name) { Throw(L"Invalid data type for '%s'", name); }
+// Little-endian UTF-16 code units; an odd last byte is none.
+std::u16string CodeUnits(std::span<const std::uint8_t> bytes) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return units;
+}
 }  // namespace
 
 std::int32_t DecodeInteger(std::wstring_view name, std::uint32_t type, std::span<const std::uint8_t> data) {
@@ -45,12 +52,34 @@ std::u16string DecodeText(std::string_view ansi, const StoredCompanion* companio
     // The exact text counts only while it is still what the stored text says: a value changed
     // since by anyone else is read as it now stands.
     if (companion && companion->type == kBinary && companion->data.size() % 2 == 0) {
-        std::u16string text(companion->data.size() / 2, u'\0');
-        for (std::size_t i = 0; i < text.size(); ++i)
-            text[i] = static_cast<char16_t>(companion->data[2 * i] | companion->data[2 * i + 1] << 8);
+        std::u16string text = CodeUnits(companion->data);
         if (codePage.toAnsi(text) == ansi) return text;
     }
     return codePage.fromAnsi(ansi);
+}
+
+bool IsTextKind(std::uint32_t type) { return type == kString || type == kExpandString || type == kMultiString; }
+
+std::string AnsiReading(std::uint32_t type, std::span<const std::uint8_t> kept, const CodePage& codePage) {
+    if (!IsTextKind(type)) return std::string(kept.begin(), kept.end());
+    const std::u16string units = CodeUnits(kept);
+    std::string ansi = codePage.toAnsi(units);
+    // A single text of whole code units that lacks its terminating zero is handed over with one.
+    if (type != kMultiString && kept.size() % 2 == 0 && !units.empty() && units.back() != u'\0') ansi += '\0';
+    return ansi;
+}
+
+std::u16string KeptText(std::span<const std::uint8_t> kept) {
+    std::u16string units = CodeUnits(kept);
+    units.resize(std::min(units.size(), units.find(u'\0')));
+    return units;
+}
+
+std::u16string TextOf(std::u16string_view kept, const StoredCompanion* companion, const CodePage& codePage) {
+    const std::string ansi = codePage.toAnsi(kept);
+    // A text the code page cannot give back was written by a Unicode writer: it is the whole text.
+    if (codePage.fromAnsi(ansi) != kept) return std::u16string(kept);
+    return DecodeText(ansi, companion, codePage);
 }
 
 void ThrowCannotWrite(std::wstring_view name) { Throw(L"Failed to set data for '%s'", name); }

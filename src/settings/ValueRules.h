@@ -16,6 +16,7 @@ enum : std::uint32_t {
     kExpandString = 2,
     kBinary = 3,
     kDword = 4,
+    kMultiString = 7,
 };
 
 // Each decoder takes the value's type and bytes as stored and throws ui::Error with the
@@ -38,7 +39,19 @@ struct CodePage {
     std::function<std::string(std::u16string_view)> toAnsi;
     std::function<std::u16string(std::string_view)> fromAnsi;
 };
-// A companion value as stored (see Registry.h): its type and bytes.
+
+// The kinds the registry keeps as UTF-16 text and the ANSI reading hands over in the code page.
+bool IsTextKind(std::uint32_t type);
+// A value's bytes as the ANSI reading reports them, from the bytes the registry keeps: a text
+// kind's whole UTF-16 code units in the code page (an odd last byte is no code unit), with a
+// zero added to a single text of whole code units that does not end in one; any other kind as
+// kept. The kinds' rules and the messages for wrong kinds are taken from these bytes.
+std::string AnsiReading(std::uint32_t type, std::span<const std::uint8_t> kept, const CodePage& codePage);
+// A text kind's text as kept: its whole UTF-16 code units (little-endian) up to the first zero.
+std::u16string KeptText(std::span<const std::uint8_t> kept);
+
+// A companion value as stored by an earlier version beside a text the code page could not hold:
+// its type and bytes.
 struct StoredCompanion {
     std::uint32_t type = kNone;
     std::span<const std::uint8_t> data;
@@ -47,6 +60,9 @@ struct StoredCompanion {
 // endian) when it is binary, holds whole code units and the code page still turns it into ansi;
 // otherwise ansi as the code page reads it.
 std::u16string DecodeText(std::string_view ansi, const StoredCompanion* companion, const CodePage& codePage);
+// The text of a text value kept as `kept`: exactly that, unless it is only what the code page
+// reads from an ANSI writer's bytes, when a companion beside it may still hold more (DecodeText).
+std::u16string TextOf(std::u16string_view kept, const StoredCompanion* companion, const CodePage& codePage);
 
 [[noreturn]] void ThrowCannotWrite(std::wstring_view name);
 

@@ -18,34 +18,6 @@ Control* ControlOf(HWND hwnd) {
 }
 }  // namespace
 
-COLORREF ColorToRGB(Color color) {
-    if ((color & 0xFF000000u) == kSystemColorFlag) return GetSysColor(static_cast<int>(color & 0xFF));
-    return color & 0x00FFFFFFu;
-}
-
-LOGFONTW ToLogFont(const FontDesc& font) {
-    LOGFONTW lf{};
-    lf.lfHeight = font.height;
-    lf.lfWeight = (font.style & fsBold) ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = (font.style & fsItalic) ? TRUE : FALSE;
-    lf.lfUnderline = (font.style & fsUnderline) ? TRUE : FALSE;
-    lf.lfStrikeOut = (font.style & fsStrikeOut) ? TRUE : FALSE;
-    lf.lfCharSet = font.charset;
-    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = DEFAULT_QUALITY;
-    lf.lfPitchAndFamily = DEFAULT_PITCH;
-    font.name.copy(lf.lfFaceName, LF_FACESIZE - 1);
-    return lf;
-}
-
-UniqueFont CreateFontFrom(const FontDesc& font) {
-    LOGFONTW lf = ToLogFont(font);
-    UniqueFont f(CreateFontIndirectW(&lf));
-    if (!f) throw Error(L"Out of system resources");
-    return f;
-}
-
 // ---- Control ----
 
 Control::Control(TForm& form) : form_(form) { form.AddControl(this); }

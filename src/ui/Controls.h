@@ -22,10 +22,6 @@ constexpr Bounds Within(Bounds frame, Bounds local) {
     return {frame.left + local.left, frame.top + local.top, local.width, local.height};
 }
 
-COLORREF ColorToRGB(Color color);
-UniqueFont CreateFontFrom(const FontDesc& font);
-LOGFONTW ToLogFont(const FontDesc& font);
-
 class Control {
 public:
     explicit Control(TForm& form);

@@ -1,5 +1,9 @@
-// Colours and font descriptions as the program stores and passes them around.
+// Colours and font descriptions as the program stores and passes them around, and their GDI
+// forms.
 #pragma once
+#include "Handles.h"
+#include "Win.h"
+
 #include <cstdint>
 #include <string>
 
@@ -33,5 +37,9 @@ struct FontDesc {
 inline FontDesc UiFont(int pixels, Color color = clBlack, std::uint8_t style = 0) {
     return FontDesc{L"MS Sans Serif", -pixels, color, style, kDefaultCharset};
 }
+
+COLORREF ColorToRGB(Color color);
+LOGFONTW ToLogFont(const FontDesc& font);
+UniqueFont CreateFontFrom(const FontDesc& font);  // throws when the system has no room
 
 }  // namespace ui

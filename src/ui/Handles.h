@@ -53,16 +53,19 @@ private:
     H h_ = Traits::Invalid();
 };
 
+// A handle that is null when there is none and is given back by one system call.
+template <class H, HandleKind K, auto CloseCall>
+struct NullHandleTraits {
+    static constexpr HandleKind kKind = K;
+    static H Invalid() { return nullptr; }
+    static void Close(H h) { CloseCall(h); }
+};
+
 template <class H>
 struct GdiObjectTraits {
     static constexpr HandleKind kKind = HandleKind::Gdi;
     static H Invalid() { return nullptr; }
     static void Close(H h) { DeleteObject(h); }
-};
-struct IconTraits {
-    static constexpr HandleKind kKind = HandleKind::Gdi;
-    static HICON Invalid() { return nullptr; }
-    static void Close(HICON h) { DestroyIcon(h); }
 };
 struct KernelTraits {
     static constexpr HandleKind kKind = HandleKind::Kernel;
@@ -73,13 +76,8 @@ struct KernelTraits {
 using UniqueFont = UniqueHandle<HFONT, GdiObjectTraits<HFONT>>;
 using UniqueBitmap = UniqueHandle<HBITMAP, GdiObjectTraits<HBITMAP>>;
 using UniqueBrush = UniqueHandle<HBRUSH, GdiObjectTraits<HBRUSH>>;
-using UniqueIcon = UniqueHandle<HICON, IconTraits>;
-struct ImageListTraits {
-    static constexpr HandleKind kKind = HandleKind::Gdi;
-    static HIMAGELIST Invalid() { return nullptr; }
-    static void Close(HIMAGELIST h) { ImageList_Destroy(h); }
-};
-using UniqueImageList = UniqueHandle<HIMAGELIST, ImageListTraits>;
+using UniqueIcon = UniqueHandle<HICON, NullHandleTraits<HICON, HandleKind::Gdi, &DestroyIcon>>;
+using UniqueImageList = UniqueHandle<HIMAGELIST, NullHandleTraits<HIMAGELIST, HandleKind::Gdi, &ImageList_Destroy>>;
 struct FindTraits {
     static constexpr HandleKind kKind = HandleKind::Kernel;
     static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
@@ -94,6 +92,9 @@ struct KernelObjectTraits : KernelTraits {
 };
 using UniqueKernelObject = UniqueHandle<HANDLE, KernelObjectTraits>;
 using UniqueFind = UniqueHandle<HANDLE, FindTraits>;
+
+using UniqueMenu = UniqueHandle<HMENU, NullHandleTraits<HMENU, HandleKind::User, &DestroyMenu>>;
+using UniqueRegistryKey = UniqueHandle<HKEY, NullHandleTraits<HKEY, HandleKind::Kernel, &RegCloseKey>>;
 
 // A device context borrowed with GetDC/GetWindowDC, given back with ReleaseDC.
 class WindowDC {

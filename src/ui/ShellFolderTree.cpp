@@ -35,13 +35,6 @@ private:
     T* p_ = nullptr;
 };
 
-struct MenuTraits {
-    static constexpr HandleKind kKind = HandleKind::User;
-    static HMENU Invalid() { return nullptr; }
-    static void Close(HMENU m) { DestroyMenu(m); }
-};
-using UniqueMenu = UniqueHandle<HMENU, MenuTraits>;
-
 struct CoStringTraits {
     static constexpr HandleKind kKind = HandleKind::ShellMemory;
     static PWSTR Invalid() { return nullptr; }

@@ -131,3 +131,26 @@ check "the program starts again" start_program || exit 0
 check "closing again saves" close_program
 again=$(query)
 check "a restart loads what was left" test "$again" = "$values"
+
+# A text stored as Unicode by another tool (a .reg file of version 5, in UTF-16) comes back
+# exactly after a start and an exit, with no companion value beside it.
+unicode_reg=$(mktemp --suffix=.reg /tmp/vistrel-unicode.XXXXXX)
+exported=$(mktemp --suffix=.reg /tmp/vistrel-exported.XXXXXX)
+trap 'rm -f "$unicode_reg" "$exported"' EXIT
+printf '\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Lumovant\\Vistrel]\r\n"Text"="Ωμέγα ok"\r\n' |
+    iconv -f UTF-8 -t UTF-16LE >"$unicode_reg"
+exported_text() {
+    rm -f "$exported"
+    $WINE64 reg export 'HKCU\Software\Lumovant\Vistrel' "Z:${exported//\//\\}" /y >/dev/null 2>&1
+    iconv -f UTF-16 -t UTF-8 "$exported" 2>/dev/null | tr -d '\r\000'
+}
+"$WINESERVER" -w
+$WINE64 reg import "Z:${unicode_reg//\//\\}" >/dev/null 2>&1
+check "the Unicode text is imported" grep -aFqx '"Text"="Ωμέγα ok"' <<<"$(exported_text)"
+check "the program starts with the Unicode text" start_program || exit 0
+check "closing with the Unicode text saves" close_program
+"$WINESERVER" -w
+after=$(exported_text)
+grep -aF '"Text' <<<"$after" | sed 's/^/    /'
+check "the Unicode text comes back exactly" grep -aFqx '"Text"="Ωμέγα ok"' <<<"$after"
+check "no companion value is stored" test "$(grep -ac '\.UTF16"' <<<"$after")" -eq 0

@@ -1,7 +1,7 @@
 // The settings as stored, of any kind and length, read back the way the windows read them: the
-// value rules (integers, yes/no values, texts, the style byte), the exact text beside a text
-// (its companion of any kind, any length, odd UTF-16 lengths, a stored text that no longer
-// matches), the options window's stored numbers, and the numeric boxes' text. Each read gives
+// value rules (integers, yes/no values, texts, the style byte), the ANSI reading of bytes kept
+// as UTF-16 text, the exact text beside a text (its companion of any kind, any length, odd
+// UTF-16 lengths, a stored text that no longer matches), the options window's stored numbers, and the numeric boxes' text. Each read gives
 // its value or a message naming the value, and reads nothing past the stored bytes (the bytes
 // are copied into a buffer of exactly their size, so the sanitizer sees any overread).
 #include "FuzzTarget.h"
@@ -107,6 +107,23 @@ VISTREL_FUZZ_TARGET(settings_values_fuzz) {
         // Only a whole, matching UTF-16 companion can stand in for the stored text.
         FUZZ_CHECK(hasCompanion && companionType == settings::kBinary && cn % 2 == 0 && text.size() == cn / 2);
         FUZZ_CHECK(kCodePage.toAnsi(text) == ansi);
+    }
+
+    // The same bytes as the registry keeps a text (UTF-16): the ANSI reading computed from them
+    // reads as the code page's form of the kept text, and the text of it is the kept text or,
+    // for one the code page gives back, what the companion rules say.
+    const std::string reading = settings::AnsiReading(type, bytes, kCodePage);
+    const std::u16string kept = settings::KeptText(bytes);
+    FUZZ_CHECK(kept.size() <= n / 2 && kept.find(u'\0') == std::u16string::npos);
+    if (settings::IsTextKind(type)) {
+        FUZZ_CHECK(reading.substr(0, reading.find('\0')) == kCodePage.toAnsi(kept));
+    } else {
+        FUZZ_CHECK(reading.size() == n && std::equal(reading.begin(), reading.end(), raw, [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
+    }
+    const std::u16string keptText = settings::TextOf(kept, hasCompanion ? &companion : nullptr, kCodePage);
+    if (keptText != kept) {
+        FUZZ_CHECK(kCodePage.fromAnsi(kCodePage.toAnsi(kept)) == kept);
+        FUZZ_CHECK(kCodePage.toAnsi(keptText) == kCodePage.toAnsi(kept));
     }
 
     // Stored numbers of the options window and the numbers typed into a box.

@@ -183,3 +183,53 @@ TEST(ValueRules, ExactTextBesideTheStoredText) {
         EXPECT_EQ(DecodeText(c.ansi, c.hasCompanion ? &companion : nullptr, kToyCodePage), c.expected) << c.name;
     }
 }
+
+TEST(ValueRules, TextAsTheAnsiReadingReportsIt) {
+    // "Ж!" as UTF-16 code units, as the registry keeps every text.
+    const Bytes zhe = {0x16, 0x04, '!', 0};
+    const Bytes zheZero = {0x16, 0x04, '!', 0, 0, 0};
+    struct Case {
+        const char* name;
+        std::uint32_t type;
+        Bytes kept;
+        std::string ansi;
+    };
+    const Case cases[] = {
+        {"a text with its zero", kString, zheZero, std::string("\xC6!\0", 3)},
+        {"a text without its zero is given one", kString, zhe, std::string("\xC6!\0", 3)},
+        {"so is an expandable one", kExpandString, zhe, std::string("\xC6!\0", 3)},
+        {"but not a list of texts", kMultiString, zhe, "\xC6!"},
+        {"an odd last byte is dropped, and no zero given", kString, {0x16, 0x04, '!', 0, 'x'}, "\xC6!"},
+        {"an empty text stays empty", kString, {}, ""},
+        {"what the code page cannot hold", kString, {0xA9, 0x03, 0, 0}, std::string("?\0", 2)},
+        {"binary as kept", kBinary, {0x16, 0x04, '!'}, "\x16\x04!"},
+        {"a DWORD as kept", kDword, {1, 2, 3, 4}, "\x01\x02\x03\x04"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AnsiReading(c.type, c.kept, kToyCodePage), c.ansi) << c.name;
+
+    EXPECT_EQ(KeptText(zheZero), u"Ж!");
+    EXPECT_EQ(KeptText(zhe), u"Ж!");
+    EXPECT_EQ(KeptText(Bytes{'a', 0, 0, 0, 'b', 0}), u"a") << "up to the first zero";
+    EXPECT_EQ(KeptText(Bytes{'a', 0, 'b'}), u"a") << "whole code units only";
+}
+
+TEST(ValueRules, TextOfEachWriter) {
+    // An earlier version's companion for "Ω Ж", whose code page form is "? \xC6".
+    const Bytes omega = {0xA9, 0x03, ' ', 0, 0x16, 0x04};
+    const StoredCompanion companion{kBinary, omega};
+    struct Case {
+        const char* writer;
+        std::u16string kept;
+        bool hasCompanion;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"a Unicode writer", u"Ω Ж", false, u"Ω Ж"},
+        {"an ANSI writer", u"? Ж", false, u"? Ж"},
+        {"an earlier version with its companion", u"? Ж", true, u"Ω Ж"},
+        {"a companion that no longer matches", u"Ж", true, u"Ж"},
+        {"a Unicode writer after an earlier version: its text, not the companion", u"Ψ Ж", true, u"Ψ Ж"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextOf(c.kept, c.hasCompanion ? &companion : nullptr, kToyCodePage), c.expected) << c.writer;
+}

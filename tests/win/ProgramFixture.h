@@ -10,8 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -29,6 +33,17 @@ using Bytes = std::string;
 inline Bytes Dword(std::int32_t v) { return Bytes(reinterpret_cast<char*>(&v), 4); }
 inline Bytes Sz(const std::string& s) { return s + '\0'; }
 
+// A stored value: its kind and its bytes.
+struct StoredValue {
+    DWORD type;
+    Bytes bytes;
+    bool operator==(const StoredValue&) const = default;
+};
+inline void PrintTo(const StoredValue& v, std::ostream* os) {
+    *os << "type " << v.type << ", bytes " << testing::PrintToString(v.bytes);
+}
+using StoredValues = std::vector<std::pair<const char*, StoredValue>>;
+
 // Stores a value in the settings key as a user or another program might have.
 inline void Put(const char* name, DWORD type, const Bytes& bytes) {
     HKEY key;
@@ -36,6 +51,31 @@ inline void Put(const char* name, DWORD type, const Bytes& bytes) {
               ERROR_SUCCESS);
     RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
     RegCloseKey(key);
+}
+
+// A value in the settings key as the 8-bit or the wide reading reports it, its size asked first
+// as the program does; none when absent.
+enum class Reading { Ansi, Wide };
+inline std::optional<StoredValue> StoredAt(Reading reading, const char* name) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+    const std::wstring wideName(name, name + strlen(name));  // the program's names are ASCII
+    auto query = [&](DWORD* type, Bytes* data, DWORD* size) {
+        auto* out = data ? reinterpret_cast<BYTE*>(data->data()) : nullptr;
+        return reading == Reading::Wide ? RegQueryValueExW(key, wideName.c_str(), nullptr, type, out, size)
+                                        : RegQueryValueExA(key, name, nullptr, type, out, size);
+    };
+    DWORD type = 0, size = 0;
+    Bytes data;
+    LSTATUS status = query(&type, nullptr, &size);
+    if (status == ERROR_SUCCESS && size > 0) {
+        data.resize(size);
+        status = query(&type, &data, &size);
+        data.resize(size);
+    }
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS) return std::nullopt;
+    return StoredValue{type, data};
 }
 
 inline BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lp) {
@@ -101,6 +141,35 @@ inline std::wstring WindowText(HWND hwnd) {
     return buf;
 }
 
+// The message loop as the program runs it (ui::Application::Run), which ends by itself when the
+// main window closes; one still running after `seconds` fails the test and is ended.
+inline void RunLoopAtMost(int seconds) {
+    ui::Timer deadline;
+    deadline.OnTimer = [&] {
+        deadline.SetEnabled(false);
+        ADD_FAILURE() << "the message loop did not end within " << seconds << " s";
+        PostQuitMessage(0);
+    };
+    deadline.SetInterval(seconds * 1000);
+    deadline.SetEnabled(true);
+    ui::Application::Instance().Run();
+    deadline.SetEnabled(false);
+}
+
+// Handles messages until done() holds; after `seconds` without it the test fails and the wait
+// ends. True when done() came.
+inline bool PumpUntil(const std::function<bool()>& done, int seconds) {
+    ui::Timer deadline;
+    bool late = false;
+    deadline.OnTimer = [&] { late = true; };
+    deadline.SetInterval(seconds * 1000);
+    deadline.SetEnabled(true);
+    ui::Application::Instance().ProcessMessagesUntil([&] { return done() || late; });
+    deadline.SetEnabled(false);
+    EXPECT_FALSE(late) << "waited " << seconds << " s in vain";
+    return !late;
+}
+
 // Runs action (which enters a modal loop) while probe is called every few milliseconds from a
 // timer inside that loop; probe returns true once it has ended the modal state. Gives up,
 // closing whatever dialog is open, after about ten seconds. Returns whether probe ended it.
@@ -128,27 +197,57 @@ inline void WhileModal(const std::function<void()>& action, const std::function<
     EXPECT_TRUE(RunWhileModal(action, probe));
 }
 
-class ProgramTest : public ::testing::Test {
+// Collects what the error box would show instead of showing it; a message no test took is a
+// failure. Each test starts the program itself (Start); whatever is still running ends with it.
+class ErrorCaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousHook_ = ui::SetErrorHook([this](const std::wstring& text) { errors.push_back(text); });
         ClearSettings();
-        app::StartUp(GetModuleHandleW(nullptr));
-        MainForm->Show();
-        Pump();
     }
     void TearDown() override {
-        app::ShutDown();
-        Pump();
-        ClearSettings();
+        Exit();
         ui::SetErrorHook(std::move(previousHook_));
         for (const auto& e : errors) ADD_FAILURE() << "unexpected error box: " << testing::PrintToString(e);
+        ClearSettings();
+    }
+    virtual void Start(const wchar_t* commandLine = L"") { app::StartUp(GetModuleHandleW(nullptr), commandLine); }
+    void Exit() {
+        if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+        app::ShutDown();
+        Pump();
+    }
+    std::vector<std::wstring> TakeErrors() { return std::exchange(errors, {}); }
+
+    // Starts on a settings key that holds only `stored`; the start shows `error` ("" for none).
+    void StartOn(const StoredValues& stored, const wchar_t* error) {
+        ClearSettings();
+        for (const auto& [name, value] : stored) Put(name, value.type, value.bytes);
+        Start();
+        auto shown = TakeErrors();
+        if (*error) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0], error);
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
     }
 
     std::vector<std::wstring> errors;  // texts the error box would have shown
 
 private:
     ui::ErrorHook previousHook_;
+};
+
+// The program started and its main window shown before each test.
+class ProgramTest : public ErrorCaptureTest {
+protected:
+    void SetUp() override {
+        ErrorCaptureTest::SetUp();
+        Start();
+        MainForm->Show();
+        Pump();
+    }
 };
 
 }  // namespace testing_support

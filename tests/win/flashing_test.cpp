@@ -412,7 +412,7 @@ TEST_F(Flashing, TheHoldIsTheDurationBoxKeptWithinItsRange) {
     Click();
     for (const auto& [text, ms] : cases) {
         // Typed while the box has the focus, so the box has not brought it into range.
-        SetWindowTextW(MainForm->LongEdit.Handle(), text);
+        SetWindowTextW(MainForm->DurationEdit.Handle(), text);
         holds.clear();
         Tick();
         ASSERT_EQ(holds.size(), 1u);
@@ -650,18 +650,19 @@ DWORD WINAPI LookMidHold(void* shot) {
 
 TEST_F(Flashing, StopClickedDuringARealHoldComesAfterTheRestore) {
     TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    MainForm->LongEdit.SetValue(250);
+    MainForm->DurationEdit.SetValue(250);
     Click();
     MainForm->Flasher.Hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
     // The click waits in the queue while the hold blocks the thread; another thread looks at
     // the screen meanwhile.
     PostMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-    ScreenShot midHold;
-    HANDLE looker = CreateThread(nullptr, 0, &LookMidHold, &midHold, 0, nullptr);
+    // Outlives the test, so a look that comes late never writes into a test that has given up.
+    static ScreenShot midHold;
+    ui::UniqueKernelObject looker(CreateThread(nullptr, 0, &LookMidHold, &midHold, 0, nullptr));
     ASSERT_TRUE(looker);
     MainForm->MainTimerTimer();
-    WaitForSingleObject(looker, INFINITE);
-    CloseHandle(looker);
+    ASSERT_EQ(WaitForSingleObject(looker.Get(), 20000), WAIT_OBJECT_0) << "the look at the screen did not end";
+    looker.Reset();
     EXPECT_GT(CountPixels(midHold, AsShot(kRed)), 100) << "the frame was up during the hold";
     EXPECT_TRUE(MainForm->Flasher.Running());
     Pump();

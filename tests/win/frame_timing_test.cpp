@@ -150,7 +150,7 @@ protected:
 
 TEST_F(FrameTiming, OnAnOlderSystemTheResolutionIsRaisedFromStartToStopAndGivenBackOnEveryPath) {
     OlderSystem counts(false);
-    MainForm->LongEdit.SetValue(2);
+    MainForm->DurationEdit.SetValue(2);
     // Start, frames, Stop.
     MainForm->Flasher.Start();
     EXPECT_EQ(OlderSystem::raised, 1) << "raised while flashing";
@@ -188,7 +188,7 @@ TEST_F(FrameTiming, OnAnOlderSystemTheResolutionIsRaisedFromStartToStopAndGivenB
 
 TEST_F(FrameTiming, WithAHighResolutionTimerNothingIsRaised) {
     OlderSystem counts(true);
-    MainForm->LongEdit.SetValue(2);
+    MainForm->DurationEdit.SetValue(2);
     MainForm->Flasher.Start();
     MainForm->MainTimerTimer();
     MainForm->Flasher.Stop();
@@ -262,7 +262,7 @@ TEST_F(FrameTiming, OnAComposedDisplayAFrameIsPresentedForExactlyItsWholeRefresh
             for (int ms : {1, 5, 17, 40, 250}) {
                 SCOPED_TRACE(testing::Message() << ms << " ms at " << hz << " Hz, "
                                                 << (method == FrameMethod::Overlay ? "window" : "screen copy"));
-                MainForm->LongEdit.SetValue(ms);
+                MainForm->DurationEdit.SetValue(ms);
                 display.presents.clear();
                 MainForm->MainTimerTimer();
                 const int n = engine::RefreshCount(ms, 1000.0 / hz);
@@ -295,14 +295,14 @@ TEST_F(FrameTiming, OnAComposedDisplayAFrameIsPresentedForExactlyItsWholeRefresh
 
 TEST_F(FrameTiming, TheLogHasAHeaderAndALinePerFrameAppendedOverStarts) {
     MainForm->Flasher.SetTimingLog(log_);
-    MainForm->LongEdit.SetValue(3);
+    MainForm->DurationEdit.SetValue(3);
     UseMethod(FrameMethod::ScreenCopy);
     MainForm->Flasher.Start();
     MainForm->MainTimerTimer();
     MainForm->MainTimerTimer();
     MainForm->Flasher.Stop();
     UseMethod(FrameMethod::Overlay);
-    MainForm->LongEdit.SetValue(4);
+    MainForm->DurationEdit.SetValue(4);
     MainForm->Flasher.Start();
     MainForm->MainTimerTimer();
     MainForm->Flasher.Stop();
@@ -332,7 +332,7 @@ TEST_F(FrameTiming, TheLogHasAHeaderAndALinePerFrameAppendedOverStarts) {
 TEST_F(FrameTiming, ALogThatCannotBeOpenedIsReportedOnceAndFlashingGoesOn) {
     const std::wstring nowhere = log_ + L".missing\\frames.csv";
     MainForm->Flasher.SetTimingLog(nowhere);
-    MainForm->LongEdit.SetValue(2);
+    MainForm->DurationEdit.SetValue(2);
     std::vector<int> holds;
     MainForm->Flasher.Hold = [&](int ms) { holds.push_back(ms); };
     Click();
@@ -351,7 +351,7 @@ TEST_F(FrameTiming, ALogThatCannotBeOpenedIsReportedOnceAndFlashingGoesOn) {
 }
 
 TEST_F(FrameTiming, AfterEachTickTheTimerIsSetForTheNextSlotAndAQuietTickDrawsNothing) {
-    MainForm->LongEdit.SetValue(2);
+    MainForm->DurationEdit.SetValue(2);
     std::vector<int> holds;
     MainForm->Flasher.Hold = [&](int ms) { holds.push_back(ms); };
     MainForm->Flasher.Start();
@@ -370,14 +370,14 @@ TEST_F(FrameTiming, AfterEachTickTheTimerIsSetForTheNextSlotAndAQuietTickDrawsNo
 TEST_F(FrameTiming, TheOptionsWindowTellsWhatAFrameReallyLasts) {
     FakeCompositor display(60);
     MainForm->Flasher.Composition = &display;
-    MainForm->LongEdit.SetValue(40);
-    MainForm->LongEditChange();
+    MainForm->DurationEdit.SetValue(40);
+    MainForm->DurationEditChange();
     EXPECT_EQ(OptionsForm->FrameDurationLabel.Text(), L"При 60 Гц: 33 мс — 2 обновления экрана");
-    SetWindowTextW(MainForm->LongEdit.Handle(), L"250");  // as typed: the box's change event
+    SetWindowTextW(MainForm->DurationEdit.Handle(), L"250");  // as typed: the box's change event
     Pump();
     EXPECT_EQ(OptionsForm->FrameDurationLabel.Text(), L"При 60 Гц: 250 мс — 15 обновлений экрана");
     MainForm->Flasher.Composition = nullptr;
-    MainForm->LongEditChange();
+    MainForm->DurationEditChange();
     EXPECT_EQ(OptionsForm->FrameDurationLabel.Text(), L"Кадр на экране: 250 мс") << "Wine composes nothing";
 }
 

@@ -42,7 +42,7 @@ TEST_F(Framework, ClosingTheMainWindowEndsTheLoopAlsoWithHelpOpen) {
     MainForm->HelpBtnClick();
     ASSERT_TRUE(HelpForm->Visible());
     PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0);
-    ui::Application::Instance().Run();  // returns once the main window is closed
+    RunLoopAtMost(20);  // returns once the main window is closed
     EXPECT_TRUE(IsWindow(MainForm->Handle())) << "windows are destroyed after the loop, in order";
 }
 
@@ -189,7 +189,7 @@ TEST(Timer, FiresThroughTheMessageLoop) {
     t.OnTimer = [&] { ++ticks; };
     t.SetInterval(10);
     t.SetEnabled(true);
-    ui::Application::Instance().ProcessMessagesUntil([&] { return ticks >= 3; });
+    PumpUntil([&] { return ticks >= 3; }, 20);
     t.SetEnabled(false);
     EXPECT_EQ(ticks, 3);
 }

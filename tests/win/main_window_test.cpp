@@ -53,7 +53,7 @@ TEST_F(MainWindow, FirstStartShowsTheDefaults) {
     EXPECT_EQ(f.FrameTextEdit.Text(), L"Здесь должен быть ваш текст");
     EXPECT_EQ(f.PictPathEdit.Text(), L"Изображение не выбрано");
     EXPECT_EQ(f.IntervalEdit.Text(), L"1000");
-    EXPECT_EQ(f.LongEdit.Text(), L"40");
+    EXPECT_EQ(f.DurationEdit.Text(), L"40");
     EXPECT_EQ(f.MainTimer.Interval(), 1000u);
     EXPECT_FALSE(f.MainTimer.Enabled());
     EXPECT_EQ(f.StartBtn.Text(), L"Старт");
@@ -139,7 +139,7 @@ TEST_F(MainWindow, ControlsSitWhereTheLayoutSays) {
         }
     }
     // The spin boxes: edit and arrows together fill the designed rectangle.
-    for (auto [box, top] : {std::pair{&f.IntervalEdit, 175}, std::pair{&f.LongEdit, 210}}) {
+    for (auto [box, top] : {std::pair{&f.IntervalEdit, 175}, std::pair{&f.DurationEdit, 210}}) {
         RECT edit = ClientBoundsOf(box->Handle());
         RECT arrows = ClientBoundsOf(box->UpDownHandle());
         EXPECT_EQ(edit.left, 247);
@@ -166,7 +166,7 @@ TEST_F(MainWindow, KeyboardOrderSkipsSpeedButtonsAndLabels) {
     TMainForm& f = *MainForm;
     // Tab visits the checked radio button of the pair, then the rest in the designed order.
     const ui::Control* order[] = {&f.TextRB, &f.FrameTextEdit, &f.PictPathEdit, &f.StartBtn,
-                                  &f.IntervalEdit, &f.LongEdit, &f.AboutBtn, &f.HelpBtn, &f.TextRB};
+                                  &f.IntervalEdit, &f.DurationEdit, &f.AboutBtn, &f.HelpBtn, &f.TextRB};
     HWND at = order[0]->Handle();
     for (size_t i = 1; i < std::size(order); ++i) {
         at = GetNextDlgTabItem(f.Handle(), at, FALSE);
@@ -442,7 +442,7 @@ TEST_F(MainWindow, FocusComesBackAfterEachModalWindowAndEveryShowingFocusesACont
          PictSettingsForm->UsedFolderCheckBox.Handle()},
         {"about box", nullptr, nullptr, nullptr},
     };
-    ui::Control* mainControls[] = {&MainForm->FrameTextEdit, &MainForm->LongEdit};
+    ui::Control* mainControls[] = {&MainForm->FrameTextEdit, &MainForm->DurationEdit};
     for (const auto& c : cases) {
         for (int showing = 1; showing <= 2; ++showing) {
             SCOPED_TRACE(std::string(c.what) + ", showing " + std::to_string(showing));

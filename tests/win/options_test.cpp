@@ -4,7 +4,8 @@
 #include "ProgramFixture.h"
 #include "ScreenShot.h"
 
-#include "app/Tray.h"
+#include "app/AutoStartEntry.h"
+#include "app/Background.h"
 #include "dialogs/OptionRules.h"
 #include "dialogs/OptionsDlg.h"
 #include "engine/UserBusy.h"
@@ -18,19 +19,6 @@ namespace {
 using namespace testing_support;
 
 void PutInt(const char* name, std::int32_t v) { Put(name, REG_DWORD, Dword(v)); }
-
-// A stored value as (type, bytes); none when absent.
-std::optional<std::pair<DWORD, Bytes>> Stored(const char* name) {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
-    DWORD type = 0, size = 64;
-    Bytes data(64, '\0');
-    LSTATUS status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS) return std::nullopt;
-    data.resize(size);
-    return std::pair{type, data};
-}
 
 const char* const kOptionNames[] = {"FrameMethod", "AllMonitors", "TrayIcon", "HotKey",
                                     "RandomOrder", "QuietFullScreen", "AutoStart"};
@@ -66,35 +54,26 @@ HRESULT WINAPI FakeQueryState(QUERY_USER_NOTIFICATION_STATE* state) {
     return S_OK;
 }
 
-class Background : public ::testing::Test {
+class Background : public ErrorCaptureTest {
 protected:
     void SetUp() override {
-        previousHook_ = ui::SetErrorHook([this](const std::wstring& text) { errors.push_back(text); });
-        ClearSettings();
+        ErrorCaptureTest::SetUp();
         app::AutoStartEntry::Remove();
         NotifyLog().clear();
         app::TrayIcon::NotifyCall = &RecordingNotify;
     }
     void TearDown() override {
-        if (MainForm) Exit();
+        Exit();
         app::TrayIcon::NotifyCall = &Shell_NotifyIconW;
         engine::UserBusy::QueryStateCall = &SHQueryUserNotificationState;
-        ui::SetErrorHook(std::move(previousHook_));
-        for (const auto& e : errors) ADD_FAILURE() << "unexpected error box: " << testing::PrintToString(e);
-        ClearSettings();
+        ErrorCaptureTest::TearDown();
         app::AutoStartEntry::Remove();
     }
-    void Start(const wchar_t* commandLine = L"") {
-        app::StartUp(GetModuleHandleW(nullptr), commandLine);
+    void Start(const wchar_t* commandLine = L"") override {
+        ErrorCaptureTest::Start(commandLine);
         if (!MainForm->StartsInTray()) MainForm->Show();
         Pump();
     }
-    void Exit() {
-        if (MainForm->Flasher.Running()) MainForm->Flasher.Stop();
-        app::ShutDown();
-        Pump();
-    }
-    std::vector<std::wstring> TakeErrors() { return std::exchange(errors, {}); }
     app::Background& Part() { return *MainForm->BackgroundPart(); }
     // Ticks come from the test; the hold is counted instead of waited.
     void CountHolds() {
@@ -113,11 +92,7 @@ protected:
         Pump();
     }
 
-    std::vector<std::wstring> errors;
     int holds = 0;
-
-private:
-    ui::ErrorHook previousHook_;
 };
 
 // ---- the window ----
@@ -358,10 +333,10 @@ TEST_F(Background, AFirstExitWritesTheSevenDefaultsAsIntegers) {
     Start();
     Exit();
     for (const char* name : kOptionNames) {
-        auto v = Stored(name);
+        auto v = StoredAt(Reading::Ansi, name);
         ASSERT_TRUE(v) << name;
-        EXPECT_EQ(v->first, static_cast<DWORD>(REG_DWORD)) << name;
-        EXPECT_EQ(v->second, Dword(0)) << name;
+        EXPECT_EQ(v->type, static_cast<DWORD>(REG_DWORD)) << name;
+        EXPECT_EQ(v->bytes, Dword(0)) << name;
     }
 }
 
@@ -378,7 +353,7 @@ TEST_F(Background, ChosenValuesSurviveARestart) {
     const std::map<std::string, std::int32_t> expected = {
         {"FrameMethod", 1}, {"AllMonitors", 1}, {"TrayIcon", 1}, {"HotKey", kCtrlAltF11},
         {"RandomOrder", 1}, {"QuietFullScreen", 1}, {"AutoStart", 1}};
-    for (const auto& [name, value] : expected) EXPECT_EQ(Stored(name.c_str()), (std::pair{DWORD{REG_DWORD}, Dword(value)})) << name;
+    for (const auto& [name, value] : expected) EXPECT_EQ(StoredAt(Reading::Ansi, name.c_str()), (StoredValue{REG_DWORD, Dword(value)})) << name;
     Start();
     EXPECT_EQ(OptionsForm->FrameMethod(), 1);
     EXPECT_EQ(OptionsForm->AllMonitors(), 1);
@@ -411,7 +386,7 @@ void ExpectDefaultChoices(TOptionsForm& f) {
 
 struct LoadCase {
     const char* what;
-    std::vector<std::pair<const char*, std::pair<DWORD, Bytes>>> stored;
+    StoredValues stored;
     const wchar_t* error;  // "" for none
     std::function<void(TOptionsForm&)> check;
     std::map<std::string, std::int32_t> savedAtExit;
@@ -461,22 +436,13 @@ TEST_F(Background, HandWrittenValuesLoadAsTheOtherIntegersDo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ClearSettings();
-        for (const auto& [name, value] : c.stored) Put(name, value.first, value.second);
-        Start();
-        auto shown = TakeErrors();
-        if (*c.error) {
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0], c.error);
-        } else {
-            EXPECT_TRUE(shown.empty());
-        }
+        ASSERT_NO_FATAL_FAILURE(StartOn(c.stored, c.error));
         EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000") << "the other windows load as usual";
         c.check(*OptionsForm);
         Exit();
         TakeErrors();
         for (const auto& [name, value] : c.savedAtExit)
-            EXPECT_EQ(Stored(name.c_str()), (std::pair{DWORD{REG_DWORD}, Dword(value)})) << name;
+            EXPECT_EQ(StoredAt(Reading::Ansi, name.c_str()), (StoredValue{REG_DWORD, Dword(value)})) << name;
     }
 }
 
@@ -563,7 +529,7 @@ TEST_F(Background, TheTrayMenuStartsStopsShowsAndExitsAsTheCloseBoxDoes) {
     Start();
     CountHolds();
     auto items = [&] {
-        app::UniqueMenu menu = Part().TrayMenu();
+        ui::UniqueMenu menu = Part().TrayMenu();
         std::vector<std::wstring> texts;
         for (int i = 0; i < GetMenuItemCount(menu.Get()); ++i) {
             wchar_t text[32] = {};
@@ -611,8 +577,8 @@ TEST_F(Background, TheTrayMenuStartsStopsShowsAndExitsAsTheCloseBoxDoes) {
     Part().TrayCommand(app::Background::kMenuExit);
     ui::Application::Instance().Run(false);  // returns once the quit request comes through
     Exit();
-    EXPECT_TRUE(Stored("Text").has_value());
-    EXPECT_EQ(Stored("TrayIcon"), (std::pair{DWORD{REG_DWORD}, Dword(1)}));
+    EXPECT_TRUE(StoredAt(Reading::Ansi, "Text").has_value());
+    EXPECT_EQ(StoredAt(Reading::Ansi, "TrayIcon"), (StoredValue{REG_DWORD, Dword(1)}));
     EXPECT_EQ(NotifyLog().back().message, static_cast<DWORD>(NIM_DELETE));
 }
 
@@ -658,7 +624,7 @@ TEST_F(Background, ATakenHotkeyIsReportedAndTheOptionStaysOff) {
     EXPECT_EQ(OptionsForm->HotKey(), 0) << "the box shows no hotkey";
     EXPECT_EQ(Part().HotKey().Value(), 0);
     Exit();
-    EXPECT_EQ(Stored("HotKey"), (std::pair{DWORD{REG_DWORD}, Dword(0)}));
+    EXPECT_EQ(StoredAt(Reading::Ansi, "HotKey"), (StoredValue{REG_DWORD, Dword(0)}));
 
     // Stored from an earlier run.
     PutInt("HotKey", kCtrlAltF11);

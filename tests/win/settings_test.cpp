@@ -10,8 +10,10 @@
 #include "dialogs/SelectFolder.h"
 #include "dialogs/TextPositionDlg.h"
 #include "dialogs/TextSettingsDlg.h"
+#include "settings/Registry.h"
 #include "settings/SettingsStore.h"
 #include "ui/AnsiText.h"
+#include "ui/Screen.h"
 
 #include <map>
 #include <optional>
@@ -20,14 +22,7 @@ namespace {
 
 using namespace testing_support;
 
-struct Stored {
-    DWORD type;
-    Bytes bytes;
-    bool operator==(const Stored&) const = default;
-};
-void PrintTo(const Stored& v, std::ostream* os) {
-    *os << "type " << v.type << ", bytes " << testing::PrintToString(v.bytes);
-}
+using Stored = StoredValue;
 
 bool KeyExists() {
     HKEY key;
@@ -59,32 +54,18 @@ std::vector<std::string>& WrittenOrder() {
     return order;
 }
 
-class Settings : public ::testing::Test {
+class Settings : public ErrorCaptureTest {
 protected:
-    void SetUp() override {
-        previousHook_ = ui::SetErrorHook([this](const std::wstring& text) { errors.push_back(text); });
-        ClearSettings();
-    }
     void TearDown() override {
-        if (MainForm) app::ShutDown();
-        ui::SetErrorHook(std::move(previousHook_));
+        ErrorCaptureTest::TearDown();
         settings::TRegistry::SetValueCall = &settings::TRegistry::SystemSetValue;
         settings::TRegistry::OpenKeyCall = &settings::TRegistry::SystemOpenKey;
-        for (const auto& e : errors) ADD_FAILURE() << "unexpected error box: " << testing::PrintToString(e);
-        EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
-        ClearSettings();
-    }
-    void Start() {
-        app::StartUp(GetModuleHandleW(nullptr));
         EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
     }
-    void Exit() { app::ShutDown(); }
-    std::vector<std::wstring> TakeErrors() { return std::exchange(errors, {}); }
-
-    std::vector<std::wstring> errors;
-
-private:
-    ui::ErrorHook previousHook_;
+    void Start(const wchar_t* commandLine = L"") override {
+        ErrorCaptureTest::Start(commandLine);
+        EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
+    }
 };
 
 // The values a first start writes at exit, as the registry holds them.
@@ -115,8 +96,8 @@ TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) 
     EXPECT_FALSE(KeyExists()) << "loading must create nothing";
     EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"Здесь должен быть ваш текст");
     EXPECT_EQ(MainForm->MainTimer.Interval(), 1000u);
-    settings::TRegistry::SetValueCall = [](HKEY k, LPCSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
-        WrittenOrder().push_back(name);
+    settings::TRegistry::SetValueCall = [](HKEY k, LPCWSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
+        WrittenOrder().push_back(ui::ToAnsi(name));
         return settings::TRegistry::SystemSetValue(k, name, t, d, n);
     };
     WrittenOrder().clear();
@@ -155,7 +136,7 @@ TEST_F(Settings, AnEmptyKeyLoadsDefaultsAndIsFilledAtExit) {
 
 struct LoadCase {
     const char* what;
-    std::vector<std::pair<const char*, Stored>> stored;
+    StoredValues stored;
     const wchar_t* error;  // "" for none
     std::function<void()> check;
 };
@@ -172,9 +153,9 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
              EXPECT_EQ(MainForm->IntervalEdit.Text(), L"9999");
              EXPECT_EQ(MainForm->MainTimer.Interval(), 9999u);
          }},
-        {"duration 0", {{"Long", {REG_DWORD, Dword(0)}}}, L"", [] { EXPECT_EQ(MainForm->LongEdit.Text(), L"1"); }},
+        {"duration 0", {{"Long", {REG_DWORD, Dword(0)}}}, L"", [] { EXPECT_EQ(MainForm->DurationEdit.Text(), L"1"); }},
         {"duration 1000", {{"Long", {REG_DWORD, Dword(1000)}}}, L"",
-         [] { EXPECT_EQ(MainForm->LongEdit.Text(), L"250"); }},
+         [] { EXPECT_EQ(MainForm->DurationEdit.Text(), L"250"); }},
         {"picture mode", {{"ConnectType", {REG_DWORD, Dword(0)}}}, L"",
          [] {
              EXPECT_FALSE(MainForm->TextRB.Checked());
@@ -233,7 +214,7 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
              EXPECT_FALSE(TextSettingsForm->IsBackGroundCheck.Checked());
              EXPECT_EQ(TextSettingsForm->ColorShape.BrushColor(), 0x00FFFFFFu);
              EXPECT_FALSE(TextSettingsForm->TextFileCheck.Checked());
-             EXPECT_EQ(MainForm->LongEdit.Text(), L"40");
+             EXPECT_EQ(MainForm->DurationEdit.Text(), L"40");
          }},
         {"centre cell", {{"PictPos", {REG_DWORD, Dword(5)}}}, L"",
          [] { EXPECT_EQ(PictPositionForm->MarkedCell(), 5); }},
@@ -271,7 +252,7 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
              EXPECT_TRUE(MainForm->PictRB.Checked());
              EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"abc");
              EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000");
-             EXPECT_EQ(MainForm->LongEdit.Text(), L"40");
+             EXPECT_EQ(MainForm->DurationEdit.Text(), L"40");
              EXPECT_EQ(MainForm->FontDialog.Font.name, L"Arial");
              EXPECT_EQ(MainForm->FontDialog.Font.height, -43);
          }},
@@ -280,7 +261,7 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
          L"Failed to get data for 'Interval'",
          [] {
              EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"abc");
-             EXPECT_EQ(MainForm->LongEdit.Text(), L"40");
+             EXPECT_EQ(MainForm->DurationEdit.Text(), L"40");
          }},
         {"style of two bytes", {{"FontStyle", {REG_BINARY, Bytes(2, '\x01')}}}, L"Invalid data type for 'FontStyle'",
          [] { EXPECT_EQ(MainForm->FontDialog.Font.style, 0); }},
@@ -291,16 +272,7 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ClearSettings();
-        for (const auto& [name, value] : c.stored) Put(name, value.type, value.bytes);
-        Start();
-        auto shown = TakeErrors();
-        if (*c.error) {
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0], c.error);
-        } else {
-            EXPECT_TRUE(shown.empty());
-        }
+        ASSERT_NO_FATAL_FAILURE(StartOn(c.stored, c.error));
         c.check();
         Exit();
         TakeErrors();
@@ -392,7 +364,7 @@ TEST_F(Settings, AValueTheDamagedLoadLeftAtItsDefaultIsWrittenOnceTheUserChanges
         Stored written;
     };
     const Case cases[] = {
-        {"Interval", [] { MainForm->LongEdit.SetValue(99); }, "Long", {REG_DWORD, Dword(99)}},
+        {"Interval", [] { MainForm->DurationEdit.SetValue(99); }, "Long", {REG_DWORD, Dword(99)}},
         {"ConnectType", [] { MainForm->FontDialog.Font.name = L"Tahoma"; }, "FontName", {REG_SZ, Sz("Tahoma")}},
         {"TextBackColor", [] { TextSettingsForm->TextFileEdit.SetText(L"F:\\new.txt"); }, "TextFileName",
          {REG_SZ, Sz("F:\\new.txt")}},
@@ -465,6 +437,112 @@ TEST_F(Settings, TextsOutsideTheCodePageComeBackExactly) {
     EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), L"");
 }
 
+// A value's bytes as a Unicode writer gives them: UTF-16 code units, the terminating zero
+// included where the text says so.
+Bytes Wide(std::wstring_view text) {
+    return Bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+
+void PutWide(const char* name, DWORD type, const Bytes& bytes) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, ui::FromAnsi(name).c_str(), 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                   static_cast<DWORD>(bytes.size()));
+    RegCloseKey(key);
+}
+
+
+TEST_F(Settings, TextsComeBackExactlyWhoeverWroteThemAndNoCompanionOutlivesASave) {
+    const std::wstring omega = L"Ωμέγα ok";
+    struct Writer {
+        const char* what;
+        std::function<void(const char* name)> write;
+        std::wstring read;  // what the window shows, and what the exit keeps
+    };
+    const Writer writers[] = {
+        {"a Unicode writer", [&](const char* name) { PutWide(name, REG_SZ, Wide(omega) + Wide({L"", 1})); }, omega},
+        {"a Unicode writer, expandable and without its zero",
+         [](const char* name) { PutWide(name, REG_EXPAND_SZ, Wide(L"%x% ☃")); }, L"%x% ☃"},
+        {"an ANSI writer", [](const char* name) { Put(name, REG_SZ, Sz("\xCF\xF0\xE8\xE2\xE5\xF2")); }, L"Привет"},
+        {"the previous version, with its companion",
+         [&](const char* name) {
+             Put(name, REG_SZ, Sz("????? ok"));
+             PutWide((std::string(name) + ".UTF16").c_str(), REG_BINARY, Wide(omega));
+         },
+         omega},
+        {"a companion that no longer matches the text",
+         [&](const char* name) {
+             Put(name, REG_SZ, Sz("????? changed"));
+             PutWide((std::string(name) + ".UTF16").c_str(), REG_BINARY, Wide(omega));
+         },
+         L"????? changed"},
+        {"a Unicode writer after the previous version: the text, not the companion",
+         [&](const char* name) {
+             PutWide(name, REG_SZ, Wide(L"Ψμέγα ok") + Wide({L"", 1}));
+             PutWide((std::string(name) + ".UTF16").c_str(), REG_BINARY, Wide(omega));
+         },
+         L"Ψμέγα ok"},
+    };
+    const std::pair<const char*, std::function<std::wstring()>> values[] = {
+        {"Text", [] { return MainForm->FrameTextEdit.Text(); }},
+        {"TextFileName", [] { return TextSettingsForm->TextFileEdit.Text(); }},
+    };
+    for (const Writer& w : writers) {
+        for (const auto& [name, shown] : values) {
+            SCOPED_TRACE(std::string(w.what) + ", " + name);
+            ClearSettings();
+            w.write(name);
+            Start();
+            EXPECT_TRUE(TakeErrors().empty());
+            EXPECT_EQ(shown(), w.read);
+            Exit();
+            EXPECT_EQ(StoredAt(Reading::Wide, name), (Stored{REG_SZ, Wide(w.read) + Wide({L"", 1})})) << "kept exactly";
+            EXPECT_EQ(AllValues()[name], (Stored{REG_SZ, Sz(ui::ToAnsi(w.read))})) << "the ANSI form for ANSI readers";
+            EXPECT_FALSE(StoredAt(Reading::Wide, (std::string(name) + ".UTF16").c_str())) << "no companion after a save";
+            Start();
+            EXPECT_EQ(shown(), w.read) << "the next start";
+            Exit();
+        }
+    }
+}
+
+TEST_F(Settings, KindsAndLengthsAreTheAnsiReadingsWhateverTheWideBytes) {
+    // The rules read a value as the 8-bit functions report it; the program computes that form
+    // from what the wide functions give, and it must be the system's own.
+    const std::pair<DWORD, Bytes> kept[] = {
+        {REG_SZ, Wide(L"Ωμέγα ok") + Wide({L"", 1})},
+        {REG_SZ, Wide(L"12") + Wide({L"", 1})},
+        {REG_SZ, Wide(L"1000") + Wide({L"", 1})},
+        {REG_SZ, Wide(L"без нуля")},
+        {REG_SZ, Wide(L"ab") + "c"},  // an odd last byte
+        {REG_SZ, Wide(L"ab")},
+        {REG_SZ, Wide(L"abc")},
+        {REG_SZ, Wide(L"Ω")},
+        {REG_SZ, Wide(L"a") + "c"},
+        {REG_SZ, Wide(L"abcd") + "c"},
+        {REG_SZ, Wide(L"ab\0") + "c"},
+        {REG_EXPAND_SZ, Wide(L"ab")},
+        {REG_MULTI_SZ, Wide(L"ab")},
+        {REG_SZ, Wide({L"a\0b\0", 4})},
+        {REG_SZ, ""},
+        {REG_EXPAND_SZ, Wide(L"%x%\\日本") + Wide({L"", 1})},
+        {REG_MULTI_SZ, Wide({L"ab\0Ω\0\0", 6})},
+        {REG_BINARY, "\x01\x02\x03"},
+        {REG_DWORD, Dword(-2)},
+        {REG_NONE, "xy"},
+    };
+    for (const auto& [type, bytes] : kept) {
+        SCOPED_TRACE(testing::PrintToString(Stored{type, bytes}));
+        ClearSettings();
+        PutWide("Value", type, bytes);
+        const Stored ansi = StoredAt(Reading::Ansi, "Value").value_or(Stored{});
+        EXPECT_EQ(ansi.type, type);
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        EXPECT_EQ(settings::AnsiReading(type, {data, bytes.size()}, settings::SystemCodePage()), ansi.bytes);
+    }
+}
+
 TEST_F(Settings, AKeyThatCannotBeOpenedLoadsDefaultsAndTakesNothing) {
     PutAll(kUserChoices);
     auto before = AllValues();
@@ -501,7 +579,7 @@ TEST_F(Settings, ChoicesSurviveARestart) {
     MainForm->FrameTextEdit.SetText(L"Съешь ещё этих мягких булок");
     MainForm->PictPathEdit.SetText(L"C:\\Картинки\\кот.jpg");
     MainForm->IntervalEdit.SetValue(2500);
-    MainForm->LongEdit.SetValue(17);
+    MainForm->DurationEdit.SetValue(17);
     MainForm->FontDialog.Font = ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset};
     TextPositionForm->GAlignCB.SetItemIndex(2);
     TextPositionForm->VAlignCB.SetItemIndex(0);
@@ -522,7 +600,7 @@ TEST_F(Settings, ChoicesSurviveARestart) {
     EXPECT_EQ(MainForm->PictPathEdit.Text(), L"C:\\Картинки\\кот.jpg");
     EXPECT_EQ(MainForm->IntervalEdit.Text(), L"2500");
     EXPECT_EQ(MainForm->MainTimer.Interval(), 2500u);
-    EXPECT_EQ(MainForm->LongEdit.Text(), L"17");
+    EXPECT_EQ(MainForm->DurationEdit.Text(), L"17");
     EXPECT_EQ(MainForm->FontDialog.Font, (ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset}));
     EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), 2);
     EXPECT_EQ(TextPositionForm->VAlignCB.ItemIndex(), 0);
@@ -541,7 +619,7 @@ TEST_F(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
     for (int points : {8, 9, 11, 12, 32, 72}) {
         ClearSettings();
         Start();
-        MainForm->FontDialog.Font.height = settings::HeightFromPointSize(points, settings::ScreenPixelsPerInch());
+        MainForm->FontDialog.Font.height = settings::HeightFromPointSize(points, ui::ScreenPixelsPerInch());
         int height = MainForm->FontDialog.Font.height;
         Exit();
         EXPECT_EQ(AllValues()["FontSize"], (Stored{REG_DWORD, Dword(points)}));
@@ -552,7 +630,7 @@ TEST_F(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
     // A box being typed into saves what it reads: the number unclamped, the minimum for no number.
     Start();
     MainForm->IntervalEdit.SetText(L"12000");
-    MainForm->LongEdit.SetText(L"");
+    MainForm->DurationEdit.SetText(L"");
     Exit();
     EXPECT_EQ(AllValues()["Interval"], (Stored{REG_DWORD, Dword(12000)}));
     EXPECT_EQ(AllValues()["Long"], (Stored{REG_DWORD, Dword(1)}));
@@ -560,8 +638,8 @@ TEST_F(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
 
 TEST_F(Settings, AValueThatCannotBeWrittenStopsThatWindowsSave) {
     Start();
-    settings::TRegistry::SetValueCall = [](HKEY k, LPCSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
-        if (std::string(name) == "Long") return ERROR_ACCESS_DENIED;
+    settings::TRegistry::SetValueCall = [](HKEY k, LPCWSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
+        if (std::wstring(name) == L"Long") return ERROR_ACCESS_DENIED;
         return settings::TRegistry::SystemSetValue(k, name, t, d, n);
     };
     Exit();
@@ -583,7 +661,7 @@ TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
     MainForm->FrameTextEdit.SetText(L"до выхода из системы");
     static int writes;
     writes = 0;
-    settings::TRegistry::SetValueCall = [](HKEY k, LPCSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
+    settings::TRegistry::SetValueCall = [](HKEY k, LPCWSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
         ++writes;
         return settings::TRegistry::SystemSetValue(k, name, t, d, n);
     };
@@ -597,7 +675,7 @@ TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
     EXPECT_EQ(AllValues()["Text"], (Stored{REG_SZ, Sz(ui::ToAnsi(L"до выхода из системы"))}));
     int afterSession = writes;
     EXPECT_GE(afterSession, static_cast<int>(kMainDefaults.size()));
-    ui::Application::Instance().Run();  // the loop ends by itself
+    RunLoopAtMost(20);  // the loop ends by itself
     Exit();
     EXPECT_EQ(writes, afterSession) << "nothing is saved a second time";
 }

@@ -4,7 +4,7 @@
 #include "ProgramFixture.h"
 
 #include "app/SingleInstance.h"
-#include "app/Tray.h"
+#include "app/Background.h"
 #include "dialogs/OptionRules.h"
 #include "dialogs/OptionsDlg.h"
 
@@ -97,24 +97,17 @@ BOOL WINAPI CountingNotify(DWORD message, PNOTIFYICONDATAW data) {
 
 constexpr int kCtrlShiftF9 = (dialogs::kHotKeyControl | dialogs::kHotKeyShift) << 8 | VK_F9;
 
-class SecondStart : public ::testing::Test {
+class SecondStart : public ErrorCaptureTest {
 protected:
     void SetUp() override {
-        previousHook_ = ui::SetErrorHook([this](const std::wstring& text) { errors.push_back(text); });
-        ClearSettings();
+        ErrorCaptureTest::SetUp();
         NotifyCalls().clear();
         app::TrayIcon::NotifyCall = &CountingNotify;
     }
     void TearDown() override {
-        if (MainForm) {
-            if (MainForm->Flasher.Running()) MainForm->Flasher.Stop();
-            app::ShutDown();
-            Pump();
-        }
+        Exit();
         app::TrayIcon::NotifyCall = &Shell_NotifyIconW;
-        ui::SetErrorHook(std::move(previousHook_));
-        for (const auto& e : errors) ADD_FAILURE() << "unexpected error box: " << testing::PrintToString(e);
-        ClearSettings();
+        ErrorCaptureTest::TearDown();
     }
     // The first copy, as the program's entry point starts it, with the hotkey and the tray icon on.
     void StartFirst(const wchar_t* commandLine) {
@@ -136,10 +129,6 @@ protected:
         Pump();
         return handedOver;
     }
-    std::vector<std::wstring> errors;
-
-private:
-    ui::ErrorHook previousHook_;
 };
 
 TEST_F(SecondStart, TheRunningCopyShowsItsWindowAndActsOnStartAndNothingIsDoubled) {

@@ -67,7 +67,7 @@ TEST_F(IntervalBox, TypingArrowsAndLeavingDriveTheTimer) {
         Perform(box, c.actions);
         EXPECT_EQ(box.Text(), c.typedText);
         EXPECT_EQ(MainForm->MainTimer.Interval(), c.typedInterval);
-        MainForm->LongEdit.SetFocus();  // leave the box
+        MainForm->DurationEdit.SetFocus();  // leave the box
         Pump();
         EXPECT_EQ(box.Text(), c.leftText);
         EXPECT_EQ(MainForm->MainTimer.Interval(), c.leftInterval);
@@ -82,7 +82,7 @@ TEST_F(IntervalBox, ChangeEventFiresOnEveryChangeOfTheText) {
     EXPECT_EQ(changes, 1);
     Perform(box, L"5");  // typing over the selection
     EXPECT_EQ(changes, 2);
-    MainForm->LongEdit.SetFocus();  // the clamp on leaving
+    MainForm->DurationEdit.SetFocus();  // the clamp on leaving
     Pump();
     EXPECT_EQ(changes, 3);
     Perform(box, L"U");  // arrows
@@ -97,18 +97,18 @@ TEST_F(IntervalBox, ValuesFromCodeAreClampedReadingIsNot) {
         const wchar_t* text;
     } cases[] = {
         {&MainForm->IntervalEdit, 100, L"300"},  {&MainForm->IntervalEdit, 20000, L"9999"},
-        {&MainForm->LongEdit, 0, L"1"},          {&MainForm->LongEdit, 1000, L"250"},
-        {&MainForm->LongEdit, -5, L"1"},         {&MainForm->LongEdit, 5000, L"250"},
+        {&MainForm->DurationEdit, 0, L"1"},          {&MainForm->DurationEdit, 1000, L"250"},
+        {&MainForm->DurationEdit, -5, L"1"},         {&MainForm->DurationEdit, 5000, L"250"},
     };
     for (const auto& c : cases) {
         c.box->SetValue(c.set);
         EXPECT_EQ(c.box->Text(), c.text);
     }
     // The duration box has no handler: typing leaves its unclamped value readable.
-    Perform(MainForm->LongEdit, L"5000");
-    EXPECT_EQ(MainForm->LongEdit.Value(), 5000);
-    Perform(MainForm->LongEdit, L"\b");
-    EXPECT_EQ(MainForm->LongEdit.Value(), 1);
+    Perform(MainForm->DurationEdit, L"5000");
+    EXPECT_EQ(MainForm->DurationEdit.Value(), 5000);
+    Perform(MainForm->DurationEdit, L"\b");
+    EXPECT_EQ(MainForm->DurationEdit.Value(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+// The program's life in the background: the tray icon, the global hotkey for Старт/Стоп, the
+// start with Windows, and the command line's switches, kept in step with the options window.
+// The main window owns one Background, made once every window exists, and passes its messages
+// through it.
+#pragma once
+#include "../ui/Handles.h"
+#include "../ui/Win.h"
+#include "BackgroundRules.h"
+#include "GlobalHotKey.h"
+#include "TrayIcon.h"
+
+class TMainForm;
+
+namespace app {
+
+class Background {
+public:
+    static constexpr UINT kTrayMessage = WM_APP + 1;  // the icon's mouse events
+    static constexpr UINT kStartMessage = WM_APP + 2; // "/start": flashing on once the loop runs
+    // The tray menu's commands.
+    enum : UINT { kMenuStartStop = 1, kMenuShow, kMenuExit };
+
+    explicit Background(TMainForm& main);
+
+    // Once at start-up: the options take effect and the switches are read. True when the
+    // program starts in the notification area, the main window hidden.
+    bool Begin(const CommandLine& switches);
+    // The options window's choices take effect: tray icon, hotkey, start with Windows. Each is
+    // tried; each failure is shown.
+    void Apply();
+    // Flashing was switched on or off: the icon and its tooltip follow.
+    void FlashingChanged();
+    // The program was started again, with these switches: the window comes to the front (out of
+    // the notification area too), unless "/tray" asks for the icon and it shows, and "/start"
+    // switches flashing on.
+    void StartedAgain(const CommandLine& switches);
+
+    // A message for the main window; true when it was handled here, with its result.
+    bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+
+    // The tray menu as it stands now, and what each of its commands does.
+    ui::UniqueMenu TrayMenu() const;
+    void TrayCommand(UINT command);
+    void RestoreWindow();
+
+    const TrayIcon& Icon() const { return icon_; }
+    const GlobalHotKey& HotKey() const { return hotKey_; }
+
+private:
+    void ApplyTrayIcon();
+    void ApplyHotKey();
+    void ApplyAutoStart();
+    void ShowTrayMenu();
+
+    TMainForm& main_;
+    UINT taskbarCreated_;
+    UINT instanceMessage_;  // a second start looking for this copy
+    TrayIcon icon_;
+    GlobalHotKey hotKey_;
+};
+
+}  // namespace app

@@ -1,0 +1,68 @@
+#include "TrayIcon.h"
+
+#include "../resources/resource.h"
+#include "../ui/Application.h"
+
+namespace app {
+
+namespace {
+ui::UniqueIcon LoadSmallIcon(int resource) {
+    return ui::UniqueIcon(static_cast<HICON>(LoadImageW(ui::Application::Instance().InstanceHandle(),
+                                                        MAKEINTRESOURCEW(resource), IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), 0)));
+}
+}  // namespace
+
+TrayIcon::NotifyFn TrayIcon::NotifyCall = &Shell_NotifyIconW;
+
+TrayIcon::TrayIcon(HWND window, UINT callbackMessage)
+    : window_(window),
+      message_(callbackMessage),
+      idle_(LoadSmallIcon(IDI_APP)),
+      flashing_(LoadSmallIcon(IDI_APP_FLASHING)) {}
+
+TrayIcon::~TrayIcon() { Remove(); }
+
+std::wstring TrayIcon::TipText(bool flashing) {
+    return flashing ? L"Vistrel — кадры показываются" : L"Vistrel — показ кадров остановлен";
+}
+
+NOTIFYICONDATAW TrayIcon::Data(bool flashing) const {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = window_;
+    data.uID = kId;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = message_;
+    data.hIcon = flashing ? flashing_.Get() : idle_.Get();
+    std::wstring tip = TipText(flashing);
+    tip.copy(data.szTip, std::size(data.szTip) - 1);
+    return data;
+}
+
+bool TrayIcon::Add(bool flashing) {
+    NOTIFYICONDATAW data = Data(flashing);
+    // After the shell restarts the old icon is gone, but a shell that kept it answers "exists".
+    if (shown_) NotifyCall(NIM_DELETE, &data);
+    shown_ = NotifyCall(NIM_ADD, &data) != FALSE;
+    return shown_;
+}
+
+bool TrayIcon::Update(bool flashing) {
+    if (!shown_) return false;
+    NOTIFYICONDATAW data = Data(flashing);
+    return NotifyCall(NIM_MODIFY, &data) != FALSE;
+}
+
+bool TrayIcon::Remove() {
+    if (!shown_) return false;
+    shown_ = false;
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = window_;
+    data.uID = kId;
+    return NotifyCall(NIM_DELETE, &data) != FALSE;
+}
+
+}  // namespace app
