@@ -48,13 +48,13 @@ TMainForm::~TMainForm() = default;
 void TMainForm::BuildControls() {
     // Creation order is the keyboard order; frames come last so they lie beneath.
     TextRB.Create(Within(kContentGroup, {10, 20, 113, 17}), L"Текст", UiFont(13, clBlack, fsBold),
-                  true, true);
+                  {.checked = true, .startsGroup = true});
     PictRB.Create(Within(kContentGroup, {10, 85, 125, 17}), L"Изображение",
-                  UiFont(13, clBlack, fsBold), false, false);
+                  UiFont(13, clBlack, fsBold), {});
     FrameTextEdit.Create(Within(kContentGroup, {15, 45, 300, 24}), L"Здесь должен быть ваш текст",
                          UiFont(13));
     PictPathEdit.Create(Within(kContentGroup, {15, 110, 300, 24}), L"Изображение не выбрано",
-                        UiFont(13), true);
+                        UiFont(13), {.readOnly = true});
     StartBtn.Create({10, 253, 80, 35}, L"Старт", UiFont(16, clBlack, fsBold));
     IntervalEdit.Create(Within(kTimingGroup, {237, 20, 55, 26}), UiFont(13), 300, 9999, 1000);
     LongEdit.Create(Within(kTimingGroup, {237, 55, 55, 26}), UiFont(13), 1, 250, 40);

@@ -38,24 +38,23 @@ void TOptionsForm::BuildControls() {
     // it) nor a capital; the label's goes to the hotkey box made right after it. OK and Cancel
     // are Enter and Esc.
     const ui::FontDesc font = UiFont(13);
-    ScreenCopyRB.Create(Within(kFramesGroupBox, {10, 22, 185, 17}), L"На самом &экране", font, true, true);
-    OverlayRB.Create(Within(kFramesGroupBox, {200, 22, 195, 17}), L"В &окне поверх экрана", font, false, false);
-    PrimaryMonitorRB.Create(Within(kFramesGroupBox, {10, 46, 185, 17}), L"На основном &мониторе", font, true,
-                            true);
-    AllMonitorsRB.Create(Within(kFramesGroupBox, {200, 46, 195, 17}), L"На &всех мониторах", font, false, false);
+    ScreenCopyRB.Create(Within(kFramesGroupBox, {10, 22, 185, 17}), L"На самом &экране", font,
+                        {.checked = true, .startsGroup = true});
+    OverlayRB.Create(Within(kFramesGroupBox, {200, 22, 195, 17}), L"В &окне поверх экрана", font, {});
+    PrimaryMonitorRB.Create(Within(kFramesGroupBox, {10, 46, 185, 17}), L"На основном &мониторе", font,
+                            {.checked = true, .startsGroup = true});
+    AllMonitorsRB.Create(Within(kFramesGroupBox, {200, 46, 195, 17}), L"На &всех мониторах", font, {});
     // The long caption wraps onto a second line.
     QuietFullScreenCheck.Create(Within(kFramesGroupBox, {10, 72, 385, 44}),
                                 L"Не показывать &кадры, пока открыта полноэкранная программа или презентация",
-                                font, false, true);
-    RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 385, 17}), L"В &случайном порядке", font, false);
-    TrayIconCheck.Create(Within(kBackgroundGroupBox, {10, 22, 385, 17}), L"Значок в области &уведомлений", font,
-                         false);
-    AutoStartCheck.Create(Within(kBackgroundGroupBox, {10, 46, 385, 17}), L"За&пускать вместе с Windows", font,
-                          false);
+                                font, {.multiLine = true});
+    RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 385, 17}), L"В &случайном порядке", font, {});
+    TrayIconCheck.Create(Within(kBackgroundGroupBox, {10, 22, 385, 17}), L"Значок в области &уведомлений", font, {});
+    AutoStartCheck.Create(Within(kBackgroundGroupBox, {10, 46, 385, 17}), L"За&пускать вместе с Windows", font, {});
     HotKeyLabel.Create(Within(kBackgroundGroupBox, {10, 74, 210, 16}), L"Старт/Стоп из &любой программы:", font,
-                       true);
+                       {.accessKey = true});
     HotKeyEdit.Create(Within(kBackgroundGroupBox, {225, 70, 170, 22}), font);
-    OkButton.Create({244, 295, 80, 26}, L"ОК", font, true);  // Enter confirms
+    OkButton.Create({244, 295, 80, 26}, L"ОК", font, {.isDefault = true});  // Enter confirms
     CancelButton.Create({332, 295, 80, 26}, L"Отмена", font);
     FramesGroupBox.Create(kFramesGroupBox, L"Показ кадров", UiFont(13, ui::clBlue, ui::fsBold));
     OrderGroupBox.Create(kOrderGroupBox, L"Строки из файла и изображения из папки", UiFont(13, ui::clBlue, ui::fsBold));

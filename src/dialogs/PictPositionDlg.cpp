@@ -39,9 +39,9 @@ engine::FlatCells TPictPositionForm::FlatCells() const {
 
 void TPictPositionForm::BuildControls() {
     // The radio buttons are the only keyboard stops; the cell buttons take no focus.
-    OwnSizeRB.Create(Within(kSizeGroup, {10, 30, 89, 17}), L"Исходный", UiFont(13), false, true);
+    OwnSizeRB.Create(Within(kSizeGroup, {10, 30, 89, 17}), L"Исходный", UiFont(13), {.startsGroup = true});
     FitToScreenRB.Create(Within(kSizeGroup, {10, 70, 151, 17}), L"По размеру экрана", UiFont(13),
-                        true, false);
+                         {.checked = true});
     auto cells = Cells();
     for (int i = 0; i < 9; ++i) {
         ui::SpeedButton& b = *cells[i];

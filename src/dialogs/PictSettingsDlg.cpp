@@ -15,8 +15,8 @@ TPictSettingsForm::TPictSettingsForm()
 
 void TPictSettingsForm::BuildControls() {
     // Keyboard order: the folder field, then the check box; the picture button takes no focus.
-    PictFolderEdit.Create({10, 30, 250, 21}, L"", ui::UiFont(11), true);
-    UsedFolderCheckBox.Create({10, 5, 257, 17}, L"Загружать изображения из папки", ui::UiFont(13), false);
+    PictFolderEdit.Create({10, 30, 250, 21}, L"", ui::UiFont(11), {.readOnly = true});
+    UsedFolderCheckBox.Create({10, 5, 257, 17}, L"Загружать изображения из папки", ui::UiFont(13), {});
     SelectFolderButton.Create({265, 30, 23, 22}, IDB_GLYPH_OPEN);
     SelectFolderButton.OnClick = [this] { SelectFolderButtonClick(); };
 }

@@ -22,12 +22,11 @@ void TTextSettingsForm::BuildControls() {
     using ui::Within;
     // Creation order is the keyboard order; the frames come last so they lie beneath.
     IsBackGroundCheck.Create(Within(kBackgroundGroup, {10, 10, 183, 17}), L"Выводить текст на фоне",
-                             UiFont(13), true);
+                             UiFont(13), {.checked = true});
     ColorShape.Create(Within(kBackgroundGroup, {10, 35, 26, 26}), 0x00FFFFFFu);
     SelectColorButton.Create(Within(kBackgroundGroup, {40, 35, 155, 26}), L"Выбрать цвет фона", UiFont(13));
-    TextFileCheck.Create(Within(kTextFileGroup, {10, 10, 194, 17}), L"Брать текст из файла", UiFont(13),
-                         false);
-    TextFileEdit.Create(Within(kTextFileGroup, {10, 35, 165, 21}), L"", UiFont(11), true);
+    TextFileCheck.Create(Within(kTextFileGroup, {10, 10, 194, 17}), L"Брать текст из файла", UiFont(13), {});
+    TextFileEdit.Create(Within(kTextFileGroup, {10, 35, 165, 21}), L"", UiFont(11), {.readOnly = true});
     SelectTextFileButton.Create(Within(kTextFileGroup, {180, 34, 23, 22}), IDB_GLYPH_OPEN);
     BackgroundGroup.Create(kBackgroundGroup, L"", UiFont(11));
     TextFileGroup.Create(kTextFileGroup, L"", UiFont(11));

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -63,14 +64,18 @@ public:
 
     // Controls register themselves with their form on creation.
     void AddControl(Control* control);
-    // A control's window: made now when the form's controls have their windows, otherwise
-    // when they get them, in the order the controls were created.
-    void MakeControlWindow(Control* control, std::function<void()> make);
-    // Gives every control of the form its window, once.
+    // A control described by its Create: its window is made now when the form's controls have
+    // their windows, otherwise when they get them, in the order the controls were created.
+    void Enlist(Control* control);
+    // Gives every control of the form its window, once. A control whose window cannot be made
+    // does not keep the others from theirs; the first failure is then thrown.
     void MakeControls();
     bool ControlsMadeYet() const { return controlsMade_; }
     // The controls in the order they were created: the keyboard order.
     const std::vector<Control*>& CreationOrder() const { return creationOrder_; }
+    // The form's font for a design font: one per distinct font, shared by the controls that
+    // use it, released with the form's window.
+    HFONT FontFor(const FontDesc& font);
 
 protected:
     virtual void BuildControls() {}
@@ -93,7 +98,7 @@ private:
     UniqueFont font_;
     std::vector<Control*> controls_;
     std::vector<Control*> creationOrder_;
-    std::vector<std::function<void()>> pendingWindows_;
+    std::vector<std::pair<FontDesc, UniqueFont>> controlFonts_;
     bool controlsMade_ = false;
     bool everShown_ = false;
     bool modal_ = false;

@@ -97,14 +97,14 @@ ShellFolderTree::~ShellFolderTree() {
 }
 
 void ShellFolderTree::Create(Bounds bounds, const FontDesc& font) {
-    MakeWindow(bounds, font, L"", WS_GROUP, [this, bounds, font] {
-        CreateWindowFor(WC_TREEVIEWW, L"",
-                        WS_TABSTOP | WS_GROUP | TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS |
-                            TVS_SHOWSELALWAYS,
-                        WS_EX_CLIENTEDGE, bounds, font);
-        TreeView_SetIndent(hwnd_, 19);
-    });
+    Build({.windowClass = WC_TREEVIEWW,
+           .style = WS_TABSTOP | WS_GROUP | TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS | TVS_SHOWSELALWAYS,
+           .exStyle = WS_EX_CLIENTEDGE,
+           .bounds = bounds,
+           .font = font});
 }
+
+void ShellFolderTree::Created() { TreeView_SetIndent(hwnd_, 19); }
 
 void ShellFolderTree::Populate() {
     if (!shellReady_) Rebuild();
@@ -138,6 +138,7 @@ HTREEITEM ShellFolderTree::Insert(HTREEITEM parent, UniquePidl pidl, bool hasChi
 }
 
 void ShellFolderTree::Rebuild() {
+    // The folders live only in the tree's window: reading them needs it (and so its form's).
     if (!Handle()) return;
     if (!shellReady_) {
         shellReady_ = true;

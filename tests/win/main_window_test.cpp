@@ -165,7 +165,7 @@ TEST_F(MainWindow, ControlsSitWhereTheLayoutSays) {
 TEST_F(MainWindow, KeyboardOrderSkipsSpeedButtonsAndLabels) {
     TMainForm& f = *MainForm;
     // Tab visits the checked radio button of the pair, then the rest in the designed order.
-    const ui::Control* order[] = {&f.TextRB, &f.FrameTextEdit, &f.PictPathEdit, &f.StartBtn,
+    ui::Control* order[] = {&f.TextRB, &f.FrameTextEdit, &f.PictPathEdit, &f.StartBtn,
                                   &f.IntervalEdit, &f.LongEdit, &f.AboutBtn, &f.HelpBtn, &f.TextRB};
     HWND at = order[0]->Handle();
     for (size_t i = 1; i < std::size(order); ++i) {

@@ -12,7 +12,7 @@ namespace {
 
 using namespace testing_support;
 
-void ExpectBounds(const ui::Control& c, int left, int top, int width, int height) {
+void ExpectBounds(ui::Control& c, int left, int top, int width, int height) {
     RECT rc = ClientBoundsOf(c.Handle());
     EXPECT_EQ(rc.left, left);
     EXPECT_EQ(rc.top, top);
@@ -86,7 +86,7 @@ TEST_F(PictPosition, AClickMakesOnlyThatCellFlat) {
 }
 
 // The outermost ring of a cell's pixels, where a button frame is drawn.
-std::vector<COLORREF> Rim(const ui::Control& cell) {
+std::vector<COLORREF> Rim(ui::Control& cell) {
     UpdateWindow(cell.Handle());
     ui::WindowDC dc(cell.Handle());
     RECT rc;
@@ -110,7 +110,7 @@ TEST_F(PictPosition, TheSelectedCellShowsAFrameWhileThePointerIsOverIt) {
     ui::SpeedButton& selected = f.CellButton5;
     ui::SpeedButton& other = f.CellButton1;
     const std::vector<COLORREF> bare(Rim(selected).size(), GetSysColor(COLOR_BTNFACE));
-    auto centreOf = [](const ui::Control& c) {
+    auto centreOf = [](ui::Control& c) {
         RECT rc;
         GetWindowRect(c.Handle(), &rc);
         return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};

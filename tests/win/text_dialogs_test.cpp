@@ -26,7 +26,7 @@ std::wstring ItemText(ui::ImageComboBox& cb, int i) {
 // The black pixels of a list's picture, drawn on white.
 std::vector<std::string> PictureOf(ui::ImageComboBox& cb, int i) {
     auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(cb.Handle(), CBEM_GETIMAGELIST, 0, 0));
-    ui::WindowDC screen(nullptr, true);
+    ui::WindowDC screen(nullptr, ui::DcArea::WholeWindow);
     ui::MemoryDC mem(screen.Get());
     ui::UniqueBitmap bmp(CreateCompatibleBitmap(screen.Get(), 16, 16));
     ui::SelectObjectScope sel(mem.Get(), bmp.Get());
