@@ -31,17 +31,17 @@ constexpr Bounds kTimingGroup{10, 155, 405, 90};
 }  // namespace
 
 TMainForm::TMainForm()
-    : TForm(ui::FormDesign{.name = L"TMainForm",
-                           .windowClass = app::kMainWindowClass,
-                           .caption = app::kAppTitle,
-                           .width = 430,
-                           .height = 330,
-                           .border = ui::BorderKind::Single,
-                           .minimizeBox = true,
-                           .maximizeBox = false,
-                           .fixedSize = true,
-                           .fontHeight = 11,
-                           .appIcon = true}) {}
+    : TStoredForm(ui::FormDesign{.name = L"TMainForm",
+                                 .windowClass = app::kMainWindowClass,
+                                 .caption = app::kAppTitle,
+                                 .width = 430,
+                                 .height = 330,
+                                 .border = ui::BorderKind::Single,
+                                 .minimizeBox = true,
+                                 .maximizeBox = false,
+                                 .fixedSize = true,
+                                 .fontHeight = 11,
+                                 .appIcon = true}) {}
 
 TMainForm::~TMainForm() = default;
 
@@ -101,37 +101,34 @@ void TMainForm::BuildControls() {
     InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
 }
 
-void TMainForm::FormCreate() {
-    settings::Load([this](settings::TRegistry& r) {
-        if (r.ValueExists(L"ConnectType")) {
-            TextRB.SetChecked(r.ReadBool(L"ConnectType"));
-            PictRB.SetChecked(!TextRB.Checked());
-        }
-        if (r.ValueExists(L"Text")) FrameTextEdit.SetText(r.ReadString(L"Text"));
-        if (r.ValueExists(L"PictPath")) PictPathEdit.SetText(r.ReadString(L"PictPath"));
-        if (r.ValueExists(L"Interval")) {
-            IntervalEdit.SetValue(r.ReadInteger(L"Interval"));
-            frameInterval_ = IntervalEdit.Value();
-            MainTimer.SetInterval(static_cast<UINT>(frameInterval_));
-        }
-        if (r.ValueExists(L"Long")) LongEdit.SetValue(r.ReadInteger(L"Long"));
-        ui::FontDesc& font = FontDialog.Font;
-        if (r.ValueExists(L"FontName")) font.name = r.ReadString(L"FontName");
-        if (r.ValueExists(L"FontSize"))
-            font.height = settings::HeightFromPointSize(r.ReadInteger(L"FontSize"),
-                                                        settings::ScreenPixelsPerInch());
-        if (r.ValueExists(L"FontColor")) font.color = static_cast<ui::Color>(r.ReadInteger(L"FontColor"));
-        if (r.ValueExists(L"FontStyle")) {
-            std::uint8_t style = 0;
-            r.ReadBinaryData(L"FontStyle", &style, 1);
-            font.style = style & (ui::fsBold | ui::fsItalic | ui::fsUnderline | ui::fsStrikeOut);
-        }
-    }, [this](settings::TRegistry& r) { WriteSettings(r); });
+void TMainForm::ReadSettings(settings::TRegistry& r) {
+    if (r.ValueExists(L"ConnectType")) {
+        TextRB.SetChecked(r.ReadBool(L"ConnectType"));
+        PictRB.SetChecked(!TextRB.Checked());
+    }
+    if (r.ValueExists(L"Text")) FrameTextEdit.SetText(r.ReadString(L"Text"));
+    if (r.ValueExists(L"PictPath")) PictPathEdit.SetText(r.ReadString(L"PictPath"));
+    if (r.ValueExists(L"Interval")) {
+        IntervalEdit.SetValue(r.ReadInteger(L"Interval"));
+        frameInterval_ = IntervalEdit.Value();
+        MainTimer.SetInterval(static_cast<UINT>(frameInterval_));
+    }
+    if (r.ValueExists(L"Long")) LongEdit.SetValue(r.ReadInteger(L"Long"));
+    ui::FontDesc& font = FontDialog.Font;
+    if (r.ValueExists(L"FontName")) font.name = r.ReadString(L"FontName");
+    if (r.ValueExists(L"FontSize"))
+        font.height = settings::HeightFromPointSize(r.ReadInteger(L"FontSize"),
+                                                    settings::ScreenPixelsPerInch());
+    if (r.ValueExists(L"FontColor")) font.color = static_cast<ui::Color>(r.ReadInteger(L"FontColor"));
+    if (r.ValueExists(L"FontStyle")) {
+        std::uint8_t style = 0;
+        r.ReadBinaryData(L"FontStyle", &style, 1);
+        font.style = style & (ui::fsBold | ui::fsItalic | ui::fsUnderline | ui::fsStrikeOut);
+    }
 }
 
 void TMainForm::FormDestroy() {
     background_.reset();  // the tray icon goes and the hotkey is given back
-    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
 }
 
 // The window's values, in their order, from the state of its controls.

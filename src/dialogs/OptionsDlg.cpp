@@ -25,12 +25,12 @@ void SetChoice(ui::RadioButton& first, ui::RadioButton& second, int choice) {
 }  // namespace
 
 TOptionsForm::TOptionsForm()
-    : TForm(ui::FormDesign{.name = L"TOptionsForm",
-                           .caption = L"Дополнительные параметры",
-                           .width = 420,
-                           .height = 330,
-                           .clientSize = true,
-                           .border = ui::BorderKind::Single}) {}
+    : TStoredForm(ui::FormDesign{.name = L"TOptionsForm",
+                                 .caption = L"Дополнительные параметры",
+                                 .width = 420,
+                                 .height = 330,
+                                 .clientSize = true,
+                                 .border = ui::BorderKind::Single}) {}
 
 void TOptionsForm::BuildControls() {
     // Creation order is the keyboard order; the frames come last so they lie beneath. Each
@@ -86,29 +86,23 @@ void TOptionsForm::Set(const Values& v) {
     AutoStartCheck.SetChecked(v.autoStart != 0);
 }
 
-void TOptionsForm::FormCreate() {
-    // A number that is none of a choice's buttons is the default (the first button); an on/off
-    // number out of 0..1 is brought into it; a number the hotkey box cannot hold is none.
-    settings::Load([this](settings::TRegistry& r) {
-        if (r.ValueExists(L"FrameMethod"))
-            SetChoice(ScreenCopyRB, OverlayRB, dialogs::ChoiceOrDefault(r.ReadInteger(L"FrameMethod"), 2, 0));
-        if (r.ValueExists(L"AllMonitors"))
-            SetChoice(PrimaryMonitorRB, AllMonitorsRB, dialogs::ChoiceOrDefault(r.ReadInteger(L"AllMonitors"), 2, 0));
-        if (r.ValueExists(L"TrayIcon")) TrayIconCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"TrayIcon")));
-        if (r.ValueExists(L"HotKey")) {
-            const int value = r.ReadInteger(L"HotKey");
-            HotKeyEdit.SetValue(dialogs::IsHotKeyValue(value) ? value : 0);
-        }
-        if (r.ValueExists(L"RandomOrder"))
-            RandomOrderCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"RandomOrder")));
-        if (r.ValueExists(L"QuietFullScreen"))
-            QuietFullScreenCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"QuietFullScreen")));
-        if (r.ValueExists(L"AutoStart")) AutoStartCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"AutoStart")));
-    }, [this](settings::TRegistry& r) { WriteSettings(r); });
-}
-
-void TOptionsForm::FormDestroy() {
-    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
+// A number that is none of a choice's buttons is the default (the first button); an on/off
+// number out of 0..1 is brought into it; a number the hotkey box cannot hold is none.
+void TOptionsForm::ReadSettings(settings::TRegistry& r) {
+    if (r.ValueExists(L"FrameMethod"))
+        SetChoice(ScreenCopyRB, OverlayRB, dialogs::ChoiceOrDefault(r.ReadInteger(L"FrameMethod"), 2, 0));
+    if (r.ValueExists(L"AllMonitors"))
+        SetChoice(PrimaryMonitorRB, AllMonitorsRB, dialogs::ChoiceOrDefault(r.ReadInteger(L"AllMonitors"), 2, 0));
+    if (r.ValueExists(L"TrayIcon")) TrayIconCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"TrayIcon")));
+    if (r.ValueExists(L"HotKey")) {
+        const int value = r.ReadInteger(L"HotKey");
+        HotKeyEdit.SetValue(dialogs::IsHotKeyValue(value) ? value : 0);
+    }
+    if (r.ValueExists(L"RandomOrder"))
+        RandomOrderCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"RandomOrder")));
+    if (r.ValueExists(L"QuietFullScreen"))
+        QuietFullScreenCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"QuietFullScreen")));
+    if (r.ValueExists(L"AutoStart")) AutoStartCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"AutoStart")));
 }
 
 // The window's values, in their order.

@@ -7,11 +7,11 @@
 TPictSettingsForm* PictSettingsForm = nullptr;
 
 TPictSettingsForm::TPictSettingsForm()
-    : TForm(ui::FormDesign{.name = L"TPictSettingsForm",
-                           .caption = L"Параметры вывода изображения",
-                           .width = 305,
-                           .height = 95,
-                           .border = ui::BorderKind::Single}) {}
+    : TStoredForm(ui::FormDesign{.name = L"TPictSettingsForm",
+                                 .caption = L"Параметры вывода изображения",
+                                 .width = 305,
+                                 .height = 95,
+                                 .border = ui::BorderKind::Single}) {}
 
 void TPictSettingsForm::BuildControls() {
     // Keyboard order: the folder field, then the check box; the picture button takes no focus.
@@ -21,15 +21,9 @@ void TPictSettingsForm::BuildControls() {
     SelectFolderButton.OnClick = [this] { SelectFolderButtonClick(); };
 }
 
-void TPictSettingsForm::FormCreate() {
-    settings::Load([this](settings::TRegistry& r) {
-        if (r.ValueExists(L"IsPictFolder")) UsedFolderCheckBox.SetChecked(r.ReadBool(L"IsPictFolder"));
-        if (r.ValueExists(L"PictFolderPath")) PictFolderEdit.SetText(r.ReadString(L"PictFolderPath"));
-    }, [this](settings::TRegistry& r) { WriteSettings(r); });
-}
-
-void TPictSettingsForm::FormDestroy() {
-    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
+void TPictSettingsForm::ReadSettings(settings::TRegistry& r) {
+    if (r.ValueExists(L"IsPictFolder")) UsedFolderCheckBox.SetChecked(r.ReadBool(L"IsPictFolder"));
+    if (r.ValueExists(L"PictFolderPath")) PictFolderEdit.SetText(r.ReadString(L"PictFolderPath"));
 }
 
 // The window's values, in their order, from the state of its controls.

@@ -11,11 +11,11 @@ constexpr ui::Bounds kTextFileGroup{8, 80, 210, 65};
 }  // namespace
 
 TTextSettingsForm::TTextSettingsForm()
-    : TForm(ui::FormDesign{.name = L"TTextSettingsForm",
-                           .caption = L"Параметры вывода текста",
-                           .width = 235,
-                           .height = 185,
-                           .border = ui::BorderKind::Single}) {}
+    : TStoredForm(ui::FormDesign{.name = L"TTextSettingsForm",
+                                 .caption = L"Параметры вывода текста",
+                                 .width = 235,
+                                 .height = 185,
+                                 .border = ui::BorderKind::Single}) {}
 
 void TTextSettingsForm::BuildControls() {
     using ui::UiFont;
@@ -38,18 +38,12 @@ void TTextSettingsForm::BuildControls() {
     SelectTextFileButton.OnClick = [this] { SelectTextFileButtonClick(); };
 }
 
-void TTextSettingsForm::FormCreate() {
-    settings::Load([this](settings::TRegistry& r) {
-        if (r.ValueExists(L"IsTextBackGround")) IsBackGroundCheck.SetChecked(r.ReadBool(L"IsTextBackGround"));
-        if (r.ValueExists(L"TextBackColor"))
-            ColorShape.SetBrushColor(static_cast<ui::Color>(r.ReadInteger(L"TextBackColor")));
-        if (r.ValueExists(L"IsTextFile")) TextFileCheck.SetChecked(r.ReadBool(L"IsTextFile"));
-        if (r.ValueExists(L"TextFileName")) TextFileEdit.SetText(r.ReadString(L"TextFileName"));
-    }, [this](settings::TRegistry& r) { WriteSettings(r); });
-}
-
-void TTextSettingsForm::FormDestroy() {
-    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
+void TTextSettingsForm::ReadSettings(settings::TRegistry& r) {
+    if (r.ValueExists(L"IsTextBackGround")) IsBackGroundCheck.SetChecked(r.ReadBool(L"IsTextBackGround"));
+    if (r.ValueExists(L"TextBackColor"))
+        ColorShape.SetBrushColor(static_cast<ui::Color>(r.ReadInteger(L"TextBackColor")));
+    if (r.ValueExists(L"IsTextFile")) TextFileCheck.SetChecked(r.ReadBool(L"IsTextFile"));
+    if (r.ValueExists(L"TextFileName")) TextFileEdit.SetText(r.ReadString(L"TextFileName"));
 }
 
 // The window's values, in their order, from the state of its controls.

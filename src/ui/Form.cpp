@@ -117,14 +117,19 @@ void TForm::Create() {
         if (app.MainForm() == this) MakeControls();
     });
     Guarded([this] {
-        if (hwnd_) FormCreate();
+        if (!hwnd_) return;
+        FormCreate();
+        LoadValues();
     });
     Application::Instance().NotifyLifecycle(L"create", *this);
 }
 
 void TForm::Destroy() {
     if (!hwnd_) return;  // once: the session's end may have destroyed it already
-    Guarded([this] { FormDestroy(); });
+    Guarded([this] {
+        FormDestroy();
+        SaveValues();
+    });
     Application::Instance().NotifyLifecycle(L"destroy", *this);
     for (Control* c : controls_) c->WindowGoing();
     if (hwnd_) {

@@ -41,13 +41,15 @@ public:
     TForm& operator=(const TForm&) = delete;
     virtual ~TForm();
 
-    // Builds the window and its controls with their design values, then runs FormCreate;
-    // a failure in FormCreate is shown and the window still exists. The main form's controls
-    // get their windows at once; another form's controls hold their design values and what
-    // FormCreate sets, and get their windows when the form is first shown or a control's
-    // handle is first asked for (MakeControls), since most of those forms are never opened.
+    // Builds the window and its controls with their design values, then runs FormCreate and
+    // LoadValues; a failure in either is shown and the window still exists. The main form's
+    // controls get their windows at once; another form's controls hold their design values and
+    // what FormCreate and LoadValues set, and get their windows when the form is first shown or
+    // a control's handle is first asked for (MakeControls), since most of those forms are never
+    // opened.
     void Create();
-    // Runs FormDestroy (a failure is shown), then destroys the window and its controls.
+    // Runs FormDestroy and SaveValues (a failure is shown), then destroys the window and its
+    // controls.
     void Destroy();
 
     void Show();      // visible, in front; centred on its first showing
@@ -81,6 +83,10 @@ protected:
     virtual void BuildControls() {}
     virtual void FormCreate() {}
     virtual void FormDestroy() {}
+    // The values the window keeps between runs: loaded right after FormCreate, saved right
+    // after FormDestroy.
+    virtual void LoadValues() {}
+    virtual void SaveValues() {}
     virtual void Resized() {}
     virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
 
