@@ -140,16 +140,12 @@ TEST_F(TextDialogs, OutputWindowDefaultsAndLayout) {
     EXPECT_EQ(f.TextFileCheck.Text(), L"Брать текст из файла");
     EXPECT_EQ(f.SelectColorButton.Text(), L"Выбрать цвет фона");
     EXPECT_EQ(f.OpenDialog.Filter, L"Текстовый файл (*.txt)|*.txt");
-    struct Row { HWND h; RECT r; } rows[] = {
-        {f.IsBackGroundCheck.Handle(), {18, 15, 201, 32}},  {f.ColorShape.Handle(), {18, 40, 44, 66}},
-        {f.SelectColorButton.Handle(), {48, 40, 203, 66}},  {f.TextFileCheck.Handle(), {18, 90, 212, 107}},
-        {f.TextFileEdit.Handle(), {18, 115, 183, 136}},     {f.SelectTextFileButton.Handle(), {188, 114, 211, 136}},
-        {f.BackgroundGroup.Handle(), {8, 5, 218, 75}},      {f.TextFileGroup.Handle(), {8, 80, 218, 145}},
-    };
-    for (const auto& row : rows) {
-        RECT r = ClientBoundsOf(row.h);
-        EXPECT_TRUE(EqualRect(&r, &row.r)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
-    }
+    ExpectLayout({
+        {&f.IsBackGroundCheck, {18, 15, 183, 17}},  {&f.ColorShape, {18, 40, 26, 26}},
+        {&f.SelectColorButton, {48, 40, 155, 26}},  {&f.TextFileCheck, {18, 90, 194, 17}},
+        {&f.TextFileEdit, {18, 115, 165, 21}},     {&f.SelectTextFileButton, {188, 114, 23, 22}},
+        {&f.BackgroundGroup, {8, 5, 210, 70}},      {&f.TextFileGroup, {8, 80, 210, 65}},
+    });
     // Keyboard order: the two boxes, the button, the file field; the picture button takes none.
     HWND order[] = {f.IsBackGroundCheck.Handle(), f.SelectColorButton.Handle(), f.TextFileCheck.Handle(),
                     f.TextFileEdit.Handle()};
