@@ -1,7 +1,7 @@
 #include "Tray.h"
 
 #include "../dialogs/OptionRules.h"
-#include "../dialogs/OptionsDlg.h"
+#include "../dialogs/OptionsForm.h"
 #include "../resources/resource.h"
 #include "../ui/Application.h"
 #include "../ui/Error.h"

@@ -5,7 +5,7 @@
 
 #include "app/Help.h"
 #include "ui/AnsiText.h"
-#include "dialogs/OptionsDlg.h"
+#include "dialogs/OptionsForm.h"
 
 #include <cstdio>
 

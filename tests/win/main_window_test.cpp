@@ -5,11 +5,11 @@
 #include <dlgs.h>
 
 #include "app/Help.h"
-#include "dialogs/PictPositionDlg.h"
-#include "dialogs/PictSettingsDlg.h"
+#include "dialogs/PictPositionForm.h"
+#include "dialogs/PictSettingsForm.h"
 #include "dialogs/SelectFolder.h"
-#include "dialogs/TextPositionDlg.h"
-#include "dialogs/TextSettingsDlg.h"
+#include "dialogs/TextPositionForm.h"
+#include "dialogs/TextSettingsForm.h"
 
 #include "Version.h"
 

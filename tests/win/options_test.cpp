@@ -6,7 +6,7 @@
 
 #include "app/Tray.h"
 #include "dialogs/OptionRules.h"
-#include "dialogs/OptionsDlg.h"
+#include "dialogs/OptionsForm.h"
 #include "engine/UserBusy.h"
 #include "settings/SettingsStore.h"
 

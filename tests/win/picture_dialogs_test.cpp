@@ -2,8 +2,8 @@
 // controls and the real shell namespace.
 #include "ProgramFixture.h"
 
-#include "dialogs/PictPositionDlg.h"
-#include "dialogs/PictSettingsDlg.h"
+#include "dialogs/PictPositionForm.h"
+#include "dialogs/PictSettingsForm.h"
 #include "dialogs/SelectFolder.h"
 
 #include <shlobj.h>

@@ -4,12 +4,12 @@
 
 #include "app/Help.h"
 #include "dialogs/OptionRules.h"
-#include "dialogs/OptionsDlg.h"
-#include "dialogs/PictPositionDlg.h"
-#include "dialogs/PictSettingsDlg.h"
+#include "dialogs/OptionsForm.h"
+#include "dialogs/PictPositionForm.h"
+#include "dialogs/PictSettingsForm.h"
 #include "dialogs/SelectFolder.h"
-#include "dialogs/TextPositionDlg.h"
-#include "dialogs/TextSettingsDlg.h"
+#include "dialogs/TextPositionForm.h"
+#include "dialogs/TextSettingsForm.h"
 #include "settings/SettingsStore.h"
 #include "ui/AnsiText.h"
 

@@ -6,7 +6,7 @@
 #include "app/SingleInstance.h"
 #include "app/Tray.h"
 #include "dialogs/OptionRules.h"
-#include "dialogs/OptionsDlg.h"
+#include "dialogs/OptionsForm.h"
 
 #include <algorithm>
 #include <atomic>

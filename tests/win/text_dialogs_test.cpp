@@ -3,8 +3,8 @@
 
 #include <dlgs.h>
 
-#include "dialogs/TextPositionDlg.h"
-#include "dialogs/TextSettingsDlg.h"
+#include "dialogs/TextPositionForm.h"
+#include "dialogs/TextSettingsForm.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PictSettingsDlg.h"
+#include "PictSettingsForm.h"
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"

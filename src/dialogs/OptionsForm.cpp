@@ -1,4 +1,4 @@
-#include "OptionsDlg.h"
+#include "OptionsForm.h"
 
 #include "../engine/FrameTiming.h"
 #include "../settings/SettingsStore.h"

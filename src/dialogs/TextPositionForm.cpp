@@ -1,4 +1,4 @@
-#include "TextPositionDlg.h"
+#include "TextPositionForm.h"
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"

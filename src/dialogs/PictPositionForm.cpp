@@ -1,4 +1,4 @@
-#include "PictPositionDlg.h"
+#include "PictPositionForm.h"
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"

@@ -1,4 +1,4 @@
-#include "TextSettingsDlg.h"
+#include "TextSettingsForm.h"
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
