@@ -69,8 +69,8 @@ HWND Control::Handle() {
 }
 
 void Control::Build(ControlArgs args) {
+    text_ = std::move(args.text);  // from here on the text follows the values rule (Controls.h)
     args_ = std::move(args);
-    text_ = args_.text;
     form_.Enlist(this);
 }
 

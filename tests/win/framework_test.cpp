@@ -330,13 +330,15 @@ TEST_F(Framework, AControlsValuesOutliveItsWindowAndAreTheObjectsUntilItHasOne) 
 }
 
 // Decided: a value set from code is a change event of its control whether or not the control has
-// its window yet (the system's edit box reports a text set from code as a change).
+// its window yet (the system's edit box reports a text set from code as a change); a mark set
+// from code is no click, with or without a window.
 TEST_F(Framework, ChangeEventsComeTheSameWithAndWithoutAWindow) {
     TValuesForm form;
     form.Create();
-    int fieldChanges = 0, numberChanges = 0;
+    int fieldChanges = 0, numberChanges = 0, clicks = 0;
     form.Field.OnChange = [&] { ++fieldChanges; };
     form.Number.OnChange = [&] { ++numberChanges; };
+    form.Box.OnClick = [&] { ++clicks; };
     for (bool withWindow : {false, true}) {
         SCOPED_TRACE(withWindow ? "with a window" : "without a window");
         if (withWindow) form.Show();
@@ -344,8 +346,11 @@ TEST_F(Framework, ChangeEventsComeTheSameWithAndWithoutAWindow) {
         fieldChanges = numberChanges = 0;
         form.Field.SetText(withWindow ? L"second" : L"first");
         form.Number.SetValue(withWindow ? 7 : 9);
+        form.Box.SetChecked(!form.Box.Checked());
+        Pump();
         EXPECT_EQ(fieldChanges, 1);
         EXPECT_EQ(numberChanges, 1);
+        EXPECT_EQ(clicks, 0);
     }
     form.Destroy();
 }
