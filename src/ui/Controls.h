@@ -37,7 +37,7 @@ struct ControlArgs {
     DWORD exStyle = 0;
     Bounds bounds{};              // the design bounds, within the form's client area
     FontDesc font = UiFont(11);
-    std::wstring text{};
+    std::wstring text{};          // the first text; the control holds it from then on
 };
 
 // The rule for a control's values: the object holds them until the window exists, the window
@@ -94,7 +94,8 @@ protected:
     virtual void PullState() const {}
     void Current() const;
     void Apply();
-    // The text was set from code (with or without a window): the kind's change event.
+    // The text changed: set from code while there is no window, or as the window reports it
+    // (its kind's change notification). Kinds with a change event raise it here.
     virtual void TextChanged() {}
     void Attach(HWND extra);  // routes a second window's messages to this control
     TForm& form_;
