@@ -146,6 +146,8 @@ TEST_F(MainWindow, ControlsSitWhereTheLayoutSays) {
         EXPECT_EQ(arrows.right, 247 + 55);
         EXPECT_EQ(edit.bottom, top + 26);
         EXPECT_EQ(FontOf(box->Handle()).lfHeight, -13);
+        const ui::Bounds& design = box->DesignBounds();  // the whole box, not its edit part
+        EXPECT_EQ((std::array{design.left, design.top, design.width, design.height}), (std::array{247, top, 55, 26}));
     }
     // The link: bold, underlined, blue, hand cursor, showing the maker's address.
     LOGFONTW link = FontOf(f.UrlLabel.Handle());

@@ -77,6 +77,9 @@ TEST_F(TextDialogs, PositionWindowListsCaptionsPicturesAndDefaults) {
     EXPECT_EQ(g.right - g.left, 200);
     EXPECT_EQ(v.left, 10);
     EXPECT_EQ(v.top, 85);
+    // The design bounds are the field's, not the window's room for the dropped list.
+    EXPECT_EQ(f.GAlignCB.DesignBounds().height, 22);
+    EXPECT_EQ(f.VAlignCB.DesignBounds().height, 22);
     EXPECT_EQ(GetNextDlgTabItem(f.Handle(), f.GAlignCB.Handle(), FALSE), f.VAlignCB.Handle());
 
     auto line = [](int first, int last) { return std::pair{first, last}; };
