@@ -4,7 +4,6 @@
 #include "Handles.h"
 #include "Win.h"
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
