@@ -18,7 +18,7 @@ int wmain(int argc, wchar_t** argv) {
     engine::FlatCells centre{};
     centre[4] = true;
     const engine::PictureRect where = engine::PlacePicture(picture.width, picture.height, W, H, true, centre);
-    ui::WindowDC screen(nullptr, true);
+    ui::WindowDC screen(nullptr, ui::DcArea::WholeWindow);
     const double draw = MedianMs(4 * runs, [&] {
         engine::DrawPicture(screen.Get(), picture, where);
         GdiFlush();

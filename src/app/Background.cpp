@@ -1,6 +1,6 @@
 #include "Background.h"
 
-#include "../dialogs/OptionsDlg.h"
+#include "../dialogs/OptionsForm.h"
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "AutoStartEntry.h"

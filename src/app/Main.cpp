@@ -1,10 +1,10 @@
 #include "Main.h"
 
-#include "../dialogs/OptionsDlg.h"
-#include "../dialogs/PictPositionDlg.h"
-#include "../dialogs/PictSettingsDlg.h"
-#include "../dialogs/TextPositionDlg.h"
-#include "../dialogs/TextSettingsDlg.h"
+#include "../dialogs/OptionsForm.h"
+#include "../dialogs/PictPositionForm.h"
+#include "../dialogs/PictSettingsForm.h"
+#include "../dialogs/TextPositionForm.h"
+#include "../dialogs/TextSettingsForm.h"
 #include "../engine/UserBusy.h"
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
@@ -33,30 +33,30 @@ constexpr Bounds kTimingGroup{10, 155, 405, 90};
 }  // namespace
 
 TMainForm::TMainForm()
-    : TForm(ui::FormDesign{.name = L"TMainForm",
-                           .windowClass = app::kMainWindowClass,
-                           .caption = app::kAppTitle,
-                           .width = 430,
-                           .height = 330,
-                           .border = ui::BorderKind::Single,
-                           .minimizeBox = true,
-                           .maximizeBox = false,
-                           .fixedSize = true,
-                           .fontHeight = 11,
-                           .appIcon = true}) {}
+    : TStoredForm(ui::FormDesign{.name = L"TMainForm",
+                                 .windowClass = app::kMainWindowClass,
+                                 .caption = app::kAppTitle,
+                                 .width = 430,
+                                 .height = 330,
+                                 .border = ui::BorderKind::Single,
+                                 .minimizeBox = true,
+                                 .maximizeBox = false,
+                                 .fixedSize = true,
+                                 .fontHeight = 11,
+                                 .appIcon = true}) {}
 
 TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildControls() {
     // Creation order is the keyboard order; frames come last so they lie beneath.
     TextRB.Create(Within(kContentGroup, {10, 20, 113, 17}), L"Текст", UiFont(13, clBlack, fsBold),
-                  true, true);
+                  {.checked = true, .startsGroup = true});
     PictRB.Create(Within(kContentGroup, {10, 85, 125, 17}), L"Изображение",
-                  UiFont(13, clBlack, fsBold), false, false);
+                  UiFont(13, clBlack, fsBold), {});
     FrameTextEdit.Create(Within(kContentGroup, {15, 45, 300, 24}), L"Здесь должен быть ваш текст",
                          UiFont(13));
     PictPathEdit.Create(Within(kContentGroup, {15, 110, 300, 24}), L"Изображение не выбрано",
-                        UiFont(13), true);
+                        UiFont(13), {.readOnly = true});
     StartBtn.Create({10, 253, 80, 35}, L"Старт", UiFont(16, clBlack, fsBold));
     IntervalEdit.Create(Within(kTimingGroup, {237, 20, 55, 26}), UiFont(13), 300, 9999, 1000);
     DurationEdit.Create(Within(kTimingGroup, {237, 55, 55, 26}), UiFont(13), 1, 250, 40);
@@ -103,37 +103,34 @@ void TMainForm::BuildControls() {
     InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
 }
 
-void TMainForm::FormCreate() {
-    settings::Load([this](settings::TRegistry& r) {
-        if (r.ValueExists(L"ConnectType")) {
-            TextRB.SetChecked(r.ReadBool(L"ConnectType"));
-            PictRB.SetChecked(!TextRB.Checked());
-        }
-        if (r.ValueExists(L"Text")) FrameTextEdit.SetText(r.ReadString(L"Text"));
-        if (r.ValueExists(L"PictPath")) PictPathEdit.SetText(r.ReadString(L"PictPath"));
-        if (r.ValueExists(L"Interval")) {
-            IntervalEdit.SetValue(r.ReadInteger(L"Interval"));
-            frameInterval_ = IntervalEdit.Value();
-            MainTimer.SetInterval(static_cast<UINT>(frameInterval_));
-        }
-        if (r.ValueExists(L"Long")) DurationEdit.SetValue(r.ReadInteger(L"Long"));
-        ui::FontDesc& font = FontDialog.Font;
-        if (r.ValueExists(L"FontName")) font.name = r.ReadString(L"FontName");
-        if (r.ValueExists(L"FontSize"))
-            font.height = settings::HeightFromPointSize(r.ReadInteger(L"FontSize"),
-                                                        ui::ScreenPixelsPerInch());
-        if (r.ValueExists(L"FontColor")) font.color = static_cast<ui::Color>(r.ReadInteger(L"FontColor"));
-        if (r.ValueExists(L"FontStyle")) {
-            std::uint8_t style = 0;
-            r.ReadBinaryData(L"FontStyle", &style, 1);
-            font.style = style & (ui::fsBold | ui::fsItalic | ui::fsUnderline | ui::fsStrikeOut);
-        }
-    }, [this](settings::TRegistry& r) { WriteSettings(r); });
+void TMainForm::ReadSettings(settings::TRegistry& r) {
+    if (r.ValueExists(L"ConnectType")) {
+        TextRB.SetChecked(r.ReadBool(L"ConnectType"));
+        PictRB.SetChecked(!TextRB.Checked());
+    }
+    if (r.ValueExists(L"Text")) FrameTextEdit.SetText(r.ReadString(L"Text"));
+    if (r.ValueExists(L"PictPath")) PictPathEdit.SetText(r.ReadString(L"PictPath"));
+    if (r.ValueExists(L"Interval")) {
+        IntervalEdit.SetValue(r.ReadInteger(L"Interval"));
+        frameInterval_ = IntervalEdit.Value();
+        MainTimer.SetInterval(static_cast<UINT>(frameInterval_));
+    }
+    if (r.ValueExists(L"Long")) DurationEdit.SetValue(r.ReadInteger(L"Long"));
+    ui::FontDesc& font = FontDialog.Font;
+    if (r.ValueExists(L"FontName")) font.name = r.ReadString(L"FontName");
+    if (r.ValueExists(L"FontSize"))
+        font.height = settings::HeightFromPointSize(r.ReadInteger(L"FontSize"),
+                                                    ui::ScreenPixelsPerInch());
+    if (r.ValueExists(L"FontColor")) font.color = static_cast<ui::Color>(r.ReadInteger(L"FontColor"));
+    if (r.ValueExists(L"FontStyle")) {
+        std::uint8_t style = 0;
+        r.ReadBinaryData(L"FontStyle", &style, 1);
+        font.style = style & (ui::fsBold | ui::fsItalic | ui::fsUnderline | ui::fsStrikeOut);
+    }
 }
 
 void TMainForm::FormDestroy() {
     background_.reset();  // the tray icon goes and the hotkey is given back
-    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
 }
 
 // The window's values, in their order, from the state of its controls.

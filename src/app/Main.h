@@ -2,23 +2,20 @@
 #pragma once
 #include "../engine/FlashSource.h"
 #include "../engine/Flasher.h"
+#include "../settings/StoredForm.h"
 #include "../ui/CommonDialogs.h"
 #include "../ui/Controls.h"
-#include "../ui/Form.h"
 #include "../ui/Timer.h"
 
 #include <memory>
 #include <string>
 
-namespace settings {
-class TRegistry;
-}
 namespace app {
 class Background;
 struct CommandLine;
 }  // namespace app
 
-class TMainForm : public ui::TForm, public engine::FlashSource {
+class TMainForm : public settings::TStoredForm, public engine::FlashSource {
 public:
     TMainForm();
     ~TMainForm() override;
@@ -108,13 +105,13 @@ public:
     void FlashingChanged(bool on) override;
 
 protected:
+    void ReadSettings(settings::TRegistry& r) override;
+    void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
-    void FormCreate() override;
     void FormDestroy() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    void WriteSettings(settings::TRegistry& r);
     std::unique_ptr<app::Background> background_;
     bool startsInTray_ = false;
     int frameInterval_ = 1000;  // the interval box's value the last time it was in its range

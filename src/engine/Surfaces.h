@@ -22,7 +22,7 @@ public:
     SIZE Measure(const std::wstring& text) const;
 
 private:
-    ui::WindowDC dc_{nullptr, true};
+    ui::WindowDC dc_{nullptr, ui::DcArea::WholeWindow};
     ui::UniqueFont font_;
     HGDIOBJ original_ = nullptr;  // the DC's own font, put back before ours is freed
 };

@@ -11,7 +11,6 @@ namespace ui {
 
 namespace {
 constexpr int kUpDownWidth = 15;
-constexpr DWORD kSpinEditStyle = ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP;
 
 Control* ControlOf(HWND hwnd) {
     return reinterpret_cast<Control*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -20,39 +19,66 @@ Control* ControlOf(HWND hwnd) {
 
 // ---- Control ----
 
+namespace {
+std::wstring WindowTextOf(HWND hwnd) {
+    int n = GetWindowTextLengthW(hwnd);
+    std::wstring s(static_cast<size_t>(n) + 1, L'\0');
+    n = GetWindowTextW(hwnd, s.data(), n + 1);
+    s.resize(static_cast<size_t>(std::max(n, 0)));
+    return s;
+}
+}  // namespace
+
 Control::Control(TForm& form) : form_(form) { form.AddControl(this); }
 
 Control::~Control() {
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
-HWND Control::Handle() const {
+HWND Control::Handle() {
     if (!hwnd_) form_.MakeControls();
     return hwnd_;
 }
 
-void Control::MakeWindow(Bounds bounds, const FontDesc& font, std::wstring_view text, DWORD style,
-                         std::function<void()> make) {
-    bounds_ = bounds;
-    font_ = font;
-    text_.assign(text);
-    startsGroup_ = (style & WS_GROUP) != 0;
-    form_.MakeControlWindow(this, std::move(make));
+void Control::Build(ControlArgs args) {
+    text_ = std::move(args.text);  // from here on the text follows the values rule (Controls.h)
+    args_ = std::move(args);
+    form_.Enlist(this);
 }
 
-void Control::CreateWindowFor(const wchar_t* cls, std::wstring_view text, DWORD style,
-                              DWORD exStyle, Bounds bounds, const FontDesc& font) {
-    bounds_ = bounds;
-    font_ = font;
-    hfont_ = CreateFontFrom(font);
-    std::wstring caption(text);
-    hwnd_ = CreateWindowExW(exStyle, cls, caption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
-                            bounds.left, bounds.top, bounds.width, bounds.height, form_.Handle(),
-                            nullptr, Application::Instance().InstanceHandle(), nullptr);
+void Control::MakeWindow() {
+    if (hwnd_ || !form_.Handle()) return;
+    Application& app = Application::Instance();
+    if (args_.classProc) app.RegisterWindowClass(args_.windowClass, args_.classProc);
+    if (args_.commonControls) {
+        INITCOMMONCONTROLSEX icc{sizeof(icc), args_.commonControls};
+        InitCommonControlsEx(&icc);
+    }
+    const Bounds at = WindowBounds();
+    hwnd_ = CreateWindowExW(args_.exStyle, args_.windowClass, text_.c_str(),
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | args_.style, at.left, at.top, at.width,
+                            at.height, form_.Handle(), nullptr, app.InstanceHandle(), nullptr);
     if (!hwnd_) throw Error(L"Error creating window");
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(hfont_.Get()), FALSE);
+    hfont_ = form_.FontFor(args_.font);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(hfont_), FALSE);
     if (!enabled_) EnableWindow(hwnd_, FALSE);
+    Created();
+    PushState();
+}
+
+void Control::WindowGoing() {
+    if (!hwnd_) return;
+    text_ = WindowTextOf(hwnd_);
+    PullState();
+}
+
+void Control::Current() const {
+    if (hwnd_) PullState();
+}
+
+void Control::Apply() {
+    if (hwnd_) PushState();
 }
 
 void Control::Attach(HWND extra) {
@@ -60,21 +86,17 @@ void Control::Attach(HWND extra) {
 }
 
 std::wstring Control::Text() const {
-    if (!hwnd_) return text_;
-    int n = GetWindowTextLengthW(hwnd_);
-    std::wstring s(static_cast<size_t>(n) + 1, L'\0');
-    n = GetWindowTextW(hwnd_, s.data(), n + 1);
-    s.resize(static_cast<size_t>(std::max(n, 0)));
-    return s;
+    if (hwnd_) text_ = WindowTextOf(hwnd_);
+    return text_;
 }
 
 void Control::SetText(std::wstring_view text) {
-    if (!hwnd_) {
-        text_.assign(text);
-        return;
+    text_.assign(text);
+    if (hwnd_) {
+        SetWindowTextW(hwnd_, text_.c_str());  // the window tells its own change, if its kind has one
+    } else {
+        TextChanged();
     }
-    std::wstring s(text);
-    SetWindowTextW(hwnd_, s.c_str());
 }
 
 void Control::SetFocus() { ::SetFocus(Handle()); }
@@ -86,7 +108,7 @@ void Control::SetEnabled(bool enabled) {
 }
 
 HBRUSH Control::CtlColor(HDC dc) {
-    SetTextColor(dc, ColorToRGB(font_.color));
+    SetTextColor(dc, ColorToRGB(args_.font.color));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
     return GetSysColorBrush(COLOR_BTNFACE);
@@ -100,7 +122,7 @@ LRESULT CALLBACK PaintedControl::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_NCHITTEST:
         return HTTRANSPARENT;
     case WM_GETFONT:
-        return self ? reinterpret_cast<LRESULT>(self->hfont_.Get()) : 0;
+        return self ? reinterpret_cast<LRESULT>(self->hfont_) : 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
@@ -118,18 +140,16 @@ LRESULT CALLBACK PaintedControl::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 void PaintedControl::CreatePainted(const wchar_t* cls, std::wstring_view text, Bounds bounds,
                                    const FontDesc& font) {
-    MakeWindow(bounds, font, text, 0, [this, cls, bounds, font] {
-        Application::Instance().RegisterWindowClass(cls, &PaintedControl::Proc);
-        CreateWindowFor(cls, text_, 0, 0, bounds, font);
-        InvalidateRect(hwnd_, nullptr, TRUE);
-    });
+    Build({.windowClass = cls, .classProc = &PaintedControl::Proc, .bounds = bounds, .font = font, .text = std::wstring(text)});
 }
+
+void PaintedControl::Created() { InvalidateRect(hwnd_, nullptr, TRUE); }
 
 // ---- GroupBox ----
 
 void GroupBox::Paint(HDC dc, const RECT& client) {
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    SelectObjectScope font(dc, hfont_.Get());
+    SelectObjectScope font(dc, hfont_);
     std::wstring caption = Text();
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
@@ -141,7 +161,7 @@ void GroupBox::Paint(HDC dc, const RECT& client) {
     GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &sz);
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     SetBkMode(dc, OPAQUE);
-    SetTextColor(dc, ColorToRGB(font_.color));
+    SetTextColor(dc, ColorToRGB(args_.font.color));
     RECT text{8, 0, 8 + sz.cx + 2, sz.cy};
     ExtTextOutW(dc, 9, 0, ETO_OPAQUE, &text, caption.c_str(), static_cast<UINT>(caption.size()), nullptr);
 }
@@ -152,36 +172,32 @@ void GroupBox::Create(Bounds bounds, std::wstring_view caption, const FontDesc& 
 
 // ---- CheckButton, RadioButton, CheckBox ----
 
-void CheckButton::MakeButton(Bounds bounds, std::wstring_view caption, const FontDesc& font, DWORD style,
-                             bool checked) {
-    checked_ = checked;
-    MakeWindow(bounds, font, caption, style, [this, style, bounds, font] {
-        CreateWindowFor(L"BUTTON", text_, style, 0, bounds, font);
-        SendMessageW(hwnd_, BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
-    });
-}
-
 bool CheckButton::Checked() const {
-    if (!hwnd_) return checked_;
-    return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    Current();
+    return checked_;
 }
 
 void CheckButton::SetMark(bool checked) {
-    if (!hwnd_) {
-        checked_ = checked;
-        return;
-    }
-    SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    checked_ = checked;
+    Apply();
 }
+
+void CheckButton::PushState() { SendMessageW(hwnd_, BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0); }
+
+void CheckButton::PullState() const { checked_ = SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void CheckButton::Command(WORD code) {
     if (code == BN_CLICKED && OnClick) OnClick();
 }
 
-void RadioButton::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font,
-                         bool checked, bool firstInGroup) {
-    MakeButton(bounds, caption, font, BS_AUTORADIOBUTTON | WS_TABSTOP | (firstInGroup ? WS_GROUP : 0), checked);
-    if (checked) SetChecked(true);
+void RadioButton::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, RadioOptions options) {
+    checked_ = options.checked;
+    Build({.windowClass = L"BUTTON",
+           .style = static_cast<DWORD>(BS_AUTORADIOBUTTON | WS_TABSTOP | (options.startsGroup ? WS_GROUP : 0)),
+           .bounds = bounds,
+           .font = font,
+           .text = std::wstring(caption)});
+    if (options.checked) SetChecked(true);
 }
 
 void RadioButton::SetChecked(bool checked) {
@@ -203,29 +219,38 @@ void RadioButton::SetChecked(bool checked) {
     }
 }
 
-void CheckBox::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool checked,
-                      bool multiLine) {
-    MakeButton(bounds, caption, font, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | (multiLine ? BS_MULTILINE : 0),
-               checked);
+void CheckBox::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, CheckOptions options) {
+    checked_ = options.checked;
+    Build({.windowClass = L"BUTTON",
+           .style = static_cast<DWORD>(BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | (options.multiLine ? BS_MULTILINE : 0)),
+           .bounds = bounds,
+           .font = font,
+           .text = std::wstring(caption)});
 }
 
 // ---- Edit, Memo ----
 
-void Edit::Create(Bounds bounds, std::wstring_view text, const FontDesc& font, bool readOnly) {
-    readOnly_ = readOnly;
-    const DWORD style = ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP | (readOnly ? ES_READONLY : 0);
-    MakeWindow(bounds, font, text, style, [this, style, bounds, font] {
-        CreateWindowFor(L"EDIT", text_, style, WS_EX_CLIENTEDGE, bounds, font);
-    });
+void Edit::Create(Bounds bounds, std::wstring_view text, const FontDesc& font, EditOptions options) {
+    readOnly_ = options.readOnly;
+    Build({.windowClass = L"EDIT",
+           .style = static_cast<DWORD>(ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP | (readOnly_ ? ES_READONLY : 0)),
+           .exStyle = WS_EX_CLIENTEDGE,
+           .bounds = bounds,
+           .font = font,
+           .text = std::wstring(text)});
 }
 
 void Edit::Command(WORD code) {
-    if (code == EN_CHANGE && OnChange) OnChange();
+    if (code == EN_CHANGE) TextChanged();
+}
+
+void Edit::TextChanged() {
+    if (OnChange) OnChange();
 }
 
 HBRUSH Edit::CtlColor(HDC dc) {
     // Read-only boxes keep the window colour, like editable ones.
-    SetTextColor(dc, ColorToRGB(font_.color));
+    SetTextColor(dc, ColorToRGB(args_.font.color));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     SetBkMode(dc, OPAQUE);
     return GetSysColorBrush(COLOR_WINDOW);
@@ -233,12 +258,17 @@ HBRUSH Edit::CtlColor(HDC dc) {
 
 void Memo::Create(std::wstring_view text, const FontDesc& font) {
     readOnly_ = true;
-    const DWORD style = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP;
-    MakeWindow({}, font, text, style, [this, style, font] {
-        RECT rc;
-        GetClientRect(form_.Handle(), &rc);
-        CreateWindowFor(L"EDIT", text_, style, WS_EX_CLIENTEDGE, Bounds{0, 0, rc.right, rc.bottom}, font);
-    });
+    Build({.windowClass = L"EDIT",
+           .style = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP,
+           .exStyle = WS_EX_CLIENTEDGE,
+           .font = font,
+           .text = std::wstring(text)});
+}
+
+Bounds Memo::WindowBounds() const {
+    RECT rc;
+    GetClientRect(form_.Handle(), &rc);
+    return {0, 0, rc.right, rc.bottom};
 }
 
 void Memo::Moved(int width, int height) {
@@ -247,11 +277,12 @@ void Memo::Moved(int width, int height) {
 
 // ---- Button ----
 
-void Button::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool isDefault) {
-    const DWORD style = (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | WS_GROUP;
-    MakeWindow(bounds, font, caption, style, [this, style, bounds, font] {
-        CreateWindowFor(L"BUTTON", text_, style, 0, bounds, font);
-    });
+void Button::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, ButtonOptions options) {
+    Build({.windowClass = L"BUTTON",
+           .style = static_cast<DWORD>((options.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | WS_GROUP),
+           .bounds = bounds,
+           .font = font,
+           .text = std::wstring(caption)});
 }
 
 void Button::Command(WORD code) {
@@ -260,24 +291,32 @@ void Button::Command(WORD code) {
 
 // ---- Label ----
 
-void Label::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool accessKey) {
-    MakeWindow(bounds, font, caption, 0, [this, bounds, font, accessKey] {
-        CreateWindowFor(L"STATIC", text_, SS_LEFT | (accessKey ? 0 : SS_NOPREFIX), 0, bounds, font);
-    });
+void Label::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, LabelOptions options) {
+    Build({.windowClass = L"STATIC",
+           .style = static_cast<DWORD>(SS_LEFT | (options.accessKey ? 0 : SS_NOPREFIX)),
+           .bounds = bounds,
+           .font = font,
+           .text = std::wstring(caption)});
 }
 
 void Label::CreateLink(Bounds bounds, std::wstring_view caption, const FontDesc& font) {
     link_ = true;
-    MakeWindow(bounds, font, caption, 0, [this, bounds, font] {
-        CreateWindowFor(L"STATIC", text_, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, bounds, font);
-        // The link is as wide as its text, so the whole address shows and is clickable.
-        WindowDC dc(hwnd_);
-        SelectObjectScope sel(dc.Get(), hfont_.Get());
-        SIZE size{};
-        GetTextExtentPoint32W(dc.Get(), text_.data(), static_cast<int>(text_.size()), &size);
-        bounds_.width = size.cx;
-        SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, bounds.height, SWP_NOMOVE | SWP_NOZORDER);
-    });
+    Build({.windowClass = L"STATIC",
+           .style = SS_LEFT | SS_NOPREFIX | SS_NOTIFY,
+           .bounds = bounds,
+           .font = font,
+           .text = std::wstring(caption)});
+}
+
+void Label::Created() {
+    if (!link_) return;
+    // The link is as wide as its text, so the whole address shows and is clickable.
+    const std::wstring text = Text();
+    WindowDC dc(hwnd_);
+    SelectObjectScope sel(dc.Get(), hfont_);
+    SIZE size{};
+    GetTextExtentPoint32W(dc.Get(), text.data(), static_cast<int>(text.size()), &size);
+    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, args_.bounds.height, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 void Label::Command(WORD code) {
@@ -363,21 +402,24 @@ LRESULT CALLBACK SpeedButton::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void SpeedButton::Create(Bounds bounds, int glyphResource) {
-    MakeWindow(bounds, UiFont(11), L"", 0, [this, bounds, glyphResource] {
-        Application::Instance().RegisterWindowClass(L"VistrelSpeedButton", &SpeedButton::Proc);
-        glyph_.Reset(static_cast<HBITMAP>(LoadImageW(Application::Instance().InstanceHandle(),
-                                                     MAKEINTRESOURCEW(glyphResource), IMAGE_BITMAP,
-                                                     0, 0, LR_DEFAULTCOLOR)));
-        if (!glyph_) throw Error(L"Resource not found");
-        CreateWindowFor(L"VistrelSpeedButton", L"", 0, 0, bounds, UiFont(11));
-    });
+    glyphResource_ = glyphResource;
+    Build({.windowClass = L"VistrelSpeedButton", .classProc = &SpeedButton::Proc, .bounds = bounds});
+}
+
+void SpeedButton::Created() {
+    glyph_.Reset(static_cast<HBITMAP>(LoadImageW(Application::Instance().InstanceHandle(),
+                                                 MAKEINTRESOURCEW(glyphResource_), IMAGE_BITMAP, 0, 0,
+                                                 LR_DEFAULTCOLOR)));
+    if (!glyph_) throw Error(L"Resource not found");
 }
 
 void SpeedButton::SetFlat(bool flat) {
     if (flat_ == flat) return;
     flat_ = flat;
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+    Apply();
 }
+
+void SpeedButton::PushState() { InvalidateRect(hwnd_, nullptr, FALSE); }
 
 void SpeedButton::Click() {
     if (OnClick) Guarded(OnClick);
@@ -417,23 +459,30 @@ wchar_t DecimalSeparator() {
 void SpinEdit::Create(Bounds bounds, const FontDesc& font, int minimum, int maximum, int value) {
     min_ = minimum;
     max_ = maximum;
-    MakeWindow(bounds, font, std::to_wstring(spin::Clamp(value, minimum, maximum)), kSpinEditStyle,
-               [this, bounds, font] { MakeWindows(bounds, font); });
+    Build({.windowClass = L"EDIT",
+           .style = ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
+           .exStyle = WS_EX_CLIENTEDGE,
+           .bounds = bounds,
+           .font = font,
+           .text = std::to_wstring(spin::Clamp(value, minimum, maximum))});
 }
 
-void SpinEdit::MakeWindows(Bounds bounds, const FontDesc& font) {
-    Bounds edit{bounds.left, bounds.top, bounds.width - kUpDownWidth, bounds.height};
-    CreateWindowFor(L"EDIT", text_, kSpinEditStyle, WS_EX_CLIENTEDGE, edit, font);
-    bounds_ = bounds;
+// The edit part; the arrows take the design bounds' right end.
+Bounds SpinEdit::WindowBounds() const {
+    const Bounds& b = args_.bounds;
+    return {b.left, b.top, b.width - kUpDownWidth, b.height};
+}
+
+void SpinEdit::Created() {
+    const Bounds& b = args_.bounds;
     updown_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                              bounds.left + bounds.width - kUpDownWidth, bounds.top, kUpDownWidth,
-                              bounds.height, form_.Handle(), nullptr,
-                              Application::Instance().InstanceHandle(), nullptr);
+                              b.left + b.width - kUpDownWidth, b.top, kUpDownWidth, b.height, form_.Handle(),
+                              nullptr, Application::Instance().InstanceHandle(), nullptr);
     if (!updown_) throw Error(L"Error creating window");
     Attach(updown_);
     // The arrows may size themselves on creation; keep them to the designed rectangle.
-    SetWindowPos(updown_, nullptr, bounds.left + bounds.width - kUpDownWidth, bounds.top,
-                 kUpDownWidth, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(updown_, nullptr, b.left + b.width - kUpDownWidth, b.top, kUpDownWidth, b.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
     // The arrows never move a position of their own: each press is one step of the value.
     SendMessageW(updown_, UDM_SETRANGE32, static_cast<WPARAM>(-1000), 1000);
@@ -449,10 +498,14 @@ void SpinEdit::StepBy(int delta) { SetValue(spin::Step(Text(), min_, max_, delta
 
 void SpinEdit::Command(WORD code) {
     if (code == EN_CHANGE) {
-        if (OnChange) OnChange();
+        TextChanged();
     } else if (code == EN_KILLFOCUS) {
         if (auto bound = spin::ClampOnLeave(Text(), min_, max_)) SetValue(*bound);
     }
+}
+
+void SpinEdit::TextChanged() {
+    if (OnChange) OnChange();
 }
 
 LRESULT SpinEdit::Notify(NMHDR* nm) {
@@ -466,7 +519,7 @@ LRESULT SpinEdit::Notify(NMHDR* nm) {
 }
 
 HBRUSH SpinEdit::CtlColor(HDC dc) {
-    SetTextColor(dc, ColorToRGB(font_.color));
+    SetTextColor(dc, ColorToRGB(args_.font.color));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     return GetSysColorBrush(COLOR_WINDOW);
 }

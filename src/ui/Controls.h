@@ -22,6 +22,22 @@ constexpr Bounds Within(Bounds frame, Bounds local) {
     return {frame.left + local.left, frame.top + local.top, local.width, local.height};
 }
 
+// Everything a control's window is made from, stated once: the kind fills it in its Create and
+// the one creation path (Control::MakeWindow) builds the window from it, now or when the form's
+// controls get their windows.
+struct ControlArgs {
+    const wchar_t* windowClass = nullptr;
+    WNDPROC classProc = nullptr;  // our own class: registered with this procedure on first use
+    DWORD commonControls = 0;     // the common-control classes to set up first (ICC_ flags)
+    DWORD style = 0;              // beyond WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS
+    DWORD exStyle = 0;
+    Bounds bounds{};              // the design bounds, within the form's client area
+    FontDesc font = UiFont(11);
+    std::wstring text{};          // the first text; the control holds it from then on
+};
+
+// The rule for a control's values: the object holds them until the window exists, the window
+// from then on, and the object reads the window's final state back as the window goes.
 class Control {
 public:
     explicit Control(TForm& form);
@@ -29,18 +45,21 @@ public:
     Control& operator=(const Control&) = delete;
     virtual ~Control();
 
-    // The control's window, made now (with the rest of its form's) if it has none yet.
-    HWND Handle() const;
+    // The control's window, made now (with the rest of its form's) if it has none yet; a failure
+    // to make one is thrown to the caller.
+    HWND Handle();
+    // The window if there is one: asking never makes it.
+    HWND Window() const { return hwnd_; }
     bool HasWindow() const { return hwnd_ != nullptr; }
-    // Design bounds, within the form's client area.
-    const Bounds& DesignBounds() const { return bounds_; }
+    const Bounds& DesignBounds() const { return args_.bounds; }
 
     std::wstring Text() const;
+    // Without a window as with one, a change of text from code is a change event of the kind.
     void SetText(std::wstring_view text);
     void SetFocus();
     bool Focused() const;
     void SetEnabled(bool enabled);
-    const FontDesc& Font() const { return font_; }
+    const FontDesc& Font() const { return args_.font; }
 
     // Messages the form passes on to the control that sent them.
     virtual void Command(WORD code) {}
@@ -49,27 +68,40 @@ public:
     virtual HCURSOR Cursor() const { return nullptr; }
     virtual void Moved(int width, int height) {}
 
+    // The one creation path, from the control's description; the form calls it.
+    void MakeWindow();
+    // The form's window goes: the control keeps what its window shows last.
+    void WindowGoing();
     void FormDestroyed() { hwnd_ = nullptr; }
     // The control starts a group for the keyboard (WS_GROUP).
-    bool StartsGroup() const { return startsGroup_; }
+    bool StartsGroup() const { return (args_.style & WS_GROUP) != 0; }
 
 protected:
-    // Records the control's design bounds, font, text and group style; make builds its window,
-    // now or when its form's controls get their windows. Until then the control's values live
-    // in the object (text_ and the members of each kind) and make applies them.
-    void MakeWindow(Bounds bounds, const FontDesc& font, std::wstring_view text, DWORD style,
-                    std::function<void()> make);
-    void CreateWindowFor(const wchar_t* cls, std::wstring_view text, DWORD style, DWORD exStyle,
-                         Bounds bounds, const FontDesc& font);
+    // Records the control's description; its window is made now when its form's controls have
+    // windows, otherwise when they get them.
+    void Build(ControlArgs args);
+    // The window's rectangle; the design bounds unless the kind's window is laid out otherwise.
+    virtual Bounds WindowBounds() const { return args_.bounds; }
+    // After the window is made and has its font, text and enabled state: the kind's own set-up.
+    virtual void Created() {}
+    // The kind's own state beyond the text: written into a new window and at each change
+    // (Apply), read from the window while there is one (Current) and as it goes.
+    virtual void PushState() {}
+    virtual void PullState() const {}
+    void Current() const;
+    void Apply();
+    // The text changed: set from code while there is no window, or as the window reports it
+    // (its kind's change notification). Kinds with a change event raise it here.
+    virtual void TextChanged() {}
     void Attach(HWND extra);  // routes a second window's messages to this control
     TForm& form_;
     HWND hwnd_ = nullptr;
-    Bounds bounds_;
-    FontDesc font_;
-    UniqueFont hfont_;
-    std::wstring text_;     // the text while there is no window
-    bool enabled_ = true;   // likewise
-    bool startsGroup_ = false;
+    HFONT hfont_ = nullptr;  // the form's, shared by every control of the same font
+    ControlArgs args_;
+
+private:
+    mutable std::wstring text_;  // the text while there is no window, and as it last was
+    bool enabled_ = true;
 };
 
 // A control drawn entirely by us that takes no clicks: they go to whatever lies beneath.
@@ -79,6 +111,7 @@ public:
 
 protected:
     void CreatePainted(const wchar_t* cls, std::wstring_view text, Bounds bounds, const FontDesc& font);
+    void Created() override;
     virtual void Paint(HDC dc, const RECT& client) = 0;
 
 private:
@@ -96,7 +129,7 @@ protected:
     void Paint(HDC dc, const RECT& client) override;
 };
 
-// A button with a check mark: its state, held by the object until the button has a window.
+// A button with a check mark.
 class CheckButton : public Control {
 public:
     using Control::Control;
@@ -105,42 +138,52 @@ public:
     void Command(WORD code) override;
 
 protected:
-    // Makes the button's window with its style and the state it holds.
-    void MakeButton(Bounds bounds, std::wstring_view caption, const FontDesc& font, DWORD style, bool checked);
     // This button's own mark, with or without a window.
     void SetMark(bool checked);
+    void PushState() override;
+    void PullState() const override;
+    mutable bool checked_ = false;
+};
 
-private:
-    bool checked_ = false;  // while there is no window
+struct RadioOptions {
+    bool checked = false;
+    bool startsGroup = false;  // starts a new group of mutually exclusive buttons
 };
 
 class RadioButton : public CheckButton {
 public:
     using CheckButton::CheckButton;
-    // firstInGroup starts a new group of mutually exclusive buttons.
-    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool checked,
-                bool firstInGroup);
+    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, RadioOptions options);
     void SetChecked(bool checked);
+};
+
+struct CheckOptions {
+    bool checked = false;
+    bool multiLine = false;  // the caption wraps
 };
 
 class CheckBox : public CheckButton {
 public:
     using CheckButton::CheckButton;
-    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool checked,
-                bool multiLine = false);
+    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, CheckOptions options);
     void SetChecked(bool checked) { SetMark(checked); }
+};
+
+struct EditOptions {
+    bool readOnly = false;
 };
 
 class Edit : public Control {
 public:
     using Control::Control;
-    void Create(Bounds bounds, std::wstring_view text, const FontDesc& font, bool readOnly = false);
+    void Create(Bounds bounds, std::wstring_view text, const FontDesc& font, EditOptions options = {});
     bool ReadOnly() const { return readOnly_; }
     std::function<void()> OnChange;
     void Command(WORD code) override;
     HBRUSH CtlColor(HDC dc) override;
 
 protected:
+    void TextChanged() override;
     bool readOnly_ = false;
 };
 
@@ -150,27 +193,39 @@ public:
     using Edit::Edit;
     void Create(std::wstring_view text, const FontDesc& font);
     void Moved(int width, int height) override;
+
+protected:
+    Bounds WindowBounds() const override;
+};
+
+struct ButtonOptions {
+    bool isDefault = false;  // the default button takes Enter anywhere in its form
 };
 
 class Button : public Control {
 public:
     using Control::Control;
-    // The default button takes Enter anywhere in its form.
-    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool isDefault = false);
+    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, ButtonOptions options = {});
     std::function<void()> OnClick;
     void Command(WORD code) override;
+};
+
+struct LabelOptions {
+    bool accessKey = false;  // "&" marks the letter that, with Alt, moves the focus to the next control
 };
 
 class Label : public Control {
 public:
     using Control::Control;
-    // With accessKey, "&" marks the letter that, with Alt, moves the focus to the next control.
-    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, bool accessKey = false);
+    void Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, LabelOptions options = {});
     // A label that looks like a link: hand cursor and a click event.
     void CreateLink(Bounds bounds, std::wstring_view caption, const FontDesc& font);
     std::function<void()> OnClick;
     void Command(WORD code) override;
     HCURSOR Cursor() const override;
+
+protected:
+    void Created() override;
 
 private:
     bool link_ = false;
@@ -199,9 +254,14 @@ public:
     std::function<void()> OnClick;
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
 
+protected:
+    void Created() override;
+    void PushState() override;
+
 private:
     void Paint(HDC dc);
     UniqueBitmap glyph_;
+    int glyphResource_ = 0;
     bool flat_ = false;
     bool pressed_ = false;
     bool tracking_ = false;
@@ -218,7 +278,7 @@ public:
     int Value() const;            // unclamped; the minimum when the text is no number
     void SetValue(int value);     // clamped
     std::function<void()> OnChange;
-    HWND UpDownHandle() const {
+    HWND UpDownHandle() {
         Handle();
         return updown_;
     }
@@ -227,8 +287,12 @@ public:
     LRESULT Notify(NMHDR* nm) override;
     HBRUSH CtlColor(HDC dc) override;
 
+protected:
+    Bounds WindowBounds() const override;
+    void Created() override;
+    void TextChanged() override;
+
 private:
-    void MakeWindows(Bounds bounds, const FontDesc& font);
     static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     void StepBy(int delta);
     HWND updown_ = nullptr;

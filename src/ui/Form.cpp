@@ -5,6 +5,7 @@
 #include "Error.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace ui {
 
@@ -37,23 +38,35 @@ TForm::~TForm() {
 
 void TForm::AddControl(Control* control) { controls_.push_back(control); }
 
-void TForm::MakeControlWindow(Control* control, std::function<void()> make) {
+void TForm::Enlist(Control* control) {
     creationOrder_.push_back(control);
-    if (controlsMade_) {
-        make();
-    } else {
-        pendingWindows_.push_back(std::move(make));
-    }
+    if (controlsMade_) control->MakeWindow();
 }
 
 void TForm::MakeControls() {
     if (controlsMade_ || !hwnd_) return;
     controlsMade_ = true;
-    auto pending = std::move(pendingWindows_);
-    pendingWindows_.clear();
-    Guarded([&] {
-        for (auto& make : pending) make();
-    });
+    std::exception_ptr first;
+    for (Control* c : creationOrder_) {
+        try {
+            c->MakeWindow();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
+}
+
+HFONT TForm::FontFor(const FontDesc& font) {
+    // The colour is drawn by the control, not held by the font.
+    auto same = [&](const auto& entry) {
+        const FontDesc& f = entry.first;
+        return f.name == font.name && f.height == font.height && f.style == font.style && f.charset == font.charset;
+    };
+    auto it = std::find_if(controlFonts_.begin(), controlFonts_.end(), same);
+    if (it != controlFonts_.end()) return it->second.Get();
+    controlFonts_.emplace_back(font, CreateFontFrom(font));
+    return controlFonts_.back().second.Get();
 }
 
 Control* TForm::FromHandle(HWND child) const {
@@ -100,25 +113,32 @@ void TForm::Create() {
             SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
         }
         // The main window shows at once; the others may never be opened.
-        controlsMade_ = app.MainForm() == this;
         BuildControls();
+        if (app.MainForm() == this) MakeControls();
     });
     Guarded([this] {
-        if (hwnd_) FormCreate();
+        if (!hwnd_) return;
+        FormCreate();
+        LoadValues();
     });
     Application::Instance().NotifyLifecycle(L"create", *this);
 }
 
 void TForm::Destroy() {
     if (!hwnd_) return;  // once: the session's end may have destroyed it already
-    Guarded([this] { FormDestroy(); });
+    Guarded([this] {
+        FormDestroy();
+        SaveValues();
+    });
     Application::Instance().NotifyLifecycle(L"destroy", *this);
+    for (Control* c : controls_) c->WindowGoing();
     if (hwnd_) {
         HWND h = hwnd_;
         DestroyWindow(h);
         hwnd_ = nullptr;
     }
     for (Control* c : controls_) c->FormDestroyed();
+    controlFonts_.clear();
 }
 
 RECT TForm::BoundsRect() const {
@@ -148,7 +168,7 @@ void TForm::PlaceOnFirstShow() {
 
 void TForm::Show() {
     if (!hwnd_) return;
-    MakeControls();
+    Guarded([this] { MakeControls(); });  // shown, and whole as far as it could be made
     bool first = !everShown_;
     if (first) {
         PlaceOnFirstShow();

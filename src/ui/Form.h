@@ -4,8 +4,8 @@
 #include "Handles.h"
 #include "Win.h"
 
-#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -40,13 +40,15 @@ public:
     TForm& operator=(const TForm&) = delete;
     virtual ~TForm();
 
-    // Builds the window and its controls with their design values, then runs FormCreate;
-    // a failure in FormCreate is shown and the window still exists. The main form's controls
-    // get their windows at once; another form's controls hold their design values and what
-    // FormCreate sets, and get their windows when the form is first shown or a control's
-    // handle is first asked for (MakeControls), since most of those forms are never opened.
+    // Builds the window and its controls with their design values, then runs FormCreate and
+    // LoadValues; a failure in either is shown and the window still exists. The main form's
+    // controls get their windows at once; another form's controls hold their design values and
+    // what FormCreate and LoadValues set, and get their windows when the form is first shown or
+    // a control's handle is first asked for (MakeControls), since most of those forms are never
+    // opened.
     void Create();
-    // Runs FormDestroy (a failure is shown), then destroys the window and its controls.
+    // Runs FormDestroy and SaveValues (a failure is shown), then destroys the window and its
+    // controls.
     void Destroy();
 
     void Show();      // visible, in front; centred on its first showing
@@ -63,19 +65,27 @@ public:
 
     // Controls register themselves with their form on creation.
     void AddControl(Control* control);
-    // A control's window: made now when the form's controls have their windows, otherwise
-    // when they get them, in the order the controls were created.
-    void MakeControlWindow(Control* control, std::function<void()> make);
-    // Gives every control of the form its window, once.
+    // A control described by its Create: its window is made now when the form's controls have
+    // their windows, otherwise when they get them, in the order the controls were created.
+    void Enlist(Control* control);
+    // Gives every control of the form its window, once. A control whose window cannot be made
+    // does not keep the others from theirs; the first failure is then thrown.
     void MakeControls();
     bool ControlsMadeYet() const { return controlsMade_; }
     // The controls in the order they were created: the keyboard order.
     const std::vector<Control*>& CreationOrder() const { return creationOrder_; }
+    // The form's font for a design font: one per distinct font, shared by the controls that
+    // use it, released with the form's window.
+    HFONT FontFor(const FontDesc& font);
 
 protected:
     virtual void BuildControls() {}
     virtual void FormCreate() {}
     virtual void FormDestroy() {}
+    // The values the window keeps between runs: loaded right after FormCreate, saved right
+    // after FormDestroy.
+    virtual void LoadValues() {}
+    virtual void SaveValues() {}
     virtual void Resized() {}
     virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
 
@@ -93,7 +103,7 @@ private:
     UniqueFont font_;
     std::vector<Control*> controls_;
     std::vector<Control*> creationOrder_;
-    std::vector<std::function<void()>> pendingWindows_;
+    std::vector<std::pair<FontDesc, UniqueFont>> controlFonts_;
     bool controlsMade_ = false;
     bool everShown_ = false;
     bool modal_ = false;

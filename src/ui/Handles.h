@@ -95,12 +95,17 @@ using UniqueFind = UniqueHandle<HANDLE, FindTraits>;
 
 using UniqueMenu = UniqueHandle<HMENU, NullHandleTraits<HMENU, HandleKind::User, &DestroyMenu>>;
 using UniqueRegistryKey = UniqueHandle<HKEY, NullHandleTraits<HKEY, HandleKind::Kernel, &RegCloseKey>>;
+// The part of a window a borrowed device context draws on.
+enum class DcArea {
+    Client,       // GetDC
+    WholeWindow,  // GetWindowDC: frame included; for no window, the whole screen
+};
 
 // A device context borrowed with GetDC/GetWindowDC, given back with ReleaseDC.
 class WindowDC {
 public:
-    explicit WindowDC(HWND hwnd, bool whole = false)
-        : hwnd_(hwnd), dc_(whole ? GetWindowDC(hwnd) : GetDC(hwnd)) {
+    explicit WindowDC(HWND hwnd, DcArea area = DcArea::Client)
+        : hwnd_(hwnd), dc_(area == DcArea::WholeWindow ? GetWindowDC(hwnd) : GetDC(hwnd)) {
         if (dc_) ++LiveHandles(HandleKind::Gdi);
     }
     WindowDC(const WindowDC&) = delete;

@@ -14,8 +14,13 @@ public:
     int Value() const;
     void SetValue(int value);
 
+protected:
+    void Created() override;
+    void PushState() override;
+    void PullState() const override;
+
 private:
-    int value_ = 0;  // while there is no window
+    mutable int value_ = 0;
 };
 
 }  // namespace ui

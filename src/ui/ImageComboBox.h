@@ -20,14 +20,21 @@ public:
     // Nothing happens when the index is already the current one; an index outside the items
     // (-1 included) selects nothing and is not corrected.
     void SetItemIndex(int index);
-    HWND ListHandle() const;  // the inner combo box
+    HWND ListHandle();  // the inner combo box
+
+protected:
+    Bounds WindowBounds() const override;
+    void Created() override;
+    void PushState() override;
+    void PullState() const override;
 
 private:
-    void MakeWindows(Bounds bounds, const FontDesc& font, const std::vector<std::wstring>& items,
-                     const std::vector<int>& pictures, int itemHeight);
+    int DroppedHeight() const;
     UniqueImageList images_;
-    int count_ = 0;    // while there is no window
-    int index_ = -1;
+    std::vector<std::wstring> items_;
+    std::vector<int> pictures_;
+    int itemHeight_ = 0;
+    mutable int index_ = -1;
 };
 
 }  // namespace ui

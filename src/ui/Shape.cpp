@@ -10,8 +10,10 @@ void Shape::Create(Bounds bounds, Color brushColor) {
 void Shape::SetBrushColor(Color color) {
     if (color == brush_) return;
     brush_ = color;
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+    Apply();
 }
+
+void Shape::PushState() { InvalidateRect(hwnd_, nullptr, FALSE); }
 
 void Shape::Paint(HDC dc, const RECT& rc) {
     UniqueBrush fill(CreateSolidBrush(ColorToRGB(brush_)));

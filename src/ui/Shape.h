@@ -14,6 +14,7 @@ public:
 
 protected:
     void Paint(HDC dc, const RECT& client) override;
+    void PushState() override;
 
 private:
     Color brush_ = 0x00FFFFFFu;

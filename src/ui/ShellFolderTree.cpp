@@ -50,9 +50,11 @@ std::wstring NameOf(PCIDLIST_ABSOLUTE pidl, SIGDN kind) {
     return name.Get();
 }
 
-int IconOf(PCIDLIST_ABSOLUTE pidl, bool open) {
+enum class FolderIcon { Closed, Open };
+
+int IconOf(PCIDLIST_ABSOLUTE pidl, FolderIcon icon) {
     SHFILEINFOW info{};
-    UINT flags = SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | (open ? SHGFI_OPENICON : 0);
+    UINT flags = SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | (icon == FolderIcon::Open ? SHGFI_OPENICON : 0);
     SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), 0, &info, sizeof(info), flags);
     return info.iIcon;
 }
@@ -90,14 +92,14 @@ ShellFolderTree::~ShellFolderTree() {
 }
 
 void ShellFolderTree::Create(Bounds bounds, const FontDesc& font) {
-    MakeWindow(bounds, font, L"", WS_GROUP, [this, bounds, font] {
-        CreateWindowFor(WC_TREEVIEWW, L"",
-                        WS_TABSTOP | WS_GROUP | TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS |
-                            TVS_SHOWSELALWAYS,
-                        WS_EX_CLIENTEDGE, bounds, font);
-        TreeView_SetIndent(hwnd_, 19);
-    });
+    Build({.windowClass = WC_TREEVIEWW,
+           .style = WS_TABSTOP | WS_GROUP | TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS | TVS_SHOWSELALWAYS,
+           .exStyle = WS_EX_CLIENTEDGE,
+           .bounds = bounds,
+           .font = font});
 }
+
+void ShellFolderTree::Created() { TreeView_SetIndent(hwnd_, 19); }
 
 void ShellFolderTree::Populate() {
     if (!shellReady_) Rebuild();
@@ -120,8 +122,8 @@ HTREEITEM ShellFolderTree::Insert(HTREEITEM parent, UniquePidl pidl, bool hasChi
     ins.hInsertAfter = TVI_LAST;
     ins.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_PARAM;
     ins.item.pszText = label.data();
-    ins.item.iImage = IconOf(pidl.Get(), false);
-    ins.item.iSelectedImage = IconOf(pidl.Get(), true);
+    ins.item.iImage = IconOf(pidl.Get(), FolderIcon::Closed);
+    ins.item.iSelectedImage = IconOf(pidl.Get(), FolderIcon::Open);
     ins.item.cChildren = hasChildren ? 1 : 0;
     node->pidl = std::move(pidl);
     ins.item.lParam = reinterpret_cast<LPARAM>(node.get());
@@ -131,6 +133,7 @@ HTREEITEM ShellFolderTree::Insert(HTREEITEM parent, UniquePidl pidl, bool hasChi
 }
 
 void ShellFolderTree::Rebuild() {
+    // The folders live only in the tree's window: reading them needs it (and so its form's).
     if (!Handle()) return;
     if (!shellReady_) {
         shellReady_ = true;
@@ -145,7 +148,7 @@ void ShellFolderTree::Rebuild() {
     nodes_.clear();
     PIDLIST_ABSOLUTE raw = nullptr;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &raw))) return;
-    HTREEITEM root = Insert(nullptr, UniquePidl(raw), true);
+    HTREEITEM root = Insert(nullptr, UniquePidl(raw), /*hasChildren=*/true);
     if (!root) return;
     TreeView_Expand(hwnd_, root, TVE_EXPAND);
     TreeView_SelectItem(hwnd_, root);

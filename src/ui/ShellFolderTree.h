@@ -51,6 +51,9 @@ public:
 
     LRESULT Notify(NMHDR* nm) override;
 
+protected:
+    void Created() override;
+
 private:
     struct Node {
         UniquePidl pidl;

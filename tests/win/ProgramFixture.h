@@ -3,12 +3,14 @@
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "ui/Application.h"
+#include "ui/Controls.h"
 #include "ui/Error.h"
 #include "ui/Handles.h"
 #include "ui/Timer.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -125,6 +127,31 @@ inline RECT ClientBoundsOf(HWND child) {
     GetWindowRect(child, &rc);
     MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rc), 2);
     return rc;
+}
+
+// Where a window's layout puts one control: bounds within the window's client area.
+struct Placement {
+    ui::Control* control;
+    ui::Bounds bounds;
+};
+
+// A window's layout, as one table: each control's window sits exactly at its row's bounds, and
+// those are the design bounds the control was made from.
+inline void ExpectLayout(const std::vector<Placement>& table) {
+    for (const Placement& row : table) {
+        const ui::Bounds& want = row.bounds;
+        SCOPED_TRACE(testing::Message() << "control at " << want.left << "," << want.top << " "
+                                        << testing::PrintToString(row.control->Text()));
+        const RECT got = ClientBoundsOf(row.control->Handle());
+        EXPECT_EQ(got.left, want.left);
+        EXPECT_EQ(got.top, want.top);
+        EXPECT_EQ(got.right - got.left, want.width);
+        EXPECT_EQ(got.bottom - got.top, want.height);
+        const ui::Bounds& design = row.control->DesignBounds();
+        EXPECT_EQ((std::array{design.left, design.top, design.width, design.height}),
+                  (std::array{want.left, want.top, want.width, want.height}))
+            << "the design bounds";
+    }
 }
 
 // The font a window draws its text with.

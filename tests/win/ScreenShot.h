@@ -21,7 +21,7 @@ inline ScreenShot CaptureScreen() {
     ScreenShot shot;
     shot.width = GetSystemMetrics(SM_CXSCREEN);
     shot.height = GetSystemMetrics(SM_CYSCREEN);
-    ui::WindowDC screen(nullptr, true);
+    ui::WindowDC screen(nullptr, ui::DcArea::WholeWindow);
     ui::MemoryDC mem(screen.Get());
     BITMAPINFO bi{};
     bi.bmiHeader = {sizeof(BITMAPINFOHEADER), shot.width, -shot.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
@@ -42,7 +42,7 @@ inline ScreenShot CaptureScreen() {
 // Its colours never are pure red (green is at least 0x40).
 inline void PaintPattern() {
     int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    ui::WindowDC screen(nullptr, true);
+    ui::WindowDC screen(nullptr, ui::DcArea::WholeWindow);
     ui::MemoryDC mem(screen.Get());
     BITMAPINFO bi{};
     bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};

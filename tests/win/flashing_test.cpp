@@ -4,10 +4,10 @@
 #include "ProgramFixture.h"
 #include "ScreenShot.h"
 
-#include "dialogs/OptionsDlg.h"
-#include "dialogs/PictPositionDlg.h"
-#include "dialogs/TextPositionDlg.h"
-#include "dialogs/TextSettingsDlg.h"
+#include "dialogs/OptionsForm.h"
+#include "dialogs/PictPositionForm.h"
+#include "dialogs/TextPositionForm.h"
+#include "dialogs/TextSettingsForm.h"
 #include "engine/Flasher.h"
 
 #include <cstdio>
@@ -23,7 +23,7 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 
 // The text's size in a font made here, independently of the engine.
 SIZE TextExtent(const std::wstring& text, int cellHeight, int weight = FW_NORMAL, bool italic = false) {
-    ui::WindowDC screen(nullptr, true);
+    ui::WindowDC screen(nullptr, ui::DcArea::WholeWindow);
     ui::MemoryDC mem(screen.Get());
     LOGFONTW lf{};
     lf.lfHeight = cellHeight;

@@ -5,10 +5,10 @@
 #include "ProgramFixture.h"
 #include "ScreenShot.h"
 
-#include "dialogs/OptionsDlg.h"
-#include "dialogs/PictPositionDlg.h"
-#include "dialogs/TextPositionDlg.h"
-#include "dialogs/TextSettingsDlg.h"
+#include "dialogs/OptionsForm.h"
+#include "dialogs/PictPositionForm.h"
+#include "dialogs/TextPositionForm.h"
+#include "dialogs/TextSettingsForm.h"
 #include "engine/Flasher.h"
 
 namespace {

@@ -4,7 +4,8 @@
 #include "ProgramFixture.h"
 
 #include "app/Help.h"
-#include "dialogs/OptionsDlg.h"
+#include "ui/AnsiText.h"
+#include "dialogs/OptionsForm.h"
 
 #include <cstdio>
 
@@ -272,6 +273,113 @@ TEST_F(Framework, RadioButtonsKeepTheirGroupRuleBeforeAndAfterTheyHaveWindows) {
         s.button->SetChecked(s.checked);
         EXPECT_EQ(states(), s.after) << "with windows, after step to " << s.after;
     }
+}
+
+// A control whose window can never be made: its class does not exist.
+class TUnmakeable : public ui::Control {
+public:
+    using Control::Control;
+    void Create(ui::Bounds bounds) { Build({.windowClass = L"VistrelNoSuchClass", .bounds = bounds}); }
+};
+
+// A secondary window (its controls get windows when first shown) with one control of each kind
+// that holds a value of its own.
+class TValuesForm : public ui::TForm {
+public:
+    TValuesForm() : TForm(ui::FormDesign{.name = L"TValuesForm", .caption = L"x", .width = 300, .height = 200}) {}
+    TUnmakeable Broken{*this};
+    ui::Edit Field{*this};
+    ui::CheckBox Box{*this};
+    ui::SpinEdit Number{*this};
+    ui::HotKeyEdit Keys{*this};
+    bool broken = false;  // the first control's window fails
+
+protected:
+    void BuildControls() override {
+        if (broken) Broken.Create({0, 0, 10, 10});
+        Field.Create({0, 0, 100, 20}, L"design", ui::UiFont(13));
+        Box.Create({0, 30, 100, 17}, L"box", ui::UiFont(13), {});
+        Number.Create({0, 60, 60, 22}, ui::UiFont(13), 1, 250, 40);
+        Keys.Create({0, 90, 100, 22}, ui::UiFont(13, ui::clBlue, ui::fsBold));
+    }
+};
+
+TEST_F(Framework, AControlsValuesOutliveItsWindowAndAreTheObjectsUntilItHasOne) {
+    TValuesForm form;
+    form.Create();
+    const TValuesForm& seen = form;
+    EXPECT_EQ(seen.Field.Window(), nullptr);
+    EXPECT_FALSE(form.ControlsMadeYet()) << "asking a const control for its window makes none";
+    form.Box.SetChecked(true);
+    form.Keys.SetValue(0x0375);
+    form.Show();
+    ASSERT_TRUE(form.Field.HasWindow());
+    EXPECT_EQ(SendMessageW(form.Box.Window(), BM_GETCHECK, 0, 0), BST_CHECKED) << "set before the window";
+    EXPECT_EQ(LOWORD(SendMessageW(form.Keys.Window(), HKM_GETHOTKEY, 0, 0)), 0x0375);
+    // The user changes every value in the windows; the form then goes.
+    SetWindowTextW(form.Field.Window(), L"typed");
+    SendMessageW(form.Box.Window(), BM_CLICK, 0, 0);
+    SetWindowTextW(form.Number.Window(), L"123");
+    SendMessageW(form.Keys.Window(), HKM_SETHOTKEY, 0x0276, 0);
+    form.Destroy();
+    EXPECT_FALSE(form.Field.HasWindow());
+    EXPECT_EQ(form.Field.Text(), L"typed") << "the value the window showed last";
+    EXPECT_FALSE(form.Box.Checked());
+    EXPECT_EQ(form.Number.Value(), 123);
+    EXPECT_EQ(form.Keys.Value(), 0x0276);
+}
+
+// Decided: a value set from code is a change event of its control whether or not the control has
+// its window yet (the system's edit box reports a text set from code as a change); a mark set
+// from code is no click, with or without a window.
+TEST_F(Framework, ChangeEventsComeTheSameWithAndWithoutAWindow) {
+    TValuesForm form;
+    form.Create();
+    int fieldChanges = 0, numberChanges = 0, clicks = 0;
+    form.Field.OnChange = [&] { ++fieldChanges; };
+    form.Number.OnChange = [&] { ++numberChanges; };
+    form.Box.OnClick = [&] { ++clicks; };
+    for (bool withWindow : {false, true}) {
+        SCOPED_TRACE(withWindow ? "with a window" : "without a window");
+        if (withWindow) form.Show();
+        ASSERT_EQ(form.Field.HasWindow(), withWindow);
+        fieldChanges = numberChanges = 0;
+        form.Field.SetText(withWindow ? L"second" : L"first");
+        form.Number.SetValue(withWindow ? 7 : 9);
+        form.Box.SetChecked(!form.Box.Checked());
+        Pump();
+        EXPECT_EQ(fieldChanges, 1);
+        EXPECT_EQ(numberChanges, 1);
+        EXPECT_EQ(clicks, 0);
+    }
+    form.Destroy();
+}
+
+TEST_F(Framework, AControlWhoseWindowFailsLeavesTheOthersTheirsAndIsShownOnce) {
+    TValuesForm form;
+    form.broken = true;
+    form.Create();
+    form.Show();
+    EXPECT_FALSE(form.Broken.HasWindow());
+    for (ui::Control* c : {static_cast<ui::Control*>(&form.Field), static_cast<ui::Control*>(&form.Box),
+                           static_cast<ui::Control*>(&form.Number), static_cast<ui::Control*>(&form.Keys)})
+        EXPECT_TRUE(c->HasWindow()) << ui::ToAnsi(c->Text());
+    EXPECT_EQ(errors, std::vector<std::wstring>{L"Error creating window."});
+    errors.clear();
+    form.Destroy();
+}
+
+TEST_F(Framework, ControlsOfAFormShareOneFontPerDesignFont) {
+    // The options window: sixteen controls in two fonts (the frames' captions are bold).
+    TOptionsForm& form = *OptionsForm;
+    ASSERT_FALSE(form.ControlsMadeYet());
+    const int before = ui::LiveHandles(ui::HandleKind::Gdi);
+    form.MakeControls();
+    EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi) - before, 2);
+    EXPECT_EQ(SendMessageW(form.ScreenCopyRB.Window(), WM_GETFONT, 0, 0),
+              SendMessageW(form.HotKeyEdit.Window(), WM_GETFONT, 0, 0));
+    EXPECT_NE(SendMessageW(form.ScreenCopyRB.Window(), WM_GETFONT, 0, 0),
+              SendMessageW(form.FramesGroupBox.Window(), WM_GETFONT, 0, 0));
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <dlgs.h>
 
 #include "app/Help.h"
-#include "dialogs/PictPositionDlg.h"
-#include "dialogs/PictSettingsDlg.h"
+#include "dialogs/PictPositionForm.h"
+#include "dialogs/PictSettingsForm.h"
 #include "dialogs/SelectFolder.h"
-#include "dialogs/TextPositionDlg.h"
-#include "dialogs/TextSettingsDlg.h"
+#include "dialogs/TextPositionForm.h"
+#include "dialogs/TextSettingsForm.h"
 
 #include "Version.h"
 
@@ -93,40 +93,38 @@ TEST_F(MainWindow, ControlsSitWhereTheLayoutSays) {
     TMainForm& f = *MainForm;
     struct Row {
         ui::Control* control;
-        RECT bounds;  // left, top, right, bottom within the window's client area
+        ui::Bounds bounds;  // left, top, width, height within the window's client area
         const wchar_t* text;
         int charHeight;
         bool bold;
         ui::Color color;
     } rows[] = {
-        {&f.ContentGroup, {10, 5, 415, 150}, L"Содержимое кадра", 13, true, ui::clBlue},
-        {&f.TextRB, {20, 25, 133, 42}, L"Текст", 13, true, ui::clBlack},
-        {&f.FrameTextEdit, {25, 50, 325, 74}, nullptr, 13, false, ui::clBlack},
-        {&f.FontButton, {330, 49, 354, 73}, nullptr, 0, false, 0},
-        {&f.TextPositionButton, {357, 49, 381, 73}, nullptr, 0, false, 0},
-        {&f.TextSettingsButton, {384, 49, 408, 73}, nullptr, 0, false, 0},
-        {&f.ContentDivider, {15, 82, 408, 85}, nullptr, 0, false, 0},
-        {&f.PictRB, {20, 90, 145, 107}, L"Изображение", 13, true, ui::clBlack},
-        {&f.PictPathEdit, {25, 115, 325, 139}, nullptr, 13, false, ui::clBlack},
-        {&f.OpenPicButton, {330, 115, 354, 139}, nullptr, 0, false, 0},
-        {&f.PictPositionButton, {357, 115, 381, 139}, nullptr, 0, false, 0},
-        {&f.PictSettingsButton, {384, 115, 408, 139}, nullptr, 0, false, 0},
-        {&f.TimingGroup, {10, 155, 415, 245}, L"Время кадра", 13, true, ui::clBlue},
-        {&f.IntervalLabel, {20, 179, 242, 195}, L"Интервал между показами кадра:", 13, false, ui::clBlack},
-        {&f.IntervalUnitLabel, {307, 179, 394, 195}, L"миллисекунд", 13, false, ui::clBlack},
-        {&f.DurationLabel, {55, 215, 242, 231}, L"Длительность показа кадра:", 13, false, ui::clBlack},
-        {&f.DurationUnitLabel, {307, 213, 394, 229}, L"миллисекунд", 13, false, ui::clBlack},
-        {&f.StartBtn, {10, 253, 90, 288}, L"Старт", 16, true, ui::clBlack},
-        {&f.HelpBtn, {210, 253, 300, 288}, L"Справка", 16, true, ui::clBlack},
-        {&f.AboutBtn, {304, 253, 414, 288}, L"О программе", 13, true, ui::clBlack},
+        {&f.ContentGroup, {10, 5, 405, 145}, L"Содержимое кадра", 13, true, ui::clBlue},
+        {&f.TextRB, {20, 25, 113, 17}, L"Текст", 13, true, ui::clBlack},
+        {&f.FrameTextEdit, {25, 50, 300, 24}, nullptr, 13, false, ui::clBlack},
+        {&f.FontButton, {330, 49, 24, 24}, nullptr, 0, false, 0},
+        {&f.TextPositionButton, {357, 49, 24, 24}, nullptr, 0, false, 0},
+        {&f.TextSettingsButton, {384, 49, 24, 24}, nullptr, 0, false, 0},
+        {&f.ContentDivider, {15, 82, 393, 3}, nullptr, 0, false, 0},
+        {&f.PictRB, {20, 90, 125, 17}, L"Изображение", 13, true, ui::clBlack},
+        {&f.PictPathEdit, {25, 115, 300, 24}, nullptr, 13, false, ui::clBlack},
+        {&f.OpenPicButton, {330, 115, 24, 24}, nullptr, 0, false, 0},
+        {&f.PictPositionButton, {357, 115, 24, 24}, nullptr, 0, false, 0},
+        {&f.PictSettingsButton, {384, 115, 24, 24}, nullptr, 0, false, 0},
+        {&f.TimingGroup, {10, 155, 405, 90}, L"Время кадра", 13, true, ui::clBlue},
+        {&f.IntervalLabel, {20, 179, 222, 16}, L"Интервал между показами кадра:", 13, false, ui::clBlack},
+        {&f.IntervalUnitLabel, {307, 179, 87, 16}, L"миллисекунд", 13, false, ui::clBlack},
+        {&f.DurationLabel, {55, 215, 187, 16}, L"Длительность показа кадра:", 13, false, ui::clBlack},
+        {&f.DurationUnitLabel, {307, 213, 87, 16}, L"миллисекунд", 13, false, ui::clBlack},
+        {&f.StartBtn, {10, 253, 80, 35}, L"Старт", 16, true, ui::clBlack},
+        {&f.HelpBtn, {210, 253, 90, 35}, L"Справка", 16, true, ui::clBlack},
+        {&f.AboutBtn, {304, 253, 110, 35}, L"О программе", 13, true, ui::clBlack},
     };
+    std::vector<Placement> layout;
+    for (const auto& r : rows) layout.push_back({r.control, r.bounds});
+    ExpectLayout(layout);
     for (const auto& r : rows) {
-        RECT got = ClientBoundsOf(r.control->Handle());
         SCOPED_TRACE(testing::Message() << "control at " << r.bounds.left << "," << r.bounds.top);
-        EXPECT_EQ(got.left, r.bounds.left);
-        EXPECT_EQ(got.top, r.bounds.top);
-        EXPECT_EQ(got.right, r.bounds.right);
-        EXPECT_EQ(got.bottom, r.bounds.bottom);
         if (r.text) {
             EXPECT_EQ(r.control->Text(), r.text);
         }
@@ -148,6 +146,8 @@ TEST_F(MainWindow, ControlsSitWhereTheLayoutSays) {
         EXPECT_EQ(arrows.right, 247 + 55);
         EXPECT_EQ(edit.bottom, top + 26);
         EXPECT_EQ(FontOf(box->Handle()).lfHeight, -13);
+        const ui::Bounds& design = box->DesignBounds();  // the whole box, not its edit part
+        EXPECT_EQ((std::array{design.left, design.top, design.width, design.height}), (std::array{247, top, 55, 26}));
     }
     // The link: bold, underlined, blue, hand cursor, showing the maker's address.
     LOGFONTW link = FontOf(f.UrlLabel.Handle());
@@ -165,8 +165,8 @@ TEST_F(MainWindow, ControlsSitWhereTheLayoutSays) {
 TEST_F(MainWindow, KeyboardOrderSkipsSpeedButtonsAndLabels) {
     TMainForm& f = *MainForm;
     // Tab visits the checked radio button of the pair, then the rest in the designed order.
-    const ui::Control* order[] = {&f.TextRB, &f.FrameTextEdit, &f.PictPathEdit, &f.StartBtn,
-                                  &f.IntervalEdit, &f.DurationEdit, &f.AboutBtn, &f.HelpBtn, &f.TextRB};
+    ui::Control* order[] = {&f.TextRB, &f.FrameTextEdit, &f.PictPathEdit, &f.StartBtn,
+                            &f.IntervalEdit, &f.DurationEdit, &f.AboutBtn, &f.HelpBtn, &f.TextRB};
     HWND at = order[0]->Handle();
     for (size_t i = 1; i < std::size(order); ++i) {
         at = GetNextDlgTabItem(f.Handle(), at, FALSE);

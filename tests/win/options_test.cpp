@@ -7,7 +7,7 @@
 #include "app/AutoStartEntry.h"
 #include "app/Background.h"
 #include "dialogs/OptionRules.h"
-#include "dialogs/OptionsDlg.h"
+#include "dialogs/OptionsForm.h"
 #include "engine/UserBusy.h"
 #include "settings/SettingsStore.h"
 

@@ -2,8 +2,8 @@
 // controls and the real shell namespace.
 #include "ProgramFixture.h"
 
-#include "dialogs/PictPositionDlg.h"
-#include "dialogs/PictSettingsDlg.h"
+#include "dialogs/PictPositionForm.h"
+#include "dialogs/PictSettingsForm.h"
 #include "dialogs/SelectFolder.h"
 
 #include <shlobj.h>
@@ -11,14 +11,6 @@
 namespace {
 
 using namespace testing_support;
-
-void ExpectBounds(const ui::Control& c, int left, int top, int width, int height) {
-    RECT rc = ClientBoundsOf(c.Handle());
-    EXPECT_EQ(rc.left, left);
-    EXPECT_EQ(rc.top, top);
-    EXPECT_EQ(rc.right - rc.left, width);
-    EXPECT_EQ(rc.bottom - rc.top, height);
-}
 
 // Puts the real pointer on a screen point, as the user's hand would.
 void MovePointer(POINT screen) {
@@ -58,15 +50,17 @@ TEST_F(PictPosition, LayoutAndDefaults) {
     EXPECT_EQ(rc.right - rc.left, 360);
     EXPECT_EQ(rc.bottom - rc.top, 160);
     auto cells = f.Cells();
+    std::vector<Placement> layout = {
+        {&f.CellGroup, {10, 5, 150, 115}},
+        {&f.SizeGroup, {170, 5, 170, 115}},
+        {&f.OwnSizeRB, {180, 35, 89, 17}},
+        {&f.FitToScreenRB, {180, 75, 151, 17}},
+    };
     for (int i = 0; i < 9; ++i) {
-        SCOPED_TRACE(i + 1);
-        ExpectBounds(*cells[i], 10 + 30 * (1 + i % 3), 5 + 20 + 30 * (i / 3), 26, 26);
-        EXPECT_EQ(cells[i]->Flat(), i == 4);
+        layout.push_back({cells[i], {10 + 30 * (1 + i % 3), 5 + 20 + 30 * (i / 3), 26, 26}});
+        EXPECT_EQ(cells[i]->Flat(), i == 4) << "cell " << i + 1;
     }
-    ExpectBounds(f.CellGroup, 10, 5, 150, 115);
-    ExpectBounds(f.SizeGroup, 170, 5, 170, 115);
-    ExpectBounds(f.OwnSizeRB, 180, 35, 89, 17);
-    ExpectBounds(f.FitToScreenRB, 180, 75, 151, 17);
+    ExpectLayout(layout);
     EXPECT_EQ(f.CellGroup.Text(), L"Позиция изображения");
     EXPECT_EQ(f.SizeGroup.Text(), L"Размер изображения");
     EXPECT_EQ(f.OwnSizeRB.Text(), L"Исходный");
@@ -86,7 +80,7 @@ TEST_F(PictPosition, AClickMakesOnlyThatCellFlat) {
 }
 
 // The outermost ring of a cell's pixels, where a button frame is drawn.
-std::vector<COLORREF> Rim(const ui::Control& cell) {
+std::vector<COLORREF> Rim(ui::Control& cell) {
     UpdateWindow(cell.Handle());
     ui::WindowDC dc(cell.Handle());
     RECT rc;
@@ -110,7 +104,7 @@ TEST_F(PictPosition, TheSelectedCellShowsAFrameWhileThePointerIsOverIt) {
     ui::SpeedButton& selected = f.CellButton5;
     ui::SpeedButton& other = f.CellButton1;
     const std::vector<COLORREF> bare(Rim(selected).size(), GetSysColor(COLOR_BTNFACE));
-    auto centreOf = [](const ui::Control& c) {
+    auto centreOf = [](ui::Control& c) {
         RECT rc;
         GetWindowRect(c.Handle(), &rc);
         return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
@@ -179,9 +173,11 @@ TEST_F(PictSettings, LayoutAndDefaults) {
     RECT rc = f.BoundsRect();
     EXPECT_EQ(rc.right - rc.left, 305);
     EXPECT_EQ(rc.bottom - rc.top, 95);
-    ExpectBounds(f.UsedFolderCheckBox, 10, 5, 257, 17);
-    ExpectBounds(f.PictFolderEdit, 10, 30, 250, 21);
-    ExpectBounds(f.SelectFolderButton, 265, 30, 23, 22);
+    ExpectLayout({
+        {&f.UsedFolderCheckBox, {10, 5, 257, 17}},
+        {&f.PictFolderEdit, {10, 30, 250, 21}},
+        {&f.SelectFolderButton, {265, 30, 23, 22}},
+    });
     EXPECT_EQ(f.UsedFolderCheckBox.Text(), L"Загружать изображения из папки");
     EXPECT_FALSE(f.UsedFolderCheckBox.Checked());
     EXPECT_EQ(f.PictFolderEdit.Text(), L"");
@@ -195,9 +191,11 @@ TEST_F(PictSettings, LayoutAndDefaults) {
     GetClientRect(s.Handle(), &client);
     EXPECT_EQ(client.right, 291);
     EXPECT_EQ(client.bottom, 306);
-    ExpectBounds(s.ShellTreeView, 8, 8, 274, 249);
-    ExpectBounds(s.OkButton, 8, 270, 75, 25);
-    ExpectBounds(s.CancelButton, 92, 270, 75, 25);
+    ExpectLayout({
+        {&s.ShellTreeView, {8, 8, 274, 249}},
+        {&s.OkButton, {8, 270, 75, 25}},
+        {&s.CancelButton, {92, 270, 75, 25}},
+    });
     EXPECT_EQ(s.OkButton.Text(), L"Выбрать");
     EXPECT_EQ(s.CancelButton.Text(), L"Отмена");
     EXPECT_FALSE(GetWindowLongW(s.OkButton.Handle(), GWL_STYLE) & BS_DEFPUSHBUTTON);

@@ -5,8 +5,8 @@
 #include "ProgramFixture.h"
 #include "ScreenShot.h"
 
-#include "dialogs/PictPositionDlg.h"
-#include "dialogs/PictSettingsDlg.h"
+#include "dialogs/PictPositionForm.h"
+#include "dialogs/PictSettingsForm.h"
 #include "engine/Flasher.h"
 
 #include <fstream>

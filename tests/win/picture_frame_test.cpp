@@ -76,7 +76,7 @@ protected:
     }
 
     int W = 0, H = 0;
-    ui::WindowDC screen_{nullptr, true};
+    ui::WindowDC screen_{nullptr, ui::DcArea::WholeWindow};
 };
 
 TEST_F(PictureOnScreen, FittedPicturesFillTheScreenInOneDirection) {

@@ -6,7 +6,7 @@
 #include "app/SingleInstance.h"
 #include "app/Background.h"
 #include "dialogs/OptionRules.h"
-#include "dialogs/OptionsDlg.h"
+#include "dialogs/OptionsForm.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,8 +3,8 @@
 
 #include <dlgs.h>
 
-#include "dialogs/TextPositionDlg.h"
-#include "dialogs/TextSettingsDlg.h"
+#include "dialogs/TextPositionForm.h"
+#include "dialogs/TextSettingsForm.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::wstring ItemText(ui::ImageComboBox& cb, int i) {
 // The black pixels of a list's picture, drawn on white.
 std::vector<std::string> PictureOf(ui::ImageComboBox& cb, int i) {
     auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(cb.Handle(), CBEM_GETIMAGELIST, 0, 0));
-    ui::WindowDC screen(nullptr, true);
+    ui::WindowDC screen(nullptr, ui::DcArea::WholeWindow);
     ui::MemoryDC mem(screen.Get());
     ui::UniqueBitmap bmp(CreateCompatibleBitmap(screen.Get(), 16, 16));
     ui::SelectObjectScope sel(mem.Get(), bmp.Get());
@@ -77,6 +77,9 @@ TEST_F(TextDialogs, PositionWindowListsCaptionsPicturesAndDefaults) {
     EXPECT_EQ(g.right - g.left, 200);
     EXPECT_EQ(v.left, 10);
     EXPECT_EQ(v.top, 85);
+    // The design bounds are the field's, not the window's room for the dropped list.
+    EXPECT_EQ(f.GAlignCB.DesignBounds().height, 22);
+    EXPECT_EQ(f.VAlignCB.DesignBounds().height, 22);
     EXPECT_EQ(GetNextDlgTabItem(f.Handle(), f.GAlignCB.Handle(), FALSE), f.VAlignCB.Handle());
 
     auto line = [](int first, int last) { return std::pair{first, last}; };
@@ -140,16 +143,12 @@ TEST_F(TextDialogs, OutputWindowDefaultsAndLayout) {
     EXPECT_EQ(f.TextFileCheck.Text(), L"Брать текст из файла");
     EXPECT_EQ(f.SelectColorButton.Text(), L"Выбрать цвет фона");
     EXPECT_EQ(f.OpenDialog.Filter, L"Текстовый файл (*.txt)|*.txt");
-    struct Row { HWND h; RECT r; } rows[] = {
-        {f.IsBackGroundCheck.Handle(), {18, 15, 201, 32}},  {f.ColorShape.Handle(), {18, 40, 44, 66}},
-        {f.SelectColorButton.Handle(), {48, 40, 203, 66}},  {f.TextFileCheck.Handle(), {18, 90, 212, 107}},
-        {f.TextFileEdit.Handle(), {18, 115, 183, 136}},     {f.SelectTextFileButton.Handle(), {188, 114, 211, 136}},
-        {f.BackgroundGroup.Handle(), {8, 5, 218, 75}},      {f.TextFileGroup.Handle(), {8, 80, 218, 145}},
-    };
-    for (const auto& row : rows) {
-        RECT r = ClientBoundsOf(row.h);
-        EXPECT_TRUE(EqualRect(&r, &row.r)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
-    }
+    ExpectLayout({
+        {&f.IsBackGroundCheck, {18, 15, 183, 17}},  {&f.ColorShape, {18, 40, 26, 26}},
+        {&f.SelectColorButton, {48, 40, 155, 26}},  {&f.TextFileCheck, {18, 90, 194, 17}},
+        {&f.TextFileEdit, {18, 115, 165, 21}},     {&f.SelectTextFileButton, {188, 114, 23, 22}},
+        {&f.BackgroundGroup, {8, 5, 210, 70}},      {&f.TextFileGroup, {8, 80, 210, 65}},
+    });
     // Keyboard order: the two boxes, the button, the file field; the picture button takes none.
     HWND order[] = {f.IsBackGroundCheck.Handle(), f.SelectColorButton.Handle(), f.TextFileCheck.Handle(),
                     f.TextFileEdit.Handle()};

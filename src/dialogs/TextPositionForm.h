@@ -1,14 +1,10 @@
 // The text position window: where the frame's text goes on the screen.
 #pragma once
+#include "../settings/StoredForm.h"
 #include "../ui/Controls.h"
-#include "../ui/Form.h"
 #include "../ui/ImageComboBox.h"
 
-namespace settings {
-class TRegistry;
-}
-
-class TTextPositionForm : public ui::TForm {
+class TTextPositionForm : public settings::TStoredForm {
 public:
     TTextPositionForm();
 
@@ -18,12 +14,10 @@ public:
     ui::ImageComboBox VAlignCB{*this};  // with the vertical alignments' pictures
 
 protected:
+    void ReadSettings(settings::TRegistry& r) override;
+    void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
     void FormCreate() override;
-    void FormDestroy() override;
-
-private:
-    void WriteSettings(settings::TRegistry& r);
 };
 
 extern TTextPositionForm* TextPositionForm;

@@ -1,4 +1,4 @@
-#include "PictSettingsDlg.h"
+#include "PictSettingsForm.h"
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
@@ -7,29 +7,23 @@
 TPictSettingsForm* PictSettingsForm = nullptr;
 
 TPictSettingsForm::TPictSettingsForm()
-    : TForm(ui::FormDesign{.name = L"TPictSettingsForm",
-                           .caption = L"Параметры вывода изображения",
-                           .width = 305,
-                           .height = 95,
-                           .border = ui::BorderKind::Single}) {}
+    : TStoredForm(ui::FormDesign{.name = L"TPictSettingsForm",
+                                 .caption = L"Параметры вывода изображения",
+                                 .width = 305,
+                                 .height = 95,
+                                 .border = ui::BorderKind::Single}) {}
 
 void TPictSettingsForm::BuildControls() {
     // Keyboard order: the folder field, then the check box; the picture button takes no focus.
-    PictFolderEdit.Create({10, 30, 250, 21}, L"", ui::UiFont(11), true);
-    UsedFolderCheckBox.Create({10, 5, 257, 17}, L"Загружать изображения из папки", ui::UiFont(13), false);
+    PictFolderEdit.Create({10, 30, 250, 21}, L"", ui::UiFont(11), {.readOnly = true});
+    UsedFolderCheckBox.Create({10, 5, 257, 17}, L"Загружать изображения из папки", ui::UiFont(13), {});
     SelectFolderButton.Create({265, 30, 23, 22}, IDB_GLYPH_OPEN);
     SelectFolderButton.OnClick = [this] { SelectFolderButtonClick(); };
 }
 
-void TPictSettingsForm::FormCreate() {
-    settings::Load([this](settings::TRegistry& r) {
-        if (r.ValueExists(L"IsPictFolder")) UsedFolderCheckBox.SetChecked(r.ReadBool(L"IsPictFolder"));
-        if (r.ValueExists(L"PictFolderPath")) PictFolderEdit.SetText(r.ReadString(L"PictFolderPath"));
-    }, [this](settings::TRegistry& r) { WriteSettings(r); });
-}
-
-void TPictSettingsForm::FormDestroy() {
-    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
+void TPictSettingsForm::ReadSettings(settings::TRegistry& r) {
+    if (r.ValueExists(L"IsPictFolder")) UsedFolderCheckBox.SetChecked(r.ReadBool(L"IsPictFolder"));
+    if (r.ValueExists(L"PictFolderPath")) PictFolderEdit.SetText(r.ReadString(L"PictFolderPath"));
 }
 
 // The window's values, in their order, from the state of its controls.

@@ -1,4 +1,4 @@
-#include "OptionsDlg.h"
+#include "OptionsForm.h"
 
 #include "../engine/FrameTiming.h"
 #include "../settings/SettingsStore.h"
@@ -25,12 +25,12 @@ void SetChoice(ui::RadioButton& first, ui::RadioButton& second, int choice) {
 }  // namespace
 
 TOptionsForm::TOptionsForm()
-    : TForm(ui::FormDesign{.name = L"TOptionsForm",
-                           .caption = L"Дополнительные параметры",
-                           .width = 420,
-                           .height = 330,
-                           .clientSize = true,
-                           .border = ui::BorderKind::Single}) {}
+    : TStoredForm(ui::FormDesign{.name = L"TOptionsForm",
+                                 .caption = L"Дополнительные параметры",
+                                 .width = 420,
+                                 .height = 330,
+                                 .clientSize = true,
+                                 .border = ui::BorderKind::Single}) {}
 
 void TOptionsForm::BuildControls() {
     // Creation order is the keyboard order; the frames come last so they lie beneath. Each
@@ -38,24 +38,23 @@ void TOptionsForm::BuildControls() {
     // it) nor a capital; the label's goes to the hotkey box made right after it. OK and Cancel
     // are Enter and Esc.
     const ui::FontDesc font = UiFont(13);
-    ScreenCopyRB.Create(Within(kFramesGroupBox, {10, 22, 185, 17}), L"На самом &экране", font, true, true);
-    OverlayRB.Create(Within(kFramesGroupBox, {200, 22, 195, 17}), L"В &окне поверх экрана", font, false, false);
-    PrimaryMonitorRB.Create(Within(kFramesGroupBox, {10, 46, 185, 17}), L"На основном &мониторе", font, true,
-                            true);
-    AllMonitorsRB.Create(Within(kFramesGroupBox, {200, 46, 195, 17}), L"На &всех мониторах", font, false, false);
+    ScreenCopyRB.Create(Within(kFramesGroupBox, {10, 22, 185, 17}), L"На самом &экране", font,
+                        {.checked = true, .startsGroup = true});
+    OverlayRB.Create(Within(kFramesGroupBox, {200, 22, 195, 17}), L"В &окне поверх экрана", font, {});
+    PrimaryMonitorRB.Create(Within(kFramesGroupBox, {10, 46, 185, 17}), L"На основном &мониторе", font,
+                            {.checked = true, .startsGroup = true});
+    AllMonitorsRB.Create(Within(kFramesGroupBox, {200, 46, 195, 17}), L"На &всех мониторах", font, {});
     // The long caption wraps onto a second line.
     QuietFullScreenCheck.Create(Within(kFramesGroupBox, {10, 72, 385, 44}),
                                 L"Не показывать &кадры, пока открыта полноэкранная программа или презентация",
-                                font, false, true);
-    RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 385, 17}), L"В &случайном порядке", font, false);
-    TrayIconCheck.Create(Within(kBackgroundGroupBox, {10, 22, 385, 17}), L"Значок в области &уведомлений", font,
-                         false);
-    AutoStartCheck.Create(Within(kBackgroundGroupBox, {10, 46, 385, 17}), L"За&пускать вместе с Windows", font,
-                          false);
+                                font, {.multiLine = true});
+    RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 385, 17}), L"В &случайном порядке", font, {});
+    TrayIconCheck.Create(Within(kBackgroundGroupBox, {10, 22, 385, 17}), L"Значок в области &уведомлений", font, {});
+    AutoStartCheck.Create(Within(kBackgroundGroupBox, {10, 46, 385, 17}), L"За&пускать вместе с Windows", font, {});
     HotKeyLabel.Create(Within(kBackgroundGroupBox, {10, 74, 210, 16}), L"Старт/Стоп из &любой программы:", font,
-                       true);
+                       {.accessKey = true});
     HotKeyEdit.Create(Within(kBackgroundGroupBox, {225, 70, 170, 22}), font);
-    OkButton.Create({244, 295, 80, 26}, L"ОК", font, true);  // Enter confirms
+    OkButton.Create({244, 295, 80, 26}, L"ОК", font, {.isDefault = true});  // Enter confirms
     CancelButton.Create({332, 295, 80, 26}, L"Отмена", font);
     FramesGroupBox.Create(kFramesGroupBox, L"Показ кадров", UiFont(13, ui::clBlue, ui::fsBold));
     OrderGroupBox.Create(kOrderGroupBox, L"Строки из файла и изображения из папки", UiFont(13, ui::clBlue, ui::fsBold));
@@ -87,29 +86,23 @@ void TOptionsForm::Set(const Values& v) {
     AutoStartCheck.SetChecked(v.autoStart != 0);
 }
 
-void TOptionsForm::FormCreate() {
-    // A number that is none of a choice's buttons is the default (the first button); an on/off
-    // number out of 0..1 is brought into it; a number the hotkey box cannot hold is none.
-    settings::Load([this](settings::TRegistry& r) {
-        if (r.ValueExists(L"FrameMethod"))
-            SetChoice(ScreenCopyRB, OverlayRB, dialogs::ChoiceOrDefault(r.ReadInteger(L"FrameMethod"), 2, 0));
-        if (r.ValueExists(L"AllMonitors"))
-            SetChoice(PrimaryMonitorRB, AllMonitorsRB, dialogs::ChoiceOrDefault(r.ReadInteger(L"AllMonitors"), 2, 0));
-        if (r.ValueExists(L"TrayIcon")) TrayIconCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"TrayIcon")));
-        if (r.ValueExists(L"HotKey")) {
-            const int value = r.ReadInteger(L"HotKey");
-            HotKeyEdit.SetValue(dialogs::IsHotKeyValue(value) ? value : 0);
-        }
-        if (r.ValueExists(L"RandomOrder"))
-            RandomOrderCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"RandomOrder")));
-        if (r.ValueExists(L"QuietFullScreen"))
-            QuietFullScreenCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"QuietFullScreen")));
-        if (r.ValueExists(L"AutoStart")) AutoStartCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"AutoStart")));
-    }, [this](settings::TRegistry& r) { WriteSettings(r); });
-}
-
-void TOptionsForm::FormDestroy() {
-    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
+// A number that is none of a choice's buttons is the default (the first button); an on/off
+// number out of 0..1 is brought into it; a number the hotkey box cannot hold is none.
+void TOptionsForm::ReadSettings(settings::TRegistry& r) {
+    if (r.ValueExists(L"FrameMethod"))
+        SetChoice(ScreenCopyRB, OverlayRB, dialogs::ChoiceOrDefault(r.ReadInteger(L"FrameMethod"), 2, 0));
+    if (r.ValueExists(L"AllMonitors"))
+        SetChoice(PrimaryMonitorRB, AllMonitorsRB, dialogs::ChoiceOrDefault(r.ReadInteger(L"AllMonitors"), 2, 0));
+    if (r.ValueExists(L"TrayIcon")) TrayIconCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"TrayIcon")));
+    if (r.ValueExists(L"HotKey")) {
+        const int value = r.ReadInteger(L"HotKey");
+        HotKeyEdit.SetValue(dialogs::IsHotKeyValue(value) ? value : 0);
+    }
+    if (r.ValueExists(L"RandomOrder"))
+        RandomOrderCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"RandomOrder")));
+    if (r.ValueExists(L"QuietFullScreen"))
+        QuietFullScreenCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"QuietFullScreen")));
+    if (r.ValueExists(L"AutoStart")) AutoStartCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"AutoStart")));
 }
 
 // The window's values, in their order.

@@ -1,4 +1,4 @@
-#include "TextPositionDlg.h"
+#include "TextPositionForm.h"
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
@@ -6,11 +6,11 @@
 TTextPositionForm* TextPositionForm = nullptr;
 
 TTextPositionForm::TTextPositionForm()
-    : TForm(ui::FormDesign{.name = L"TTextPositionForm",
-                           .caption = L"Позиция текста на экране",
-                           .width = 300,
-                           .height = 155,
-                           .border = ui::BorderKind::Single}) {}
+    : TStoredForm(ui::FormDesign{.name = L"TTextPositionForm",
+                                 .caption = L"Позиция текста на экране",
+                                 .width = 300,
+                                 .height = 155,
+                                 .border = ui::BorderKind::Single}) {}
 
 void TTextPositionForm::BuildControls() {
     using ui::UiFont;
@@ -29,15 +29,12 @@ void TTextPositionForm::FormCreate() {
     // Stretched to the screen's width, centred vertically.
     GAlignCB.SetItemIndex(3);
     VAlignCB.SetItemIndex(1);
-    // A stored number that is no index of its list leaves the list with nothing selected.
-    settings::Load([this](settings::TRegistry& r) {
-        if (r.ValueExists(L"GTextAlign")) GAlignCB.SetItemIndex(r.ReadInteger(L"GTextAlign"));
-        if (r.ValueExists(L"VTextAlign")) VAlignCB.SetItemIndex(r.ReadInteger(L"VTextAlign"));
-    }, [this](settings::TRegistry& r) { WriteSettings(r); });
 }
 
-void TTextPositionForm::FormDestroy() {
-    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
+// A stored number that is no index of its list leaves the list with nothing selected.
+void TTextPositionForm::ReadSettings(settings::TRegistry& r) {
+    if (r.ValueExists(L"GTextAlign")) GAlignCB.SetItemIndex(r.ReadInteger(L"GTextAlign"));
+    if (r.ValueExists(L"VTextAlign")) VAlignCB.SetItemIndex(r.ReadInteger(L"VTextAlign"));
 }
 
 // The window's values, in their order, from the state of its controls.

@@ -2,16 +2,12 @@
 // to, and its own size or fitted to the screen.
 #pragma once
 #include "../engine/PictureRules.h"
+#include "../settings/StoredForm.h"
 #include "../ui/Controls.h"
-#include "../ui/Form.h"
 
 #include <array>
 
-namespace settings {
-class TRegistry;
-}
-
-class TPictPositionForm : public ui::TForm {
+class TPictPositionForm : public settings::TStoredForm {
 public:
     TPictPositionForm();
 
@@ -39,12 +35,10 @@ public:
     int MarkedCell() const;
 
 protected:
+    void ReadSettings(settings::TRegistry& r) override;
+    void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
     void FormCreate() override;
-    void FormDestroy() override;
-
-private:
-    void WriteSettings(settings::TRegistry& r);
 };
 
 extern TPictPositionForm* PictPositionForm;

@@ -1,4 +1,4 @@
-#include "PictPositionDlg.h"
+#include "PictPositionForm.h"
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
@@ -17,11 +17,11 @@ constexpr int kRows[3] = {20, 50, 80};
 }  // namespace
 
 TPictPositionForm::TPictPositionForm()
-    : TForm(ui::FormDesign{.name = L"TPictPositionForm",
-                           .caption = L"Позиция и размер изображения",
-                           .width = 360,
-                           .height = 160,
-                           .border = ui::BorderKind::Single}) {}
+    : TStoredForm(ui::FormDesign{.name = L"TPictPositionForm",
+                                 .caption = L"Позиция и размер изображения",
+                                 .width = 360,
+                                 .height = 160,
+                                 .border = ui::BorderKind::Single}) {}
 
 std::array<ui::SpeedButton*, 9> TPictPositionForm::Cells() {
     return {&CellButton1, &CellButton2, &CellButton3, &CellButton4, &CellButton5,
@@ -39,9 +39,9 @@ engine::FlatCells TPictPositionForm::FlatCells() const {
 
 void TPictPositionForm::BuildControls() {
     // The radio buttons are the only keyboard stops; the cell buttons take no focus.
-    OwnSizeRB.Create(Within(kSizeGroup, {10, 30, 89, 17}), L"Исходный", UiFont(13), false, true);
+    OwnSizeRB.Create(Within(kSizeGroup, {10, 30, 89, 17}), L"Исходный", UiFont(13), {.startsGroup = true});
     FitToScreenRB.Create(Within(kSizeGroup, {10, 70, 151, 17}), L"По размеру экрана", UiFont(13),
-                        true, false);
+                         {.checked = true});
     auto cells = Cells();
     for (int i = 0; i < 9; ++i) {
         ui::SpeedButton& b = *cells[i];
@@ -54,18 +54,19 @@ void TPictPositionForm::BuildControls() {
 
 void TPictPositionForm::FormCreate() {
     CellButton5.SetFlat(true);
-    settings::Load([this](settings::TRegistry& r) {
-        if (r.ValueExists(L"PictPos")) {
-            // A number outside 1..9 leaves no cell marked.
-            int cell = r.ReadInteger(L"PictPos");
-            CellButton5.SetFlat(false);
-            if (cell >= 1 && cell <= 9) Cells()[static_cast<size_t>(cell - 1)]->SetFlat(true);
-        }
-        if (r.ValueExists(L"PictSize")) {
-            OwnSizeRB.SetChecked(r.ReadBool(L"PictSize"));
-            FitToScreenRB.SetChecked(!OwnSizeRB.Checked());
-        }
-    }, [this](settings::TRegistry& r) { WriteSettings(r); });
+}
+
+void TPictPositionForm::ReadSettings(settings::TRegistry& r) {
+    if (r.ValueExists(L"PictPos")) {
+        // A number outside 1..9 leaves no cell marked.
+        int cell = r.ReadInteger(L"PictPos");
+        CellButton5.SetFlat(false);
+        if (cell >= 1 && cell <= 9) Cells()[static_cast<size_t>(cell - 1)]->SetFlat(true);
+    }
+    if (r.ValueExists(L"PictSize")) {
+        OwnSizeRB.SetChecked(r.ReadBool(L"PictSize"));
+        FitToScreenRB.SetChecked(!OwnSizeRB.Checked());
+    }
 }
 
 int TPictPositionForm::MarkedCell() const {
@@ -73,10 +74,6 @@ int TPictPositionForm::MarkedCell() const {
     for (int i = 0; i < 9; ++i)
         if (flat[static_cast<size_t>(i)]) return i + 1;
     return 0;
-}
-
-void TPictPositionForm::FormDestroy() {
-    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
 }
 
 // The window's values, in their order, from the state of its controls.

@@ -3,15 +3,11 @@
 // start with Windows). Unlike the other option windows it has OK and Cancel: the choices take
 // effect together when the user confirms them.
 #pragma once
+#include "../settings/StoredForm.h"
 #include "../ui/Controls.h"
-#include "../ui/Form.h"
 #include "../ui/HotKeyEdit.h"
 
-namespace settings {
-class TRegistry;
-}
-
-class TOptionsForm : public ui::TForm {
+class TOptionsForm : public settings::TStoredForm {
 public:
     TOptionsForm();
 
@@ -52,13 +48,12 @@ public:
     void ClearHotKey() { HotKeyEdit.SetValue(0); }
 
 protected:
+    void ReadSettings(settings::TRegistry& r) override;
+    void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
-    void FormCreate() override;
-    void FormDestroy() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    void WriteSettings(settings::TRegistry& r);
     struct Values {
         int frameMethod, allMonitors, trayIcon, hotKey, randomOrder, quietFullScreen, autoStart;
     };

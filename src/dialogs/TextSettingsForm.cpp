@@ -1,4 +1,4 @@
-#include "TextSettingsDlg.h"
+#include "TextSettingsForm.h"
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
@@ -11,23 +11,22 @@ constexpr ui::Bounds kTextFileGroup{8, 80, 210, 65};
 }  // namespace
 
 TTextSettingsForm::TTextSettingsForm()
-    : TForm(ui::FormDesign{.name = L"TTextSettingsForm",
-                           .caption = L"Параметры вывода текста",
-                           .width = 235,
-                           .height = 185,
-                           .border = ui::BorderKind::Single}) {}
+    : TStoredForm(ui::FormDesign{.name = L"TTextSettingsForm",
+                                 .caption = L"Параметры вывода текста",
+                                 .width = 235,
+                                 .height = 185,
+                                 .border = ui::BorderKind::Single}) {}
 
 void TTextSettingsForm::BuildControls() {
     using ui::UiFont;
     using ui::Within;
     // Creation order is the keyboard order; the frames come last so they lie beneath.
     IsBackGroundCheck.Create(Within(kBackgroundGroup, {10, 10, 183, 17}), L"Выводить текст на фоне",
-                             UiFont(13), true);
+                             UiFont(13), {.checked = true});
     ColorShape.Create(Within(kBackgroundGroup, {10, 35, 26, 26}), 0x00FFFFFFu);
     SelectColorButton.Create(Within(kBackgroundGroup, {40, 35, 155, 26}), L"Выбрать цвет фона", UiFont(13));
-    TextFileCheck.Create(Within(kTextFileGroup, {10, 10, 194, 17}), L"Брать текст из файла", UiFont(13),
-                         false);
-    TextFileEdit.Create(Within(kTextFileGroup, {10, 35, 165, 21}), L"", UiFont(11), true);
+    TextFileCheck.Create(Within(kTextFileGroup, {10, 10, 194, 17}), L"Брать текст из файла", UiFont(13), {});
+    TextFileEdit.Create(Within(kTextFileGroup, {10, 35, 165, 21}), L"", UiFont(11), {.readOnly = true});
     SelectTextFileButton.Create(Within(kTextFileGroup, {180, 34, 23, 22}), IDB_GLYPH_OPEN);
     BackgroundGroup.Create(kBackgroundGroup, L"", UiFont(11));
     TextFileGroup.Create(kTextFileGroup, L"", UiFont(11));
@@ -39,18 +38,12 @@ void TTextSettingsForm::BuildControls() {
     SelectTextFileButton.OnClick = [this] { SelectTextFileButtonClick(); };
 }
 
-void TTextSettingsForm::FormCreate() {
-    settings::Load([this](settings::TRegistry& r) {
-        if (r.ValueExists(L"IsTextBackGround")) IsBackGroundCheck.SetChecked(r.ReadBool(L"IsTextBackGround"));
-        if (r.ValueExists(L"TextBackColor"))
-            ColorShape.SetBrushColor(static_cast<ui::Color>(r.ReadInteger(L"TextBackColor")));
-        if (r.ValueExists(L"IsTextFile")) TextFileCheck.SetChecked(r.ReadBool(L"IsTextFile"));
-        if (r.ValueExists(L"TextFileName")) TextFileEdit.SetText(r.ReadString(L"TextFileName"));
-    }, [this](settings::TRegistry& r) { WriteSettings(r); });
-}
-
-void TTextSettingsForm::FormDestroy() {
-    settings::Save([this](settings::TRegistry& r) { WriteSettings(r); });
+void TTextSettingsForm::ReadSettings(settings::TRegistry& r) {
+    if (r.ValueExists(L"IsTextBackGround")) IsBackGroundCheck.SetChecked(r.ReadBool(L"IsTextBackGround"));
+    if (r.ValueExists(L"TextBackColor"))
+        ColorShape.SetBrushColor(static_cast<ui::Color>(r.ReadInteger(L"TextBackColor")));
+    if (r.ValueExists(L"IsTextFile")) TextFileCheck.SetChecked(r.ReadBool(L"IsTextFile"));
+    if (r.ValueExists(L"TextFileName")) TextFileEdit.SetText(r.ReadString(L"TextFileName"));
 }
 
 // The window's values, in their order, from the state of its controls.

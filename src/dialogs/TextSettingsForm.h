@@ -1,16 +1,12 @@
 // The text output window: the text's background and the text file.
 #pragma once
+#include "../settings/StoredForm.h"
 #include "../ui/ColorDialog.h"
 #include "../ui/CommonDialogs.h"
 #include "../ui/Controls.h"
-#include "../ui/Form.h"
 #include "../ui/Shape.h"
 
-namespace settings {
-class TRegistry;
-}
-
-class TTextSettingsForm : public ui::TForm {
+class TTextSettingsForm : public settings::TStoredForm {
 public:
     TTextSettingsForm();
 
@@ -29,12 +25,9 @@ public:
     void SelectTextFileButtonClick();
 
 protected:
+    void ReadSettings(settings::TRegistry& r) override;
+    void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
-    void FormCreate() override;
-    void FormDestroy() override;
-
-private:
-    void WriteSettings(settings::TRegistry& r);
 };
 
 extern TTextSettingsForm* TextSettingsForm;

@@ -1,13 +1,9 @@
 // The picture output window: pictures taken in turn from a folder.
 #pragma once
+#include "../settings/StoredForm.h"
 #include "../ui/Controls.h"
-#include "../ui/Form.h"
 
-namespace settings {
-class TRegistry;
-}
-
-class TPictSettingsForm : public ui::TForm {
+class TPictSettingsForm : public settings::TStoredForm {
 public:
     TPictSettingsForm();
 
@@ -18,12 +14,9 @@ public:
     void SelectFolderButtonClick();
 
 protected:
+    void ReadSettings(settings::TRegistry& r) override;
+    void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
-    void FormCreate() override;
-    void FormDestroy() override;
-
-private:
-    void WriteSettings(settings::TRegistry& r);
 };
 
 extern TPictSettingsForm* PictSettingsForm;

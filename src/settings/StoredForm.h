@@ -1,0 +1,26 @@
+// A window whose values are kept in the settings key: loaded once the window is made, saved as
+// it goes, through the store's protocol (SettingsStore.h).
+#pragma once
+#include "../ui/Form.h"
+
+namespace settings {
+
+class TRegistry;
+
+class TStoredForm : public ui::TForm {
+public:
+    using TForm::TForm;
+
+protected:
+    // Applies each stored value that exists; a value of the wrong kind ends the load with its
+    // error.
+    virtual void ReadSettings(TRegistry& r) = 0;
+    // Writes the window's values, in their order, from the state of its controls.
+    virtual void WriteSettings(TRegistry& r) = 0;
+
+private:
+    void LoadValues() final;
+    void SaveValues() final;
+};
+
+}  // namespace settings
