@@ -3,6 +3,7 @@
 #include "../ui/Error.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 
@@ -57,11 +58,7 @@ std::vector<Monitor> SystemMonitors(bool everyMonitor) {
 
 Flasher::Flasher(FlashSource& source) : Monitors(&SystemMonitors), source_(source) {}
 
-Flasher::~Flasher() {
-    folder_.Close();
-    textFile_.Close();
-    FreeSession();
-}
+Flasher::~Flasher() = default;
 
 const Picture* Flasher::FramePicture() const { return session_ ? &session_->framePicture : nullptr; }
 HDC Flasher::ScreenDC() const { return session_ ? session_->canvas.Handle() : nullptr; }
@@ -73,62 +70,52 @@ std::vector<HWND> Flasher::FrameWindows() const {
     return list;
 }
 
-void Flasher::FreeSession() {
-    session_.reset();  // the frame windows, the pictures, then the screen's device context
-}
-
 void Flasher::Start() {
+    // Made whole before it becomes the running session: a failure part-way drops it, and its
+    // owners give back everything it had made.
+    auto session = std::make_unique<Session>(UnderWine());
+    Session& s = *session;
     try {
-        session_ = std::make_unique<Session>(UnderWine());
-        Session& s = *session_;
         const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
         s.baseDpi = ScreenDpi();
         s.method = source_.Method();
         s.everyMonitor = source_.EveryMonitor();
         if (s.method == FrameMethod::ScreenCopy) {
-            s.saved.push_back(std::make_unique<OffscreenPicture>(s.canvas.Handle(), w, h));
+            s.saved.push_back(std::make_unique<SavedPixels>(s.canvas.Handle(), w, h));
             ++s.savedMade;
         }
         s.framePicture = WhitePicture(s.canvas.Handle(), w, h);
         // Name and choice are taken now; changing them while flashing counts at the next Start.
         std::wstring path = source_.TextFilePath();
         if (source_.TextFileChosen() && FileExists(path)) {
-            textFile_.Open(path);
-            textFromFile_ = true;
-        } else {
-            textFromFile_ = false;
+            s.textFile.Open(path);
+            s.textFromFile = true;
         }
-        randomLines_.clear();
-        randomPictures_.clear();
         if (source_.RandomOrder()) {
-            if (textFromFile_) {
+            if (s.textFromFile) {
                 // One entry per line as the file's own order would give them, then the file is done.
                 do {
-                    randomLines_.push_back(textFile_.ReadLine());
-                } while (!textFile_.AtEnd());
-                textFile_.Close();
-                lineOrder_.Reset(randomLines_.size());
+                    s.randomLines.push_back(s.textFile.ReadLine());
+                } while (!s.textFile.AtEnd());
+                s.textFile.Close();
+                lineOrder_.Reset(s.randomLines.size());
             }
             if (source_.PicturesFromFolder()) {
-                randomPictures_ = FolderPictures(source_.PictureFolder());
-                pictureOrder_.Reset(randomPictures_.size());
+                s.randomPictures = FolderPictures(source_.PictureFolder());
+                pictureOrder_.Reset(s.randomPictures.size());
             }
         }
         PreloadPictureFile(source_.PicturePath(), s.framePicture);
-        folder_.Restart();
-        FrameClock& clock = TheClock();
+        FrameClock& clock = Clock ? *Clock : static_cast<FrameClock&>(s.timer);
         schedule_.Begin(clock.Now(), source_.IntervalMilliseconds() * (clock.Frequency() / 1000));
         askedAt_ = schedule_.SlotStart(1);
         source_.EnableTicks(true);
     } catch (...) {
-        // Clean-up only: the failure itself goes on to the error box.
-        folder_.Close();
-        textFile_.Close();
+        // The failure itself goes on to the error box; the session goes with this scope.
         source_.EnableTicks(false);
-        FreeSession();
         throw;
     }
-    running_ = true;
+    session_ = std::move(session);
     source_.FlashingChanged(true);
     OpenTimingLog();
 }
@@ -151,14 +138,9 @@ void Flasher::SeedRandomOrder(std::uint32_t seed) {
 }
 
 void Flasher::Stop() {
-    randomLines_.clear();
-    randomPictures_.clear();
-    folder_.Close();
-    if (textFromFile_ && textFile_.IsOpen()) textFile_.Close();
     source_.EnableTicks(false);
-    running_ = false;
+    std::unique_ptr<Session> ending = std::move(session_);
     source_.FlashingChanged(false);
-    FreeSession();
 }
 
 // A failing tick shows its error, but never while an earlier tick's error box is still open:
@@ -219,6 +201,16 @@ void Flasher::OneFrame() {
     else ShowOnScreen(frames, text);
 }
 
+namespace {
+// A point of the first frame that covers any of the screen, for the display waits; none when no
+// frame does.
+std::optional<POINT> FirstCovered(const std::vector<Rect>& rects) {
+    for (const Rect& r : rects)
+        if (!r.Empty()) return POINT{r.left, r.top};
+    return std::nullopt;
+}
+}  // namespace
+
 void Flasher::ShowOnScreen(const std::vector<Frame>& frames, const std::wstring& text) {
     Session& s = *session_;
     HDC screen = s.canvas.Handle();
@@ -227,36 +219,26 @@ void Flasher::ShowOnScreen(const std::vector<Frame>& frames, const std::wstring&
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const Rect& r = frames[i].rect;
         auto& saved = s.saved[i];
-        if (r.Empty()) continue;
-        if (!saved || saved->Width() < r.Width() || saved->Height() < r.Height()) {
-            const int w = std::max(r.Width(), saved ? saved->Width() : 0);
-            const int h = std::max(r.Height(), saved ? saved->Height() : 0);
-            saved.reset();
-            try {
-                saved = std::make_unique<OffscreenPicture>(screen, w, h);
-                ++s.savedMade;
-            } catch (...) {
-                ReportTickError(std::current_exception());
-                return;
-            }
+        if (r.Empty() || (saved && saved->Fits(r))) continue;
+        const int w = std::max(r.Width(), saved ? saved->Width() : 0);
+        const int h = std::max(r.Height(), saved ? saved->Height() : 0);
+        saved.reset();
+        try {
+            saved = std::make_unique<SavedPixels>(screen, w, h);
+            ++s.savedMade;
+        } catch (...) {
+            ReportTickError(std::current_exception());
+            return;
         }
     }
-    std::size_t savedCount = 0;
+    // Each copy puts back what it saved of this frame, and only that.
     auto restore = [&] {
-        for (std::size_t i = 0; i < savedCount; ++i) {
-            const Rect& r = frames[i].rect;
-            if (!r.Empty())
-                CopyPixels(screen, r.left, r.top, s.saved[i]->Handle(), 0, 0, r.Width(), r.Height(),
-                           s.wineDisplay);
-        }
+        for (auto& saved : s.saved)
+            if (saved) saved->Restore(screen, s.wineDisplay);
     };
     try {
-        for (; savedCount < frames.size(); ++savedCount) {
-            const Rect& r = frames[savedCount].rect;
-            if (!r.Empty())
-                CopyPixels(s.saved[savedCount]->Handle(), 0, 0, screen, r.left, r.top, r.Width(),
-                           r.Height(), s.wineDisplay);
-        }
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            if (!frames[i].rect.Empty()) s.saved[i]->Save(screen, frames[i].rect, s.wineDisplay);
         for (const Frame& f : frames) {
             if (f.rect.Empty()) continue;
             ClipScope clip(screen, f.rect);
@@ -267,28 +249,18 @@ void Flasher::ShowOnScreen(const std::vector<Frame>& frames, const std::wstring&
         ReportTickError(std::current_exception());
         return;
     }
-    // The frame must be on the screen for the whole hold. Some display drivers (Wine's X11 one)
-    // keep drawing requests queued until something waits on them: reading a pixel back makes
-    // them go out before the thread sleeps. It may be seen from the moment they go out, so the
-    // hold counts from there.
+    // The frame must be on the screen for the whole hold, and may be seen from the moment its
+    // drawing goes out, so the hold counts from there.
+    const std::optional<POINT> at = FirstCovered(lastRects_);
     const std::int64_t drawn = TheClock().Now();
-    GdiFlush();
-    for (const Frame& f : frames) {
-        if (f.rect.Empty()) continue;
-        GetPixel(screen, f.rect.left, f.rect.top);
-        break;
-    }
+    if (at) AwaitDisplay(screen, *at, false);
+    else GdiFlush();
     HoldFrame(static_cast<int>(frames.size()), drawn, [&](bool composed) {
         restore();
-        GdiFlush();
-        // Read back so the restore has reached the screen when the hold ends (a composed
+        // Waited for, so the restore has reached the screen when the hold ends (a composed
         // display shows it at its next present, which the hold waits for).
-        if (!composed)
-            for (const Frame& f : frames) {
-                if (f.rect.Empty()) continue;
-                GetPixel(screen, f.rect.left, f.rect.top);
-                break;
-            }
+        if (at && !composed) AwaitDisplay(screen, *at, false);
+        else GdiFlush();
     });
 }
 
@@ -297,7 +269,7 @@ void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring
     auto hideAll = [&] {
         for (auto& w : s.windows) w->Hide();
     };
-    const Rect* shown = nullptr;
+    const std::optional<POINT> at = FirstCovered(lastRects_);
     std::int64_t drawn = 0;
     try {
         while (s.windows.size() < frames.size()) s.windows.push_back(std::make_unique<ui::OverlayWindow>());
@@ -310,16 +282,15 @@ void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring
             // A text on no background lets what lies beneath show between its glyphs, which an
             // opaque window can only do with a copy of its own rectangle. A picture, and a text
             // on its background, cover their rectangle and need none.
-            if (f.text && !f.opaque)
+            if (const TextLook* look = std::get_if<TextLook>(&f.look); look && !look->opaque)
                 CopyPixels(dc, 0, 0, s.canvas.Handle(), r.left, r.top, r.Width(), r.Height(), s.wineDisplay);
             DrawFrame(dc, f, text, -r.left, -r.top);
             window.Show(r.left, r.top, r.Width(), r.Height());
-            if (!shown) shown = &r;
         }
         // The frame must be on the screen for the whole hold, which blocks this thread; it may
         // be seen from the moment it is shown, so the hold counts from there.
         drawn = TheClock().Now();
-        if (s.wineDisplay && shown) ui::OverlayWindow::AwaitDisplay(s.canvas.Handle(), shown->left, shown->top);
+        if (s.wineDisplay && at) AwaitDisplay(s.canvas.Handle(), *at, true);
     } catch (...) {
         hideAll();
         ReportTickError(std::current_exception());
@@ -327,7 +298,7 @@ void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring
     }
     HoldFrame(static_cast<int>(frames.size()), drawn, [&](bool composed) {
         hideAll();
-        if (!composed && s.wineDisplay && shown) GetPixel(s.canvas.Handle(), shown->left, shown->top);
+        if (!composed && s.wineDisplay && at) AwaitDisplay(s.canvas.Handle(), *at, false);
     });
 }
 

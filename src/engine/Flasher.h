@@ -1,6 +1,7 @@
-// Flashing on and off and the frame tick. The Flasher owns everything that lives only while
-// flashing is on (the screen surface, the saved pixels, the frame picture, the text file, the
-// folder cycle, the frame windows) and asks its FlashSource for every option.
+// Flashing on and off and the frame tick. Everything that lives only while flashing is on (the
+// screen surface, the saved pixels, the frame picture, the text file, the folder cycle, the frame
+// windows, the hold's timer) is one Session: Stop, and every failure of a Start, drop it, and its
+// owners give everything back. The Flasher asks its FlashSource for every option.
 #pragma once
 #include "../ui/Handles.h"
 #include "../ui/Overlay.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace engine {
@@ -29,7 +31,7 @@ public:
     Flasher& operator=(const Flasher&) = delete;
     ~Flasher();
 
-    bool Running() const { return running_; }
+    bool Running() const { return session_ != nullptr; }
     // Flashing off -> on. A failure part-way gives back everything it had made and is rethrown.
     void Start();
     // Flashing on -> off; always completes.
@@ -54,8 +56,8 @@ public:
     std::function<std::vector<Monitor>(bool everyMonitor)> Monitors;
 
     // What a Start made, for the tests.
-    bool TextFromFile() const { return textFromFile_; }
-    TextFile& FrameTextFile() { return textFile_; }
+    bool TextFromFile() const { return session_ && session_->textFromFile; }
+    bool TextFileOpen() const { return session_ && session_->textFile.IsOpen(); }
     const Picture* FramePicture() const;
     HDC ScreenDC() const;
     // The screen rectangles the last tick covered, one per monitor that had a frame.
@@ -69,7 +71,9 @@ public:
     void SeedRandomOrder(std::uint32_t seed);
 
 private:
-    // What lives from Start to Stop.
+    // What lives from Start to Stop; dropping it gives back everything a Start or a tick made
+    // (the frame windows, the saved pixels, the files, the timer resolution, then the screen's
+    // device context).
     struct Session {
         explicit Session(bool wine) : wineDisplay(wine) {}
         ScreenSurface canvas;
@@ -82,24 +86,33 @@ private:
         bool wineDisplay;
         // The hold's timer; the timer resolution it may raise is given back with it.
         HoldTimer timer;
+        // The text file, when one was chosen and found at Start: its lines replace the text box.
+        TextFile textFile;
+        bool textFromFile = false;
+        FolderCycle folder;
+        // In random order (chosen at Start) the text file's lines and the folder's pictures are
+        // read at Start and dealt from these; empty lists mean the order of the file and folder.
+        std::vector<std::string> randomLines;
+        std::vector<FolderCycle::Pick> randomPictures;
         // One saved copy and one frame window per monitor that has a frame, made as needed.
-        std::vector<std::unique_ptr<OffscreenPicture>> saved;
+        std::vector<std::unique_ptr<SavedPixels>> saved;
         std::vector<std::unique_ptr<ui::OverlayWindow>> windows;
         int savedMade = 0;
     };
-    // One monitor's frame, worked out before anything is drawn.
-    struct Frame {
-        Rect rect;  // the screen pixels it covers, within its monitor
-        bool text = true;
+    // How a text frame looks: its font, where the text starts, its cell box and its colours.
+    struct TextLook {
         LOGFONTW font{};
         int x = 0, y = 0;
-        Rect box;  // the text's cell box
+        Rect box;
         COLORREF color = 0, back = 0;
         bool opaque = false;
-        PictureRect where;
+    };
+    // One monitor's frame, worked out before anything is drawn: a text or a picture.
+    struct Frame {
+        Rect rect;  // the screen pixels it covers, within its monitor
+        std::variant<TextLook, PictureRect> look;
     };
 
-    void FreeSession();
     FrameClock& TheClock() { return Clock ? *Clock : static_cast<FrameClock&>(session_->timer); }
     Compositor& TheCompositor() { return Composition ? *Composition : static_cast<Compositor&>(dwm_); }
     void OneFrame();
@@ -116,14 +129,7 @@ private:
     void ReportTickError(std::exception_ptr error);
 
     FlashSource& source_;
-    bool running_ = false;
-    bool textFromFile_ = false;
-    TextFile textFile_;
-    FolderCycle folder_;
-    // In random order (chosen at Start) the text file's lines and the folder's pictures are
-    // read at Start and dealt from these; empty lists mean the order of the file and folder.
-    std::vector<std::string> randomLines_;
-    std::vector<FolderCycle::Pick> randomPictures_;
+    // The random order's generators outlive a session: each Start deals a new order from them.
     RandomOrder lineOrder_;
     RandomOrder pictureOrder_;
     std::unique_ptr<Session> session_;

@@ -22,12 +22,12 @@ Picture WhitePicture(HDC screen, int width, int height) {
 std::vector<Flasher::Frame> Flasher::PreparePictureFrames(const std::vector<Monitor>& monitors) {
     Session& s = *session_;
     if (source_.PicturesFromFolder()) {
-        if (!randomPictures_.empty()) {
+        if (!s.randomPictures.empty()) {
             // Dealt before the load: an entry that fails is reported and the next frame moves on.
-            const FolderCycle::Pick& pick = randomPictures_[pictureOrder_.Next()];
+            const FolderCycle::Pick& pick = s.randomPictures[pictureOrder_.Next()];
             s.framePicture = LoadPicture(pick.path, pick.kind);
         } else {
-            PictureFolderStep(folder_, source_.PictureFolder(), s.framePicture);
+            PictureFolderStep(s.folder, source_.PictureFolder(), s.framePicture);
         }
     }
     const Picture& picture = s.framePicture;
@@ -40,11 +40,7 @@ std::vector<Flasher::Frame> Flasher::PreparePictureFrames(const std::vector<Moni
         const int sw = fit ? picture.width : ScaleToDpi(picture.width, dpi, s.baseDpi);
         const int sh = fit ? picture.height : ScaleToDpi(picture.height, dpi, s.baseDpi);
         const PictureFramePlace place = PlacePictureFrame(sw, sh, m.area, fit, cells);
-        Frame f;
-        f.text = false;
-        f.where = place.where;
-        if (picture.bitmap) f.rect = place.rect;
-        frames.push_back(f);
+        frames.push_back({picture.bitmap ? place.rect : Rect{}, place.where});
     }
     return frames;
 }

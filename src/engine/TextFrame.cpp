@@ -52,13 +52,13 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor
     ScreenSurface& canvas = s.canvas;
     const ui::FontDesc chosen = source_.FrameFont();
     text = source_.FrameText();
-    if (textFromFile_) {
+    if (s.textFromFile) {
         std::string line;
-        if (!randomLines_.empty()) {
-            line = randomLines_[lineOrder_.Next()];
+        if (!s.randomLines.empty()) {
+            line = s.randomLines[lineOrder_.Next()];
         } else {
-            line = textFile_.ReadLine();
-            if (textFile_.AtEnd()) textFile_.Rewind();
+            line = s.textFile.ReadLine();
+            if (s.textFile.AtEnd()) s.textFile.Rewind();
         }
         text = ui::FromAnsi(line);  // the bytes as the ANSI code page draws them
     }
@@ -88,20 +88,10 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor
             canvas.SetFont(lf);
             size = {fit.size.width, fit.size.height};
         }
-        Frame f;
-        f.text = true;
-        f.font = lf;
         const TextFramePlace place = PlaceTextFrame(g, v, {size.cx, size.cy}, InkReachOf(canvas.Handle()), m.area);
-        f.x = place.x;
-        f.y = place.y;
-        f.box = place.box;
-        f.rect = place.rect;
         // In a window of its own, a text on its background is its cell box.
-        if (opaque && s.method == FrameMethod::Overlay) f.rect = Intersect(f.box, m.area);
-        f.color = color;
-        f.back = back;
-        f.opaque = opaque;
-        frames.push_back(f);
+        const Rect rect = opaque && s.method == FrameMethod::Overlay ? Intersect(place.box, m.area) : place.rect;
+        frames.push_back({rect, TextLook{lf, place.x, place.y, place.box, color, back, opaque}});
     }
     return frames;
 }
@@ -133,19 +123,20 @@ void Flasher::DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rec
 }
 
 void Flasher::DrawFrame(HDC dc, const Frame& f, const std::wstring& text, int dx, int dy) {
-    if (!f.text) {
-        DrawPicture(dc, session_->framePicture, {f.where.left + dx, f.where.top + dy, f.where.width,
-                                                 f.where.height, f.where.draw});
+    if (const PictureRect* where = std::get_if<PictureRect>(&f.look)) {
+        DrawPicture(dc, session_->framePicture, {where->left + dx, where->top + dy, where->width,
+                                                 where->height, where->draw});
         return;
     }
-    ui::UniqueFont font(CreateFontIndirectW(&f.font));
+    const TextLook& look = std::get<TextLook>(f.look);
+    ui::UniqueFont font(CreateFontIndirectW(&look.font));
     if (!font) throw ui::Error(L"Out of system resources");
     ui::SelectObjectScope select(dc, font.Get());
-    SetTextColor(dc, f.color);
-    SetBkColor(dc, f.back);
-    SetBkMode(dc, f.opaque ? OPAQUE : TRANSPARENT);
+    SetTextColor(dc, look.color);
+    SetBkColor(dc, look.back);
+    SetBkMode(dc, look.opaque ? OPAQUE : TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    DrawLine(dc, text, f.x + dx, f.y + dy, Offset(f.rect, dx, dy));
+    DrawLine(dc, text, look.x + dx, look.y + dy, Offset(f.rect, dx, dy));
 }
 
 }  // namespace engine

@@ -312,9 +312,9 @@ TEST_F(Flashing, MissingFileOrFolderUsesTheTextBoxAndTheFileIsTakenAtStart) {
     TextSettingsForm->TextFileCheck.SetChecked(false);
     Tick();
     EXPECT_FALSE(during.pixels.empty()) << "the frame came";
-    EXPECT_TRUE(MainForm->Flasher.FrameTextFile().IsOpen());
+    EXPECT_TRUE(MainForm->Flasher.TextFileOpen());
     Click();
-    EXPECT_FALSE(MainForm->Flasher.FrameTextFile().IsOpen());
+    EXPECT_FALSE(MainForm->Flasher.TextFileOpen());
 }
 
 TEST_F(Flashing, StartStopStartReopensTheFileAtItsFirstLine) {
@@ -390,7 +390,7 @@ TEST_F(Flashing, AFailedStartGivesBackEverythingItMade) {
         EXPECT_EQ(MainForm->StartBtn.Text(), L"Старт");
         EXPECT_FALSE(MainForm->MainTimer.Enabled());
         EXPECT_FALSE(MainForm->Flasher.ScreenDC() || MainForm->Flasher.FramePicture());
-        EXPECT_FALSE(MainForm->Flasher.FrameTextFile().IsOpen());
+        EXPECT_FALSE(MainForm->Flasher.TextFileOpen());
         EXPECT_EQ(Live(ui::HandleKind::Gdi), gdi);
         EXPECT_EQ(Live(ui::HandleKind::Kernel), kernel);
         c.undo();

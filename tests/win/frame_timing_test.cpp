@@ -210,7 +210,7 @@ public:
         const auto& rects = MainForm->Flasher.FrameRects();
         if (!rects.empty()) {
             ui::WindowDC screen(nullptr);
-            ui::OverlayWindow::AwaitDisplay(screen.Get(), rects[0].left, rects[0].top);
+            engine::AwaitDisplay(screen.Get(), {rects[0].left, rects[0].top}, true);
         }
         WaitUntil((now_ / period_ + 1) * period_);
     }
