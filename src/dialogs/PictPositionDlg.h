@@ -1,7 +1,7 @@
 // The picture position and size window: the cell of the three-by-three grid the picture goes
 // to, and its own size or fitted to the screen.
 #pragma once
-#include "../engine/PictureRules.h"
+#include "OptionRules.h"
 #include "../ui/Controls.h"
 #include "../ui/Form.h"
 
@@ -31,8 +31,11 @@ public:
 
     // The nine buttons in cell order.
     std::array<ui::SpeedButton*, 9> Cells();
-    // Which buttons are flat, as the picture frame reads them.
-    engine::FlatCells FlatCells() const;
+    // Which buttons are flat: the marked cells.
+    dialogs::CellMarks FlatCells() const;
+    // The choices as the frames read them.
+    engine::PictureCell Cell() const { return dialogs::CellOfMarks(FlatCells()); }
+    bool FitToScreen() const { return FitToScreenRB.Checked(); }
 
     void SpeedButtonClick(ui::SpeedButton& sender);
     // The number (1..9) of the marked cell, 0 when none is marked.

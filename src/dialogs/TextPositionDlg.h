@@ -1,5 +1,6 @@
 // The text position window: where the frame's text goes on the screen.
 #pragma once
+#include "../engine/TextPlacement.h"
 #include "../ui/Controls.h"
 #include "../ui/Form.h"
 #include "../ui/ImageComboBox.h"
@@ -16,6 +17,10 @@ public:
     ui::ImageComboBox GAlignCB{*this};  // with the horizontal alignments' pictures
     ui::Label VerticalLabel{*this};
     ui::ImageComboBox VAlignCB{*this};  // with the vertical alignments' pictures
+
+    // The choices as the frames read them; no pick counts as the left edge and the top.
+    engine::HorizontalPlace Horizontal() const;
+    engine::VerticalPlace Vertical() const;
 
 protected:
     void BuildControls() override;

@@ -56,7 +56,7 @@ std::vector<Monitor> SystemMonitors(bool everyMonitor) {
     return list;
 }
 
-Flasher::Flasher(FlashSource& source) : Monitors(&SystemMonitors), source_(source) {}
+Flasher::Flasher(FlashHost& host) : Monitors(&SystemMonitors), host_(host) {}
 
 Flasher::~Flasher() = default;
 
@@ -75,23 +75,22 @@ void Flasher::Start() {
     // owners give back everything it had made.
     auto session = std::make_unique<Session>(UnderWine());
     Session& s = *session;
+    const StartOptions start = host_.StartOptionsNow();
+    const FrameOptions first = host_.FrameOptionsNow();
     try {
         const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
         s.baseDpi = ScreenDpi();
-        s.method = source_.Method();
-        s.everyMonitor = source_.EveryMonitor();
-        if (s.method == FrameMethod::ScreenCopy) {
+        if (first.method == FrameMethod::ScreenCopy) {
             s.saved.push_back(std::make_unique<SavedPixels>(s.canvas.Handle(), w, h));
             ++s.savedMade;
         }
         s.framePicture = WhitePicture(s.canvas.Handle(), w, h);
         // Name and choice are taken now; changing them while flashing counts at the next Start.
-        std::wstring path = source_.TextFilePath();
-        if (source_.TextFileChosen() && FileExists(path)) {
-            s.textFile.Open(path);
+        if (start.textFileChosen && FileExists(start.textFilePath)) {
+            s.textFile.Open(start.textFilePath);
             s.textFromFile = true;
         }
-        if (source_.RandomOrder()) {
+        if (start.randomOrder) {
             if (s.textFromFile) {
                 // One entry per line as the file's own order would give them, then the file is done.
                 do {
@@ -100,23 +99,23 @@ void Flasher::Start() {
                 s.textFile.Close();
                 lineOrder_.Reset(s.randomLines.size());
             }
-            if (source_.PicturesFromFolder()) {
-                s.randomPictures = FolderPictures(source_.PictureFolder());
+            if (first.picturesFromFolder) {
+                s.randomPictures = FolderPictures(first.pictureFolder);
                 pictureOrder_.Reset(s.randomPictures.size());
             }
         }
-        PreloadPictureFile(source_.PicturePath(), s.framePicture);
+        PreloadPictureFile(start.picturePath, s.framePicture);
         FrameClock& clock = Clock ? *Clock : static_cast<FrameClock&>(s.timer);
-        schedule_.Begin(clock.Now(), source_.IntervalMilliseconds() * (clock.Frequency() / 1000));
+        schedule_.Begin(clock.Now(), first.intervalMs * (clock.Frequency() / 1000));
         askedAt_ = schedule_.SlotStart(1);
-        source_.EnableTicks(true);
+        host_.EnableTicks(true);
     } catch (...) {
         // The failure itself goes on to the error box; the session goes with this scope.
-        source_.EnableTicks(false);
+        host_.EnableTicks(false);
         throw;
     }
     session_ = std::move(session);
-    source_.FlashingChanged(true);
+    host_.FlashingChanged(true);
     OpenTimingLog();
 }
 
@@ -138,9 +137,9 @@ void Flasher::SeedRandomOrder(std::uint32_t seed) {
 }
 
 void Flasher::Stop() {
-    source_.EnableTicks(false);
+    host_.EnableTicks(false);
     std::unique_ptr<Session> ending = std::move(session_);
-    source_.FlashingChanged(false);
+    host_.FlashingChanged(false);
 }
 
 // A failing tick shows its error, but never while an earlier tick's error box is still open:
@@ -156,13 +155,15 @@ void Flasher::Tick(bool draw) {
     if (!session_) return;
     FrameClock& clock = TheClock();
     const std::int64_t perMs = clock.Frequency() / 1000;
-    schedule_.SetInterval(source_.IntervalMilliseconds() * perMs);
+    // Every option of the frame is taken now: a change made while flashing counts from here.
+    const FrameOptions options = host_.FrameOptionsNow();
+    schedule_.SetInterval(options.intervalMs * perMs);
     const std::int64_t arrived = clock.Now();
     const IntervalSchedule::Beat beat = schedule_.Arrive(arrived);
     if (beat.verdict == IntervalSchedule::Verdict::Frame) timerLate_.Add(arrived - askedAt_);
     if (beat.verdict != IntervalSchedule::Verdict::Skip && draw) {
         if (beat.start > arrived) clock.WaitUntil(beat.start);
-        OneFrame();
+        OneFrame(options);
     }
     if (!session_) return;  // an error box's own message loop ran a Stop
     // The timer is asked that much early as it has come late, and the frame waits for its slot.
@@ -170,26 +171,21 @@ void Flasher::Tick(bool draw) {
     const std::int64_t now = clock.Now();
     const int ms = static_cast<int>(std::max<std::int64_t>(1, schedule_.Delay(now, lead) / std::max<std::int64_t>(perMs, 1)));
     askedAt_ = now + ms * perMs;
-    source_.NextTickIn(ms);
+    host_.NextTickIn(ms);
 }
 
-void Flasher::OneFrame() {
-    Session& s = *session_;
+void Flasher::OneFrame(const FrameOptions& options) {
     // A frame method or monitor choice changed while flashing counts from this frame on: what
     // either method needs is made when first used.
-    s.method = source_.Method();
-    s.everyMonitor = source_.EveryMonitor();
     std::vector<Frame> frames;
     std::wstring text;
     try {
         // Everything that can fail (the text file, a picture of the folder, the fonts) comes
         // before anything reaches the screen: a failed frame leaves the screen untouched.
-        const std::vector<Monitor> monitors = FrameMonitors(Monitors(s.everyMonitor), s.everyMonitor);
-        if (source_.TextFrameChosen()) frames = PrepareTextFrames(monitors, text);
-        if (source_.PictureFrameChosen()) {
-            std::vector<Frame> pictures = PreparePictureFrames(monitors);
-            frames.insert(frames.end(), pictures.begin(), pictures.end());
-        }
+        const std::vector<Monitor> monitors =
+            FrameMonitors(Monitors(options.everyMonitor), options.everyMonitor);
+        frames = options.content == FrameContent::Text ? PrepareTextFrames(options, monitors, text)
+                                                       : PreparePictureFrames(options, monitors);
     } catch (...) {
         // No frame: no hold and no restore; flashing goes on.
         ReportTickError(std::current_exception());
@@ -197,8 +193,8 @@ void Flasher::OneFrame() {
     }
     lastRects_.clear();
     for (const Frame& f : frames) lastRects_.push_back(f.rect);
-    if (s.method == FrameMethod::Overlay) ShowInWindows(frames, text);
-    else ShowOnScreen(frames, text);
+    if (options.method == FrameMethod::Overlay) ShowInWindows(options, frames, text);
+    else ShowOnScreen(options, frames, text);
 }
 
 namespace {
@@ -211,7 +207,8 @@ std::optional<POINT> FirstCovered(const std::vector<Rect>& rects) {
 }
 }  // namespace
 
-void Flasher::ShowOnScreen(const std::vector<Frame>& frames, const std::wstring& text) {
+void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames,
+                           const std::wstring& text) {
     Session& s = *session_;
     HDC screen = s.canvas.Handle();
     // Only what the frames cover is saved; the copy grows when a frame outgrows it.
@@ -255,7 +252,7 @@ void Flasher::ShowOnScreen(const std::vector<Frame>& frames, const std::wstring&
     const std::int64_t drawn = TheClock().Now();
     if (at) AwaitDisplay(screen, *at, false);
     else GdiFlush();
-    HoldFrame(static_cast<int>(frames.size()), drawn, [&](bool composed) {
+    HoldFrame(options, static_cast<int>(frames.size()), drawn, [&](bool composed) {
         restore();
         // Waited for, so the restore has reached the screen when the hold ends (a composed
         // display shows it at its next present, which the hold waits for).
@@ -264,7 +261,8 @@ void Flasher::ShowOnScreen(const std::vector<Frame>& frames, const std::wstring&
     });
 }
 
-void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring& text) {
+void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames,
+                            const std::wstring& text) {
     Session& s = *session_;
     auto hideAll = [&] {
         for (auto& w : s.windows) w->Hide();
@@ -296,18 +294,19 @@ void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring
         ReportTickError(std::current_exception());
         return;
     }
-    HoldFrame(static_cast<int>(frames.size()), drawn, [&](bool composed) {
+    HoldFrame(options, static_cast<int>(frames.size()), drawn, [&](bool composed) {
         hideAll();
         if (!composed && s.wineDisplay && at) AwaitDisplay(s.canvas.Handle(), *at, false);
     });
 }
 
-void Flasher::HoldFrame(int monitors, std::int64_t drawn, const std::function<void(bool composed)>& remove) {
-    const int ms = source_.HoldMilliseconds();
+void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t drawn,
+                        const std::function<void(bool composed)>& remove) {
+    const int ms = options.holdMs;
     FrameClock& clock = TheClock();
     Compositor& compositor = TheCompositor();
     const std::int64_t f = clock.Frequency();
-    const bool window = session_->method == FrameMethod::Overlay;
+    const bool window = options.method == FrameMethod::Overlay;
     RecentSamples& removal = removal_[window ? 1 : 0];
     FrameRecord record;
     record.frame = ++frameNumber_;

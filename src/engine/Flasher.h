@@ -1,11 +1,12 @@
 // Flashing on and off and the frame tick. Everything that lives only while flashing is on (the
 // screen surface, the saved pixels, the frame picture, the text file, the folder cycle, the frame
 // windows, the hold's timer) is one Session: Stop, and every failure of a Start, drop it, and its
-// owners give everything back. The Flasher asks its FlashSource for every option.
+// owners give everything back. The Flasher reads its options from its host: one value at Start,
+// another at every tick.
 #pragma once
 #include "../ui/Handles.h"
 #include "../ui/Overlay.h"
-#include "FlashSource.h"
+#include "FlashOptions.h"
 #include "FolderCycle.h"
 #include "FrameClock.h"
 #include "FrameGeometry.h"
@@ -26,7 +27,7 @@ namespace engine {
 
 class Flasher {
 public:
-    explicit Flasher(FlashSource& source);
+    explicit Flasher(FlashHost& host);
     Flasher(const Flasher&) = delete;
     Flasher& operator=(const Flasher&) = delete;
     ~Flasher();
@@ -79,8 +80,6 @@ private:
         ScreenSurface canvas;
         Picture framePicture;
         int baseDpi = 96;  // the font's pixel sizes are chosen at this density
-        FrameMethod method = FrameMethod::ScreenCopy;
-        bool everyMonitor = false;
         // Wine's X11 display driver: screen copies go in bands, and shown frame windows reach
         // the screen only once waited for.
         bool wineDisplay;
@@ -115,20 +114,22 @@ private:
 
     FrameClock& TheClock() { return Clock ? *Clock : static_cast<FrameClock&>(session_->timer); }
     Compositor& TheCompositor() { return Composition ? *Composition : static_cast<Compositor&>(dwm_); }
-    void OneFrame();
+    void OneFrame(const FrameOptions& options);
     // The frame is on the screen (its drawing went out at `drawn`): holds it for the duration
     // asked, takes it away with `remove` and writes the log's line.
-    void HoldFrame(int monitors, std::int64_t drawn, const std::function<void(bool composed)>& remove);
+    void HoldFrame(const FrameOptions& options, int monitors, std::int64_t drawn,
+                   const std::function<void(bool composed)>& remove);
     void OpenTimingLog();
-    std::vector<Frame> PrepareTextFrames(const std::vector<Monitor>& monitors, std::wstring& text);
-    std::vector<Frame> PreparePictureFrames(const std::vector<Monitor>& monitors);
+    std::vector<Frame> PrepareTextFrames(const FrameOptions& options, const std::vector<Monitor>& monitors,
+                                         std::wstring& text);
+    std::vector<Frame> PreparePictureFrames(const FrameOptions& options, const std::vector<Monitor>& monitors);
     void DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy);
     void DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip);
-    void ShowOnScreen(const std::vector<Frame>& frames, const std::wstring& text);
-    void ShowInWindows(const std::vector<Frame>& frames, const std::wstring& text);
+    void ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames, const std::wstring& text);
+    void ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames, const std::wstring& text);
     void ReportTickError(std::exception_ptr error);
 
-    FlashSource& source_;
+    FlashHost& host_;
     // The random order's generators outlive a session: each Start deals a new order from them.
     RandomOrder lineOrder_;
     RandomOrder pictureOrder_;

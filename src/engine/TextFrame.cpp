@@ -46,12 +46,12 @@ InkReach InkReachOf(HDC dc) {
 constexpr std::size_t kMostCharsPerCall = 4096;
 }  // namespace
 
-std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor>& monitors,
-                                                       std::wstring& text) {
+std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const FrameOptions& options,
+                                                       const std::vector<Monitor>& monitors, std::wstring& text) {
     Session& s = *session_;
     ScreenSurface& canvas = s.canvas;
-    const ui::FontDesc chosen = source_.FrameFont();
-    text = source_.FrameText();
+    const ui::FontDesc& chosen = options.font;
+    text = options.text;
     if (s.textFromFile) {
         std::string line;
         if (!s.randomLines.empty()) {
@@ -64,11 +64,9 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor
     }
     if (text.empty()) text = L" ";
 
-    const int g = source_.HorizontalAlignment();
-    const int v = source_.VerticalAlignment();
     const COLORREF color = ui::ColorToRGB(chosen.color);
-    const COLORREF back = ui::ColorToRGB(source_.BackgroundColor());
-    const bool opaque = source_.TextBackground();
+    const COLORREF back = ui::ColorToRGB(options.backgroundColor);
+    const bool opaque = options.textBackground;
 
     std::vector<Frame> frames;
     for (const Monitor& m : monitors) {
@@ -78,7 +76,7 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor
         LOGFONTW lf = FrameFont(chosen, height);
         canvas.SetFont(lf);
         SIZE size = canvas.Measure(text);
-        if (g == 3) {
+        if (options.horizontal == HorizontalPlace::ScreenWidth) {
             FitResult fit = FitHeight(lf.lfHeight, screenW, [&](int h) {
                 canvas.SetFont(FrameFont(chosen, h));
                 SIZE sz = canvas.Measure(text);
@@ -88,9 +86,9 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor
             canvas.SetFont(lf);
             size = {fit.size.width, fit.size.height};
         }
-        const TextFramePlace place = PlaceTextFrame(g, v, {size.cx, size.cy}, InkReachOf(canvas.Handle()), m.area);
+        const TextFramePlace place = PlaceTextFrame(options.horizontal, options.vertical, {size.cx, size.cy}, InkReachOf(canvas.Handle()), m.area);
         // In a window of its own, a text on its background is its cell box.
-        const Rect rect = opaque && s.method == FrameMethod::Overlay ? Intersect(place.box, m.area) : place.rect;
+        const Rect rect = opaque && options.method == FrameMethod::Overlay ? Intersect(place.box, m.area) : place.rect;
         frames.push_back({rect, TextLook{lf, place.x, place.y, place.box, color, back, opaque}});
     }
     return frames;

@@ -124,6 +124,62 @@ private:
     std::vector<std::wstring> files_;
 };
 
+// Hands the engine the options a test sets and counts how often each kind is read.
+class RecordingHost : public engine::FlashHost {
+public:
+    engine::StartOptions start;
+    engine::FrameOptions frame;
+    mutable int startReads = 0, frameReads = 0;
+
+    engine::StartOptions StartOptionsNow() const override {
+        ++startReads;
+        return start;
+    }
+    engine::FrameOptions FrameOptionsNow() const override {
+        ++frameReads;
+        return frame;
+    }
+    void EnableTicks(bool) override {}
+    void NextTickIn(int) override {}
+    void FlashingChanged(bool) override {}
+};
+
+TEST_F(Flashing, StartReadsItsOptionsOnceAndEveryTickReadsTheFrameOptionsAfresh) {
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    RecordingHost host;
+    host.start.textFileChosen = true;
+    host.start.textFilePath = File("A\r\nB\r\n");
+    host.frame = MainForm->FrameOptionsNow();
+    host.frame.intervalMs = 9999;
+    host.frame.holdMs = 7;
+    engine::Flasher flasher(host);
+    flasher.Hold = [this](int ms) {
+        holds.push_back(ms);
+        during = CaptureScreen();
+    };
+    flasher.Start();
+    EXPECT_EQ(host.startReads, 1);
+    EXPECT_EQ(host.frameReads, 1) << "the method, the folder and the interval it begins with";
+    ASSERT_TRUE(flasher.TextFromFile());
+    // Changed between frames: the next frame sees the per-frame ones, no frame the Start ones.
+    host.start.textFileChosen = false;
+    host.frame.holdMs = 9;
+    flasher.Tick();
+    ASSERT_FALSE(holds.empty());
+    EXPECT_EQ(holds.back(), 9);
+    EXPECT_TRUE(flasher.TextFromFile());
+    host.frame.content = engine::FrameContent::Picture;  // the white picture Start begins with
+    flasher.Tick();
+    ASSERT_EQ(flasher.FrameRects().size(), 1u);
+    EXPECT_EQ(flasher.FrameRects()[0], (Rect{0, 0, W, H}));
+    EXPECT_EQ(CountPixels(during, 0xFFFFFF), W * H);
+    EXPECT_EQ(host.startReads, 1);
+    EXPECT_EQ(host.frameReads, 3);
+    flasher.Stop();
+    EXPECT_FALSE(flasher.TextFileOpen());
+    EXPECT_TRUE(CaptureScreen() == before);
+}
+
 TEST_F(Flashing, EveryPlacementDrawsTheTextCellWhereItBelongsAndRestoresTheScreen) {
     const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
     const std::wstring text = MainForm->FrameTextEdit.Text();
