@@ -85,7 +85,7 @@ private:
         bool wineDisplay;
         // The hold's timer; the timer resolution it may raise is given back with it.
         HoldTimer timer;
-        // The text file, when one was chosen and found at Start: its lines replace the text box.
+        // The text file, when one was chosen and found at Start: its lines replace the frame text.
         TextFile textFile;
         bool textFromFile = false;
         FolderCycle folder;
