@@ -19,8 +19,6 @@ namespace {
 using namespace testing_support;
 using engine::Rect;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-
 // The text's size in a font made here, independently of the engine.
 SIZE TextExtent(const std::wstring& text, int cellHeight, int weight = FW_NORMAL, bool italic = false) {
     ui::WindowDC screen(nullptr, true);
@@ -53,76 +51,20 @@ Rect OnScreen(Rect r) {
     return c.Empty() ? Rect{} : c;
 }
 
-std::wstring TempFile(const std::string& bytes) {
-    wchar_t dir[MAX_PATH], name[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    GetTempFileNameW(dir, L"vt", 0, name);
-    HANDLE h = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(h);
-    return name;
-}
-
 HANDLE WINAPI UnreachableFile(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
     SetLastError(ERROR_BAD_NETPATH);
     return INVALID_HANDLE_VALUE;
 }
 UINT_PTR WINAPI NoTimer(HWND, UINT_PTR, UINT, TIMERPROC) { return 0; }
 
-class Flashing : public ProgramTest {
-protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        savedHold_ = MainForm->Flasher.Hold;
-        MainForm->Flasher.Hold = [this](int ms) {
-            holds.push_back(ms);
-            during = CaptureScreen();
-        };
-        // Ticks come from the test, not from the clock.
-        MainForm->IntervalEdit.SetValue(9999);
-        MainForm->Hide();
-        Pump();
-        Sleep(50);
-        Pump();
-        PaintPattern();
-        before = CaptureScreen();
-    }
-    void TearDown() override {
-        if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
-        MainForm->Flasher.Hold = savedHold_;
-        engine::TextFile::CreateFileCall = &::CreateFileW;
-        ui::Timer::SetTimerCall = &::SetTimer;
-        for (const auto& f : files_) DeleteFileW(f.c_str());
-        ProgramTest::TearDown();
-    }
+using Flashing = FlashingTest;
 
-    void Click() {
-        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-        Pump();
-    }
-    // One tick; the screen as it was during the hold lands in `during` (unless no hold came).
-    void Tick() {
-        during = {};
-        MainForm->MainTimerTimer();
-    }
-    std::wstring File(const std::string& bytes) {
-        files_.push_back(TempFile(bytes));
-        return files_.back();
-    }
-    void UseFile(const std::wstring& path) {
-        TextSettingsForm->TextFileCheck.SetChecked(true);
-        TextSettingsForm->TextFileEdit.SetText(path);
-    }
-    static int Live(ui::HandleKind k) { return ui::LiveHandles(k); }
+void UseFile(const std::wstring& path) {
+    TextSettingsForm->TextFileCheck.SetChecked(true);
+    TextSettingsForm->TextFileEdit.SetText(path);
+}
 
-    ScreenShot before, during;
-    std::vector<int> holds;
-
-private:
-    std::function<void(int)> savedHold_;
-    std::vector<std::wstring> files_;
-};
+int Live(ui::HandleKind k) { return ui::LiveHandles(k); }
 
 // Hands the engine the options a test sets and counts how often each kind is read.
 class RecordingHost : public engine::FlashHost {

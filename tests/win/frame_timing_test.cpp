@@ -21,7 +21,6 @@ using namespace testing_support;
 using engine::FrameMethod;
 using engine::HoldTimer;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
 
 // The timer resolution as an older system's: no high-resolution timer, and every raise and
 // give-back counted.
