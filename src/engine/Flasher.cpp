@@ -106,8 +106,8 @@ void Flasher::Start() {
         }
         PreloadPictureFile(start.picturePath, s.framePicture);
         FrameClock& clock = Clock ? *Clock : static_cast<FrameClock&>(s.timer);
-        schedule_.Begin(clock.Now(), first.intervalMs * (clock.Frequency() / 1000));
-        askedAt_ = schedule_.SlotStart(1);
+        s.schedule.Begin(clock.Now(), first.intervalMs * (clock.Frequency() / 1000));
+        s.askedAt = s.schedule.SlotStart(1);
         host_.EnableTicks(true);
     } catch (...) {
         // The failure itself goes on to the error box; the session goes with this scope.
@@ -157,20 +157,21 @@ void Flasher::Tick(bool draw) {
     const std::int64_t perMs = clock.Frequency() / 1000;
     // Every option of the frame is taken now: a change made while flashing counts from here.
     const FrameOptions options = host_.FrameOptionsNow();
-    schedule_.SetInterval(options.intervalMs * perMs);
+    session_->schedule.SetInterval(options.intervalMs * perMs);
     const std::int64_t arrived = clock.Now();
-    const IntervalSchedule::Beat beat = schedule_.Arrive(arrived);
-    if (beat.verdict == IntervalSchedule::Verdict::Frame) timerLate_.Add(arrived - askedAt_);
+    const IntervalSchedule::Beat beat = session_->schedule.Arrive(arrived);
+    if (beat.verdict == IntervalSchedule::Verdict::Frame) timerLate_.Add(arrived - session_->askedAt);
     if (beat.verdict != IntervalSchedule::Verdict::Skip && draw) {
         if (beat.start > arrived) clock.WaitUntil(beat.start);
         OneFrame(options);
     }
     if (!session_) return;  // an error box's own message loop ran a Stop
+    IntervalSchedule& schedule = session_->schedule;
     // The timer is asked that much early as it has come late, and the frame waits for its slot.
-    const std::int64_t lead = std::clamp<std::int64_t>(timerLate_.High(), 0, schedule_.Interval() / 8);
-    const std::int64_t now = clock.Now();
-    const int ms = static_cast<int>(std::max<std::int64_t>(1, schedule_.Delay(now, lead) / std::max<std::int64_t>(perMs, 1)));
-    askedAt_ = now + ms * perMs;
+    const std::int64_t lead = std::clamp<std::int64_t>(timerLate_.High(), 0, schedule.Interval() / 8);
+    const std::int64_t now = TheClock().Now();  // the session's own: it may be a new one
+    const int ms = static_cast<int>(std::max<std::int64_t>(1, schedule.Delay(now, lead) / std::max<std::int64_t>(perMs, 1)));
+    session_->askedAt = now + ms * perMs;
     host_.NextTickIn(ms);
 }
 

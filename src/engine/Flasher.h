@@ -85,6 +85,9 @@ private:
         bool wineDisplay;
         // The hold's timer; the timer resolution it may raise is given back with it.
         HoldTimer timer;
+        // The frames' slots, begun at Start, and when the timer was last asked to come.
+        IntervalSchedule schedule;
+        std::int64_t askedAt = 0;
         // The text file, when one was chosen and found at Start: its lines replace the frame text.
         TextFile textFile;
         bool textFromFile = false;
@@ -138,8 +141,6 @@ private:
     std::vector<int> ends_;  // the partial extents of the line being drawn, reused
     bool errorBoxOpen_ = false;
     DwmCompositor dwm_;
-    IntervalSchedule schedule_;
-    std::int64_t askedAt_ = 0;   // when the timer was asked to come
     RecentSamples timerLate_;    // how late the timer came for its slots
     RecentSamples removal_[2];   // how long taking a frame away takes, by method
     long long frameNumber_ = 0;  // frames held in this run of the program
