@@ -62,7 +62,8 @@ Rect Covered(std::int64_t left, std::int64_t top, std::int64_t width, std::int64
 }
 }  // namespace
 
-TextFramePlace PlaceTextFrame(HorizontalPlace horizontal, VerticalPlace vertical, TextSize size, InkReach reach, const Rect& monitor) {
+TextFramePlace PlaceTextFrame(HorizontalPlace horizontal, VerticalPlace vertical, TextSize size, InkReach reach,
+                              const Rect& monitor) {
     TextFramePlace p;
     p.x = Saturate(std::int64_t{monitor.left} + HorizontalX(horizontal, monitor.Width(), size.width));
     p.y = Saturate(std::int64_t{monitor.top} + VerticalY(vertical, monitor.Height(), size.height));

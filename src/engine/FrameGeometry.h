@@ -43,7 +43,8 @@ struct TextFramePlace {
     Rect box;
     Rect rect;
 };
-TextFramePlace PlaceTextFrame(HorizontalPlace horizontal, VerticalPlace vertical, TextSize size, InkReach reach, const Rect& monitor);
+TextFramePlace PlaceTextFrame(HorizontalPlace horizontal, VerticalPlace vertical, TextSize size, InkReach reach,
+                              const Rect& monitor);
 
 // A picture frame on one monitor: a sw x sh picture (at the monitor's density) placed by
 // PlacePicture in screen coordinates, and the part of the monitor it covers (empty when nothing

@@ -86,7 +86,8 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const FrameOptions& optio
             canvas.SetFont(lf);
             size = {fit.size.width, fit.size.height};
         }
-        const TextFramePlace place = PlaceTextFrame(options.horizontal, options.vertical, {size.cx, size.cy}, InkReachOf(canvas.Handle()), m.area);
+        const TextFramePlace place = PlaceTextFrame(options.horizontal, options.vertical, {size.cx, size.cy},
+                                                    InkReachOf(canvas.Handle()), m.area);
         // In a window of its own, a text on its background is its cell box.
         const Rect rect = opaque && options.method == FrameMethod::Overlay ? Intersect(place.box, m.area) : place.rect;
         frames.push_back({rect, TextLook{lf, place.x, place.y, place.box, color, back, opaque}});
