@@ -122,6 +122,21 @@ TEST_F(Flashing, StartReadsItsOptionsOnceAndEveryTickReadsTheFrameOptionsAfresh)
     EXPECT_TRUE(CaptureScreen() == before);
 }
 
+TEST_F(Flashing, TheTextPositionListsGiveTheirPlacesAndNoPickIsTheTopLeft) {
+    using engine::HorizontalPlace;
+    using engine::VerticalPlace;
+    const HorizontalPlace across[] = {HorizontalPlace::Left, HorizontalPlace::Left, HorizontalPlace::Centre,
+                                      HorizontalPlace::Right, HorizontalPlace::ScreenWidth};
+    const VerticalPlace down[] = {VerticalPlace::Top, VerticalPlace::Top, VerticalPlace::Centre, VerticalPlace::Bottom};
+    for (int index = -1; index <= 3; ++index) {
+        TextPositionForm->GAlignCB.SetItemIndex(index);
+        EXPECT_EQ(MainForm->FrameOptionsNow().horizontal, across[index + 1]) << "index " << index;
+        if (index > 2) continue;
+        TextPositionForm->VAlignCB.SetItemIndex(index);
+        EXPECT_EQ(MainForm->FrameOptionsNow().vertical, down[index + 1]) << "index " << index;
+    }
+}
+
 TEST_F(Flashing, EveryPlacementDrawsTheTextCellWhereItBelongsAndRestoresTheScreen) {
     const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
     const std::wstring text = MainForm->FrameTextEdit.Text();
