@@ -73,11 +73,12 @@ std::vector<HWND> Flasher::FrameWindows() const {
 void Flasher::Start() {
     // Made whole before it becomes the running session: a failure part-way drops it, and its
     // owners give back everything it had made.
-    auto session = std::make_unique<Session>(UnderWine());
-    Session& s = *session;
     const StartOptions start = host_.StartOptionsNow();
     const FrameOptions first = host_.FrameOptionsNow();
+    std::unique_ptr<Session> session;
     try {
+        session = std::make_unique<Session>(UnderWine());
+        Session& s = *session;
         const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
         s.baseDpi = ScreenDpi();
         if (first.method == FrameMethod::ScreenCopy) {
