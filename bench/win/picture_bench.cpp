@@ -15,8 +15,7 @@ int wmain(int argc, wchar_t** argv) {
     engine::Picture picture;
     const double load = MedianMs(runs, [&] { picture = engine::LoadJpegPicture(argv[1]); });
     const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
-    engine::FlatCells centre{};
-    centre[4] = true;
+    const engine::PictureCell centre{engine::CellColumn::Centre, engine::CellRow::Centre};
     const engine::PictureRect where = engine::PlacePicture(picture.width, picture.height, W, H, true, centre);
     ui::WindowDC screen(nullptr, ui::DcArea::WholeWindow);
     const double draw = MedianMs(4 * runs, [&] {

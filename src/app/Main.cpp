@@ -162,34 +162,37 @@ void TMainForm::StartBtnClick() {
     else Flasher.Stop();
 }
 
-bool TMainForm::TextFileChosen() const { return TextSettingsForm->TextFileCheck.Checked(); }
-std::wstring TMainForm::TextFilePath() const { return TextSettingsForm->TextFileEdit.Text(); }
-std::wstring TMainForm::PicturePath() const { return PictPathEdit.Text(); }
-// The options window's choices.
-engine::FrameMethod TMainForm::Method() const {
-    return OptionsForm && OptionsForm->FrameMethod() == 1 ? engine::FrameMethod::Overlay
-                                                           : engine::FrameMethod::ScreenCopy;
-}
-bool TMainForm::EveryMonitor() const { return OptionsForm && OptionsForm->AllMonitors() == 1; }
-bool TMainForm::RandomOrder() const { return OptionsForm && OptionsForm->RandomOrder(); }
-bool TMainForm::TextFrameChosen() const { return TextRB.Checked(); }
-bool TMainForm::PictureFrameChosen() const { return PictRB.Checked(); }
-
-// The hold, from the duration box: a value still being typed is kept within 1 to 250.
 int TMainForm::HoldMilliseconds() const {
     return ui::spin::Clamp(DurationEdit.Value(), DurationEdit.MinValue(), DurationEdit.MaxValue());
 }
 
-ui::FontDesc TMainForm::FrameFont() const { return FontDialog.Font; }
-std::wstring TMainForm::FrameText() const { return FrameTextEdit.Text(); }
-int TMainForm::HorizontalAlignment() const { return TextPositionForm->GAlignCB.ItemIndex(); }
-int TMainForm::VerticalAlignment() const { return TextPositionForm->VAlignCB.ItemIndex(); }
-bool TMainForm::TextBackground() const { return TextSettingsForm->IsBackGroundCheck.Checked(); }
-ui::Color TMainForm::BackgroundColor() const { return TextSettingsForm->ColorShape.BrushColor(); }
-bool TMainForm::PicturesFromFolder() const { return PictSettingsForm->UsedFolderCheckBox.Checked(); }
-std::wstring TMainForm::PictureFolder() const { return PictSettingsForm->PictFolderEdit.Text(); }
-bool TMainForm::FitPictureToScreen() const { return PictPositionForm->FitToScreenRB.Checked(); }
-engine::FlatCells TMainForm::PictureCells() const { return PictPositionForm->FlatCells(); }
+engine::StartOptions TMainForm::StartOptionsNow() const {
+    return {.textFileChosen = TextSettingsForm->TextFileChosen(),
+            .textFilePath = TextSettingsForm->TextFilePath(),
+            .picturePath = PictPathEdit.Text(),
+            .randomOrder = OptionsForm && OptionsForm->RandomOrder()};
+}
+
+engine::FrameOptions TMainForm::FrameOptionsNow() const {
+    using engine::FrameContent;
+    using engine::FrameMethod;
+    return {.content = TextRB.Checked() ? FrameContent::Text : FrameContent::Picture,
+            .method = OptionsForm && OptionsForm->FrameMethod() == 1 ? FrameMethod::Overlay : FrameMethod::ScreenCopy,
+            .everyMonitor = OptionsForm && OptionsForm->AllMonitors() == 1,
+            .holdMs = HoldMilliseconds(),
+            .intervalMs = frameInterval_,
+            .font = FontDialog.Font,
+            .text = FrameTextEdit.Text(),
+            .horizontal = TextPositionForm->Horizontal(),
+            .vertical = TextPositionForm->Vertical(),
+            .textBackground = TextSettingsForm->TextBackground(),
+            .backgroundColor = TextSettingsForm->BackgroundColor(),
+            .picturesFromFolder = PictSettingsForm->PicturesFromFolder(),
+            .pictureFolder = PictSettingsForm->PictureFolder(),
+            .fitToScreen = PictPositionForm->FitToScreen(),
+            .cell = PictPositionForm->Cell()};
+}
+
 void TMainForm::EnableTicks(bool on) {
     // The first frame comes one interval after Start; the engine sets the later ones.
     if (on) MainTimer.SetInterval(static_cast<UINT>(frameInterval_));

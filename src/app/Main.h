@@ -1,6 +1,6 @@
 // The main window: the frame's content, its timing, and the commands to every other window.
 #pragma once
-#include "../engine/FlashSource.h"
+#include "../engine/FlashOptions.h"
 #include "../engine/Flasher.h"
 #include "../settings/StoredForm.h"
 #include "../ui/CommonDialogs.h"
@@ -15,7 +15,7 @@ class Background;
 struct CommandLine;
 }  // namespace app
 
-class TMainForm : public settings::TStoredForm, public engine::FlashSource {
+class TMainForm : public settings::TStoredForm, public engine::FlashHost {
 public:
     TMainForm();
     ~TMainForm() override;
@@ -61,7 +61,8 @@ public:
     void PictSettingsButtonClick();
     void UrlLabelClick();
 
-    // Flashing: the engine asks this window (and the option windows) for every option.
+    // Flashing: the engine reads its options from this window, which gathers them from the
+    // option windows.
     engine::Flasher Flasher{*this};
 
     // The about message's text: its lines joined by LF CR LF CR.
@@ -79,27 +80,12 @@ public:
     bool StartsInTray() const { return startsInTray_; }
     app::Background* BackgroundPart() const { return background_.get(); }
 
-    // engine::FlashSource
-    bool TextFileChosen() const override;
-    std::wstring TextFilePath() const override;
-    std::wstring PicturePath() const override;
-    engine::FrameMethod Method() const override;
-    bool EveryMonitor() const override;
-    bool RandomOrder() const override;
-    bool TextFrameChosen() const override;
-    bool PictureFrameChosen() const override;
-    int HoldMilliseconds() const override;
-    int IntervalMilliseconds() const override { return frameInterval_; }
-    ui::FontDesc FrameFont() const override;
-    std::wstring FrameText() const override;
-    int HorizontalAlignment() const override;
-    int VerticalAlignment() const override;
-    bool TextBackground() const override;
-    ui::Color BackgroundColor() const override;
-    bool PicturesFromFolder() const override;
-    std::wstring PictureFolder() const override;
-    bool FitPictureToScreen() const override;
-    engine::FlatCells PictureCells() const override;
+    // The hold, from the duration box: a value still being typed is kept within 1 to 250.
+    int HoldMilliseconds() const;
+
+    // engine::FlashHost
+    engine::StartOptions StartOptionsNow() const override;
+    engine::FrameOptions FrameOptionsNow() const override;
     void EnableTicks(bool on) override;
     void NextTickIn(int milliseconds) override;
     void FlashingChanged(bool on) override;

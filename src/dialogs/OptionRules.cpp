@@ -34,4 +34,14 @@ int ClampSwitch(int stored) { return std::clamp(stored, 0, 1); }
 
 int ChoiceOrDefault(int stored, int count, int fallback) { return stored >= 0 && stored < count ? stored : fallback; }
 
+engine::PictureCell CellOfMarks(const CellMarks& marks) {
+    engine::PictureCell cell;
+    for (int i = 0; i < 9; ++i) {
+        if (!marks[static_cast<std::size_t>(i)]) continue;
+        cell.column = std::max(cell.column, static_cast<engine::CellColumn>(i % 3));
+        cell.row = std::max(cell.row, static_cast<engine::CellRow>(i / 3));
+    }
+    return cell;
+}
+
 }  // namespace dialogs

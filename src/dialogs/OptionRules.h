@@ -1,6 +1,9 @@
-// The options window's values without Windows: the global hotkey from the hotkey box's value,
-// and how stored numbers become the window's choices.
+// The option windows' values without Windows: the global hotkey from the hotkey box's value,
+// how stored numbers become the windows' choices, and the picture's cell from the marked ones.
 #pragma once
+#include "../engine/PictureRules.h"
+
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,5 +42,12 @@ int ClampSwitch(int stored);
 // choices are the program's own, so an unknown number is shown and saved as the default rather
 // than as no choice.
 int ChoiceOrDefault(int stored, int count, int fallback);
+
+// The picture position window's nine cells, 1..9 row by row from the top left: whether each is
+// marked.
+using CellMarks = std::array<bool, 9>;
+// The cell the picture goes to: the marked cell's column and row. Should several be marked (only
+// code can do that), the rightmost column and the lowest row win; with none, the top left.
+engine::PictureCell CellOfMarks(const CellMarks& marks);
 
 }  // namespace dialogs

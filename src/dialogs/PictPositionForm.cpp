@@ -28,11 +28,11 @@ std::array<ui::SpeedButton*, 9> TPictPositionForm::Cells() {
             &CellButton6, &CellButton7, &CellButton8, &CellButton9};
 }
 
-engine::FlatCells TPictPositionForm::FlatCells() const {
+dialogs::CellMarks TPictPositionForm::FlatCells() const {
     const ui::SpeedButton* cells[9] = {&CellButton1, &CellButton2, &CellButton3,
                                        &CellButton4, &CellButton5, &CellButton6,
                                        &CellButton7, &CellButton8, &CellButton9};
-    engine::FlatCells flat{};
+    dialogs::CellMarks flat{};
     for (int i = 0; i < 9; ++i) flat[i] = cells[i]->Flat();
     return flat;
 }
@@ -70,7 +70,7 @@ void TPictPositionForm::ReadSettings(settings::TRegistry& r) {
 }
 
 int TPictPositionForm::MarkedCell() const {
-    engine::FlatCells flat = FlatCells();
+    const dialogs::CellMarks flat = FlatCells();
     for (int i = 0; i < 9; ++i)
         if (flat[static_cast<size_t>(i)]) return i + 1;
     return 0;

@@ -3,6 +3,7 @@
 #pragma once
 #include "../engine/PictureRules.h"
 #include "../settings/StoredForm.h"
+#include "OptionRules.h"
 #include "../ui/Controls.h"
 
 #include <array>
@@ -27,8 +28,11 @@ public:
 
     // The nine buttons in cell order.
     std::array<ui::SpeedButton*, 9> Cells();
-    // Which buttons are flat, as the picture frame reads them.
-    engine::FlatCells FlatCells() const;
+    // Which buttons are flat: the marked cells.
+    dialogs::CellMarks FlatCells() const;
+    // The choices as the frames read them.
+    engine::PictureCell Cell() const { return dialogs::CellOfMarks(FlatCells()); }
+    bool FitToScreen() const { return FitToScreenRB.Checked(); }
 
     void SpeedButtonClick(ui::SpeedButton& sender);
     // The number (1..9) of the marked cell, 0 when none is marked.

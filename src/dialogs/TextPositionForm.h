@@ -1,5 +1,6 @@
 // The text position window: where the frame's text goes on the screen.
 #pragma once
+#include "../engine/TextPlacement.h"
 #include "../settings/StoredForm.h"
 #include "../ui/Controls.h"
 #include "../ui/ImageComboBox.h"
@@ -12,6 +13,10 @@ public:
     ui::ImageComboBox GAlignCB{*this};  // with the horizontal alignments' pictures
     ui::Label VerticalLabel{*this};
     ui::ImageComboBox VAlignCB{*this};  // with the vertical alignments' pictures
+
+    // The choices as the frames read them; no pick counts as the left edge and the top.
+    engine::HorizontalPlace Horizontal() const;
+    engine::VerticalPlace Vertical() const;
 
 protected:
     void ReadSettings(settings::TRegistry& r) override;

@@ -4,6 +4,7 @@
 #include "../ui/Screen.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 
@@ -51,13 +52,9 @@ std::vector<Monitor> SystemMonitors(bool everyMonitor) {
     return list;
 }
 
-Flasher::Flasher(FlashSource& source) : Monitors(&SystemMonitors), source_(source) {}
+Flasher::Flasher(FlashHost& host) : Monitors(&SystemMonitors), host_(host) {}
 
-Flasher::~Flasher() {
-    folder_.Close();
-    textFile_.Close();
-    FreeSession();
-}
+Flasher::~Flasher() = default;
 
 const Picture* Flasher::FramePicture() const { return session_ ? &session_->framePicture : nullptr; }
 HDC Flasher::ScreenDC() const { return session_ ? session_->canvas.Handle() : nullptr; }
@@ -69,63 +66,53 @@ std::vector<HWND> Flasher::FrameWindows() const {
     return list;
 }
 
-void Flasher::FreeSession() {
-    session_.reset();  // the frame windows, the pictures, then the screen's device context
-}
-
 void Flasher::Start() {
+    // Made whole before it becomes the running session: a failure part-way drops it, and its
+    // owners give back everything it had made.
+    const StartOptions start = host_.StartOptionsNow();
+    const FrameOptions first = host_.FrameOptionsNow();
+    std::unique_ptr<Session> session;
     try {
-        session_ = std::make_unique<Session>(UnderWine());
-        Session& s = *session_;
+        session = std::make_unique<Session>(UnderWine());
+        Session& s = *session;
         const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
         s.baseDpi = ui::ScreenPixelsPerInch();
-        s.method = source_.Method();
-        s.everyMonitor = source_.EveryMonitor();
-        if (s.method == FrameMethod::ScreenCopy) {
-            s.saved.push_back(std::make_unique<OffscreenPicture>(s.canvas.Handle(), w, h));
+        if (first.method == FrameMethod::ScreenCopy) {
+            s.saved.push_back(std::make_unique<SavedPixels>(s.canvas.Handle(), w, h));
             ++s.savedMade;
         }
         s.framePicture = WhitePicture(s.canvas.Handle(), w, h);
         // Name and choice are taken now; changing them while flashing counts at the next Start.
-        std::wstring path = source_.TextFilePath();
-        if (source_.TextFileChosen() && FileExists(path)) {
-            textFile_.Open(path);
-            textFromFile_ = true;
-        } else {
-            textFromFile_ = false;
+        if (start.textFileChosen && FileExists(start.textFilePath)) {
+            s.textFile.Open(start.textFilePath);
+            s.textFromFile = true;
         }
-        randomLines_.clear();
-        randomPictures_.clear();
-        if (source_.RandomOrder()) {
-            if (textFromFile_) {
+        if (start.randomOrder) {
+            if (s.textFromFile) {
                 // One entry per line as the file's own order would give them, then the file is done.
                 do {
-                    randomLines_.push_back(textFile_.ReadLine());
-                } while (!textFile_.AtEnd());
-                textFile_.Close();
-                lineOrder_.Reset(randomLines_.size());
+                    s.randomLines.push_back(s.textFile.ReadLine());
+                } while (!s.textFile.AtEnd());
+                s.textFile.Close();
+                lineOrder_.Reset(s.randomLines.size());
             }
-            if (source_.PicturesFromFolder()) {
-                randomPictures_ = FolderPictures(source_.PictureFolder());
-                pictureOrder_.Reset(randomPictures_.size());
+            if (first.picturesFromFolder) {
+                s.randomPictures = FolderPictures(first.pictureFolder);
+                pictureOrder_.Reset(s.randomPictures.size());
             }
         }
-        PreloadPictureFile(source_.PicturePath(), s.framePicture);
-        folder_.Restart();
-        FrameClock& clock = TheClock();
-        schedule_.Begin(clock.Now(), source_.IntervalMilliseconds() * (clock.Frequency() / 1000));
-        askedAt_ = schedule_.SlotStart(1);
-        source_.EnableTicks(true);
+        PreloadPictureFile(start.picturePath, s.framePicture);
+        FrameClock& clock = Clock ? *Clock : static_cast<FrameClock&>(s.timer);
+        s.schedule.Begin(clock.Now(), first.intervalMs * (clock.Frequency() / 1000));
+        s.askedAt = s.schedule.SlotStart(1);
+        host_.EnableTicks(true);
     } catch (...) {
-        // Clean-up only: the failure itself goes on to the error box.
-        folder_.Close();
-        textFile_.Close();
-        source_.EnableTicks(false);
-        FreeSession();
+        // The failure itself goes on to the error box; the session goes with this scope.
+        host_.EnableTicks(false);
         throw;
     }
-    running_ = true;
-    source_.FlashingChanged(true);
+    session_ = std::move(session);
+    host_.FlashingChanged(true);
     OpenTimingLog();
 }
 
@@ -147,14 +134,9 @@ void Flasher::SeedRandomOrder(std::uint32_t seed) {
 }
 
 void Flasher::Stop() {
-    randomLines_.clear();
-    randomPictures_.clear();
-    folder_.Close();
-    if (textFromFile_ && textFile_.IsOpen()) textFile_.Close();
-    source_.EnableTicks(false);
-    running_ = false;
-    source_.FlashingChanged(false);
-    FreeSession();
+    host_.EnableTicks(false);
+    std::unique_ptr<Session> ending = std::move(session_);
+    host_.FlashingChanged(false);
 }
 
 // A failing tick shows its error, but never while an earlier tick's error box is still open:
@@ -170,40 +152,38 @@ void Flasher::Tick(bool draw) {
     if (!session_) return;
     FrameClock& clock = TheClock();
     const std::int64_t perMs = clock.Frequency() / 1000;
-    schedule_.SetInterval(source_.IntervalMilliseconds() * perMs);
+    // Every option of the frame is taken now: a change made while flashing counts from here.
+    const FrameOptions options = host_.FrameOptionsNow();
+    session_->schedule.SetInterval(options.intervalMs * perMs);
     const std::int64_t arrived = clock.Now();
-    const IntervalSchedule::Beat beat = schedule_.Arrive(arrived);
-    if (beat.verdict == IntervalSchedule::Verdict::Frame) timerLate_.Add(arrived - askedAt_);
+    const IntervalSchedule::Beat beat = session_->schedule.Arrive(arrived);
+    if (beat.verdict == IntervalSchedule::Verdict::Frame) timerLate_.Add(arrived - session_->askedAt);
     if (beat.verdict != IntervalSchedule::Verdict::Skip && draw) {
         if (beat.start > arrived) clock.WaitUntil(beat.start);
-        OneFrame();
+        OneFrame(options);
     }
     if (!session_) return;  // an error box's own message loop ran a Stop
+    IntervalSchedule& schedule = session_->schedule;
     // The timer is asked that much early as it has come late, and the frame waits for its slot.
-    const std::int64_t lead = std::clamp<std::int64_t>(timerLate_.High(), 0, schedule_.Interval() / 8);
-    const std::int64_t now = clock.Now();
-    const int ms = static_cast<int>(std::max<std::int64_t>(1, schedule_.Delay(now, lead) / std::max<std::int64_t>(perMs, 1)));
-    askedAt_ = now + ms * perMs;
-    source_.NextTickIn(ms);
+    const std::int64_t lead = std::clamp<std::int64_t>(timerLate_.High(), 0, schedule.Interval() / 8);
+    const std::int64_t now = TheClock().Now();  // the session's own: it may be a new one
+    const int ms = static_cast<int>(std::max<std::int64_t>(1, schedule.Delay(now, lead) / std::max<std::int64_t>(perMs, 1)));
+    session_->askedAt = now + ms * perMs;
+    host_.NextTickIn(ms);
 }
 
-void Flasher::OneFrame() {
-    Session& s = *session_;
+void Flasher::OneFrame(const FrameOptions& options) {
     // A frame method or monitor choice changed while flashing counts from this frame on: what
     // either method needs is made when first used.
-    s.method = source_.Method();
-    s.everyMonitor = source_.EveryMonitor();
     std::vector<Frame> frames;
     std::wstring text;
     try {
         // Everything that can fail (the text file, a picture of the folder, the fonts) comes
         // before anything reaches the screen: a failed frame leaves the screen untouched.
-        const std::vector<Monitor> monitors = FrameMonitors(Monitors(s.everyMonitor), s.everyMonitor);
-        if (source_.TextFrameChosen()) frames = PrepareTextFrames(monitors, text);
-        if (source_.PictureFrameChosen()) {
-            std::vector<Frame> pictures = PreparePictureFrames(monitors);
-            frames.insert(frames.end(), pictures.begin(), pictures.end());
-        }
+        const std::vector<Monitor> monitors =
+            FrameMonitors(Monitors(options.everyMonitor), options.everyMonitor);
+        frames = options.content == FrameContent::Text ? PrepareTextFrames(options, monitors, text)
+                                                       : PreparePictureFrames(options, monitors);
     } catch (...) {
         // No frame: no hold and no restore; flashing goes on.
         ReportTickError(std::current_exception());
@@ -211,11 +191,22 @@ void Flasher::OneFrame() {
     }
     lastRects_.clear();
     for (const Frame& f : frames) lastRects_.push_back(f.rect);
-    if (s.method == FrameMethod::Overlay) ShowInWindows(frames, text);
-    else ShowOnScreen(frames, text);
+    if (options.method == FrameMethod::Overlay) ShowInWindows(options, frames, text);
+    else ShowOnScreen(options, frames, text);
 }
 
-void Flasher::ShowOnScreen(const std::vector<Frame>& frames, const std::wstring& text) {
+namespace {
+// A point of the first frame that covers any of the screen, for the display waits; none when no
+// frame does.
+std::optional<POINT> FirstCovered(const std::vector<Rect>& rects) {
+    for (const Rect& r : rects)
+        if (!r.Empty()) return POINT{r.left, r.top};
+    return std::nullopt;
+}
+}  // namespace
+
+void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames,
+                           const std::wstring& text) {
     Session& s = *session_;
     HDC screen = s.canvas.Handle();
     // Only what the frames cover is saved; the copy grows when a frame outgrows it.
@@ -223,36 +214,26 @@ void Flasher::ShowOnScreen(const std::vector<Frame>& frames, const std::wstring&
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const Rect& r = frames[i].rect;
         auto& saved = s.saved[i];
-        if (r.Empty()) continue;
-        if (!saved || saved->Width() < r.Width() || saved->Height() < r.Height()) {
-            const int w = std::max(r.Width(), saved ? saved->Width() : 0);
-            const int h = std::max(r.Height(), saved ? saved->Height() : 0);
-            saved.reset();
-            try {
-                saved = std::make_unique<OffscreenPicture>(screen, w, h);
-                ++s.savedMade;
-            } catch (...) {
-                ReportTickError(std::current_exception());
-                return;
-            }
+        if (r.Empty() || (saved && saved->Fits(r))) continue;
+        const int w = std::max(r.Width(), saved ? saved->Width() : 0);
+        const int h = std::max(r.Height(), saved ? saved->Height() : 0);
+        saved.reset();
+        try {
+            saved = std::make_unique<SavedPixels>(screen, w, h);
+            ++s.savedMade;
+        } catch (...) {
+            ReportTickError(std::current_exception());
+            return;
         }
     }
-    std::size_t savedCount = 0;
+    // Each copy puts back what it saved of this frame, and only that.
     auto restore = [&] {
-        for (std::size_t i = 0; i < savedCount; ++i) {
-            const Rect& r = frames[i].rect;
-            if (!r.Empty())
-                CopyPixels(screen, r.left, r.top, s.saved[i]->Handle(), 0, 0, r.Width(), r.Height(),
-                           s.wineDisplay);
-        }
+        for (auto& saved : s.saved)
+            if (saved) saved->Restore(screen, s.wineDisplay);
     };
     try {
-        for (; savedCount < frames.size(); ++savedCount) {
-            const Rect& r = frames[savedCount].rect;
-            if (!r.Empty())
-                CopyPixels(s.saved[savedCount]->Handle(), 0, 0, screen, r.left, r.top, r.Width(),
-                           r.Height(), s.wineDisplay);
-        }
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            if (!frames[i].rect.Empty()) s.saved[i]->Save(screen, frames[i].rect, s.wineDisplay);
         for (const Frame& f : frames) {
             if (f.rect.Empty()) continue;
             ClipScope clip(screen, f.rect);
@@ -263,37 +244,28 @@ void Flasher::ShowOnScreen(const std::vector<Frame>& frames, const std::wstring&
         ReportTickError(std::current_exception());
         return;
     }
-    // The frame must be on the screen for the whole hold. Some display drivers (Wine's X11 one)
-    // keep drawing requests queued until something waits on them: reading a pixel back makes
-    // them go out before the thread sleeps. It may be seen from the moment they go out, so the
-    // hold counts from there.
+    // The frame must be on the screen for the whole hold, and may be seen from the moment its
+    // drawing goes out, so the hold counts from there.
+    const std::optional<POINT> at = FirstCovered(lastRects_);
     const std::int64_t drawn = TheClock().Now();
-    GdiFlush();
-    for (const Frame& f : frames) {
-        if (f.rect.Empty()) continue;
-        GetPixel(screen, f.rect.left, f.rect.top);
-        break;
-    }
-    HoldFrame(static_cast<int>(frames.size()), drawn, [&](bool composed) {
+    if (at) AwaitDisplay(screen, *at, false);
+    else GdiFlush();
+    HoldFrame(options, static_cast<int>(frames.size()), drawn, [&](bool composed) {
         restore();
-        GdiFlush();
-        // Read back so the restore has reached the screen when the hold ends (a composed
+        // Waited for, so the restore has reached the screen when the hold ends (a composed
         // display shows it at its next present, which the hold waits for).
-        if (!composed)
-            for (const Frame& f : frames) {
-                if (f.rect.Empty()) continue;
-                GetPixel(screen, f.rect.left, f.rect.top);
-                break;
-            }
+        if (at && !composed) AwaitDisplay(screen, *at, false);
+        else GdiFlush();
     });
 }
 
-void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring& text) {
+void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames,
+                            const std::wstring& text) {
     Session& s = *session_;
     auto hideAll = [&] {
         for (auto& w : s.windows) w->Hide();
     };
-    const Rect* shown = nullptr;
+    const std::optional<POINT> at = FirstCovered(lastRects_);
     std::int64_t drawn = 0;
     try {
         while (s.windows.size() < frames.size()) s.windows.push_back(std::make_unique<ui::OverlayWindow>());
@@ -306,33 +278,33 @@ void Flasher::ShowInWindows(const std::vector<Frame>& frames, const std::wstring
             // A text on no background lets what lies beneath show between its glyphs, which an
             // opaque window can only do with a copy of its own rectangle. A picture, and a text
             // on its background, cover their rectangle and need none.
-            if (f.text && !f.opaque)
+            if (const TextLook* look = std::get_if<TextLook>(&f.look); look && !look->opaque)
                 CopyPixels(dc, 0, 0, s.canvas.Handle(), r.left, r.top, r.Width(), r.Height(), s.wineDisplay);
             DrawFrame(dc, f, text, -r.left, -r.top);
             window.Show(r.left, r.top, r.Width(), r.Height());
-            if (!shown) shown = &r;
         }
         // The frame must be on the screen for the whole hold, which blocks this thread; it may
         // be seen from the moment it is shown, so the hold counts from there.
         drawn = TheClock().Now();
-        if (s.wineDisplay && shown) ui::OverlayWindow::AwaitDisplay(s.canvas.Handle(), shown->left, shown->top);
+        if (s.wineDisplay && at) AwaitDisplay(s.canvas.Handle(), *at, true);
     } catch (...) {
         hideAll();
         ReportTickError(std::current_exception());
         return;
     }
-    HoldFrame(static_cast<int>(frames.size()), drawn, [&](bool composed) {
+    HoldFrame(options, static_cast<int>(frames.size()), drawn, [&](bool composed) {
         hideAll();
-        if (!composed && s.wineDisplay && shown) GetPixel(s.canvas.Handle(), shown->left, shown->top);
+        if (!composed && s.wineDisplay && at) AwaitDisplay(s.canvas.Handle(), *at, false);
     });
 }
 
-void Flasher::HoldFrame(int monitors, std::int64_t drawn, const std::function<void(bool composed)>& remove) {
-    const int ms = source_.HoldMilliseconds();
+void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t drawn,
+                        const std::function<void(bool composed)>& remove) {
+    const int ms = options.holdMs;
     FrameClock& clock = TheClock();
     Compositor& compositor = TheCompositor();
     const std::int64_t f = clock.Frequency();
-    const bool window = session_->method == FrameMethod::Overlay;
+    const bool window = options.method == FrameMethod::Overlay;
     RecentSamples& removal = removal_[window ? 1 : 0];
     FrameRecord record;
     record.frame = ++frameNumber_;

@@ -1,10 +1,12 @@
-// Flashing on and off and the frame tick. The Flasher owns everything that lives only while
-// flashing is on (the screen surface, the saved pixels, the frame picture, the text file, the
-// folder cycle, the frame windows) and asks its FlashSource for every option.
+// Flashing on and off and the frame tick. Everything that lives only while flashing is on (the
+// screen surface, the saved pixels, the frame picture, the text file, the folder cycle, the frame
+// windows, the hold's timer) is one Session: Stop, and every failure of a Start, drop it, and its
+// owners give everything back. The Flasher reads its options from its host: one value at Start,
+// another at every tick.
 #pragma once
 #include "../ui/Handles.h"
 #include "../ui/Overlay.h"
-#include "FlashSource.h"
+#include "FlashOptions.h"
 #include "FolderCycle.h"
 #include "FrameClock.h"
 #include "FrameGeometry.h"
@@ -18,18 +20,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace engine {
 
 class Flasher {
 public:
-    explicit Flasher(FlashSource& source);
+    explicit Flasher(FlashHost& host);
     Flasher(const Flasher&) = delete;
     Flasher& operator=(const Flasher&) = delete;
     ~Flasher();
 
-    bool Running() const { return running_; }
+    bool Running() const { return session_ != nullptr; }
     // Flashing off -> on. A failure part-way gives back everything it had made and is rethrown.
     void Start();
     // Flashing on -> off; always completes.
@@ -54,8 +57,8 @@ public:
     std::function<std::vector<Monitor>(bool everyMonitor)> Monitors;
 
     // What a Start made, for the tests.
-    bool TextFromFile() const { return textFromFile_; }
-    TextFile& FrameTextFile() { return textFile_; }
+    bool TextFromFile() const { return session_ && session_->textFromFile; }
+    bool TextFileOpen() const { return session_ && session_->textFile.IsOpen(); }
     const Picture* FramePicture() const;
     HDC ScreenDC() const;
     // The screen rectangles the last tick covered, one per monitor that had a frame.
@@ -69,61 +72,68 @@ public:
     void SeedRandomOrder(std::uint32_t seed);
 
 private:
-    // What lives from Start to Stop.
+    // What lives from Start to Stop; dropping it gives back everything a Start or a tick made
+    // (the frame windows, the saved pixels, the files, the timer resolution, then the screen's
+    // device context).
     struct Session {
         explicit Session(bool wine) : wineDisplay(wine) {}
         ScreenSurface canvas;
         Picture framePicture;
         int baseDpi = 96;  // the font's pixel sizes are chosen at this density
-        FrameMethod method = FrameMethod::ScreenCopy;
-        bool everyMonitor = false;
         // Wine's X11 display driver: screen copies go in bands, and shown frame windows reach
         // the screen only once waited for.
         bool wineDisplay;
         // The hold's timer; the timer resolution it may raise is given back with it.
         HoldTimer timer;
+        // The frames' slots, begun at Start, and when the timer was last asked to come.
+        IntervalSchedule schedule;
+        std::int64_t askedAt = 0;
+        // The text file, when one was chosen and found at Start: its lines replace the frame text.
+        TextFile textFile;
+        bool textFromFile = false;
+        FolderCycle folder;
+        // In random order (chosen at Start) the text file's lines and the folder's pictures are
+        // read at Start and dealt from these; empty lists mean the order of the file and folder.
+        std::vector<std::string> randomLines;
+        std::vector<FolderCycle::Pick> randomPictures;
         // One saved copy and one frame window per monitor that has a frame, made as needed.
-        std::vector<std::unique_ptr<OffscreenPicture>> saved;
+        std::vector<std::unique_ptr<SavedPixels>> saved;
         std::vector<std::unique_ptr<ui::OverlayWindow>> windows;
         int savedMade = 0;
     };
-    // One monitor's frame, worked out before anything is drawn.
-    struct Frame {
-        Rect rect;  // the screen pixels it covers, within its monitor
-        bool text = true;
+    // How a text frame looks: its font, where the text starts, its cell box and its colours.
+    struct TextLook {
         LOGFONTW font{};
         int x = 0, y = 0;
-        Rect box;  // the text's cell box
+        Rect box;
         COLORREF color = 0, back = 0;
         bool opaque = false;
-        PictureRect where;
+    };
+    // One monitor's frame, worked out before anything is drawn: a text or a picture.
+    struct Frame {
+        Rect rect;  // the screen pixels it covers, within its monitor
+        std::variant<TextLook, PictureRect> look;
     };
 
-    void FreeSession();
     FrameClock& TheClock() { return Clock ? *Clock : static_cast<FrameClock&>(session_->timer); }
     Compositor& TheCompositor() { return Composition ? *Composition : static_cast<Compositor&>(dwm_); }
-    void OneFrame();
+    void OneFrame(const FrameOptions& options);
     // The frame is on the screen (its drawing went out at `drawn`): holds it for the duration
     // asked, takes it away with `remove` and writes the log's line.
-    void HoldFrame(int monitors, std::int64_t drawn, const std::function<void(bool composed)>& remove);
+    void HoldFrame(const FrameOptions& options, int monitors, std::int64_t drawn,
+                   const std::function<void(bool composed)>& remove);
     void OpenTimingLog();
-    std::vector<Frame> PrepareTextFrames(const std::vector<Monitor>& monitors, std::wstring& text);
-    std::vector<Frame> PreparePictureFrames(const std::vector<Monitor>& monitors);
+    std::vector<Frame> PrepareTextFrames(const FrameOptions& options, const std::vector<Monitor>& monitors,
+                                         std::wstring& text);
+    std::vector<Frame> PreparePictureFrames(const FrameOptions& options, const std::vector<Monitor>& monitors);
     void DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy);
     void DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip);
-    void ShowOnScreen(const std::vector<Frame>& frames, const std::wstring& text);
-    void ShowInWindows(const std::vector<Frame>& frames, const std::wstring& text);
+    void ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames, const std::wstring& text);
+    void ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames, const std::wstring& text);
     void ReportTickError(std::exception_ptr error);
 
-    FlashSource& source_;
-    bool running_ = false;
-    bool textFromFile_ = false;
-    TextFile textFile_;
-    FolderCycle folder_;
-    // In random order (chosen at Start) the text file's lines and the folder's pictures are
-    // read at Start and dealt from these; empty lists mean the order of the file and folder.
-    std::vector<std::string> randomLines_;
-    std::vector<FolderCycle::Pick> randomPictures_;
+    FlashHost& host_;
+    // The random order's generators outlive a session: each Start deals a new order from them.
     RandomOrder lineOrder_;
     RandomOrder pictureOrder_;
     std::unique_ptr<Session> session_;
@@ -131,8 +141,6 @@ private:
     std::vector<int> ends_;  // the partial extents of the line being drawn, reused
     bool errorBoxOpen_ = false;
     DwmCompositor dwm_;
-    IntervalSchedule schedule_;
-    std::int64_t askedAt_ = 0;   // when the timer was asked to come
     RecentSamples timerLate_;    // how late the timer came for its slots
     RecentSamples removal_[2];   // how long taking a frame away takes, by method
     long long frameNumber_ = 0;  // frames held in this run of the program

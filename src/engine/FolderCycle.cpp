@@ -9,14 +9,14 @@ void FolderCycle::Close() {
     entry_.clear();
 }
 
-std::optional<FolderCycle::Pick> FolderCycle::Step(const std::wstring& d) {
-    if (status_ == 0 && d != folder_) status_ = -1;  // another folder chosen meanwhile
+std::optional<FolderCycle::Pick> FolderCycle::Step(const std::wstring& folder) {
+    if (status_ == 0 && folder != folder_) status_ = -1;  // another folder chosen meanwhile
     if (status_ != 0) {
         search_.Reset();
         entry_.clear();
-        folder_ = d;
+        folder_ = folder;
         WIN32_FIND_DATAW found{};
-        std::wstring pattern = d + L"*.*";
+        std::wstring pattern = folder + L"*.*";
         search_.Reset(FindFirstFileW(pattern.c_str(), &found));
         if (!search_) {
             status_ = static_cast<std::int32_t>(GetLastError());
@@ -36,20 +36,20 @@ std::optional<FolderCycle::Pick> FolderCycle::Step(const std::wstring& d) {
     }
     PictureKind kind = KindOfFolderEntry(name);
     if (kind == PictureKind::None) return std::nullopt;
-    return Pick{d + name, kind};
+    return Pick{folder + name, kind};
 }
 
-void PictureFolderStep(FolderCycle& cycle, const std::wstring& d, Picture& framePicture) {
-    if (!FolderExists(d)) return;
-    if (auto pick = cycle.Step(d)) framePicture = LoadPicture(pick->path, pick->kind);
+void PictureFolderStep(FolderCycle& cycle, const std::wstring& folder, Picture& framePicture) {
+    if (!FolderExists(folder)) return;
+    if (auto pick = cycle.Step(folder)) framePicture = LoadPicture(pick->path, pick->kind);
 }
 
-std::vector<FolderCycle::Pick> FolderPictures(const std::wstring& d) {
+std::vector<FolderCycle::Pick> FolderPictures(const std::wstring& folder) {
     std::vector<FolderCycle::Pick> list;
-    if (!FolderExists(d)) return list;
+    if (!FolderExists(folder)) return list;
     FolderCycle all;
     do {
-        if (auto pick = all.Step(d)) list.push_back(*pick);
+        if (auto pick = all.Step(folder)) list.push_back(*pick);
     } while (all.FolderSearchStatus() == 0);
     return list;
 }

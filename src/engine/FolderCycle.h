@@ -28,12 +28,12 @@ public:
     void Restart();  // Start: the next step begins the enumeration afresh
     void Close();    // Stop: the open enumeration is closed
 
-    // One folder step on the folder text d: starts the enumeration on d + "*.*" when none is
+    // One folder step on a folder text: starts the enumeration on folder + "*.*" when none is
     // under way (or the one under way was started on another folder text), takes the current
     // entry, moves on, and gives the entry's path when its name asks for a picture. The
     // enumeration has moved on before the caller loads, so an entry that fails to load is
     // reported once per pass and does not hold the cycle.
-    std::optional<Pick> Step(const std::wstring& d);
+    std::optional<Pick> Step(const std::wstring& folder);
 
 private:
     ui::UniqueFind search_;
@@ -42,13 +42,13 @@ private:
     std::wstring entry_;
 };
 
-// The folder step of a picture frame: only when d names an existing folder; a picture entry is
-// loaded into framePicture (which keeps what it held when the load fails).
-void PictureFolderStep(FolderCycle& cycle, const std::wstring& d, Picture& framePicture);
+// The folder step of a picture frame: only when the folder text names an existing folder; a
+// picture entry is loaded into framePicture (which keeps what it held when the load fails).
+void PictureFolderStep(FolderCycle& cycle, const std::wstring& folder, Picture& framePicture);
 
-// Every entry of folder d whose name asks for a picture, in the file system's order; none when d
-// names no existing folder.
-std::vector<FolderCycle::Pick> FolderPictures(const std::wstring& d);
+// Every entry of the folder whose name asks for a picture, in the file system's order; none when
+// the folder text names no existing folder.
+std::vector<FolderCycle::Pick> FolderPictures(const std::wstring& folder);
 
 // The single picture file, as Start preloads it: nothing unless path names an existing file.
 void PreloadPictureFile(const std::wstring& path, Picture& framePicture);

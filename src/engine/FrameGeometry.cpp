@@ -62,7 +62,8 @@ Rect Covered(std::int64_t left, std::int64_t top, std::int64_t width, std::int64
 }
 }  // namespace
 
-TextFramePlace PlaceTextFrame(int horizontal, int vertical, TextSize size, InkReach reach, const Rect& monitor) {
+TextFramePlace PlaceTextFrame(HorizontalPlace horizontal, VerticalPlace vertical, TextSize size, InkReach reach,
+                              const Rect& monitor) {
     TextFramePlace p;
     p.x = Saturate(std::int64_t{monitor.left} + HorizontalX(horizontal, monitor.Width(), size.width));
     p.y = Saturate(std::int64_t{monitor.top} + VerticalY(vertical, monitor.Height(), size.height));
@@ -71,9 +72,9 @@ TextFramePlace PlaceTextFrame(int horizontal, int vertical, TextSize size, InkRe
     return p;
 }
 
-PictureFramePlace PlacePictureFrame(int sw, int sh, const Rect& monitor, bool fitToScreen, const FlatCells& flat) {
+PictureFramePlace PlacePictureFrame(int sw, int sh, const Rect& monitor, bool fitToScreen, PictureCell cell) {
     PictureFramePlace p;
-    p.where = PlacePicture(sw, sh, monitor.Width(), monitor.Height(), fitToScreen, flat);
+    p.where = PlacePicture(sw, sh, monitor.Width(), monitor.Height(), fitToScreen, cell);
     const std::int64_t left = std::int64_t{p.where.left} + monitor.left;
     const std::int64_t top = std::int64_t{p.where.top} + monitor.top;
     p.where.left = Saturate(left);

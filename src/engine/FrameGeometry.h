@@ -35,15 +35,16 @@ struct InkReach {
 // within the monitor.
 Rect TextFrameRect(int x, int y, TextSize box, InkReach reach, const Rect& monitor);
 
-// A text frame on one monitor: the text of the given size at the alignments' place (GAlignCB's
-// and VAlignCB's indices), its cell box, and the part of the monitor it covers (the cell box
-// grown by the ink's reach). Positions past the range of int are held at its ends.
+// A text frame on one monitor: the text of the given size at its place across and down, its
+// cell box, and the part of the monitor it covers (the cell box grown by the ink's reach).
+// Positions past the range of int are held at its ends.
 struct TextFramePlace {
     int x = 0, y = 0;
     Rect box;
     Rect rect;
 };
-TextFramePlace PlaceTextFrame(int horizontal, int vertical, TextSize size, InkReach reach, const Rect& monitor);
+TextFramePlace PlaceTextFrame(HorizontalPlace horizontal, VerticalPlace vertical, TextSize size, InkReach reach,
+                              const Rect& monitor);
 
 // A picture frame on one monitor: a sw x sh picture (at the monitor's density) placed by
 // PlacePicture in screen coordinates, and the part of the monitor it covers (empty when nothing
@@ -52,7 +53,7 @@ struct PictureFramePlace {
     PictureRect where;
     Rect rect;
 };
-PictureFramePlace PlacePictureFrame(int sw, int sh, const Rect& monitor, bool fitToScreen, const FlatCells& flat);
+PictureFramePlace PlacePictureFrame(int sw, int sh, const Rect& monitor, bool fitToScreen, PictureCell cell);
 
 // The characters of a line drawn at x whose cells come within `margin` of the span from
 // clipLeft to clipRight; ends[i] is the advance from x to the end of character i (as the

@@ -19,32 +19,28 @@ Picture WhitePicture(HDC screen, int width, int height) {
     return picture;
 }
 
-std::vector<Flasher::Frame> Flasher::PreparePictureFrames(const std::vector<Monitor>& monitors) {
+std::vector<Flasher::Frame> Flasher::PreparePictureFrames(const FrameOptions& options,
+                                                          const std::vector<Monitor>& monitors) {
     Session& s = *session_;
-    if (source_.PicturesFromFolder()) {
-        if (!randomPictures_.empty()) {
+    if (options.picturesFromFolder) {
+        if (!s.randomPictures.empty()) {
             // Dealt before the load: an entry that fails is reported and the next frame moves on.
-            const FolderCycle::Pick& pick = randomPictures_[pictureOrder_.Next()];
+            const FolderCycle::Pick& pick = s.randomPictures[pictureOrder_.Next()];
             s.framePicture = LoadPicture(pick.path, pick.kind);
         } else {
-            PictureFolderStep(folder_, source_.PictureFolder(), s.framePicture);
+            PictureFolderStep(s.folder, options.pictureFolder, s.framePicture);
         }
     }
     const Picture& picture = s.framePicture;
-    const bool fit = source_.FitPictureToScreen();
-    const FlatCells cells = source_.PictureCells();
+    const bool fit = options.fitToScreen;
     std::vector<Frame> frames;
     for (const Monitor& m : monitors) {
         // A picture at its own size keeps its size in inches on a monitor of another density.
         const int dpi = m.dpi ? m.dpi : s.baseDpi;
         const int sw = fit ? picture.width : ScaleToDpi(picture.width, dpi, s.baseDpi);
         const int sh = fit ? picture.height : ScaleToDpi(picture.height, dpi, s.baseDpi);
-        const PictureFramePlace place = PlacePictureFrame(sw, sh, m.area, fit, cells);
-        Frame f;
-        f.text = false;
-        f.where = place.where;
-        if (picture.bitmap) f.rect = place.rect;
-        frames.push_back(f);
+        const PictureFramePlace place = PlacePictureFrame(sw, sh, m.area, fit, options.cell);
+        frames.push_back({picture.bitmap ? place.rect : Rect{}, place.where});
     }
     return frames;
 }

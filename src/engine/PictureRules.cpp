@@ -35,8 +35,7 @@ int RoundHalfEven(double value) {
     return static_cast<int>(r);
 }
 
-PictureRect PlacePicture(int sw, int sh, int screenW, int screenH, bool fitToScreen,
-                         const FlatCells& flat) {
+PictureRect PlacePicture(int sw, int sh, int screenW, int screenH, bool fitToScreen, PictureCell cell) {
     PictureRect r;
     r.width = sw;
     r.height = sh;
@@ -51,13 +50,16 @@ PictureRect PlacePicture(int sw, int sh, int screenW, int screenH, bool fitToScr
     }
     // 64-bit differences: a picture far wider than the screen must not overflow.
     auto half = [](long long span) { return static_cast<int>(span / 2); };
-    auto cell = [&flat](int a, int b, int c) { return flat[a - 1] || flat[b - 1] || flat[c - 1]; };
-    if (cell(1, 4, 7)) r.left = 0;
-    if (cell(2, 5, 8)) r.left = half(static_cast<long long>(screenW) - r.width);
-    if (cell(3, 6, 9)) r.left = static_cast<int>(static_cast<long long>(screenW) - r.width);
-    if (cell(1, 2, 3)) r.top = 0;
-    if (cell(4, 5, 6)) r.top = half(static_cast<long long>(screenH) - r.height);
-    if (cell(7, 8, 9)) r.top = static_cast<int>(static_cast<long long>(screenH) - r.height);
+    switch (cell.column) {
+    case CellColumn::Left: r.left = 0; break;
+    case CellColumn::Centre: r.left = half(static_cast<long long>(screenW) - r.width); break;
+    case CellColumn::Right: r.left = static_cast<int>(static_cast<long long>(screenW) - r.width); break;
+    }
+    switch (cell.row) {
+    case CellRow::Top: r.top = 0; break;
+    case CellRow::Centre: r.top = half(static_cast<long long>(screenH) - r.height); break;
+    case CellRow::Bottom: r.top = static_cast<int>(static_cast<long long>(screenH) - r.height); break;
+    }
     return r;
 }
 

@@ -1,7 +1,6 @@
 // Portable rules of the picture frame: which loader a file name asks for, and where and how
 // large a picture lands on the screen.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,8 +21,14 @@ PictureKind KindOfFolderEntry(std::wstring_view name);
 // Nearest integer, a half going to the even one. Values beyond the int range saturate.
 int RoundHalfEven(double value);
 
-// Cells 1..9 row by row from the top left; flat[i] is whether cell i + 1's button is flat.
-using FlatCells = std::array<bool, 9>;
+// The cell of the three-by-three grid of the screen a picture goes to.
+enum class CellColumn { Left, Centre, Right };
+enum class CellRow { Top, Centre, Bottom };
+struct PictureCell {
+    CellColumn column = CellColumn::Left;
+    CellRow row = CellRow::Top;
+    bool operator==(const PictureCell&) const = default;
+};
 
 struct PictureRect {
     int left = 0, top = 0, width = 0, height = 0;
@@ -32,9 +37,8 @@ struct PictureRect {
 };
 
 // Size and place of a sw x sh picture on a W x H screen: own size or fitted (the larger of the
-// two ratios, in 64-bit floating point, rounded half to even), then the six cell tests in order.
-PictureRect PlacePicture(int sw, int sh, int screenW, int screenH, bool fitToScreen,
-                         const FlatCells& flat);
+// two ratios, in 64-bit floating point, rounded half to even), then placed in its cell.
+PictureRect PlacePicture(int sw, int sh, int screenW, int screenH, bool fitToScreen, PictureCell cell);
 
 // Bytes of an uncompressed width x height picture at bits per pixel, rows padded to 4 bytes.
 std::uint64_t PictureBytes(std::uint64_t width, std::uint64_t height, unsigned bits);

@@ -25,6 +25,36 @@ void CopyPixels(HDC to, int tx, int ty, HDC from, int fx, int fy, int w, int h, 
     }
 }
 
+void SavedPixels::Save(HDC screen, const Rect& r, bool bands) {
+    held_ = {};
+    if (r.Empty()) return;
+    CopyPixels(copy_.Handle(), 0, 0, screen, r.left, r.top, r.Width(), r.Height(), bands);
+    held_ = r;
+}
+
+void SavedPixels::Restore(HDC screen, bool bands) {
+    if (held_.Empty()) return;
+    const Rect r = held_;
+    held_ = {};
+    CopyPixels(screen, r.left, r.top, copy_.Handle(), 0, 0, r.Width(), r.Height(), bands);
+}
+
+void AwaitDisplay(HDC screen, POINT at, bool windows) {
+    GdiFlush();
+    // Reading a pixel back is a round trip: what was queued before it has gone out. A shown
+    // window needs more: look at the queue (nothing is taken from it) so the mapping goes out,
+    // make the round trip, after which the exposure has been sent, then look twice more: once
+    // to handle it, once more for the drivers that send the picture only on the next look.
+    // Asking where the mouse is would not do for the round trip: while the mouse moves, the
+    // answer comes without asking the display.
+    if (windows) MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    GetPixel(screen, at.x, at.y);
+    if (windows) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    }
+}
+
 ScreenSurface::ScreenSurface() {
     if (!dc_) throw ui::Error(L"Out of system resources");
 }

@@ -46,6 +46,31 @@ private:
     int width_, height_;
 };
 
+// The screen pixels under one frame while it is up: a copy that knows what it holds, so putting
+// them back needs nothing but the copy (nothing when the save never happened or came to nothing).
+class SavedPixels {
+public:
+    SavedPixels(HDC screen, int width, int height) : copy_(screen, width, height) {}
+
+    bool Fits(const Rect& r) const { return copy_.Width() >= r.Width() && copy_.Height() >= r.Height(); }
+    int Width() const { return copy_.Width(); }
+    int Height() const { return copy_.Height(); }
+    // Saves r of the screen, which must fit; in bands when `bands`.
+    void Save(HDC screen, const Rect& r, bool bands);
+    // Paints back what the last Save took, once.
+    void Restore(HDC screen, bool bands);
+
+private:
+    OffscreenPicture copy_;
+    Rect held_;  // empty while nothing is held
+};
+
+// Returns once what was just drawn on the screen (or, with `windows`, shown in windows over it)
+// has gone out to the display, `at` being a point it covers. Some display drivers (Wine's X11
+// one) keep drawing requests queued until something waits on them, and map a shown window's
+// picture only after an exposure that comes back from the display later.
+void AwaitDisplay(HDC screen, POINT at, bool windows);
+
 // Copies a w x h rectangle from one surface to another, unscaled; in bands when `bands` (see
 // the reason where it is defined).
 void CopyPixels(HDC to, int tx, int ty, HDC from, int fx, int fy, int w, int h, bool bands);

@@ -46,29 +46,27 @@ InkReach InkReachOf(HDC dc) {
 constexpr std::size_t kMostCharsPerCall = 4096;
 }  // namespace
 
-std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor>& monitors,
-                                                       std::wstring& text) {
+std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const FrameOptions& options,
+                                                       const std::vector<Monitor>& monitors, std::wstring& text) {
     Session& session = *session_;
     ScreenSurface& canvas = session.canvas;
-    const ui::FontDesc chosen = source_.FrameFont();
-    text = source_.FrameText();
-    if (textFromFile_) {
+    const ui::FontDesc& chosen = options.font;
+    text = options.text;
+    if (session.textFromFile) {
         std::string line;
-        if (!randomLines_.empty()) {
-            line = randomLines_[lineOrder_.Next()];
+        if (!session.randomLines.empty()) {
+            line = session.randomLines[lineOrder_.Next()];
         } else {
-            line = textFile_.ReadLine();
-            if (textFile_.AtEnd()) textFile_.Rewind();
+            line = session.textFile.ReadLine();
+            if (session.textFile.AtEnd()) session.textFile.Rewind();
         }
         text = ui::FromAnsi(line);  // the bytes as the ANSI code page draws them
     }
     if (text.empty()) text = L" ";
 
-    const int horizontal = source_.HorizontalAlignment();
-    const int vertical = source_.VerticalAlignment();
     const COLORREF color = ui::ColorToRGB(chosen.color);
-    const COLORREF back = ui::ColorToRGB(source_.BackgroundColor());
-    const bool opaque = source_.TextBackground();
+    const COLORREF back = ui::ColorToRGB(options.backgroundColor);
+    const bool opaque = options.textBackground;
 
     std::vector<Frame> frames;
     for (const Monitor& monitor : monitors) {
@@ -78,7 +76,7 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor
         LOGFONTW font = FrameFont(chosen, height);
         canvas.SetFont(font);
         SIZE size = canvas.Measure(text);
-        if (horizontal == 3) {
+        if (options.horizontal == HorizontalPlace::ScreenWidth) {
             FitResult fit = FitHeight(font.lfHeight, screenWidth, [&](int tried) {
                 canvas.SetFont(FrameFont(chosen, tried));
                 SIZE measured = canvas.Measure(text);
@@ -88,20 +86,11 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const std::vector<Monitor
             canvas.SetFont(font);
             size = {fit.size.width, fit.size.height};
         }
-        Frame frame;
-        frame.text = true;
-        frame.font = font;
-        const TextFramePlace place = PlaceTextFrame(horizontal, vertical, {size.cx, size.cy}, InkReachOf(canvas.Handle()), monitor.area);
-        frame.x = place.x;
-        frame.y = place.y;
-        frame.box = place.box;
-        frame.rect = place.rect;
+        const TextFramePlace place = PlaceTextFrame(options.horizontal, options.vertical, {size.cx, size.cy},
+                                                    InkReachOf(canvas.Handle()), monitor.area);
         // In a window of its own, a text on its background is its cell box.
-        if (opaque && session.method == FrameMethod::Overlay) frame.rect = Intersect(frame.box, monitor.area);
-        frame.color = color;
-        frame.back = back;
-        frame.opaque = opaque;
-        frames.push_back(frame);
+        const Rect rect = opaque && options.method == FrameMethod::Overlay ? Intersect(place.box, monitor.area) : place.rect;
+        frames.push_back({rect, TextLook{font, place.x, place.y, place.box, color, back, opaque}});
     }
     return frames;
 }
@@ -133,19 +122,20 @@ void Flasher::DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rec
 }
 
 void Flasher::DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy) {
-    if (!frame.text) {
-        DrawPicture(dc, session_->framePicture, {frame.where.left + dx, frame.where.top + dy, frame.where.width,
-                                                 frame.where.height, frame.where.draw});
+    if (const PictureRect* where = std::get_if<PictureRect>(&frame.look)) {
+        DrawPicture(dc, session_->framePicture, {where->left + dx, where->top + dy, where->width,
+                                                 where->height, where->draw});
         return;
     }
-    ui::UniqueFont font(CreateFontIndirectW(&frame.font));
+    const TextLook& look = std::get<TextLook>(frame.look);
+    ui::UniqueFont font(CreateFontIndirectW(&look.font));
     if (!font) throw ui::Error(L"Out of system resources");
     ui::SelectObjectScope select(dc, font.Get());
-    SetTextColor(dc, frame.color);
-    SetBkColor(dc, frame.back);
-    SetBkMode(dc, frame.opaque ? OPAQUE : TRANSPARENT);
+    SetTextColor(dc, look.color);
+    SetBkColor(dc, look.back);
+    SetBkMode(dc, look.opaque ? OPAQUE : TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    DrawLine(dc, text, frame.x + dx, frame.y + dy, Offset(frame.rect, dx, dy));
+    DrawLine(dc, text, look.x + dx, look.y + dy, Offset(frame.rect, dx, dy));
 }
 
 }  // namespace engine

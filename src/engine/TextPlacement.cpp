@@ -5,18 +5,18 @@
 
 namespace engine {
 
-int HorizontalX(int index, int screenWidth, int textWidth) {
-    switch (index) {
-    case 1: return (screenWidth - textWidth) / 2;  // truncates toward zero, also below zero
-    case 2: return screenWidth - textWidth;
+int HorizontalX(HorizontalPlace place, int screenWidth, int textWidth) {
+    switch (place) {
+    case HorizontalPlace::Centre: return (screenWidth - textWidth) / 2;  // truncates toward zero, also below zero
+    case HorizontalPlace::Right: return screenWidth - textWidth;
     default: return 0;
     }
 }
 
-int VerticalY(int index, int screenHeight, int textHeight) {
-    switch (index) {
-    case 1: return (screenHeight - textHeight) / 2;
-    case 2: return screenHeight - textHeight;
+int VerticalY(VerticalPlace place, int screenHeight, int textHeight) {
+    switch (place) {
+    case VerticalPlace::Centre: return (screenHeight - textHeight) / 2;
+    case VerticalPlace::Bottom: return screenHeight - textHeight;
     default: return 0;
     }
 }

@@ -5,10 +5,16 @@
 
 namespace engine {
 
-// GAlignCB's index (0 left, 1 centred, 2 right, 3 screen width; anything else counts as left).
-int HorizontalX(int index, int screenWidth, int textWidth);
-// VAlignCB's index (0 top, 1 centred, 2 bottom; anything else counts as top).
-int VerticalY(int index, int screenHeight, int textHeight);
+// Where the text goes across the screen; at the screen's width it is stretched to fill it from
+// the left edge.
+enum class HorizontalPlace { Left = 0, Centre = 1, Right = 2, ScreenWidth = 3 };
+// Where the text goes down the screen.
+enum class VerticalPlace { Top = 0, Centre = 1, Bottom = 2 };
+
+// The text's left edge and top edge on the screen (a value outside the enumerations counts as
+// the left edge and the top).
+int HorizontalX(HorizontalPlace place, int screenWidth, int textWidth);
+int VerticalY(VerticalPlace place, int screenHeight, int textHeight);
 
 struct TextSize {
     int width = 0;

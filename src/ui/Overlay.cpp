@@ -88,21 +88,6 @@ void OverlayWindow::Show(int x, int y, int width, int height) {
     showing_ = true;
 }
 
-void OverlayWindow::AwaitDisplay(HDC screen, int x, int y) {
-    // Wine's X11 driver maps a layered window when it is shown, but what was handed to it while
-    // hidden never reached the display: it sends the picture again only once it has handled the
-    // window's exposure, and the exposure arrives from the display some time later. Look at the
-    // queue (nothing is taken from it) so the mapping goes out, read a pixel of the screen, a
-    // round trip after which the exposure has been sent, then look twice more: once to handle
-    // it, once more for the drivers that send the picture only on the next look. Asking where
-    // the mouse is would not do for the round trip: while the mouse moves, the answer comes
-    // without asking the display.
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
-    GetPixel(screen, x, y);
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
-}
-
 void OverlayWindow::Hide() {
     if (!showing_) return;
     SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,

@@ -27,10 +27,6 @@ public:
     void Show(int x, int y, int width, int height);
     void Hide();
 
-    // Returns once the windows just shown are on the screen, for display drivers that draw
-    // them later (Wine's X11 one); (x, y) is a point of the screen, read through `screen`.
-    static void AwaitDisplay(HDC screen, int x, int y);
-
 private:
     HWND hwnd_ = nullptr;
     // Drawn into in the screen's format; handed to the system as 32-bit pixels with their alpha.

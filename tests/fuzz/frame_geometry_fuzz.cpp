@@ -3,6 +3,7 @@
 // any alignment and cell. The frames go to monitors the system gave, every rectangle a frame
 // covers lies within its monitor or is empty, a fitted picture fits, and nothing overflows.
 #include "FuzzTarget.h"
+#include "dialogs/OptionRules.h"
 #include "engine/FrameGeometry.h"
 #include "engine/PictureRules.h"
 
@@ -44,12 +45,14 @@ VISTREL_FUZZ_TARGET(frame_geometry_fuzz) {
     const int textW = in.Take<std::int32_t>() & 0x7FFFFFFF, textH = in.Take<std::int32_t>() & 0x7FFFFFFF;
     const InkReach reach{in.Take<std::uint16_t>(), in.Take<std::uint16_t>(), in.Take<std::uint16_t>(),
                          in.Take<std::uint16_t>()};
-    const int g = in.Take<std::int8_t>(), v = in.Take<std::int8_t>();
+    const auto g = static_cast<HorizontalPlace>(in.Take<std::int8_t>());
+    const auto v = static_cast<VerticalPlace>(in.Take<std::int8_t>());
     const int pictureW = in.Take<std::int32_t>() & 0x7FFFFFFF, pictureH = in.Take<std::int32_t>() & 0x7FFFFFFF;
     const bool fit = in.TakeBool();
-    FlatCells cells{};
+    dialogs::CellMarks marks{};
     const std::uint16_t cellBits = in.Take<std::uint16_t>();
-    for (int i = 0; i < 9; ++i) cells[i] = cellBits >> i & 1;
+    for (int i = 0; i < 9; ++i) marks[i] = cellBits >> i & 1;
+    const PictureCell cells = dialogs::CellOfMarks(marks);
 
     for (const Monitor& m : chosen) {
         const int dpi = m.dpi ? m.dpi : baseDpi;

@@ -46,8 +46,7 @@ TEST(FrameMonitors, TextAndPicturesPlacedByEachMonitorsOwnSizeAndDensity) {
     // A centred 300 x 50 text and a picture in the bottom-right cell on mixed monitors.
     const std::vector<Monitor> all = {{{-1280, 0, 0, 1024}, 96, false}, {{0, 0, 1920, 1080}, 96, true},
                                       {{1920, -200, 5760, 1960}, 192, false}};
-    FlatCells cells{};
-    cells[8] = true;
+    const PictureCell cells{CellColumn::Right, CellRow::Bottom};
     struct Expected { Rect text; Rect picture; };
     const Expected expected[] = {
         {{-1280 + 490, 487, -1280 + 790, 537}, {-1280 + 1280 - 200, 1024 - 100, 0, 1024}},
@@ -60,8 +59,8 @@ TEST(FrameMonitors, TextAndPicturesPlacedByEachMonitorsOwnSizeAndDensity) {
     for (size_t i = 0; i < monitors.size(); ++i) {
         const Monitor& m = monitors[i];
         const int w = ScaleToDpi(300, m.dpi, 96), h = ScaleToDpi(50, m.dpi, 96);
-        const int x = m.area.left + HorizontalX(1, m.area.Width(), w);
-        const int y = m.area.top + VerticalY(1, m.area.Height(), h);
+        const int x = m.area.left + HorizontalX(HorizontalPlace::Centre, m.area.Width(), w);
+        const int y = m.area.top + VerticalY(VerticalPlace::Centre, m.area.Height(), h);
         EXPECT_EQ(TextFrameRect(x, y, {w, h}, {}, m.area), expected[i].text) << "monitor " << i;
         const PictureRect p = PlacePicture(ScaleToDpi(200, m.dpi, 96), ScaleToDpi(100, m.dpi, 96),
                                            m.area.Width(), m.area.Height(), false, cells);
@@ -74,9 +73,7 @@ TEST(FrameMonitors, TextAndPicturesPlacedByEachMonitorsOwnSizeAndDensity) {
 TEST(FrameMonitors, FramesPlacedOnTheirMonitorStayWithinIt) {
     // Two monitors left of the primary one.
     const Rect farLeft{-3840, 0, -1920, 1080}, left{-1920, 0, 0, 1080}, main{0, 0, 1280, 1024};
-    FlatCells bottomRight{}, centre{};
-    bottomRight[8] = true;
-    centre[4] = true;
+    const PictureCell bottomRight{CellColumn::Right, CellRow::Bottom}, centre{CellColumn::Centre, CellRow::Centre};
     const int kMax = 2147483647;
     // A picture as wide as int allows, right-aligned on the far left monitor: its left edge lies
     // before the smallest int, yet what it covers is exactly the monitor's bottom row.
@@ -91,10 +88,10 @@ TEST(FrameMonitors, FramesPlacedOnTheirMonitorStayWithinIt) {
     EXPECT_FALSE(p.where.draw);
 
     // Text as wide as int allows, right-aligned on the far left monitor, and centred text.
-    TextFramePlace t = PlaceTextFrame(2, 2, {kMax, 50}, {}, farLeft);
+    TextFramePlace t = PlaceTextFrame(HorizontalPlace::Right, VerticalPlace::Bottom, {kMax, 50}, {}, farLeft);
     EXPECT_EQ(t.x, -2147483647 - 1);
     EXPECT_EQ(t.rect, (Rect{-3840, 1030, -1920, 1080}));
-    t = PlaceTextFrame(1, 1, {300, 50}, {2, 0, 2, 0}, main);
+    t = PlaceTextFrame(HorizontalPlace::Centre, VerticalPlace::Centre, {300, 50}, {2, 0, 2, 0}, main);
     EXPECT_EQ(t.x, 490);
     EXPECT_EQ(t.box, (Rect{490, 487, 790, 537}));
     EXPECT_EQ(t.rect, (Rect{488, 487, 792, 537}));

@@ -1,3 +1,4 @@
+#include "dialogs/OptionRules.h"
 #include "engine/PictureRules.h"
 
 #include <gtest/gtest.h>
@@ -49,10 +50,11 @@ TEST(PictureRules, RoundingSendsHalvesToTheEvenNeighbour) {
     for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
 }
 
-FlatCells Cell(int n) {
-    FlatCells f{};
-    if (n >= 1 && n <= 9) f[n - 1] = true;
-    return f;
+// The cell as the picture position window gives it with cell n marked (none for 0).
+PictureCell Cell(int n) {
+    dialogs::CellMarks marks{};
+    if (n >= 1 && n <= 9) marks[n - 1] = true;
+    return dialogs::CellOfMarks(marks);
 }
 
 TEST(PictureRules, PlacementTable) {
@@ -106,9 +108,9 @@ TEST(PictureRules, PlacementTable) {
 
 TEST(PictureRules, LaterCellTestsOverrideEarlierOnes) {
     // Two flat buttons (not reachable by clicking, but by code): the later tests win.
-    FlatCells f{};
+    dialogs::CellMarks f{};
     f[0] = f[8] = true;  // cells 1 and 9
-    EXPECT_EQ(PlacePicture(100, 50, 1280, 1024, false, f), (PictureRect{1180, 974, 100, 50}));
+    EXPECT_EQ(PlacePicture(100, 50, 1280, 1024, false, dialogs::CellOfMarks(f)), (PictureRect{1180, 974, 100, 50}));
 }
 
 TEST(PictureRules, MemoryCheckRefusesWhatCannotBeHeld) {

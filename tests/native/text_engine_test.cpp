@@ -23,13 +23,13 @@ TEST(TextPlacement, EveryIndexOfBothLists) {
         {1, 1024, 301, 361}, {2, 1024, 1100, -76},
     };
     for (const auto& c : horizontal)
-        EXPECT_EQ(HorizontalX(c.index, c.screen, c.text), c.expected) << "index " << c.index << " w " << c.text;
+        EXPECT_EQ(HorizontalX(static_cast<HorizontalPlace>(c.index), c.screen, c.text), c.expected) << "index " << c.index << " w " << c.text;
     const Case vertical[] = {
         {0, 768, 49, 0}, {1, 768, 49, 359}, {2, 768, 49, 719}, {-1, 768, 49, 0}, {3, 768, 49, 0},
         {1, 768, 775, -3}, {2, 768, 800, -32},
     };
     for (const auto& c : vertical)
-        EXPECT_EQ(VerticalY(c.index, c.screen, c.text), c.expected) << "index " << c.index << " h " << c.text;
+        EXPECT_EQ(VerticalY(static_cast<VerticalPlace>(c.index), c.screen, c.text), c.expected) << "index " << c.index << " h " << c.text;
 }
 
 // Widths as a text of `letters` letters of varied advance would give at a cell height.

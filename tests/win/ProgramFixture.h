@@ -1,7 +1,10 @@
 // Runs the real program's start-up and shut-down around each test, on the real screen.
 #pragma once
+#include "ScreenShot.h"
+
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "engine/TextFile.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/Error.h"
@@ -275,6 +278,82 @@ protected:
         MainForm->Show();
         Pump();
     }
+};
+
+// The frames' colour in the tests that draw red, as the system takes colours (0x00BBGGRR; a
+// screenshot holds it as AsShot(kRed)).
+inline constexpr COLORREF kRed = RGB(255, 0, 0);
+
+// Writes a file whole.
+inline void WriteBytes(const std::wstring& path, const void* data, size_t size) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(h, data, static_cast<DWORD>(size), &written, nullptr);
+    CloseHandle(h);
+}
+
+// Flashing through the real Start button and frame tick, the ticks coming from the test: the
+// screen is painted with a known pattern first (`before`), and read back while each frame is up
+// (`during`, with the hold asked for in `holds`). Each test has a folder of its own in `dir`.
+class FlashingTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        savedHold_ = MainForm->Flasher.Hold;
+        MainForm->Flasher.Hold = [this](int ms) {
+            holds.push_back(ms);
+            during = CaptureScreen();
+        };
+        MainForm->IntervalEdit.SetValue(9999);  // ticks come from the test, not from the clock
+        MainForm->Hide();
+        Pump();
+        Sleep(50);
+        Pump();
+        PaintPattern();
+        before = CaptureScreen();
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        dir = std::wstring(temp) + L"vistrel-flashing-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+        CreateDirectoryW(dir.c_str(), nullptr);
+    }
+    void TearDown() override {
+        if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+        MainForm->Flasher.Hold = savedHold_;
+        engine::TextFile::CreateFileCall = &::CreateFileW;
+        ui::Timer::SetTimerCall = &::SetTimer;
+        RemoveFolderWithFiles(dir);
+        ProgramTest::TearDown();
+    }
+
+    // The Start button: flashing on, or off.
+    void Click() {
+        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+        Pump();
+    }
+    // One tick; the screen as it was during the hold lands in `during` (empty when no hold came).
+    void Tick() {
+        during = {};
+        MainForm->MainTimerTimer();
+    }
+    ScreenShot Frame() {
+        Tick();
+        return during;
+    }
+    // A file of these bytes in the test's folder, gone with it.
+    std::wstring File(const std::string& bytes) {
+        const std::wstring path = dir + L"file" + std::to_wstring(++files_) + L".txt";
+        WriteBytes(path, bytes.data(), bytes.size());
+        return path;
+    }
+
+    ScreenShot before, during;
+    std::vector<int> holds;
+    std::wstring dir;  // ends with a backslash
+
+private:
+    std::function<void(int)> savedHold_;
+    int files_ = 0;
 };
 
 }  // namespace testing_support

@@ -19,8 +19,6 @@ namespace {
 using namespace testing_support;
 using engine::Rect;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-
 // The text's size in a font made here, independently of the engine.
 SIZE TextExtent(const std::wstring& text, int cellHeight, int weight = FW_NORMAL, bool italic = false) {
     ui::WindowDC screen(nullptr, ui::DcArea::WholeWindow);
@@ -53,76 +51,91 @@ Rect OnScreen(Rect r) {
     return c.Empty() ? Rect{} : c;
 }
 
-std::wstring TempFile(const std::string& bytes) {
-    wchar_t dir[MAX_PATH], name[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    GetTempFileNameW(dir, L"vt", 0, name);
-    HANDLE h = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(h);
-    return name;
-}
-
 HANDLE WINAPI UnreachableFile(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
     SetLastError(ERROR_BAD_NETPATH);
     return INVALID_HANDLE_VALUE;
 }
 UINT_PTR WINAPI NoTimer(HWND, UINT_PTR, UINT, TIMERPROC) { return 0; }
 
-class Flashing : public ProgramTest {
-protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        savedHold_ = MainForm->Flasher.Hold;
-        MainForm->Flasher.Hold = [this](int ms) {
-            holds.push_back(ms);
-            during = CaptureScreen();
-        };
-        // Ticks come from the test, not from the clock.
-        MainForm->IntervalEdit.SetValue(9999);
-        MainForm->Hide();
-        Pump();
-        Sleep(50);
-        Pump();
-        PaintPattern();
-        before = CaptureScreen();
-    }
-    void TearDown() override {
-        if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
-        MainForm->Flasher.Hold = savedHold_;
-        engine::TextFile::CreateFileCall = &::CreateFileW;
-        ui::Timer::SetTimerCall = &::SetTimer;
-        for (const auto& f : files_) DeleteFileW(f.c_str());
-        ProgramTest::TearDown();
-    }
+using Flashing = FlashingTest;
 
-    void Click() {
-        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-        Pump();
-    }
-    // One tick; the screen as it was during the hold lands in `during` (unless no hold came).
-    void Tick() {
-        during = {};
-        MainForm->MainTimerTimer();
-    }
-    std::wstring File(const std::string& bytes) {
-        files_.push_back(TempFile(bytes));
-        return files_.back();
-    }
-    void UseFile(const std::wstring& path) {
-        TextSettingsForm->TextFileCheck.SetChecked(true);
-        TextSettingsForm->TextFileEdit.SetText(path);
-    }
-    static int Live(ui::HandleKind k) { return ui::LiveHandles(k); }
+void UseFile(const std::wstring& path) {
+    TextSettingsForm->TextFileCheck.SetChecked(true);
+    TextSettingsForm->TextFileEdit.SetText(path);
+}
 
-    ScreenShot before, during;
-    std::vector<int> holds;
+int Live(ui::HandleKind k) { return ui::LiveHandles(k); }
 
-private:
-    std::function<void(int)> savedHold_;
-    std::vector<std::wstring> files_;
+// Hands the engine the options a test sets and counts how often each kind is read.
+class RecordingHost : public engine::FlashHost {
+public:
+    engine::StartOptions start;
+    engine::FrameOptions frame;
+    mutable int startReads = 0, frameReads = 0;
+
+    engine::StartOptions StartOptionsNow() const override {
+        ++startReads;
+        return start;
+    }
+    engine::FrameOptions FrameOptionsNow() const override {
+        ++frameReads;
+        return frame;
+    }
+    void EnableTicks(bool) override {}
+    void NextTickIn(int) override {}
+    void FlashingChanged(bool) override {}
 };
+
+TEST_F(Flashing, StartReadsItsOptionsOnceAndEveryTickReadsTheFrameOptionsAfresh) {
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    RecordingHost host;
+    host.start.textFileChosen = true;
+    host.start.textFilePath = File("A\r\nB\r\n");
+    host.frame = MainForm->FrameOptionsNow();
+    host.frame.intervalMs = 9999;
+    host.frame.holdMs = 7;
+    engine::Flasher flasher(host);
+    flasher.Hold = [this](int ms) {
+        holds.push_back(ms);
+        during = CaptureScreen();
+    };
+    flasher.Start();
+    EXPECT_EQ(host.startReads, 1);
+    EXPECT_EQ(host.frameReads, 1) << "the method, the folder and the interval it begins with";
+    ASSERT_TRUE(flasher.TextFromFile());
+    // Changed between frames: the next frame sees the per-frame ones, no frame the Start ones.
+    host.start.textFileChosen = false;
+    host.frame.holdMs = 9;
+    flasher.Tick();
+    ASSERT_FALSE(holds.empty());
+    EXPECT_EQ(holds.back(), 9);
+    EXPECT_TRUE(flasher.TextFromFile());
+    host.frame.content = engine::FrameContent::Picture;  // the white picture Start begins with
+    flasher.Tick();
+    ASSERT_EQ(flasher.FrameRects().size(), 1u);
+    EXPECT_EQ(flasher.FrameRects()[0], (Rect{0, 0, W, H}));
+    EXPECT_EQ(CountPixels(during, 0xFFFFFF), W * H);
+    EXPECT_EQ(host.startReads, 1);
+    EXPECT_EQ(host.frameReads, 3);
+    flasher.Stop();
+    EXPECT_FALSE(flasher.TextFileOpen());
+    EXPECT_TRUE(CaptureScreen() == before);
+}
+
+TEST_F(Flashing, TheTextPositionListsGiveTheirPlacesAndNoPickIsTheTopLeft) {
+    using engine::HorizontalPlace;
+    using engine::VerticalPlace;
+    const HorizontalPlace across[] = {HorizontalPlace::Left, HorizontalPlace::Left, HorizontalPlace::Centre,
+                                      HorizontalPlace::Right, HorizontalPlace::ScreenWidth};
+    const VerticalPlace down[] = {VerticalPlace::Top, VerticalPlace::Top, VerticalPlace::Centre, VerticalPlace::Bottom};
+    for (int index = -1; index <= 3; ++index) {
+        TextPositionForm->GAlignCB.SetItemIndex(index);
+        EXPECT_EQ(MainForm->FrameOptionsNow().horizontal, across[index + 1]) << "index " << index;
+        if (index > 2) continue;
+        TextPositionForm->VAlignCB.SetItemIndex(index);
+        EXPECT_EQ(MainForm->FrameOptionsNow().vertical, down[index + 1]) << "index " << index;
+    }
+}
 
 TEST_F(Flashing, EveryPlacementDrawsTheTextCellWhereItBelongsAndRestoresTheScreen) {
     const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
@@ -312,9 +325,9 @@ TEST_F(Flashing, MissingFileOrFolderUsesTheTextBoxAndTheFileIsTakenAtStart) {
     TextSettingsForm->TextFileCheck.SetChecked(false);
     Tick();
     EXPECT_FALSE(during.pixels.empty()) << "the frame came";
-    EXPECT_TRUE(MainForm->Flasher.FrameTextFile().IsOpen());
+    EXPECT_TRUE(MainForm->Flasher.TextFileOpen());
     Click();
-    EXPECT_FALSE(MainForm->Flasher.FrameTextFile().IsOpen());
+    EXPECT_FALSE(MainForm->Flasher.TextFileOpen());
 }
 
 TEST_F(Flashing, StartStopStartReopensTheFileAtItsFirstLine) {
@@ -390,7 +403,7 @@ TEST_F(Flashing, AFailedStartGivesBackEverythingItMade) {
         EXPECT_EQ(MainForm->StartBtn.Text(), L"Старт");
         EXPECT_FALSE(MainForm->MainTimer.Enabled());
         EXPECT_FALSE(MainForm->Flasher.ScreenDC() || MainForm->Flasher.FramePicture());
-        EXPECT_FALSE(MainForm->Flasher.FrameTextFile().IsOpen());
+        EXPECT_FALSE(MainForm->Flasher.TextFileOpen());
         EXPECT_EQ(Live(ui::HandleKind::Gdi), gdi);
         EXPECT_EQ(Live(ui::HandleKind::Kernel), kernel);
         c.undo();

@@ -17,7 +17,6 @@ using namespace testing_support;
 using engine::FrameMethod;
 using engine::Rect;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
 
 // A full-screen window that paints one of two patterns from its own picture, and counts the
 // clicks it gets.

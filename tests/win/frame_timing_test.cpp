@@ -21,7 +21,6 @@ using namespace testing_support;
 using engine::FrameMethod;
 using engine::HoldTimer;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
 
 // The timer resolution as an older system's: no high-resolution timer, and every raise and
 // give-back counted.
@@ -210,7 +209,7 @@ public:
         const auto& rects = MainForm->Flasher.FrameRects();
         if (!rects.empty()) {
             ui::WindowDC screen(nullptr);
-            ui::OverlayWindow::AwaitDisplay(screen.Get(), rects[0].left, rects[0].top);
+            engine::AwaitDisplay(screen.Get(), {rects[0].left, rects[0].top}, true);
         }
         WaitUntil((now_ / period_ + 1) * period_);
     }

@@ -376,8 +376,8 @@ void ExpectDefaultChoices(TOptionsForm& f) {
     EXPECT_FALSE(f.AllMonitorsRB.Checked());
     EXPECT_EQ(f.FrameMethod(), 0);
     EXPECT_EQ(f.AllMonitors(), 0);
-    EXPECT_EQ(MainForm->Method(), engine::FrameMethod::ScreenCopy);
-    EXPECT_FALSE(MainForm->EveryMonitor());
+    EXPECT_EQ(MainForm->FrameOptionsNow().method, engine::FrameMethod::ScreenCopy);
+    EXPECT_FALSE(MainForm->FrameOptionsNow().everyMonitor);
     f.MakeControls();
     HWND first = GetNextDlgTabItem(f.Handle(), nullptr, FALSE);
     EXPECT_EQ(first, f.ScreenCopyRB.Handle()) << "Tab stops on the marked button of the first group";

@@ -67,7 +67,7 @@ TEST_F(PictPosition, LayoutAndDefaults) {
     EXPECT_EQ(f.FitToScreenRB.Text(), L"По размеру экрана");
     EXPECT_FALSE(f.OwnSizeRB.Checked());
     EXPECT_TRUE(f.FitToScreenRB.Checked());
-    EXPECT_EQ(f.FlatCells(), (engine::FlatCells{false, false, false, false, true, false, false, false, false}));
+    EXPECT_EQ(f.FlatCells(), (dialogs::CellMarks{false, false, false, false, true, false, false, false, false}));
 }
 
 TEST_F(PictPosition, AClickMakesOnlyThatCellFlat) {

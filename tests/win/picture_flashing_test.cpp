@@ -16,24 +16,13 @@ namespace {
 using namespace testing_support;
 using engine::Rect;
 
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kRed = 0xFF0000;
-constexpr std::uint32_t kBlue = 0x0000FF;
+// Colours as pictures and screenshots hold them (0x00RRGGBB).
+constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
+constexpr std::uint32_t kRedPixel = 0xFF0000;
+constexpr std::uint32_t kBluePixel = 0x0000FF;
 
-std::wstring TempDir() {
-    wchar_t dir[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    std::wstring d = std::wstring(dir) + L"vistrel-pictures-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-    CreateDirectoryW(d.c_str(), nullptr);
-    return d;
-}
-
-void WriteBytes(const std::wstring& path, const testpict::Bytes& bytes) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(h);
+void WritePicture(const std::wstring& path, const testpict::Bytes& bytes) {
+    WriteBytes(path, bytes.data(), bytes.size());
 }
 
 testpict::Grid Solid(int w, int h, std::uint32_t rgb) {
@@ -60,61 +49,24 @@ bool Near(std::uint32_t a, std::uint32_t b) {
     return true;
 }
 
-class PictureFlashing : public ProgramTest {
-protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        savedHold_ = MainForm->Flasher.Hold;
-        MainForm->Flasher.Hold = [this](int) {
-            ++holds;
-            during = CaptureScreen();
-        };
-        MainForm->IntervalEdit.SetValue(9999);  // ticks come from the test, not from the clock
-        MainForm->PictRB.SetChecked(true);
-        MainForm->Hide();
-        Pump();
-        PaintPattern();
-        before = CaptureScreen();
-        dir = TempDir();
-    }
-    void TearDown() override {
-        if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
-        MainForm->Flasher.Hold = savedHold_;
-        RemoveFolderWithFiles(dir);
-        ProgramTest::TearDown();
-    }
-    void Start() {
-        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-        Pump();
-    }
-    void Tick() {
-        during = {};
-        MainForm->MainTimerTimer();
-    }
-    void UseCell(int cell, bool fit) {
-        MainForm->PictRB.SetChecked(true);
-        PictPositionForm->SpeedButtonClick(*PictPositionForm->Cells()[static_cast<size_t>(cell - 1)]);
-        PictPositionForm->OwnSizeRB.SetChecked(!fit);
-        PictPositionForm->FitToScreenRB.SetChecked(fit);
-    }
+using PictureFlashing = FlashingTest;
 
-    ScreenShot before, during;
-    int holds = 0;
-    std::wstring dir;
-
-private:
-    std::function<void(int)> savedHold_;
-};
+void UseCell(int cell, bool fit) {
+    MainForm->PictRB.SetChecked(true);
+    PictPositionForm->SpeedButtonClick(*PictPositionForm->Cells()[static_cast<size_t>(cell - 1)]);
+    PictPositionForm->OwnSizeRB.SetChecked(!fit);
+    PictPositionForm->FitToScreenRB.SetChecked(fit);
+}
 
 TEST_F(PictureFlashing, WithNoPictureChosenTheWhitePictureCoversTheScreenInAnyCellAndSize) {
-    Start();
+    Click();
     ASSERT_TRUE(MainForm->Flasher.Running());
     const int all = before.width * before.height;
     for (int cell : {1, 5, 9}) {
         for (bool fit : {false, true}) {
             UseCell(cell, fit);
             Tick();
-            EXPECT_EQ(CountPixels(during, kWhite), all) << "cell " << cell << (fit ? " fitted" : " own size");
+            EXPECT_EQ(CountPixels(during, kWhitePixel), all) << "cell " << cell << (fit ? " fitted" : " own size");
             EXPECT_EQ(CaptureScreen(), before) << "the screen comes back exactly";
         }
     }
@@ -140,23 +92,23 @@ TEST_F(PictureFlashing, TheSingleFileShowsInItsCellAtItsSize) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " cell " << c.cell << (c.fit ? " fitted" : ""));
         std::wstring file = dir + L"one.bmp";
-        WriteBytes(file, testpict::MakeBmp(Solid(c.sw, c.sh, kRed), {}));
+        WritePicture(file, testpict::MakeBmp(Solid(c.sw, c.sh, kRedPixel), {}));
         MainForm->PictPathEdit.SetText(file);
         UseCell(c.cell, c.fit);
-        Start();  // the single file is taken at Start
+        Click();  // the single file is taken at Start
         ASSERT_TRUE(MainForm->Flasher.Running());
         Tick();
-        EXPECT_EQ(AreaOf(during, kRed), c.expected);
+        EXPECT_EQ(AreaOf(during, kRedPixel), c.expected);
         EXPECT_EQ(CaptureScreen(), before);
-        Start();  // Stop
+        Click();  // Stop
         ASSERT_FALSE(MainForm->Flasher.Running());
     }
 }
 
 TEST_F(PictureFlashing, TheFolderGivesOneEntryPerFrameEndlessly) {
-    WriteBytes(dir + L"a.bmp", testpict::MakeBmp(Solid(64, 64, kRed), {}));
+    WritePicture(dir + L"a.bmp", testpict::MakeBmp(Solid(64, 64, kRedPixel), {}));
     { std::ofstream notes(std::string(dir.begin(), dir.end()) + "notes.txt"); notes << "x"; }
-    WriteBytes(dir + L"b.JPG", testpict::MakeJpeg(Solid(64, 64, kBlue), 3, 95));
+    WritePicture(dir + L"b.JPG", testpict::MakeJpeg(Solid(64, 64, kBluePixel), 3, 95));
     // The file system's own order, which the cycle follows.
     std::vector<std::wstring> order;
     WIN32_FIND_DATAW fd;
@@ -167,15 +119,16 @@ TEST_F(PictureFlashing, TheFolderGivesOneEntryPerFrameEndlessly) {
     FindClose(h);
     ASSERT_EQ(order.size(), 5u) << "., .., and three files";
 
+    MainForm->PictRB.SetChecked(true);
     PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
     PictSettingsForm->PictFolderEdit.SetText(dir);
-    Start();
+    Click();
     ASSERT_TRUE(MainForm->Flasher.Running());
-    std::uint32_t shown = kWhite;  // what Start loaded: no single file, so white
+    std::uint32_t shown = kWhitePixel;  // what Start loaded: no single file, so white
     for (int tick = 0; tick < 12; ++tick) {
         const std::wstring& entry = order[static_cast<size_t>(tick) % order.size()];
-        if (entry == L"a.bmp") shown = kRed;
-        if (entry == L"b.JPG") shown = kBlue;
+        if (entry == L"a.bmp") shown = kRedPixel;
+        if (entry == L"b.JPG") shown = kBluePixel;
         Tick();
         // The 64 x 64 picture fitted into the middle cell covers the screen's centre.
         std::uint32_t centre = during.At(during.width / 2, during.height / 2);
@@ -187,8 +140,8 @@ TEST_F(PictureFlashing, TheFolderGivesOneEntryPerFrameEndlessly) {
     Tick();
     MainForm->PictRB.SetChecked(true);
     const std::wstring& next = order[12 % order.size()];
-    if (next == L"a.bmp") shown = kRed;
-    if (next == L"b.JPG") shown = kBlue;
+    if (next == L"a.bmp") shown = kRedPixel;
+    if (next == L"b.JPG") shown = kBluePixel;
     Tick();
     EXPECT_TRUE(Near(during.At(during.width / 2, during.height / 2), shown));
 }
@@ -207,10 +160,10 @@ TEST_F(PictureFlashing, ABadSingleFileStopsStartWithNothingLeftInUse) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
         std::wstring file = dir + c.name;
-        WriteBytes(file, c.bytes);
+        WritePicture(file, c.bytes);
         MainForm->PictPathEdit.SetText(file);
         const int gdi = ui::LiveHandles(ui::HandleKind::Gdi), kernel = ui::LiveHandles(ui::HandleKind::Kernel);
-        Start();
+        Click();
         EXPECT_FALSE(MainForm->Flasher.Running());
         EXPECT_FALSE(MainForm->MainTimer.Enabled());
         EXPECT_EQ(MainForm->StartBtn.Text(), L"Старт");

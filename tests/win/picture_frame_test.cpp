@@ -1,4 +1,5 @@
 // Pictures copied onto the real screen at their place and size, read back from the screen.
+#include "dialogs/OptionRules.h"
 #include "engine/PictureLoad.h"
 #include "engine/PictureRules.h"
 
@@ -69,10 +70,10 @@ protected:
             }
     }
     void Draw(const Picture& p, bool fit, int cell) {
-        FlatCells flat{};
-        if (cell >= 1 && cell <= 9) flat[cell - 1] = true;
+        dialogs::CellMarks marks{};
+        if (cell >= 1 && cell <= 9) marks[cell - 1] = true;
         Ground();
-        DrawPicture(screen_.Get(), p, PlacePicture(p.width, p.height, W, H, fit, flat));
+        DrawPicture(screen_.Get(), p, PlacePicture(p.width, p.height, W, H, fit, dialogs::CellOfMarks(marks)));
     }
 
     int W = 0, H = 0;

@@ -21,78 +21,42 @@ using namespace testing_support;
 
 constexpr std::uint32_t kSeed = 2024;
 
-std::wstring TempDir() {
-    wchar_t dir[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    std::wstring d = std::wstring(dir) + L"vistrel-random-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-    CreateDirectoryW(d.c_str(), nullptr);
-    return d;
+using RandomFlashing = FlashingTest;
+
+// Red text at the top left.
+void UseRedTextTopLeft() {
+    TextSettingsForm->ColorShape.SetBrushColor(kRed);
+    TextPositionForm->GAlignCB.SetItemIndex(0);
+    TextPositionForm->VAlignCB.SetItemIndex(0);
 }
 
-void WriteBytes(const std::wstring& path, const void* data, size_t size) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(h, data, static_cast<DWORD>(size), &written, nullptr);
-    CloseHandle(h);
+// The order a generator with kSeed deals count items in, over frames frames.
+std::vector<std::size_t> Expected(std::size_t count, int frames) {
+    engine::RandomOrder order(kSeed);
+    order.Reset(count);
+    std::vector<std::size_t> out;
+    for (int i = 0; i < frames; ++i) out.push_back(order.Next());
+    return out;
 }
 
-class RandomFlashing : public ProgramTest {
-protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        MainForm->Flasher.Hold = [this](int) { during = CaptureScreen(); };
-        MainForm->IntervalEdit.SetValue(9999);  // ticks come from the test
-        MainForm->Hide();
-        Pump();
-        dir = TempDir();
-        TextSettingsForm->ColorShape.SetBrushColor(RGB(255, 0, 0));
-        TextPositionForm->GAlignCB.SetItemIndex(0);
-        TextPositionForm->VAlignCB.SetItemIndex(0);
-    }
-    void TearDown() override {
-        if (MainForm->Flasher.Running()) MainForm->Flasher.Stop();
-        RemoveFolderWithFiles(dir);
-        ProgramTest::TearDown();
-    }
-    void Toggle() {
-        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-        Pump();
-    }
-    ScreenShot Frame() {
-        during = {};
-        MainForm->MainTimerTimer();
-        return during;
-    }
-    // The order a generator with kSeed deals count items in, over frames frames.
-    static std::vector<std::size_t> Expected(std::size_t count, int frames) {
-        engine::RandomOrder order(kSeed);
-        order.Reset(count);
-        std::vector<std::size_t> out;
-        for (int i = 0; i < frames; ++i) out.push_back(order.Next());
-        return out;
-    }
-    // Which of the looks a screenshot is; -1 for none.
-    static int Which(const std::vector<ScreenShot>& looks, const ScreenShot& shot) {
-        for (size_t i = 0; i < looks.size(); ++i)
-            if (looks[i] == shot) return static_cast<int>(i);
-        return -1;
-    }
-
-    ScreenShot during;
-    std::wstring dir;
-};
+// Which of the looks a screenshot is; -1 for none.
+int Which(const std::vector<ScreenShot>& looks, const ScreenShot& shot) {
+    for (size_t i = 0; i < looks.size(); ++i)
+        if (looks[i] == shot) return static_cast<int>(i);
+    return -1;
+}
 
 TEST_F(RandomFlashing, TheTextFilesLinesComeEachOncePerRoundInTheSeededOrder) {
+    UseRedTextTopLeft();
     const std::vector<std::wstring> lines = {L"Один", L"Два", L"Три", L"Четыре", L"Пять"};
     // What each line looks like, drawn from the main window's text box.
     std::vector<ScreenShot> looks;
-    Toggle();
+    Click();
     for (const auto& line : lines) {
         MainForm->FrameTextEdit.SetText(line);
         looks.push_back(Frame());
     }
-    Toggle();
+    Click();
     std::string file;
     for (const auto& line : lines) file += ui::ToAnsi(line) + "\r\n";
     WriteBytes(dir + L"lines.txt", file.data(), file.size());
@@ -101,13 +65,13 @@ TEST_F(RandomFlashing, TheTextFilesLinesComeEachOncePerRoundInTheSeededOrder) {
     MainForm->FrameTextEdit.SetText(L"не из файла");
 
     // Off: the file's own order, as before.
-    Toggle();
+    Click();
     for (size_t i = 0; i < 7; ++i) EXPECT_EQ(Which(looks, Frame()), static_cast<int>(i % 5)) << "frame " << i;
-    Toggle();
+    Click();
 
     OptionsForm->RandomOrderCheck.SetChecked(true);
     MainForm->Flasher.SeedRandomOrder(kSeed);
-    Toggle();
+    Click();
     DeleteFileW((dir + L"lines.txt").c_str());  // read whole at Start: the file is not needed now
     std::vector<int> shown;
     for (int i = 0; i < 15; ++i) shown.push_back(Which(looks, Frame()));
@@ -142,7 +106,7 @@ TEST_F(RandomFlashing, TheFoldersPicturesComeEachOncePerRoundAndABadOneIsReporte
     PictSettingsForm->PictFolderEdit.SetText(dir);
     OptionsForm->RandomOrderCheck.SetChecked(true);
     MainForm->Flasher.SeedRandomOrder(kSeed);
-    Toggle();
+    Click();
     ASSERT_TRUE(MainForm->Flasher.Running());
 
     // The order the folder lists its pictures in, as the engine deals from it.

@@ -1,0 +1,70 @@
+// What the engine reads of the program's windows, as two values: the options taken once, when
+// flashing is switched on, and those taken afresh at every frame, so a change made while
+// flashing counts from the next frame. And what the engine tells the window in return.
+#pragma once
+#include "../ui/Graphics.h"
+#include "PictureRules.h"
+#include "TextPlacement.h"
+
+#include <string>
+
+namespace engine {
+
+// How a frame reaches the screen.
+enum class FrameMethod {
+    ScreenCopy = 0,  // drawn on the screen itself; the pixels beneath are saved and painted back
+    Overlay = 1,     // shown in a window of its own over the screen; nothing is read or painted back
+};
+
+enum class FrameContent { Text, Picture };
+
+// Read at Start; a change while flashing counts at the next Start.
+struct StartOptions {
+    // The text file's lines in place of the text, when chosen and found.
+    bool textFileChosen = false;
+    std::wstring textFilePath;
+    std::wstring picturePath;  // the single picture, loaded at Start
+    // The text file's lines and the folder's pictures in random order, each once per round.
+    bool randomOrder = false;
+};
+
+// Read at every frame. Start reads them too: the method, the folder and the interval it begins
+// with.
+struct FrameOptions {
+    FrameContent content = FrameContent::Text;
+    FrameMethod method = FrameMethod::ScreenCopy;
+    bool everyMonitor = false;
+    int holdMs = 1;       // within 1 to 250
+    int intervalMs = 300;  // within 300 to 9999
+    // The text frame.
+    ui::FontDesc font;
+    std::wstring text;
+    HorizontalPlace horizontal = HorizontalPlace::Left;
+    VerticalPlace vertical = VerticalPlace::Top;
+    bool textBackground = false;
+    ui::Color backgroundColor = 0;
+    // The picture frame.
+    bool picturesFromFolder = false;
+    std::wstring pictureFolder;
+    bool fitToScreen = false;
+    PictureCell cell;
+};
+
+// The window behind the engine.
+class FlashHost {
+public:
+    virtual ~FlashHost() = default;
+
+    // The options as the windows hold them now.
+    virtual StartOptions StartOptionsNow() const = 0;
+    virtual FrameOptions FrameOptionsNow() const = 0;
+
+    // The timer behind the frames; switching it on may fail ("Not enough timers available").
+    virtual void EnableTicks(bool on) = 0;
+    // The timer's next event comes in `milliseconds` (the frames keep to their schedule).
+    virtual void NextTickIn(int milliseconds) = 0;
+    // Flashing went on or off.
+    virtual void FlashingChanged(bool on) = 0;
+};
+
+}  // namespace engine
