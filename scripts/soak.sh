@@ -219,7 +219,11 @@ for col, unit, limit in (("rss_kb", "kB", 2048), ("anon_kb", "kB", 2048), ("vsz_
                          ("fds", "", 1.5), ("gdi", "", 1.5), ("user", "", 1.5), ("kernel", "", 1.5),
                          ("own_gdi", "", 1.5), ("own_kernel", "", 1.5), ("own_user", "", 1.5), ("own_shell", "", 1.5)):
     pts = [(num(r["t"]), num(r[col])) for r in rows if num(r[col]) is not None]
-    if not pts: print(f"  {col}: no samples"); continue
+    if not pts:
+        print(f"  {col}: no samples")
+        # The program's own counts come from the probe: none means it never reached the program.
+        grew = grew or col.startswith("own_")
+        continue
     after = [p for p in pts if p[0] >= warm]
     s_all, s_after = slope(pts), slope(after)
     # Growth is the rise of the fitted line over the run after the warm-up, not first to last.

@@ -11,13 +11,15 @@
 // Exit code 1 when the program's main window is not found.
 #include <windows.h>
 
+#include "app/AppInfo.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-HWND MainWindow() { return FindWindowW(L"VistrelForm", L"Vistrel"); }
+HWND MainWindow() { return FindWindowW(app::kMainWindowClass, app::kAppTitle); }
 
 std::wstring TextOf(HWND w) {
     wchar_t buf[1024] = {};
