@@ -2,6 +2,16 @@
 # photographing the program's windows on the X screen.
 source "$ROOT/scripts/wine-env.sh"
 
+# Screenshots go to the folder the test script names (its first argument).
+SHOTS=${1:-$ROOT/build/screens}
+mkdir -p "$SHOTS"
+
+# The program's settings, as the scripts set, read and clear them.
+SETTINGS_KEY='HKCU\Software\Lumovant\Vistrel'
+settings_clear() { $WINE64 reg delete "$SETTINGS_KEY" /f >/dev/null 2>&1; }
+settings_query() { $WINE64 reg query "$SETTINGS_KEY" 2>/dev/null | tr -d '\r'; }
+settings_put() { $WINE64 reg add "$SETTINGS_KEY" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }  # name, kind, data
+
 pass() { echo "PASS $*"; }
 fail() { echo "FAIL $*"; }
 check() { local name=$1; shift; if "$@"; then pass "$name"; else fail "$name"; fi; }

@@ -6,8 +6,6 @@
 # screenshots in $1.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-SHOTS=${1:-$ROOT/build/screens}
-mkdir -p "$SHOTS"
 source "$ROOT/tests/e2e/common.bash"
 
 # The colour a screenshot shows left and right of the main window, halfway down (where a
@@ -42,7 +40,7 @@ PY
 convert -size 320x240 'xc:rgb(0,255,0)' -quality 95 "$PICS/c_green.jpg"
 
 # A new user: nothing stored yet.
-$WINE64 reg delete 'HKCU\Software\Lumovant\Vistrel' /f >/dev/null 2>&1
+settings_clear
 $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
 prog=$!
 main=$(wait_window Vistrel) || { fail "the program starts for pictures"; kill $prog; exit 1; }
@@ -121,7 +119,7 @@ check "no picture shows after Stop" test $left = no
 xdotool key --clearmodifiers alt+F4 2>/dev/null
 wait_ended $prog || fail "closing the program after pictures"
 
-values=$($WINE64 reg query 'HKCU\Software\Lumovant\Vistrel' 2>/dev/null | tr -d '\r')
+values=$(settings_query)
 check "the folder chosen in the tree is stored" grep -Eq '^ +PictFolderPath +REG_SZ +C:\\pics\\$' <<<"$values"
 check "loading from the folder is stored" grep -Eq '^ +IsPictFolder +REG_DWORD +0x1$' <<<"$values"
 check "the picture frames are stored as chosen" grep -Eq '^ +ConnectType +REG_DWORD +0x0$' <<<"$values"

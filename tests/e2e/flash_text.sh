@@ -5,8 +5,6 @@
 # DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL lines; screenshots in $1.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-SHOTS=${1:-$ROOT/build/screens}
-mkdir -p "$SHOTS"
 source "$ROOT/tests/e2e/common.bash"
 
 # Reads a screenshot and says where the white band through the screen's middle lies:
@@ -40,7 +38,7 @@ PY
 }
 
 # A new user: nothing stored yet.
-$WINE64 reg delete 'HKCU\Software\Lumovant\Vistrel' /f >/dev/null 2>&1
+settings_clear
 $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
 prog=$!
 main=""

@@ -4,8 +4,6 @@
 # on the screen. Needs DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL lines.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-SHOTS=${1:-$ROOT/build/screens}
-mkdir -p "$SHOTS"
 source "$ROOT/tests/e2e/common.bash"
 
 # Whether the screenshot $1 shows the default frame: a white band through the screen's middle
@@ -21,12 +19,11 @@ sys.exit(0 if raw[i:i + 3] == b"\xff\xff\xff" else 1)
 PY
 }
 
-key='HKCU\Software\Lumovant\Vistrel'
-$WINE64 reg delete "$key" /f >/dev/null 2>&1
+settings_clear
 # The frame is up 250 ms of every 300: an end at any moment most likely falls in a hold.
-$WINE64 reg add "$key" /v FrameMethod /t REG_DWORD /d 1 /f >/dev/null 2>&1
-$WINE64 reg add "$key" /v Interval /t REG_DWORD /d 300 /f >/dev/null 2>&1
-$WINE64 reg add "$key" /v Long /t REG_DWORD /d 250 /f >/dev/null 2>&1
+settings_put FrameMethod REG_DWORD 1
+settings_put Interval REG_DWORD 300
+settings_put Long REG_DWORD 250
 "$WINESERVER" -w
 $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
 prog=$!
@@ -64,5 +61,5 @@ import -window root "$SHOTS/window-after-end.png" 2>/dev/null
 if has_band "$SHOTS/window-after-end.png"; then fail "nothing is left on the screen after the program is ended"
 else pass "nothing is left on the screen after the program is ended"; fi
 rm -f "$SHOTS"/window-*.png
-$WINE64 reg delete "$key" /f >/dev/null 2>&1
+settings_clear
 true

@@ -9,8 +9,6 @@
 # Prints PASS/FAIL lines; screenshots in $1.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-SHOTS=${1:-$ROOT/build/screens}
-mkdir -p "$SHOTS"
 source "$ROOT/tests/e2e/common.bash"
 
 WM_APP=$((0x8000))
@@ -24,7 +22,6 @@ start_program() {
 }
 ended() { wait_ended $prog; }
 hidden() { ! xdotool search --onlyvisible --name '^Vistrel$' 2>/dev/null | grep -qx "$main"; }
-query() { $WINE64 reg query 'HKCU\Software\Lumovant\Vistrel' 2>/dev/null | tr -d '\r'; }
 has_value() { grep -Eq "^ +$1 +$2 +$3\$" <<<"$4"; }
 # The system menu with the keyboard: Alt+Space opens it on its first item; Up wraps round to the
 # bottom, where Wine adds "О Wine" under "Закрыть"; two more reach "Дополнительно…".
@@ -40,7 +37,7 @@ open_options() {
 }
 
 "$WINESERVER" -w
-$WINE64 reg delete 'HKCU\Software\Lumovant\Vistrel' /f >/dev/null 2>&1
+settings_clear
 
 start_program
 check "the program starts" test -n "$main" || exit 0
@@ -75,7 +72,7 @@ sleep 0.2
 xdotool key Return
 check "Выход in the tray menu ends the program" ended
 
-values=$(query)
+values=$(settings_query)
 echo "$values" | sed 's/^/    /'
 check "the tray icon option is stored" has_value TrayIcon REG_DWORD 0x1 "$values"
 check "the random order option is stored" has_value RandomOrder REG_DWORD 0x1 "$values"
@@ -99,5 +96,5 @@ xdotool key Up
 sleep 0.2
 xdotool key Return
 check "the tray menu's Выход ends the program again" ended
-again=$(query)
+again=$(settings_query)
 check "a restart keeps what was chosen" test "$again" = "$values"

@@ -7,12 +7,9 @@
 # test script. Prints PASS/FAIL lines.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-SHOTS=${1:-$ROOT/build/screens}
-mkdir -p "$SHOTS"
 source "$ROOT/tests/e2e/common.bash"
 
-KEY='HKCU\Software\Lumovant\Vistrel'
-put() { $WINE64 reg add "$KEY" /v "$1" /t REG_DWORD /d "$2" /f >/dev/null 2>&1; }
+put() { settings_put "$1" REG_DWORD "$2"; }
 # Six looks: frames are up 250 ms of every 300, and the full-screen window is black.
 FRAME_LOOKS=6
 full_screen_up() { xdotool search --onlyvisible --name '^full screen test$' >/dev/null 2>&1; }
@@ -21,7 +18,7 @@ no_full_screen() { ! full_screen_up; }
 for option in 1 0; do
     what=$([[ $option == 1 ]] && echo "option on" || echo "option off")
     "$WINESERVER" -w
-    $WINE64 reg delete "$KEY" /f >/dev/null 2>&1
+    settings_clear
     put QuietFullScreen $option
     put Interval 300
     put Long 250

@@ -39,11 +39,10 @@ click() {
     click_at "$main" "$1" "$2"
     sleep 0.2
 }
-query() { $WINE64 reg query 'HKCU\Software\Lumovant\Vistrel' 2>/dev/null | tr -d '\r'; }
 has_value() { grep -Eq "^ +$1 +$2 +$3\$" <<<"$4"; }
 
 "$WINESERVER" -w
-$WINE64 reg delete 'HKCU\Software\Lumovant\Vistrel' /f >/dev/null 2>&1
+settings_clear
 
 check "the program starts" start_program || exit 0
 click 175 62            # the frame text
@@ -100,7 +99,7 @@ check "the picture output window opens" test -n "$out"
 close_window "Параметры вывода изображения"
 check "closing saves" close_program
 
-values=$(query)
+values=$(settings_query)
 echo "$values" | sed 's/^/    /'
 check "the typed text is stored as a string" has_value Text REG_SZ "Hello frame" "$values"
 check "the interval is stored as a DWORD" has_value Interval REG_DWORD 0x9c4 "$values"
@@ -129,7 +128,7 @@ check "nothing else is stored" test "$(grep -Ec '^ +[A-Za-z]+ +REG_' <<<"$values
 
 check "the program starts again" start_program || exit 0
 check "closing again saves" close_program
-again=$(query)
+again=$(settings_query)
 check "a restart loads what was left" test "$again" = "$values"
 
 # A text stored as Unicode by another tool (a .reg file of version 5, in UTF-16) comes back
@@ -141,7 +140,7 @@ printf '\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_US
     iconv -f UTF-8 -t UTF-16LE >"$unicode_reg"
 exported_text() {
     rm -f "$exported"
-    $WINE64 reg export 'HKCU\Software\Lumovant\Vistrel' "Z:${exported//\//\\}" /y >/dev/null 2>&1
+    $WINE64 reg export "$SETTINGS_KEY" "Z:${exported//\//\\}" /y >/dev/null 2>&1
     iconv -f UTF-16 -t UTF-8 "$exported" 2>/dev/null | tr -d '\r\000'
 }
 "$WINESERVER" -w

@@ -6,16 +6,11 @@
 # Needs DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL lines.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-SHOTS=${1:-$ROOT/build/screens}
-mkdir -p "$SHOTS"
 source "$ROOT/tests/e2e/common.bash"
 
-KEY='HKCU\Software\Lumovant\Vistrel'
 HOTKEY=$(((0x02 | 0x01) << 8 | 0x78))   # Ctrl+Shift+F9 in the hotkey box's terms
 
 not_by_hand() { grep -Eq '^ +Text +REG_SZ ' <<<"$1" && ! grep -q 'typed by hand' <<<"$1"; }
-query() { $WINE64 reg query "$KEY" 2>/dev/null | tr -d '\r'; }
-put() { $WINE64 reg add "$KEY" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }
 # The tray icon and the hotkey on, frames often and long enough to be seen: one registry call.
 SETTINGS=$(mktemp --suffix=.reg /tmp/vistrel-single.XXXXXX)
 trap 'rm -f "$SETTINGS"' EXIT
@@ -49,7 +44,7 @@ tray_has_icon() { [[ $(tray_icons) -ge 1 ]]; }
 while IFS='|' read -r first second shown flash; do
     what="first '${first}', then '${second}'"
     "$WINESERVER" -w
-    $WINE64 reg delete "$KEY" /f >/dev/null 2>&1
+    settings_clear
     $WINE64 reg import "Z:${SETTINGS//\//\\}" >/dev/null 2>&1
     # shellcheck disable=SC2086
     $WINE64 "$ROOT/build/x86_64/vistrel.exe" $first &
@@ -60,15 +55,15 @@ while IFS='|' read -r first second shown flash; do
         check "$what: the first copy shows its window" window_shows
     fi
     # A value changed by hand while the first copy runs: only an exit that writes replaces it.
-    put Text REG_SZ "typed by hand"
-    before=$(query)
+    settings_put Text REG_SZ "typed by hand"
+    before=$(settings_query)
 
     # shellcheck disable=SC2086
     $WINE64 "$ROOT/build/x86_64/vistrel.exe" $second &
     two=$!
     check "$what: the second copy ends by itself" wait_ended $two 30
     check "$what: the first copy runs on" kill -0 $one
-    check "$what: the second copy wrote no settings" test "$(query)" = "$before"
+    check "$what: the second copy wrote no settings" test "$(settings_query)" = "$before"
     if [[ $shown == yes ]]; then
         wait_window Vistrel >/dev/null
         check "$what: one main window shows" test "$(visible_mains)" -eq 1
@@ -89,7 +84,7 @@ while IFS='|' read -r first second shown flash; do
     [[ $flash == yes ]] || { xdotool key ctrl+shift+F9; sleep 0.5; }
     xdotool key alt+F4
     check "$what: closing the window ends the program" wait_ended $one 15
-    values=$(query)
+    values=$(settings_query)
     check "$what: the hotkey is kept in the settings" grep -Eq "^ +HotKey +REG_DWORD +0x378\$" <<<"$values"
     check "$what: the first copy saved at its exit" not_by_hand "$values"
     kill $one $two 2>/dev/null
