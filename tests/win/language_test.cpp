@@ -161,6 +161,19 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
     }
     EXPECT_EQ(trayItems, (std::vector<std::wstring>{L"Start", L"Show", L"", L"Exit"}));
 
+    // The options window's Alt letters: one per caption that has one, none twice.
+    std::vector<wchar_t> keys;
+    for (const Shown& s : OptionsTexts()) {
+        const std::wstring text = s.control->Text();
+        const auto at = text.find(L'&');
+        if (at == std::wstring::npos) continue;
+        ASSERT_LT(at + 1, text.size());
+        EXPECT_TRUE(IsCharLowerW(text[at + 1])) << "never a capital: " << testing::PrintToString(text);
+        keys.push_back(text[at + 1]);
+    }
+    EXPECT_EQ(keys.size(), 9u);
+    for (wchar_t key : keys) EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1) << "one letter per window";
+
     SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(MainForm->StartBtn.Text(), L"Stop");
     MainForm->Flasher.Stop();
