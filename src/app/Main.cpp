@@ -51,7 +51,8 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildControls() {
     // Creation order is the keyboard order; frames come last so they lie beneath.
-    TextRB.Create(Within(kContentGroup, {10, 20, 113, 17}), ui::Text(TextId::MainTextRadio), UiFont(13, clBlack, fsBold),
+    TextRB.Create(Within(kContentGroup, {10, 20, 113, 17}), ui::Text(TextId::MainTextRadio),
+                  UiFont(13, clBlack, fsBold),
                   {.checked = true, .startsGroup = true});
     PictRB.Create(Within(kContentGroup, {10, 85, 125, 17}), ui::Text(TextId::MainPictRadio),
                   UiFont(13, clBlack, fsBold), {});

@@ -100,7 +100,8 @@ int TOptionsForm::AllMonitors() const { return ChoiceOf(PrimaryMonitorRB, AllMon
 int TOptionsForm::Language() const { return ChoiceOf(RussianRB, EnglishRB); }
 
 TOptionsForm::Values TOptionsForm::Current() const {
-    return {FrameMethod(), AllMonitors(), TrayIcon(), HotKey(), RandomOrder(), QuietFullScreen(), AutoStart(), Language()};
+    return {FrameMethod(), AllMonitors(), TrayIcon(),       HotKey(),
+            RandomOrder(), QuietFullScreen(), AutoStart(), Language()};
 }
 
 void TOptionsForm::Set(const Values& v) {

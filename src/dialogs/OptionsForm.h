@@ -1,7 +1,7 @@
 // The options window: how frames are shown, random order, quiet while the user is in a
 // full-screen program, and the program's life in the background (tray icon, global hotkey,
-// start with Windows), and the language of the next start. Unlike the other option windows it has OK and Cancel: the choices take
-// effect together when the user confirms them.
+// start with Windows), and the language of the next start. Unlike the other option windows it
+// has OK and Cancel: the choices take effect together when the user confirms them.
 #pragma once
 #include "../resources/Texts.h"
 #include "../settings/StoredForm.h"

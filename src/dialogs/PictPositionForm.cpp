@@ -42,7 +42,8 @@ dialogs::CellMarks TPictPositionForm::FlatCells() const {
 
 void TPictPositionForm::BuildControls() {
     // The radio buttons are the only keyboard stops; the cell buttons take no focus.
-    OwnSizeRB.Create(Within(kSizeGroup, {10, 30, 89, 17}), ui::Text(TextId::PictPositionOwnSize), UiFont(13), {.startsGroup = true});
+    OwnSizeRB.Create(Within(kSizeGroup, {10, 30, 89, 17}), ui::Text(TextId::PictPositionOwnSize), UiFont(13),
+                     {.startsGroup = true});
     FitToScreenRB.Create(Within(kSizeGroup, {10, 70, 151, 17}), ui::Text(TextId::PictPositionFitToScreen), UiFont(13),
                          {.checked = true});
     auto cells = Cells();

@@ -27,8 +27,10 @@ void TTextSettingsForm::BuildControls() {
     IsBackGroundCheck.Create(Within(kBackgroundGroup, {10, 10, 183, 17}), ui::Text(TextId::TextSettingsBackgroundCheck),
                              UiFont(13), {.checked = true});
     ColorShape.Create(Within(kBackgroundGroup, {10, 35, 26, 26}), 0x00FFFFFFu);
-    SelectColorButton.Create(Within(kBackgroundGroup, {40, 35, 155, 26}), ui::Text(TextId::TextSettingsColorButton), UiFont(13));
-    TextFileCheck.Create(Within(kTextFileGroup, {10, 10, 194, 17}), ui::Text(TextId::TextSettingsFileCheck), UiFont(13), {});
+    SelectColorButton.Create(Within(kBackgroundGroup, {40, 35, 155, 26}), ui::Text(TextId::TextSettingsColorButton),
+                             UiFont(13));
+    TextFileCheck.Create(Within(kTextFileGroup, {10, 10, 194, 17}), ui::Text(TextId::TextSettingsFileCheck),
+                         UiFont(13), {});
     TextFileEdit.Create(Within(kTextFileGroup, {10, 35, 165, 21}), L"", UiFont(11), {.readOnly = true});
     SelectTextFileButton.Create(Within(kTextFileGroup, {180, 34, 23, 22}), IDB_GLYPH_OPEN);
     BackgroundGroup.Create(kBackgroundGroup, L"", UiFont(11));

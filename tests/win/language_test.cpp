@@ -183,8 +183,9 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
 // control, measured with the control's own font. Run at 96 pixels per inch with the rest, and
 // again at 144 by the test below, in a process of its own.
 TEST_F(Languages, EveryTextOfEitherLanguageFitsItsControl) {
-    if (const char* dpi = std::getenv("VISTREL_EXPECT_DPI"))
+    if (const char* dpi = std::getenv("VISTREL_EXPECT_DPI")) {
         ASSERT_EQ(ui::ScreenPixelsPerInch(), std::atoi(dpi)) << "the run at another setting";
+    }
     for (const wchar_t* language : {L"/lang=ru", L"/lang=en"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(language)));
         Start(language);
@@ -207,7 +208,8 @@ TEST_F(Languages, EveryTextOfEitherLanguageFitsItsControl) {
                 int widest = 0;
                 std::size_t from = 0;
                 while (from <= text.size()) {  // each of a list's items
-                    const std::size_t to = s.kind == Kind::List ? std::min(text.find(L'|', from), text.size()) : text.size();
+                    const std::size_t to =
+                        s.kind == Kind::List ? std::min(text.find(L'|', from), text.size()) : text.size();
                     const std::wstring one = text.substr(from, to - from);
                     RECT need{};
                     DrawTextW(dc.Get(), one.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE);  // "&" takes no room
@@ -253,9 +255,11 @@ TEST_F(Languages, EveryTextFitsAt144PixelsPerInch) {
     setDpi(144);
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=Languages.EveryTextOfEitherLanguageFitsItsControl";
+    std::wstring command =
+        L"\"" + std::wstring(self) + L"\" --gtest_filter=Languages.EveryTextOfEitherLanguageFitsItsControl";
     SetEnvironmentVariableW(L"VISTREL_EXPECT_DPI", L"144");
-    STARTUPINFOW startup{sizeof startup};
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                         &startup, &process);
@@ -328,7 +332,11 @@ TEST_F(Languages, HandWrittenValuesLoadAsTheOtherIntegersDo) {
         resources::Language running;
         std::int32_t savedAtExit;
     } cases[] = {
-        {"out of range is Russian, saved so", {{"Language", {REG_DWORD, Dword(2)}}}, L"", resources::Language::Russian, 0},
+        {"out of range is Russian, saved so",
+         {{"Language", {REG_DWORD, Dword(2)}}},
+         L"",
+         resources::Language::Russian,
+         0},
         {"below the range too", {{"Language", {REG_DWORD, Dword(-1)}}}, L"", resources::Language::Russian, 0},
         {"a string is the wrong kind",
          {{"Language", {REG_SZ, Bytes("1\0", 2)}}},
