@@ -1,7 +1,10 @@
 #include "AutoStartEntry.h"
 
+#include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "../ui/Handles.h"
+
+using resources::TextId;
 
 namespace app {
 
@@ -20,7 +23,7 @@ void AutoStartEntry::Write(const std::wstring& text) {
         status = RegSetValueExW(key.Get(), kValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                                 static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
     }
-    if (status != ERROR_SUCCESS) throw ui::Error(L"Не удалось записать запуск вместе с Windows");
+    if (status != ERROR_SUCCESS) throw ui::Error(std::wstring(ui::Text(TextId::AutoStartNotWritten)));
 }
 
 void AutoStartEntry::Remove() {

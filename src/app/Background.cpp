@@ -7,6 +7,8 @@
 #include "Main.h"
 #include "SingleInstance.h"
 
+using resources::TextId;
+
 namespace app {
 
 Background::Background(TMainForm& main)
@@ -75,10 +77,11 @@ void Background::RestoreWindow() { main_.Show(); }
 ui::UniqueMenu Background::TrayMenu() const {
     ui::UniqueMenu menu(CreatePopupMenu());
     if (!menu) throw ui::Error(L"Out of system resources");
-    AppendMenuW(menu.Get(), MF_STRING, kMenuStartStop, main_.Flashing() ? L"Стоп" : L"Старт");
-    AppendMenuW(menu.Get(), MF_STRING, kMenuShow, L"Показать");
+    const std::wstring startStop(ui::Text(main_.Flashing() ? TextId::MainStop : TextId::MainStart));
+    AppendMenuW(menu.Get(), MF_STRING, kMenuStartStop, startStop.c_str());
+    AppendMenuW(menu.Get(), MF_STRING, kMenuShow, std::wstring(ui::Text(TextId::TrayMenuShow)).c_str());
     AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu.Get(), MF_STRING, kMenuExit, L"Выход");
+    AppendMenuW(menu.Get(), MF_STRING, kMenuExit, std::wstring(ui::Text(TextId::TrayMenuExit)).c_str());
     SetMenuDefaultItem(menu.Get(), kMenuShow, FALSE);
     return menu;
 }

@@ -22,6 +22,8 @@ CommandLine ParseCommandLine(std::wstring_view arguments) {
         if (!any) return;
         if (SameSwitch(argument, L"start")) result.start = true;
         if (SameSwitch(argument, L"tray")) result.tray = true;
+        if (SameSwitch(argument, L"lang=en")) result.language = resources::Language::English;
+        if (SameSwitch(argument, L"lang=ru")) result.language = resources::Language::Russian;
         constexpr std::wstring_view kLog = L"timinglog=";
         if (argument.size() > kLog.size() && SameSwitch(std::wstring_view(argument).substr(0, kLog.size() + 1), kLog))
             result.timingLog = argument.substr(kLog.size() + 1);

@@ -2,6 +2,9 @@
 // switches, the text of the start-with-Windows entry, and whether the window in front is a
 // program in full screen.
 #pragma once
+#include "../resources/Texts.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +15,8 @@ struct CommandLine {
     bool start = false;  // "/start": flashing on once the main window is ready
     bool tray = false;   // "/tray": start in the notification area (when the tray icon is on)
     std::wstring timingLog;  // "/timinglog=<file>": one line per frame appended to the file
+    // "/lang=en" or "/lang=ru": the language of this run, whatever the stored choice
+    std::optional<resources::Language> language;
 };
 // Arguments are separated by spaces or tabs; double quotes group spaces into one argument.
 // A switch begins with "/" or "-" and is matched without regard to letter case.

@@ -1,10 +1,13 @@
 #include "GlobalHotKey.h"
 
 #include "../dialogs/OptionRules.h"
+#include "../ui/Application.h"
 #include "../ui/Error.h"
 
 #include <optional>
 #include <string>
+
+using resources::TextId;
 
 namespace app {
 
@@ -36,10 +39,8 @@ void GlobalHotKey::Set(int value) {
         const DWORD error = GetLastError();
         const std::wstring text = dialogs::HotKeyText(value, KeyName(value));
         if (error == ERROR_HOTKEY_ALREADY_REGISTERED)
-            throw ui::Error(L"Сочетание клавиш " + text +
-                            L" уже занято другой программой. Выберите для Старт/Стоп другое сочетание "
-                            L"в окне «Дополнительные параметры».");
-        throw ui::Error(L"Не удалось назначить сочетание клавиш " + text + L" для Старт/Стоп.");
+            throw ui::Error(ui::Text(TextId::HotKeyTaken, {text}));
+        throw ui::Error(ui::Text(TextId::HotKeyNotAssigned, {text}));
     }
     value_ = value;
 }

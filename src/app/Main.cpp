@@ -19,6 +19,8 @@
 
 TMainForm* MainForm = nullptr;
 
+using resources::TextId;
+
 namespace {
 using ui::Bounds;
 using ui::clBlack;
@@ -49,19 +51,20 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildControls() {
     // Creation order is the keyboard order; frames come last so they lie beneath.
-    TextRB.Create(Within(kContentGroup, {10, 20, 113, 17}), L"Текст", UiFont(13, clBlack, fsBold),
+    TextRB.Create(Within(kContentGroup, {10, 20, 113, 17}), ui::Text(TextId::MainTextRadio),
+                  UiFont(13, clBlack, fsBold),
                   {.checked = true, .startsGroup = true});
-    PictRB.Create(Within(kContentGroup, {10, 85, 125, 17}), L"Изображение",
+    PictRB.Create(Within(kContentGroup, {10, 85, 125, 17}), ui::Text(TextId::MainPictRadio),
                   UiFont(13, clBlack, fsBold), {});
-    FrameTextEdit.Create(Within(kContentGroup, {15, 45, 300, 24}), L"Здесь должен быть ваш текст",
+    FrameTextEdit.Create(Within(kContentGroup, {15, 45, 300, 24}), ui::Text(TextId::MainFrameTextDefault),
                          UiFont(13));
-    PictPathEdit.Create(Within(kContentGroup, {15, 110, 300, 24}), L"Изображение не выбрано",
+    PictPathEdit.Create(Within(kContentGroup, {15, 110, 300, 24}), ui::Text(TextId::MainPictPathNone),
                         UiFont(13), {.readOnly = true});
-    StartBtn.Create({10, 253, 80, 35}, L"Старт", UiFont(16, clBlack, fsBold));
+    StartBtn.Create({10, 253, 80, 35}, ui::Text(TextId::MainStart), UiFont(16, clBlack, fsBold));
     IntervalEdit.Create(Within(kTimingGroup, {237, 20, 55, 26}), UiFont(13), 300, 9999, 1000);
     DurationEdit.Create(Within(kTimingGroup, {237, 55, 55, 26}), UiFont(13), 1, 250, 40);
-    AboutBtn.Create({304, 253, 110, 35}, L"О программе", UiFont(13, clBlack, fsBold));
-    HelpBtn.Create({210, 253, 90, 35}, L"Справка", UiFont(16, clBlack, fsBold));
+    AboutBtn.Create({304, 253, 110, 35}, ui::Text(TextId::MainAbout), UiFont(13, clBlack, fsBold));
+    HelpBtn.Create({210, 253, 90, 35}, ui::Text(TextId::MainHelp), UiFont(16, clBlack, fsBold));
 
     FontButton.Create(Within(kContentGroup, {320, 44, 24, 24}), IDB_GLYPH_FONT);
     TextPositionButton.Create(Within(kContentGroup, {347, 44, 24, 24}), IDB_GLYPH_POSITION);
@@ -70,16 +73,16 @@ void TMainForm::BuildControls() {
     PictPositionButton.Create(Within(kContentGroup, {347, 110, 24, 24}), IDB_GLYPH_POSITION);
     PictSettingsButton.Create(Within(kContentGroup, {374, 110, 24, 24}), IDB_GLYPH_SETTINGS);
     ContentDivider.Create(Within(kContentGroup, {5, 77, 393, 3}));
-    IntervalLabel.Create(Within(kTimingGroup, {10, 24, 222, 16}), L"Интервал между показами кадра:", UiFont(13));
-    IntervalUnitLabel.Create(Within(kTimingGroup, {297, 24, 87, 16}), L"миллисекунд", UiFont(13));
-    DurationLabel.Create(Within(kTimingGroup, {45, 60, 187, 16}), L"Длительность показа кадра:", UiFont(13));
-    DurationUnitLabel.Create(Within(kTimingGroup, {297, 58, 87, 16}), L"миллисекунд", UiFont(13));
+    IntervalLabel.Create(Within(kTimingGroup, {10, 24, 222, 16}), ui::Text(TextId::MainIntervalLabel), UiFont(13));
+    IntervalUnitLabel.Create(Within(kTimingGroup, {297, 24, 87, 16}), ui::Text(TextId::MainMilliseconds), UiFont(13));
+    DurationLabel.Create(Within(kTimingGroup, {45, 60, 187, 16}), ui::Text(TextId::MainDurationLabel), UiFont(13));
+    DurationUnitLabel.Create(Within(kTimingGroup, {297, 58, 87, 16}), ui::Text(TextId::MainMilliseconds), UiFont(13));
     UrlLabel.CreateLink({103, 264, 95, 13}, app::kWebAddress, UiFont(11, clBlue, fsBold | fsUnderline));
-    ContentGroup.Create(kContentGroup, L"Содержимое кадра", UiFont(13, clBlue, fsBold));
-    TimingGroup.Create(kTimingGroup, L"Время кадра", UiFont(13, clBlue, fsBold));
+    ContentGroup.Create(kContentGroup, ui::Text(TextId::MainContentGroup), UiFont(13, clBlue, fsBold));
+    TimingGroup.Create(kTimingGroup, ui::Text(TextId::MainTimingGroup), UiFont(13, clBlue, fsBold));
 
     FontDialog.Font = ui::FontDesc{L"Arial", -43, ui::clWindowText, 0, ui::kDefaultCharset};
-    OpenDialog.Filter = L"Графические файлы (*.bmp; *.jpg)|*.bmp;*.jpg;*.jpeg";
+    OpenDialog.Filter = ui::Text(TextId::MainPictureFilter);
     MainTimer.SetEnabled(false);
     MainTimer.SetInterval(1000);
 
@@ -99,7 +102,8 @@ void TMainForm::BuildControls() {
 
     // "Дополнительно…" above "Закрыть", with a line between them.
     HMENU systemMenu = GetSystemMenu(Handle(), FALSE);
-    InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, kOptionsCommand, L"&Дополнительно…");
+    InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, kOptionsCommand,
+                std::wstring(ui::Text(TextId::MainOptionsMenuItem)).c_str());
     InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
 }
 
@@ -200,7 +204,7 @@ void TMainForm::EnableTicks(bool on) {
 }
 void TMainForm::NextTickIn(int milliseconds) { MainTimer.Restart(static_cast<UINT>(milliseconds)); }
 void TMainForm::FlashingChanged(bool on) {
-    StartBtn.SetText(on ? L"Стоп" : L"Старт");
+    StartBtn.SetText(ui::Text(on ? TextId::MainStop : TextId::MainStart));
     if (background_) background_->FlashingChanged();  // the tray icon follows
 }
 
@@ -230,7 +234,7 @@ void TMainForm::OpenPicButtonClick() {
 
 std::wstring TMainForm::AboutText() {
     constexpr wchar_t kSeparator[] = L"\n\r\n\r";
-    return std::wstring(app::kVersionLine) + kSeparator + app::kWebAddress + kSeparator +
+    return ui::Text(TextId::AboutVersion, {app::kVersionText}) + kSeparator + app::kWebAddress + kSeparator +
            app::kSupportEmail + kSeparator + app::kNotice;
 }
 

@@ -18,6 +18,9 @@ void StartUp(HINSTANCE instance, std::wstring_view commandLine) {
     ui::Application& application = ui::Application::Instance();
     application.Initialize(instance);
     application.SetTitle(kAppTitle);
+    // Every window is made in the language of this run: the switch's, else the stored one.
+    const CommandLine switches = ParseCommandLine(commandLine);
+    application.SetLanguage(switches.language.value_or(TOptionsForm::StoredLanguage()));
     application.CreateForm(MainForm);
     application.CreateForm(HelpForm);
     application.CreateForm(TextPositionForm);
@@ -26,7 +29,7 @@ void StartUp(HINSTANCE instance, std::wstring_view commandLine) {
     application.CreateForm(PictSettingsForm);
     application.CreateForm(SelectFolderDialog);
     application.CreateForm(OptionsForm);
-    MainForm->StartBackground(ParseCommandLine(commandLine));
+    MainForm->StartBackground(switches);
 }
 
 void Run() { ui::Application::Instance().Run(!MainForm->StartsInTray()); }

@@ -3,6 +3,8 @@
 #include "../resources/resource.h"
 #include "../ui/Application.h"
 
+using resources::TextId;
+
 namespace app {
 
 namespace {
@@ -25,7 +27,7 @@ TrayIcon::TrayIcon(HWND window, UINT callbackMessage)
 TrayIcon::~TrayIcon() { Remove(); }
 
 std::wstring TrayIcon::TipText(bool flashing) {
-    return flashing ? L"Vistrel — кадры показываются" : L"Vistrel — показ кадров остановлен";
+    return std::wstring(ui::Text(flashing ? TextId::TrayTipFlashing : TextId::TrayTipStopped));
 }
 
 NOTIFYICONDATAW TrayIcon::Data(bool flashing) const {

@@ -2,15 +2,20 @@
 
 #include "../engine/FrameTiming.h"
 #include "../settings/SettingsStore.h"
+#include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "OptionRules.h"
 
 TOptionsForm* OptionsForm = nullptr;
 
 namespace {
+using resources::TextId;
 using ui::Bounds;
+using ui::Text;
 using ui::UiFont;
 using ui::Within;
+
+constexpr wchar_t kLanguageValue[] = L"Language";
 
 constexpr Bounds kFramesGroupBox{8, 5, 404, 125};
 constexpr Bounds kOrderGroupBox{8, 135, 404, 45};
@@ -26,7 +31,7 @@ void SetChoice(ui::RadioButton& first, ui::RadioButton& second, int choice) {
 
 TOptionsForm::TOptionsForm()
     : TStoredForm(ui::FormDesign{.name = L"TOptionsForm",
-                                 .caption = L"Дополнительные параметры",
+                                 .caption = std::wstring(Text(TextId::OptionsCaption)),
                                  .width = 420,
                                  .height = 330,
                                  .clientSize = true,
@@ -38,42 +43,65 @@ void TOptionsForm::BuildControls() {
     // it) nor a capital; the label's goes to the hotkey box made right after it. OK and Cancel
     // are Enter and Esc.
     const ui::FontDesc font = UiFont(13);
-    ScreenCopyRB.Create(Within(kFramesGroupBox, {10, 22, 185, 17}), L"На самом &экране", font,
+    const ui::FontDesc groupFont = UiFont(13, ui::clBlue, ui::fsBold);
+    ScreenCopyRB.Create(Within(kFramesGroupBox, {10, 22, 185, 17}), Text(TextId::OptionsScreenCopy), font,
                         {.checked = true, .startsGroup = true});
-    OverlayRB.Create(Within(kFramesGroupBox, {200, 22, 195, 17}), L"В &окне поверх экрана", font, {});
-    PrimaryMonitorRB.Create(Within(kFramesGroupBox, {10, 46, 185, 17}), L"На основном &мониторе", font,
+    OverlayRB.Create(Within(kFramesGroupBox, {200, 22, 195, 17}), Text(TextId::OptionsOverlay), font, {});
+    PrimaryMonitorRB.Create(Within(kFramesGroupBox, {10, 46, 185, 17}), Text(TextId::OptionsPrimaryMonitor), font,
                             {.checked = true, .startsGroup = true});
-    AllMonitorsRB.Create(Within(kFramesGroupBox, {200, 46, 195, 17}), L"На &всех мониторах", font, {});
+    AllMonitorsRB.Create(Within(kFramesGroupBox, {200, 46, 195, 17}), Text(TextId::OptionsAllMonitors), font, {});
     // The long caption wraps onto a second line.
-    QuietFullScreenCheck.Create(Within(kFramesGroupBox, {10, 72, 385, 44}),
-                                L"Не показывать &кадры, пока открыта полноэкранная программа или презентация",
+    QuietFullScreenCheck.Create(Within(kFramesGroupBox, {10, 72, 385, 44}), Text(TextId::OptionsQuietFullScreen),
                                 font, {.multiLine = true});
-    RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 385, 17}), L"В &случайном порядке", font, {});
-    TrayIconCheck.Create(Within(kBackgroundGroupBox, {10, 22, 385, 17}), L"Значок в области &уведомлений", font, {});
-    AutoStartCheck.Create(Within(kBackgroundGroupBox, {10, 46, 385, 17}), L"За&пускать вместе с Windows", font, {});
-    HotKeyLabel.Create(Within(kBackgroundGroupBox, {10, 74, 210, 16}), L"Старт/Стоп из &любой программы:", font,
+    RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 385, 17}), Text(TextId::OptionsRandomOrder), font, {});
+    // The language choice stands right of the two boxes, which leave it room.
+    TrayIconCheck.Create(Within(kBackgroundGroupBox, {10, 22, 225, 17}), Text(TextId::OptionsTrayIcon), font, {});
+    AutoStartCheck.Create(Within(kBackgroundGroupBox, {10, 46, 225, 17}), Text(TextId::OptionsAutoStart), font, {});
+    HotKeyLabel.Create(Within(kBackgroundGroupBox, {10, 74, 210, 16}), Text(TextId::OptionsHotKeyLabel), font,
                        {.accessKey = true});
     HotKeyEdit.Create(Within(kBackgroundGroupBox, {225, 70, 170, 22}), font);
-    OkButton.Create({244, 295, 80, 26}, L"ОК", font, {.isDefault = true});  // Enter confirms
-    CancelButton.Create({332, 295, 80, 26}, L"Отмена", font);
-    FramesGroupBox.Create(kFramesGroupBox, L"Показ кадров", UiFont(13, ui::clBlue, ui::fsBold));
-    OrderGroupBox.Create(kOrderGroupBox, L"Строки из файла и изображения из папки", UiFont(13, ui::clBlue, ui::fsBold));
-    BackgroundGroupBox.Create(kBackgroundGroupBox, L"Работа в фоне", UiFont(13, ui::clBlue, ui::fsBold));
+    // After the hotkey box, so that the label's Alt letter still reaches the box.
+    LanguageLabel.Create(Within(kBackgroundGroupBox, {240, 24, 155, 16}), Text(TextId::OptionsLanguageLabel), font);
+    RussianRB.Create(Within(kBackgroundGroupBox, {240, 46, 75, 17}), Text(TextId::OptionsRussian), font,
+                     {.checked = true, .startsGroup = true});
+    EnglishRB.Create(Within(kBackgroundGroupBox, {320, 46, 75, 17}), Text(TextId::OptionsEnglish), font, {});
+    OkButton.Create({244, 295, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
+    CancelButton.Create({332, 295, 80, 26}, Text(TextId::Cancel), font);
+    FramesGroupBox.Create(kFramesGroupBox, Text(TextId::OptionsFramesGroup), groupFont);
+    OrderGroupBox.Create(kOrderGroupBox, Text(TextId::OptionsOrderGroup), groupFont);
+    BackgroundGroupBox.Create(kBackgroundGroupBox, Text(TextId::OptionsBackgroundGroup), groupFont);
     FrameDurationLabel.Create({10, 292, 228, 32}, FrameDurationLabel.Text(), font);
 
+    RussianRB.OnClick = [this] { ShowLine(); };
+    EnglishRB.OnClick = [this] { ShowLine(); };
     OkButton.OnClick = [this] { OkButtonClick(); };
     CancelButton.OnClick = [this] { CancelButtonClick(); };
 }
 
 void TOptionsForm::ShowFrameDuration(int milliseconds, bool composed, double refreshHz) {
-    FrameDurationLabel.SetText(engine::FrameDurationLine(milliseconds, composed, refreshHz));
+    frameDuration_ = engine::FrameDurationLine(milliseconds, composed, refreshHz,
+                                               ui::Application::Instance().Language());
+    ShowLine();
+}
+
+void TOptionsForm::ShowLine() {
+    const bool changes = Language() != static_cast<int>(ui::Application::Instance().Language());
+    FrameDurationLabel.SetText(changes ? std::wstring(Text(TextId::OptionsLanguageNextStart)) : frameDuration_);
+}
+
+resources::Language TOptionsForm::StoredLanguage() {
+    const std::optional<std::int32_t> stored = settings::PeekInteger(kLanguageValue);
+    return static_cast<resources::Language>(
+        dialogs::ChoiceOrDefault(stored.value_or(0), resources::kLanguageCount, 0));
 }
 
 int TOptionsForm::FrameMethod() const { return ChoiceOf(ScreenCopyRB, OverlayRB); }
 int TOptionsForm::AllMonitors() const { return ChoiceOf(PrimaryMonitorRB, AllMonitorsRB); }
+int TOptionsForm::Language() const { return ChoiceOf(RussianRB, EnglishRB); }
 
 TOptionsForm::Values TOptionsForm::Current() const {
-    return {FrameMethod(), AllMonitors(), TrayIcon(), HotKey(), RandomOrder(), QuietFullScreen(), AutoStart()};
+    return {FrameMethod(), AllMonitors(), TrayIcon(),       HotKey(),
+            RandomOrder(), QuietFullScreen(), AutoStart(), Language()};
 }
 
 void TOptionsForm::Set(const Values& v) {
@@ -84,6 +112,8 @@ void TOptionsForm::Set(const Values& v) {
     RandomOrderCheck.SetChecked(v.randomOrder != 0);
     QuietFullScreenCheck.SetChecked(v.quietFullScreen != 0);
     AutoStartCheck.SetChecked(v.autoStart != 0);
+    SetChoice(RussianRB, EnglishRB, v.language);
+    ShowLine();
 }
 
 // A number that is none of a choice's buttons is the default (the first button); an on/off
@@ -103,6 +133,11 @@ void TOptionsForm::ReadSettings(settings::TRegistry& r) {
     if (r.ValueExists(L"QuietFullScreen"))
         QuietFullScreenCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"QuietFullScreen")));
     if (r.ValueExists(L"AutoStart")) AutoStartCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"AutoStart")));
+    if (r.ValueExists(kLanguageValue)) {
+        SetChoice(RussianRB, EnglishRB,
+                  dialogs::ChoiceOrDefault(r.ReadInteger(kLanguageValue), resources::kLanguageCount, 0));
+        ShowLine();
+    }
 }
 
 // The window's values, in their order.
@@ -114,6 +149,7 @@ void TOptionsForm::WriteSettings(settings::TRegistry& r) {
     r.WriteInteger(L"RandomOrder", RandomOrder() ? 1 : 0);
     r.WriteInteger(L"QuietFullScreen", QuietFullScreen() ? 1 : 0);
     r.WriteInteger(L"AutoStart", AutoStart() ? 1 : 0);
+    r.WriteInteger(kLanguageValue, Language());
 }
 
 bool TOptionsForm::Execute() {

@@ -1,8 +1,9 @@
 // The options window: how frames are shown, random order, quiet while the user is in a
 // full-screen program, and the program's life in the background (tray icon, global hotkey,
-// start with Windows). Unlike the other option windows it has OK and Cancel: the choices take
-// effect together when the user confirms them.
+// start with Windows), and the language of the next start. Unlike the other option windows it
+// has OK and Cancel: the choices take effect together when the user confirms them.
 #pragma once
+#include "../resources/Texts.h"
 #include "../settings/StoredForm.h"
 #include "../ui/Controls.h"
 #include "../ui/HotKeyEdit.h"
@@ -27,6 +28,9 @@ public:
     ui::GroupBox OrderGroupBox{*this};
     ui::GroupBox BackgroundGroupBox{*this};
     ui::Label FrameDurationLabel{*this};
+    ui::Label LanguageLabel{*this};
+    ui::RadioButton RussianRB{*this};
+    ui::RadioButton EnglishRB{*this};
 
     // Shows the window modally; true when the user confirmed with OK. Cancel, Esc or the close
     // box put every control back as it was.
@@ -42,7 +46,13 @@ public:
     bool RandomOrder() const { return RandomOrderCheck.Checked(); }
     bool QuietFullScreen() const { return QuietFullScreenCheck.Checked(); }
     bool AutoStart() const { return AutoStartCheck.Checked(); }
-    // What a frame of the main window's duration really lasts on the primary monitor.
+    int Language() const;  // the stored choice: 0 Russian, 1 English
+    // The language stored for the next start, read ahead of every window; Russian when none is
+    // stored, when it is out of range or of a wrong kind (reported by this window's own load).
+    static resources::Language StoredLanguage();
+    // What a frame of the main window's duration really lasts on the primary monitor; the line
+    // says instead that the language changes at the next start while the choice is not the
+    // running language.
     void ShowFrameDuration(int milliseconds, bool composed, double refreshHz);
     // The hotkey could not be registered: the option is off.
     void ClearHotKey() { HotKeyEdit.SetValue(0); }
@@ -55,11 +65,13 @@ protected:
 
 private:
     struct Values {
-        int frameMethod, allMonitors, trayIcon, hotKey, randomOrder, quietFullScreen, autoStart;
+        int frameMethod, allMonitors, trayIcon, hotKey, randomOrder, quietFullScreen, autoStart, language;
     };
     Values Current() const;
     void Set(const Values& v);
+    void ShowLine();
     bool accepted_ = false;
+    std::wstring frameDuration_;
 };
 
 extern TOptionsForm* OptionsForm;

@@ -2,8 +2,11 @@
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
+#include "../ui/Application.h"
 
 TPictPositionForm* PictPositionForm = nullptr;
+
+using resources::TextId;
 
 namespace {
 using ui::Bounds;
@@ -18,7 +21,7 @@ constexpr int kRows[3] = {20, 50, 80};
 
 TPictPositionForm::TPictPositionForm()
     : TStoredForm(ui::FormDesign{.name = L"TPictPositionForm",
-                                 .caption = L"Позиция и размер изображения",
+                                 .caption = std::wstring(ui::Text(TextId::PictPositionCaption)),
                                  .width = 360,
                                  .height = 160,
                                  .border = ui::BorderKind::Single}) {}
@@ -39,8 +42,9 @@ dialogs::CellMarks TPictPositionForm::FlatCells() const {
 
 void TPictPositionForm::BuildControls() {
     // The radio buttons are the only keyboard stops; the cell buttons take no focus.
-    OwnSizeRB.Create(Within(kSizeGroup, {10, 30, 89, 17}), L"Исходный", UiFont(13), {.startsGroup = true});
-    FitToScreenRB.Create(Within(kSizeGroup, {10, 70, 151, 17}), L"По размеру экрана", UiFont(13),
+    OwnSizeRB.Create(Within(kSizeGroup, {10, 30, 89, 17}), ui::Text(TextId::PictPositionOwnSize), UiFont(13),
+                     {.startsGroup = true});
+    FitToScreenRB.Create(Within(kSizeGroup, {10, 70, 151, 17}), ui::Text(TextId::PictPositionFitToScreen), UiFont(13),
                          {.checked = true});
     auto cells = Cells();
     for (int i = 0; i < 9; ++i) {
@@ -48,8 +52,8 @@ void TPictPositionForm::BuildControls() {
         b.Create(Within(kCellGroup, {kColumns[i % 3], kRows[i / 3], 26, 26}), IDB_CELL1 + i);
         b.OnClick = [this, &b] { SpeedButtonClick(b); };
     }
-    CellGroup.Create(kCellGroup, L"Позиция изображения", UiFont(11));
-    SizeGroup.Create(kSizeGroup, L"Размер изображения", UiFont(11));
+    CellGroup.Create(kCellGroup, ui::Text(TextId::PictPositionCellGroup), UiFont(11));
+    SizeGroup.Create(kSizeGroup, ui::Text(TextId::PictPositionSizeGroup), UiFont(11));
 }
 
 void TPictPositionForm::FormCreate() {

@@ -2,13 +2,16 @@
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
+#include "../ui/Application.h"
 #include "SelectFolder.h"
 
 TPictSettingsForm* PictSettingsForm = nullptr;
 
+using resources::TextId;
+
 TPictSettingsForm::TPictSettingsForm()
     : TStoredForm(ui::FormDesign{.name = L"TPictSettingsForm",
-                                 .caption = L"Параметры вывода изображения",
+                                 .caption = std::wstring(ui::Text(TextId::PictSettingsCaption)),
                                  .width = 305,
                                  .height = 95,
                                  .border = ui::BorderKind::Single}) {}
@@ -16,7 +19,7 @@ TPictSettingsForm::TPictSettingsForm()
 void TPictSettingsForm::BuildControls() {
     // Keyboard order: the folder field, then the check box; the picture button takes no focus.
     PictFolderEdit.Create({10, 30, 250, 21}, L"", ui::UiFont(11), {.readOnly = true});
-    UsedFolderCheckBox.Create({10, 5, 257, 17}, L"Загружать изображения из папки", ui::UiFont(13), {});
+    UsedFolderCheckBox.Create({10, 5, 257, 17}, ui::Text(TextId::PictSettingsFolderCheck), ui::UiFont(13), {});
     SelectFolderButton.Create({265, 30, 23, 22}, IDB_GLYPH_OPEN);
     SelectFolderButton.OnClick = [this] { SelectFolderButtonClick(); };
 }

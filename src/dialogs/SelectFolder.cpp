@@ -1,10 +1,14 @@
 #include "SelectFolder.h"
 
+#include "../ui/Application.h"
+
 TSelectFolderDialog* SelectFolderDialog = nullptr;
+
+using resources::TextId;
 
 TSelectFolderDialog::TSelectFolderDialog()
     : TForm(ui::FormDesign{.name = L"TSelectFolderDialog",
-                           .caption = L"Выбор папки",
+                           .caption = std::wstring(ui::Text(TextId::SelectFolderCaption)),
                            .width = 291,
                            .height = 306,
                            .clientSize = true,
@@ -13,8 +17,8 @@ TSelectFolderDialog::TSelectFolderDialog()
 void TSelectFolderDialog::BuildControls() {
     // Keyboard order: the tree, then the two buttons; neither is the default or cancel button.
     ShellTreeView.Create({8, 8, 274, 249}, ui::UiFont(11));
-    OkButton.Create({8, 270, 75, 25}, L"Выбрать", ui::UiFont(11));
-    CancelButton.Create({92, 270, 75, 25}, L"Отмена", ui::UiFont(11));
+    OkButton.Create({8, 270, 75, 25}, ui::Text(TextId::SelectFolderOk), ui::UiFont(11));
+    CancelButton.Create({92, 270, 75, 25}, ui::Text(TextId::Cancel), ui::UiFont(11));
     OkButton.OnClick = [this] { OkButtonClick(); };
     CancelButton.OnClick = [this] { CancelButtonClick(); };
 }

@@ -2,12 +2,15 @@
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
+#include "../ui/Application.h"
 
 TTextPositionForm* TextPositionForm = nullptr;
 
+using resources::TextId;
+
 TTextPositionForm::TTextPositionForm()
     : TStoredForm(ui::FormDesign{.name = L"TTextPositionForm",
-                                 .caption = L"Позиция текста на экране",
+                                 .caption = std::wstring(ui::Text(TextId::TextPositionCaption)),
                                  .width = 300,
                                  .height = 155,
                                  .border = ui::BorderKind::Single}) {}
@@ -27,13 +30,14 @@ void TTextPositionForm::BuildControls() {
     using ui::UiFont;
     const ui::FontDesc formFont = UiFont(11);
     GAlignCB.Create({10, 30, 200, 22}, formFont,
-                    {L"По левому краю", L"По центру", L"По правому краю", L"По ширине экрана"},
+                    ui::Texts({TextId::TextPositionLeft, TextId::TextPositionCenter, TextId::TextPositionRight,
+                               TextId::TextPositionScreenWidth}),
                     {IDB_HALIGN0, IDB_HALIGN1, IDB_HALIGN2, IDB_HALIGN3}, 16);
     VAlignCB.Create({10, 85, 200, 22}, formFont,
-                    {L"По верхнему краю", L"По центру", L"По нижнему краю"},
+                    ui::Texts({TextId::TextPositionTop, TextId::TextPositionMiddle, TextId::TextPositionBottom}),
                     {IDB_VALIGN0, IDB_VALIGN1, IDB_VALIGN2}, 16);
-    HorizontalLabel.Create({10, 10, 259, 16}, L"Горизонтальное выравнивание текста:", UiFont(13));
-    VerticalLabel.Create({10, 65, 244, 16}, L"Вертикальное выравнивание текста:", UiFont(13));
+    HorizontalLabel.Create({10, 10, 259, 16}, ui::Text(TextId::TextPositionHorizontalLabel), UiFont(13));
+    VerticalLabel.Create({10, 65, 244, 16}, ui::Text(TextId::TextPositionVerticalLabel), UiFont(13));
 }
 
 void TTextPositionForm::FormCreate() {

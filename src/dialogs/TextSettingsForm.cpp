@@ -2,8 +2,11 @@
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
+#include "../ui/Application.h"
 
 TTextSettingsForm* TextSettingsForm = nullptr;
+
+using resources::TextId;
 
 namespace {
 constexpr ui::Bounds kBackgroundGroup{8, 5, 210, 70};
@@ -12,7 +15,7 @@ constexpr ui::Bounds kTextFileGroup{8, 80, 210, 65};
 
 TTextSettingsForm::TTextSettingsForm()
     : TStoredForm(ui::FormDesign{.name = L"TTextSettingsForm",
-                                 .caption = L"Параметры вывода текста",
+                                 .caption = std::wstring(ui::Text(TextId::TextSettingsCaption)),
                                  .width = 235,
                                  .height = 185,
                                  .border = ui::BorderKind::Single}) {}
@@ -21,17 +24,19 @@ void TTextSettingsForm::BuildControls() {
     using ui::UiFont;
     using ui::Within;
     // Creation order is the keyboard order; the frames come last so they lie beneath.
-    IsBackGroundCheck.Create(Within(kBackgroundGroup, {10, 10, 183, 17}), L"Выводить текст на фоне",
+    IsBackGroundCheck.Create(Within(kBackgroundGroup, {10, 10, 183, 17}), ui::Text(TextId::TextSettingsBackgroundCheck),
                              UiFont(13), {.checked = true});
     ColorShape.Create(Within(kBackgroundGroup, {10, 35, 26, 26}), 0x00FFFFFFu);
-    SelectColorButton.Create(Within(kBackgroundGroup, {40, 35, 155, 26}), L"Выбрать цвет фона", UiFont(13));
-    TextFileCheck.Create(Within(kTextFileGroup, {10, 10, 194, 17}), L"Брать текст из файла", UiFont(13), {});
+    SelectColorButton.Create(Within(kBackgroundGroup, {40, 35, 155, 26}), ui::Text(TextId::TextSettingsColorButton),
+                             UiFont(13));
+    TextFileCheck.Create(Within(kTextFileGroup, {10, 10, 194, 17}), ui::Text(TextId::TextSettingsFileCheck),
+                         UiFont(13), {});
     TextFileEdit.Create(Within(kTextFileGroup, {10, 35, 165, 21}), L"", UiFont(11), {.readOnly = true});
     SelectTextFileButton.Create(Within(kTextFileGroup, {180, 34, 23, 22}), IDB_GLYPH_OPEN);
     BackgroundGroup.Create(kBackgroundGroup, L"", UiFont(11));
     TextFileGroup.Create(kTextFileGroup, L"", UiFont(11));
 
-    OpenDialog.Filter = L"Текстовый файл (*.txt)|*.txt";
+    OpenDialog.Filter = ui::Text(TextId::TextSettingsFileFilter);
     OpenDialog.HideReadOnly = true;
 
     SelectColorButton.OnClick = [this] { SelectColorButtonClick(); };

@@ -83,23 +83,15 @@ std::int64_t RecentSamples::High() const {
     return v[v.size() >= 2 ? v.size() - 2 : 0];
 }
 
-namespace {
-// Russian plural of "обновление экрана" after a count.
-const wchar_t* Refreshes(int n) {
-    const int last2 = n % 100, last = n % 10;
-    if (last2 >= 11 && last2 <= 14) return L"обновлений";
-    if (last == 1) return L"обновление";
-    if (last >= 2 && last <= 4) return L"обновления";
-    return L"обновлений";
-}
-}  // namespace
-
-std::wstring FrameDurationLine(int durationMs, bool composed, double refreshHz) {
-    if (!composed || !(refreshHz > 0)) return L"Кадр на экране: " + std::to_wstring(durationMs) + L" мс";
+std::wstring FrameDurationLine(int durationMs, bool composed, double refreshHz, resources::Language language) {
+    using resources::TextId;
+    if (!composed || !(refreshHz > 0))
+        return resources::Format(resources::Text(TextId::FrameOnScreen, language), {durationMs});
     const int n = RefreshCount(durationMs, 1000.0 / refreshHz);
-    return L"При " + std::to_wstring(RoundHalfEven(refreshHz)) + L" Гц: " +
-           std::to_wstring(RoundHalfEven(n * 1000.0 / refreshHz)) + L" мс — " + std::to_wstring(n) + L" " +
-           Refreshes(n) + L" экрана";
+    const TextId counted = resources::CountedForm(TextId::RefreshesOne, n, language);
+    return resources::Format(resources::Text(TextId::FrameAtRefreshRate, language),
+                             {RoundHalfEven(refreshHz), RoundHalfEven(n * 1000.0 / refreshHz), n,
+                              resources::Text(counted, language)});
 }
 
 std::string TimingLogHeader() { return "frame,method,monitors,asked_ms,up_ms,down_ms,achieved_ms,refreshes\r\n"; }

@@ -3,6 +3,8 @@
 // window's line and the timing log's lines. Portable: times are counts of a clock the caller
 // reads, in whatever ticks it counts.
 #pragma once
+#include "../resources/Texts.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,8 +73,9 @@ private:
 };
 
 // The options window's line: what a frame of `durationMs` really lasts on the primary monitor,
-// composed at `refreshHz` (or not composed at all).
-std::wstring FrameDurationLine(int durationMs, bool composed, double refreshHz);
+// composed at `refreshHz` (or not composed at all), in the language given.
+std::wstring FrameDurationLine(int durationMs, bool composed, double refreshHz,
+                               resources::Language language = resources::Language::Russian);
 
 // One frame as the timing log records it.
 struct FrameRecord {

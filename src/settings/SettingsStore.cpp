@@ -1,5 +1,7 @@
 #include "SettingsStore.h"
 
+#include "../ui/ErrorText.h"
+
 #include <map>
 
 namespace settings {
@@ -68,6 +70,17 @@ void Load(const ValuesFn& read, const ValuesFn& write) {
         throw;
     }
     registry.CloseKey();
+}
+
+std::optional<std::int32_t> PeekInteger(const std::wstring& name) {
+    TRegistry registry;
+    if (!registry.KeyExists(kLoadPath) || !registry.OpenKey(kLoadPath, false)) return std::nullopt;
+    if (!registry.ValueExists(name)) return std::nullopt;
+    try {
+        return registry.ReadInteger(name);
+    } catch (const ui::Error&) {
+        return std::nullopt;  // not shown twice: the owner's load shows it
+    }
 }
 
 void Save(const ValuesFn& write) {

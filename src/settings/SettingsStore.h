@@ -4,6 +4,7 @@
 #include "ValueRules.h"
 
 #include <functional>
+#include <optional>
 
 namespace settings {
 
@@ -19,5 +20,9 @@ void Load(const ValuesFn& read, const ValuesFn& write);
 // After a load that ended at a value of the wrong kind, that value is written (repaired) and
 // those after it only when they differ from what the load left or are not stored yet.
 void Save(const ValuesFn& write);
+// A stored integer read ahead of the windows' loads, for what must be known before any window
+// is made; none when it is not stored or is of a wrong kind (the window that owns the value
+// reports that at its own load).
+std::optional<std::int32_t> PeekInteger(const std::wstring& name);
 
 }  // namespace settings

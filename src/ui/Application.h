@@ -1,5 +1,6 @@
 // The application: title, the forms in their order of creation, the message loop.
 #pragma once
+#include "../resources/Texts.h"
 #include "Win.h"
 
 #include <functional>
@@ -23,6 +24,11 @@ public:
 
     void SetTitle(std::wstring title) { title_ = std::move(title); }
     const std::wstring& Title() const { return title_; }
+
+    // The language of this run, chosen before the first form is made; a choice stored during
+    // the run takes effect at the next start.
+    void SetLanguage(resources::Language language) { language_ = language; }
+    resources::Language Language() const { return language_; }
 
     // Creates a form: the global reference is set first, then the window is built and its
     // FormCreate runs. The first form created is the main form.
@@ -65,10 +71,26 @@ private:
 
     HINSTANCE instance_ = nullptr;
     std::wstring title_;
+    resources::Language language_ = resources::Language::Russian;
     std::vector<TForm*> forms_;
     std::vector<std::function<void()>> forget_;  // clears each form's global reference
     LifecycleHook lifecycle_;
     bool sessionEnded_ = false;
 };
+
+// The text of id in the language of this run.
+inline std::wstring_view Text(resources::TextId id) {
+    return resources::Text(id, Application::Instance().Language());
+}
+// The texts of ids in order, as a list's items.
+inline std::vector<std::wstring> Texts(std::initializer_list<resources::TextId> ids) {
+    std::vector<std::wstring> texts;
+    for (resources::TextId id : ids) texts.emplace_back(Text(id));
+    return texts;
+}
+// The same, with its arguments filled in.
+inline std::wstring Text(resources::TextId id, std::initializer_list<resources::FormatArg> args) {
+    return resources::Format(Text(id), args);
+}
 
 }  // namespace ui

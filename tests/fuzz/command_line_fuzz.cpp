@@ -8,7 +8,9 @@
 #include <string>
 
 namespace {
-bool operator==(const app::CommandLine& a, const app::CommandLine& b) { return a.start == b.start && a.tray == b.tray; }
+bool operator==(const app::CommandLine& a, const app::CommandLine& b) {
+    return a.start == b.start && a.tray == b.tray && a.language == b.language;
+}
 }  // namespace
 
 VISTREL_FUZZ_TARGET(command_line_fuzz) {
@@ -22,8 +24,11 @@ VISTREL_FUZZ_TARGET(command_line_fuzz) {
         FUZZ_CHECK(app::ParseCommandLine(L" \t" + line + L"\t ") == parsed);
         app::CommandLine more = app::ParseCommandLine(line + L" /START \"-Tray\"");
         FUZZ_CHECK(more.start && more.tray);
-        more = app::ParseCommandLine(line + L" /startx tray");
+        more = app::ParseCommandLine(line + L" /startx tray /lang=e /lang=enx");
         FUZZ_CHECK(more == parsed);
+        // The last language switch holds.
+        FUZZ_CHECK(app::ParseCommandLine(line + L" -LANG=EN").language == resources::Language::English);
+        FUZZ_CHECK(app::ParseCommandLine(line + L" \"/lang=ru\"").language == resources::Language::Russian);
     }
     // The entry's path in quotes is one argument; the switch after it is read back.
     if (line.find(L'"') == std::wstring::npos) {
@@ -31,6 +36,7 @@ VISTREL_FUZZ_TARGET(command_line_fuzz) {
         const app::CommandLine plain = app::ParseCommandLine(app::RunEntryText(line, false));
         FUZZ_CHECK(!plain.start || line.size() == 6);
         FUZZ_CHECK(!plain.tray || line.size() == 5);
+        FUZZ_CHECK(!plain.language || line.size() == 8);
     }
     return 0;
 }

@@ -52,6 +52,24 @@ TEST(CommandLine, TheTimingLogsFileAsGivenQuotedOrNot) {
     EXPECT_TRUE(ParseCommandLine(L"/start /timinglog=a.csv").start);
 }
 
+TEST(CommandLine, TheLanguageSwitchNamesEnglishOrRussianTheLastOneHolds) {
+    using resources::Language;
+    const std::pair<const wchar_t*, std::optional<Language>> cases[] = {
+        {L"", std::nullopt},
+        {L"/lang=en", Language::English},
+        {L"-LANG=EN /tray", Language::English},
+        {L"/lang=ru", Language::Russian},
+        {L"/lang=en /lang=ru", Language::Russian},
+        {L"\"/lang=en\"", Language::English},
+        {L"/lang=de /lang= /lang /language=en /lang=english", std::nullopt},
+    };
+    for (const auto& [arguments, language] : cases) {
+        SCOPED_TRACE(testing::Message() << "arguments of length " << wcslen(arguments));
+        EXPECT_EQ(ParseCommandLine(arguments).language, language);
+    }
+    EXPECT_TRUE(ParseCommandLine(L"/lang=en /start").start);
+}
+
 TEST(RunEntry, QuotedPathAndTheTraySwitch) {
     EXPECT_EQ(RunEntryText(L"C:\\Program Files\\Vistrel\\vistrel.exe", false),
               L"\"C:\\Program Files\\Vistrel\\vistrel.exe\"");

@@ -141,6 +141,14 @@ TEST(FrameDurationLineTest, WholeRefreshesOrTheDurationItself) {
     EXPECT_EQ(engine::FrameDurationLine(40, false, 60), L"Кадр на экране: 40 мс");
 }
 
+TEST(FrameDurationLineTest, InEnglishOneRefreshOrMany) {
+    constexpr auto kEnglish = resources::Language::English;
+    EXPECT_EQ(engine::FrameDurationLine(40, true, 60, kEnglish), L"At 60 Hz: 33 ms — 2 screen refreshes");
+    EXPECT_EQ(engine::FrameDurationLine(1, true, 60, kEnglish), L"At 60 Hz: 17 ms — 1 screen refresh");
+    EXPECT_EQ(engine::FrameDurationLine(150, true, 140, kEnglish), L"At 140 Hz: 150 ms — 21 screen refreshes");
+    EXPECT_EQ(engine::FrameDurationLine(40, false, 60, kEnglish), L"Frame on screen: 40 ms");
+}
+
 TEST(TimingLogTest, HeaderAndLines) {
     EXPECT_EQ(engine::TimingLogHeader(), "frame,method,monitors,asked_ms,up_ms,down_ms,achieved_ms,refreshes\r\n");
     engine::FrameRecord r{7, false, 1, 5, 1000.25, 1005.5, 0};

@@ -1,0 +1,152 @@
+// Every text the program shows, one table per language. A text is named by its id; each
+// language's file (TextsRussian.cpp, TextsEnglish.cpp) lists every id in this order with its
+// text. Another language is one more file like them, one more Language and one more plural rule.
+// Texts may hold "%s" (a text) and "%d" (a whole number), filled in by Format in their order;
+// every language's text of an id has the same ones in the same order.
+#pragma once
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace resources {
+
+// The stored "Language" value's numbers.
+enum class Language { Russian = 0, English = 1 };
+inline constexpr int kLanguageCount = 2;
+
+enum class TextId {
+    // The main window.
+    MainTextRadio,
+    MainPictRadio,
+    MainFrameTextDefault,
+    MainPictPathNone,
+    MainStart,
+    MainStop,
+    MainAbout,
+    MainHelp,
+    MainIntervalLabel,
+    MainDurationLabel,
+    MainMilliseconds,
+    MainContentGroup,
+    MainTimingGroup,
+    MainPictureFilter,
+    MainOptionsMenuItem,
+    AboutVersion,
+    // The notification area and the program's own messages.
+    TrayTipFlashing,
+    TrayTipStopped,
+    TrayMenuShow,
+    TrayMenuExit,
+    AutoStartNotWritten,
+    HotKeyTaken,
+    HotKeyNotAssigned,
+    // The help window.
+    HelpCaption,
+    HelpText,
+    // The options window's line about frame duration.
+    FrameOnScreen,
+    FrameAtRefreshRate,
+    RefreshesOne,
+    RefreshesFew,
+    RefreshesMany,
+    // The text position window.
+    TextPositionCaption,
+    TextPositionLeft,
+    TextPositionCenter,
+    TextPositionRight,
+    TextPositionScreenWidth,
+    TextPositionTop,
+    TextPositionMiddle,
+    TextPositionBottom,
+    TextPositionHorizontalLabel,
+    TextPositionVerticalLabel,
+    // The text settings window.
+    TextSettingsCaption,
+    TextSettingsBackgroundCheck,
+    TextSettingsColorButton,
+    TextSettingsFileCheck,
+    TextSettingsFileFilter,
+    // The picture position window.
+    PictPositionCaption,
+    PictPositionOwnSize,
+    PictPositionFitToScreen,
+    PictPositionCellGroup,
+    PictPositionSizeGroup,
+    // The picture settings window.
+    PictSettingsCaption,
+    PictSettingsFolderCheck,
+    // The folder chooser.
+    SelectFolderCaption,
+    SelectFolderOk,
+    // The options window.
+    OptionsCaption,
+    OptionsScreenCopy,
+    OptionsOverlay,
+    OptionsPrimaryMonitor,
+    OptionsAllMonitors,
+    OptionsQuietFullScreen,
+    OptionsRandomOrder,
+    OptionsTrayIcon,
+    OptionsAutoStart,
+    OptionsHotKeyLabel,
+    OptionsLanguageLabel,
+    OptionsRussian,
+    OptionsEnglish,
+    OptionsLanguageNextStart,
+    OptionsFramesGroup,
+    OptionsOrderGroup,
+    OptionsBackgroundGroup,
+    // Buttons of more than one window.
+    Ok,
+    Cancel,
+    Count
+};
+inline constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::Count);
+
+struct TextEntry {
+    TextId id;
+    std::wstring_view text;
+};
+
+// True when a language's table holds every id once, in the enum's order.
+constexpr bool InIdOrder(const TextEntry (&table)[kTextCount]) {
+    for (std::size_t i = 0; i < kTextCount; ++i)
+        if (static_cast<std::size_t>(table[i].id) != i) return false;
+    return true;
+}
+
+extern const TextEntry kRussianTexts[kTextCount];
+extern const TextEntry kEnglishTexts[kTextCount];
+
+// The text of id in language.
+std::wstring_view Text(TextId id, Language language);
+// A stored or switched number as a language; none for a number that names no language.
+bool IsLanguage(int value);
+
+// Which of the three counted forms (RefreshesOne, RefreshesFew, RefreshesMany) a count takes in
+// the language.
+TextId CountedForm(TextId one, int count, Language language);
+
+// One argument of Format: a text for "%s", a whole number for "%d".
+class FormatArg {
+public:
+    FormatArg(std::wstring_view text) : text_(text), isNumber_(false) {}
+    FormatArg(const std::wstring& text) : text_(text), isNumber_(false) {}
+    FormatArg(const wchar_t* text) : text_(text), isNumber_(false) {}
+    FormatArg(int number) : number_(number), isNumber_(true) {}
+    bool IsNumber() const { return isNumber_; }
+    std::wstring Text() const { return isNumber_ ? std::to_wstring(number_) : std::wstring(text_); }
+
+private:
+    std::wstring_view text_;
+    int number_ = 0;
+    bool isNumber_;
+};
+
+// The pattern with each "%s" and "%d" replaced by the next argument, in order; "%%" is "%".
+std::wstring Format(std::wstring_view pattern, std::initializer_list<FormatArg> args);
+// The kinds of a pattern's arguments in order: 's' and 'd'.
+std::wstring ArgumentKinds(std::wstring_view pattern);
+
+}  // namespace resources

@@ -1,0 +1,127 @@
+// The English texts: one entry per id, in the ids' order (see TextsRussian.cpp for where each shows).
+#include "Texts.h"
+
+namespace resources {
+
+extern const TextEntry kEnglishTexts[kTextCount];
+constexpr TextEntry kEnglishTexts[kTextCount] = {
+    // The main window: the two kinds of frame content, the frame text's and the picture's boxes
+    // as they start, the buttons, the timing labels, the group captions.
+    {TextId::MainTextRadio, L"Text"},
+    {TextId::MainPictRadio, L"Picture"},
+    {TextId::MainFrameTextDefault, L"Your text goes here"},
+    {TextId::MainPictPathNone, L"No picture chosen"},
+    {TextId::MainStart, L"Start"},  // also the tray menu's item
+    {TextId::MainStop, L"Stop"},  // also the tray menu's item
+    {TextId::MainAbout, L"About"},
+    {TextId::MainHelp, L"Help"},
+    {TextId::MainIntervalLabel, L"Interval between frames:"},
+    {TextId::MainDurationLabel, L"Duration of a frame:"},
+    {TextId::MainMilliseconds, L"milliseconds"},  // after each of the two numbers
+    {TextId::MainContentGroup, L"Frame content"},
+    {TextId::MainTimingGroup, L"Frame timing"},
+    // The picture chooser's filter: description|patterns.
+    {TextId::MainPictureFilter, L"Pictures (*.bmp; *.jpg)|*.bmp;*.jpg;*.jpeg"},
+    // The main window's system menu item that opens the options window.
+    {TextId::MainOptionsMenuItem, L"&Options…"},
+    // The about message's first line; %s: the version.
+    {TextId::AboutVersion, L"Vistrel, version %s"},
+    // The tray icon's tooltip, while flashing and while stopped, and its menu.
+    {TextId::TrayTipFlashing, L"Vistrel — frames are shown"},
+    {TextId::TrayTipStopped, L"Vistrel — frames are stopped"},
+    {TextId::TrayMenuShow, L"Show"},
+    {TextId::TrayMenuExit, L"Exit"},
+    // Error boxes: the start-with-Windows entry, the hotkey (%s: the key combination).
+    {TextId::AutoStartNotWritten, L"Could not write the start with Windows"},
+    {TextId::HotKeyTaken,
+     L"The key combination %s is taken by another program. Choose another combination for Start/Stop "
+     L"in the “Options” window."},
+    {TextId::HotKeyNotAssigned, L"Could not assign the key combination %s to Start/Stop."},
+    // The help window: its caption and its text, line by line; paragraphs start with five
+    // spaces.
+    {TextId::HelpCaption, L"Help"},
+    {TextId::HelpText,
+     L"Help for “Vistrel”\r\n"
+     L"\r\n"
+     L"     The program makes a flash frame appear while you work at the\r\n"
+     L"computer as usual: at equal intervals, a frame with a text or a\r\n"
+     L"picture shows over the whole screen for a few milliseconds, and then\r\n"
+     L"the screen is put back as it was. The suggestive power of this effect\r\n"
+     L"is still argued over: it is neither proven nor disproven, so the\r\n"
+     L"program claims nothing.\r\n"
+     L"    \r\n"
+     L"     The frame's content is chosen in the main window: a text or a\r\n"
+     L"picture. The text should be as short as it can be, best of all\r\n"
+     L"2–3 words. A picture is best chosen to fit the screen's resolution,\r\n"
+     L"then it fills the whole screen undistorted. The frame's position and\r\n"
+     L"its other settings are set in the settings windows.\r\n"
+     L"\r\n"
+     L"     The interval between frames sets how often a frame shows on the\r\n"
+     L"screen, and the duration how long it stays on the screen. Both are\r\n"
+     L"given in milliseconds: the interval from 300 to 9999, the duration\r\n"
+     L"from 1 to 250. A short frame is hardly seen, a long one is plainly\r\n"
+     L"seen. The settings are kept until the next start.\r\n"
+     L"Remember that 1000 milliseconds make one second."},
+    // The options window's line under the choices: the frame's time (%d: milliseconds), or on a
+    // composed display (%d: hertz, %d: milliseconds, %d: refreshes, %s: the counted word).
+    {TextId::FrameOnScreen, L"Frame on screen: %d ms"},
+    {TextId::FrameAtRefreshRate, L"At %d Hz: %d ms — %d %s"},
+    {TextId::RefreshesOne, L"screen refresh"},  // 1
+    {TextId::RefreshesFew, L"screen refreshes"},  // the same as many
+    {TextId::RefreshesMany, L"screen refreshes"},  // 0, 2, 3…
+    // The text position window: caption, the horizontal list, the vertical list, the labels.
+    {TextId::TextPositionCaption, L"Text position on the screen"},
+    {TextId::TextPositionLeft, L"Left"},
+    {TextId::TextPositionCenter, L"Centre"},
+    {TextId::TextPositionRight, L"Right"},
+    {TextId::TextPositionScreenWidth, L"Screen width"},
+    {TextId::TextPositionTop, L"Top"},
+    {TextId::TextPositionMiddle, L"Middle"},
+    {TextId::TextPositionBottom, L"Bottom"},
+    {TextId::TextPositionHorizontalLabel, L"Horizontal alignment of the text:"},
+    {TextId::TextPositionVerticalLabel, L"Vertical alignment of the text:"},
+    // The text settings window; the text file chooser's filter.
+    {TextId::TextSettingsCaption, L"Text settings"},
+    {TextId::TextSettingsBackgroundCheck, L"Text on a background"},
+    {TextId::TextSettingsColorButton, L"Background colour"},
+    {TextId::TextSettingsFileCheck, L"Take text from a file"},
+    {TextId::TextSettingsFileFilter, L"Text file (*.txt)|*.txt"},
+    // The picture position window.
+    {TextId::PictPositionCaption, L"Picture position and size"},
+    {TextId::PictPositionOwnSize, L"Original"},
+    {TextId::PictPositionFitToScreen, L"Fit to screen"},
+    {TextId::PictPositionCellGroup, L"Picture position"},
+    {TextId::PictPositionSizeGroup, L"Picture size"},
+    // The picture settings window.
+    {TextId::PictSettingsCaption, L"Picture settings"},
+    {TextId::PictSettingsFolderCheck, L"Load pictures from a folder"},
+    // The folder chooser: caption and its OK button.
+    {TextId::SelectFolderCaption, L"Choose a folder"},
+    {TextId::SelectFolderOk, L"Choose"},
+    // The options window: caption, choices ("&" before each Alt letter: one per window, never a
+    // caption's first letter nor a capital), the language choice, which reads the same in every
+    // language, and the line shown while it differs from the running one, the group captions.
+    {TextId::OptionsCaption, L"Options"},
+    {TextId::OptionsScreenCopy, L"On the &screen itself"},
+    {TextId::OptionsOverlay, L"In a &window over the screen"},
+    {TextId::OptionsPrimaryMonitor, L"On the &main monitor"},
+    {TextId::OptionsAllMonitors, L"On &every monitor"},
+    {TextId::OptionsQuietFullScreen, L"No &frames while a full-screen program or presentation is open"},
+    {TextId::OptionsRandomOrder, L"In &random order"},
+    {TextId::OptionsTrayIcon, L"Notification area &icon"},
+    {TextId::OptionsAutoStart, L"S&tart with Windows"},
+    {TextId::OptionsHotKeyLabel, L"Start/Stop from an&y program:"},
+    {TextId::OptionsLanguageLabel, L"Язык / Language:"},
+    {TextId::OptionsRussian, L"Русский"},
+    {TextId::OptionsEnglish, L"English"},
+    {TextId::OptionsLanguageNextStart, L"The language changes at the next start of the program."},
+    {TextId::OptionsFramesGroup, L"Showing frames"},
+    {TextId::OptionsOrderGroup, L"Lines from a file and pictures from a folder"},
+    {TextId::OptionsBackgroundGroup, L"In the background"},
+    // OK (the options window) and Cancel (the options window, the folder chooser).
+    {TextId::Ok, L"OK"},
+    {TextId::Cancel, L"Cancel"},
+};
+static_assert(InIdOrder(kEnglishTexts), "every id once, in order");
+
+}  // namespace resources

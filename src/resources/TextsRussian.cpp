@@ -1,0 +1,127 @@
+// The Russian texts, the program's first language: one entry per id, in the ids' order.
+#include "Texts.h"
+
+namespace resources {
+
+extern const TextEntry kRussianTexts[kTextCount];
+constexpr TextEntry kRussianTexts[kTextCount] = {
+    // The main window: the two kinds of frame content, the frame text's and the picture's boxes
+    // as they start, the buttons, the timing labels, the group captions.
+    {TextId::MainTextRadio, L"Текст"},
+    {TextId::MainPictRadio, L"Изображение"},
+    {TextId::MainFrameTextDefault, L"Здесь должен быть ваш текст"},
+    {TextId::MainPictPathNone, L"Изображение не выбрано"},
+    {TextId::MainStart, L"Старт"},  // also the tray menu's item
+    {TextId::MainStop, L"Стоп"},    // also the tray menu's item
+    {TextId::MainAbout, L"О программе"},
+    {TextId::MainHelp, L"Справка"},
+    {TextId::MainIntervalLabel, L"Интервал между показами кадра:"},
+    {TextId::MainDurationLabel, L"Длительность показа кадра:"},
+    {TextId::MainMilliseconds, L"миллисекунд"},  // after each of the two numbers
+    {TextId::MainContentGroup, L"Содержимое кадра"},
+    {TextId::MainTimingGroup, L"Время кадра"},
+    // The picture chooser's filter: description|patterns.
+    {TextId::MainPictureFilter, L"Графические файлы (*.bmp; *.jpg)|*.bmp;*.jpg;*.jpeg"},
+    // The main window's system menu item that opens the options window.
+    {TextId::MainOptionsMenuItem, L"&Дополнительно…"},
+    // The about message's first line; %s: the version.
+    {TextId::AboutVersion, L"Vistrel, версия %s"},
+    // The tray icon's tooltip, while flashing and while stopped, and its menu.
+    {TextId::TrayTipFlashing, L"Vistrel — кадры показываются"},
+    {TextId::TrayTipStopped, L"Vistrel — показ кадров остановлен"},
+    {TextId::TrayMenuShow, L"Показать"},
+    {TextId::TrayMenuExit, L"Выход"},
+    // Error boxes: the start-with-Windows entry, the hotkey (%s: the key combination).
+    {TextId::AutoStartNotWritten, L"Не удалось записать запуск вместе с Windows"},
+    {TextId::HotKeyTaken,
+     L"Сочетание клавиш %s уже занято другой программой. Выберите для Старт/Стоп другое сочетание "
+     L"в окне «Дополнительные параметры»."},
+    {TextId::HotKeyNotAssigned, L"Не удалось назначить сочетание клавиш %s для Старт/Стоп."},
+    // The help window: its caption and its text, line by line; paragraphs start with five
+    // spaces.
+    {TextId::HelpCaption, L"Справка"},
+    {TextId::HelpText,
+     L"Справка к программе “Vistrel”\r\n"
+     L"\r\n"
+     L"     Программа создаёт эффект кадра-вспышки во время обычной работы\r\n"
+     L"за компьютером: через равные промежутки времени поверх всего\r\n"
+     L"экрана на несколько миллисекунд появляется кадр с текстом или\r\n"
+     L"изображением, после чего экран восстанавливается таким, каким был.\r\n"
+     L"Внушающая сила этого эффекта остаётся предметом споров: она не\r\n"
+     L"доказана и не опровергнута, поэтому программа ничего не утверждает.\r\n"
+     L"    \r\n"
+     L"     Содержимое кадра выбирается в главном окне: текст или\r\n"
+     L"изображение. Текст должен быть как можно короче, лучше всего\r\n"
+     L"2–3 слова. Изображение желательно подобрать под разрешение экрана,\r\n"
+     L"тогда оно займёт весь экран без искажений. Положение кадра и другие\r\n"
+     L"его параметры настраиваются в окнах параметров.\r\n"
+     L"\r\n"
+     L"     Интервал между показами задаёт, как часто кадр появляется\r\n"
+     L"на экране, а длительность показа - сколько времени он остаётся\r\n"
+     L"на экране. Обе величины задаются в миллисекундах: интервал от 300\r\n"
+     L"до 9999, длительность от 1 до 250. Короткий кадр почти незаметен,\r\n"
+     L"длинный хорошо виден. Настройки сохраняются до следующего запуска.\r\n"
+     L"Напоминаем, что 1000 миллисекунд составляют одну секунду."},
+    // The options window's line under the choices: the frame's time (%d: milliseconds), or on a
+    // composed display (%d: hertz, %d: milliseconds, %d: refreshes, %s: the counted word).
+    {TextId::FrameOnScreen, L"Кадр на экране: %d мс"},
+    {TextId::FrameAtRefreshRate, L"При %d Гц: %d мс — %d %s"},
+    {TextId::RefreshesOne, L"обновление экрана"},   // 1, 21, 31…
+    {TextId::RefreshesFew, L"обновления экрана"},   // 2–4, 22–24…
+    {TextId::RefreshesMany, L"обновлений экрана"},  // 0, 5–20, 25–30…
+    // The text position window: caption, the horizontal list, the vertical list, the labels.
+    {TextId::TextPositionCaption, L"Позиция текста на экране"},
+    {TextId::TextPositionLeft, L"По левому краю"},
+    {TextId::TextPositionCenter, L"По центру"},
+    {TextId::TextPositionRight, L"По правому краю"},
+    {TextId::TextPositionScreenWidth, L"По ширине экрана"},
+    {TextId::TextPositionTop, L"По верхнему краю"},
+    {TextId::TextPositionMiddle, L"По центру"},
+    {TextId::TextPositionBottom, L"По нижнему краю"},
+    {TextId::TextPositionHorizontalLabel, L"Горизонтальное выравнивание текста:"},
+    {TextId::TextPositionVerticalLabel, L"Вертикальное выравнивание текста:"},
+    // The text settings window; the text file chooser's filter.
+    {TextId::TextSettingsCaption, L"Параметры вывода текста"},
+    {TextId::TextSettingsBackgroundCheck, L"Выводить текст на фоне"},
+    {TextId::TextSettingsColorButton, L"Выбрать цвет фона"},
+    {TextId::TextSettingsFileCheck, L"Брать текст из файла"},
+    {TextId::TextSettingsFileFilter, L"Текстовый файл (*.txt)|*.txt"},
+    // The picture position window.
+    {TextId::PictPositionCaption, L"Позиция и размер изображения"},
+    {TextId::PictPositionOwnSize, L"Исходный"},
+    {TextId::PictPositionFitToScreen, L"По размеру экрана"},
+    {TextId::PictPositionCellGroup, L"Позиция изображения"},
+    {TextId::PictPositionSizeGroup, L"Размер изображения"},
+    // The picture settings window.
+    {TextId::PictSettingsCaption, L"Параметры вывода изображения"},
+    {TextId::PictSettingsFolderCheck, L"Загружать изображения из папки"},
+    // The folder chooser: caption and its OK button.
+    {TextId::SelectFolderCaption, L"Выбор папки"},
+    {TextId::SelectFolderOk, L"Выбрать"},
+    // The options window: caption, choices ("&" before each Alt letter: one per window, never a
+    // caption's first letter nor a capital), the language choice, which reads the same in every
+    // language, and the line shown while it differs from the running one, the group captions.
+    {TextId::OptionsCaption, L"Дополнительные параметры"},
+    {TextId::OptionsScreenCopy, L"На самом &экране"},
+    {TextId::OptionsOverlay, L"В &окне поверх экрана"},
+    {TextId::OptionsPrimaryMonitor, L"На основном &мониторе"},
+    {TextId::OptionsAllMonitors, L"На &всех мониторах"},
+    {TextId::OptionsQuietFullScreen, L"Не показывать &кадры, пока открыта полноэкранная программа или презентация"},
+    {TextId::OptionsRandomOrder, L"В &случайном порядке"},
+    {TextId::OptionsTrayIcon, L"Значок в области &уведомлений"},
+    {TextId::OptionsAutoStart, L"За&пускать вместе с Windows"},
+    {TextId::OptionsHotKeyLabel, L"Старт/Стоп из &любой программы:"},
+    {TextId::OptionsLanguageLabel, L"Язык / Language:"},
+    {TextId::OptionsRussian, L"Русский"},
+    {TextId::OptionsEnglish, L"English"},
+    {TextId::OptionsLanguageNextStart, L"Язык изменится при следующем запуске программы."},
+    {TextId::OptionsFramesGroup, L"Показ кадров"},
+    {TextId::OptionsOrderGroup, L"Строки из файла и изображения из папки"},
+    {TextId::OptionsBackgroundGroup, L"Работа в фоне"},
+    // OK (the options window) and Cancel (the options window, the folder chooser).
+    {TextId::Ok, L"ОК"},
+    {TextId::Cancel, L"Отмена"},
+};
+static_assert(InIdOrder(kRussianTexts), "every id once, in order");
+
+}  // namespace resources
