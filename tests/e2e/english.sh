@@ -6,11 +6,8 @@
 # Prints PASS/FAIL lines.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-SHOTS=${1:-$ROOT/build/screens}
-mkdir -p "$SHOTS"
 source "$ROOT/tests/e2e/common.bash"
 
-query() { $WINE64 reg query 'HKCU\Software\Lumovant\Vistrel' 2>/dev/null | tr -d '\r'; }
 has_value() { grep -Eq "^ +$1 +$2 +$3\$" <<<"$4"; }
 # Opens the window titled $2 with a click at $1 of the main window; checks that it shows with
 # that caption, photographs it into $3 and closes it with the close key.
@@ -27,7 +24,7 @@ window_in_english() {
 }
 
 "$WINESERVER" -w
-$WINE64 reg delete 'HKCU\Software\Lumovant\Vistrel' /f >/dev/null 2>&1
+settings_clear
 
 $WINE64 "$ROOT/build/x86_64/vistrel.exe" /lang=en &
 prog=$!
@@ -83,5 +80,5 @@ wait_until 10 about_gone
 
 xdotool key alt+F4
 check "closing the main window ends the program" wait_ended $prog
-values=$(query)
+values=$(settings_query)
 check "the stored language stays Russian after a run with /lang=en" has_value Language REG_DWORD 0x0 "$values"
