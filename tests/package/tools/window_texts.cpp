@@ -1,5 +1,6 @@
 // Prints what another program's window says, one text a line in UTF-8: its title, then the text
-// of each visible control in the order of the window tree. With --click ID it then clicks that
+// of each visible control in the order of the window tree. The window is the first visible one
+// whose title begins with TITLE: a wizard adds each page's own part to its title. With --click ID it then clicks that
 // control as a user would (1 is a wizard's Next, 2 its Cancel). The package checks read the
 // installer's pages with it: their controls are no windows of the X screen.
 // Usage: vistrel_texts.exe TITLE [--click ID]
@@ -29,6 +30,20 @@ std::wstring windowText(HWND window) {
     return text;
 }
 
+struct Search {
+    const wchar_t* title;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findTitled(HWND window, LPARAM param) {
+    auto& search = *reinterpret_cast<Search*>(param);
+    if (IsWindowVisible(window) && windowText(window).starts_with(search.title)) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CALLBACK printVisible(HWND control, LPARAM) {
     if (IsWindowVisible(control)) {
         const std::wstring text = windowText(control);
@@ -41,7 +56,9 @@ BOOL CALLBACK printVisible(HWND control, LPARAM) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2 && !(argc == 4 && std::wcscmp(argv[2], L"--click") == 0)) return 2;
-    HWND window = FindWindowW(nullptr, argv[1]);
+    Search search{argv[1]};
+    EnumWindows(findTitled, reinterpret_cast<LPARAM>(&search));
+    HWND window = search.found;
     if (!window) return 1;
     printLine(windowText(window));
     EnumChildWindows(window, printVisible, 0);

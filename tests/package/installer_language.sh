@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The installer and its uninstaller speak the language of the user's Windows, asking nothing:
+# Russian where the interface is Russian, English anywhere else. Under Wine the interface's
+# language follows the locale a program starts with, so one prefix of its own serves every case:
+# for each, the installer's pages are read and photographed from the first to the last (it
+# installs), and the uninstaller's own page, which is then left. Needs DISPLAY.
+#   installer_language.sh SETUP.EXE TEXTS.EXE [SCREENSHOT_DIR]
+# SETUP.EXE must run under this Wine (scripts/package.sh --test-installer makes one); TEXTS.EXE
+# prints a window's texts (tests/package/tools/window_texts.cpp). Prints PASS/FAIL lines.
+set -uo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+SETUP=$1
+TEXTS=$2
+SHOTS=${3:-$ROOT/build/screens}
+mkdir -p "$SHOTS"
+source "$ROOT/tests/e2e/common.bash"
+WINE=/usr/lib/wine/wine64
+# The tool gets a Cyrillic title on its command line: a locale the host has (see
+# install_uninstall.sh).
+TOOL="env LC_ALL=C.UTF-8 $WINE $TEXTS"
+WINE64="env LC_ALL=C.UTF-8 $WINE"
+
+TMP=$(mktemp -d /tmp/vistrel-language.XXXXXX)
+export HOME=$TMP/home WINEPREFIX=$TMP/prefix
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+mkdir -p "$HOME"
+cleanup() { stop_wine; rm -rf "$TMP"; }
+trap cleanup EXIT
+init_prefix
+set_managed "" N
+
+# The uninstaller to read is the one a silent install leaves.
+$WINE64 "$SETUP" /S >/dev/null 2>&1
+timeout 120 "$WINESERVER" -w
+INSTDIR=$($WINE64 winepath -u "$($WINE64 cmd /c 'echo %LOCALAPPDATA%\Programs\Vistrel' | tr -d '\r\n')" 2>/dev/null | tr -d '\r\n')
+check "the silent install leaves the uninstaller" test -f "$INSTDIR/uninstall.exe"
+
+# The texts window $1 shows, one a line.
+texts_of() { $TOOL "$1" 2>/dev/null | tr -d '\r'; }
+shows_line() { texts_of "$1" | grep -qxF -- "$2"; }
+# Waits up to 20 s until window $1 shows line $2.
+wait_line() { wait_until 20 shows_line "$1" "$2"; }
+shows_other_than() { [[ $(texts_of "$1") != "$2" ]]; }
+settled() { local texts; texts=$(texts_of "$1"); sleep 0.2; [[ $(texts_of "$1") == "$texts" ]]; }
+# Clicks Next in wizard $1 and waits (up to 20 s each) for the next page to show and settle.
+next_page() {
+    local before
+    before=$(texts_of "$1")
+    $TOOL "$1" --click 1 >/dev/null 2>&1 &&
+        wait_until 20 shows_other_than "$1" "$before" && wait_until 20 settled "$1"
+}
+# Ends every program of the prefix.
+end_all() { "$WINESERVER" -k >/dev/null 2>&1; timeout 30 "$WINESERVER" -w; }
+
+# locale|name|installer's title|a line of its first page|a line of its last page|uninstaller's
+# title|lines of the uninstaller's own page (;-separated)
+while IFS='|' read -r locale language setup_title welcome finish uninst_title uninst_lines; do
+    echo "-- $locale: $language"
+    env LC_ALL="$locale" "$WINE" "$SETUP" >/dev/null 2>&1 &
+    if window=$(wait_window "$setup_title"); then
+        pass "$locale: the installer's window is titled '$setup_title'"
+        check "$locale: its first page says '$welcome'" wait_line "$setup_title" "$welcome"
+        shoot "$window" "$SHOTS/installer-$language.png"
+        # Through the components and the folder to the installing and the last page.
+        next_page "$setup_title" && next_page "$setup_title" && next_page "$setup_title"
+        check "$locale: its last page offers '$finish'" wait_line "$setup_title" "$finish"
+        shoot "$window" "$SHOTS/installer-finish-$language.png"
+    else
+        fail "$locale: the installer's window is titled '$setup_title'"
+    fi
+    end_all
+    env LC_ALL="$locale" "$WINE" "$INSTDIR/uninstall.exe" >/dev/null 2>&1 &
+    if window=$(wait_window "$uninst_title"); then
+        pass "$locale: the uninstaller's window is titled '$uninst_title'"
+        IFS=';' read -r -a lines <<<"$uninst_lines"
+        for line in "${lines[@]}"; do
+            check "$locale: the uninstaller's page says '$line'" wait_line "$uninst_title" "$line"
+        done
+        shoot "$window" "$SHOTS/uninstaller-$language.png"
+    else
+        fail "$locale: the uninstaller's window is titled '$uninst_title'"
+    fi
+    end_all
+done <<'EOF'
+ru_RU.UTF-8|russian|Установка Vistrel|Вас приветствует мастер установки Vistrel|Запустить Vistrel|Удаление Vistrel|Удаление Vistrel;Удаление Vistrel с этого компьютера.;Vistrel будет удалён из папки;Настройки программы останутся в реестре, если не отметить пункт ниже.;удалить также настройки
+en_US.UTF-8|english|Vistrel Setup|Welcome to Vistrel Setup|Run Vistrel|Vistrel Uninstall|Uninstall Vistrel;Remove Vistrel from this computer.;Vistrel will be removed from the folder;The program's settings stay in the registry unless the box below is ticked.;also remove the settings
+de_DE.UTF-8|german|Vistrel Setup|Welcome to Vistrel Setup|Run Vistrel|Vistrel Uninstall|Uninstall Vistrel;Remove Vistrel from this computer.;Vistrel will be removed from the folder;The program's settings stay in the registry unless the box below is ticked.;also remove the settings
+EOF
