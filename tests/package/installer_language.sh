@@ -14,20 +14,11 @@ TEXTS=$2
 SHOTS=${3:-$ROOT/build/screens}
 mkdir -p "$SHOTS"
 source "$ROOT/tests/e2e/common.bash"
+source "$ROOT/tests/package/prefix.bash"
+own_prefix language ""
 WINE=/usr/lib/wine/wine64
-# The tool gets a Cyrillic title on its command line: a locale the host has (see
-# install_uninstall.sh).
-TOOL="env LC_ALL=C.UTF-8 $WINE $TEXTS"
-WINE64="env LC_ALL=C.UTF-8 $WINE"
-
-TMP=$(mktemp -d /tmp/vistrel-language.XXXXXX)
-export HOME=$TMP/home WINEPREFIX=$TMP/prefix
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
-mkdir -p "$HOME"
-cleanup() { stop_wine; rm -rf "$TMP"; }
-trap cleanup EXIT
-init_prefix
-set_managed "" N
+# The tool gets a Cyrillic title on its command line.
+TOOL="$WINE64 $TEXTS"
 
 # The uninstaller to read is the one a silent install leaves.
 $WINE64 "$SETUP" /S >/dev/null 2>&1
