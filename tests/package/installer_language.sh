@@ -3,7 +3,8 @@
 # Russian where the interface is Russian, English anywhere else. Under Wine the interface's
 # language follows the locale a program starts with, so one prefix of its own serves every case:
 # for each, the installer's pages are read and photographed from the first to the last (it
-# installs), and the uninstaller's own page, which is then left. Needs DISPLAY.
+# installs), then the uninstaller's own page and, the installed program running, its request to
+# close it first, which is left unanswered. Needs DISPLAY.
 #   installer_language.sh SETUP.EXE TEXTS.EXE [SCREENSHOT_DIR]
 # SETUP.EXE must run under this Wine (scripts/package.sh --test-installer makes one); TEXTS.EXE
 # prints a window's texts (tests/package/tools/window_texts.cpp). Prints PASS/FAIL lines.
@@ -44,8 +45,8 @@ next_page() {
 end_all() { "$WINESERVER" -k >/dev/null 2>&1; timeout 30 "$WINESERVER" -w; }
 
 # locale|name|installer's title|a line of its first page|a line of its last page|uninstaller's
-# title|lines of the uninstaller's own page (;-separated)
-while IFS='|' read -r locale language setup_title welcome finish uninst_title uninst_lines; do
+# title|lines of the uninstaller's own page (;-separated)|its request to close the program
+while IFS='|' read -r locale language setup_title welcome finish uninst_title uninst_lines close; do
     echo "-- $locale: $language"
     env LC_ALL="$locale" "$WINE" "$SETUP" >/dev/null 2>&1 &
     if window=$(wait_window "$setup_title"); then
@@ -60,6 +61,10 @@ while IFS='|' read -r locale language setup_title welcome finish uninst_title un
         fail "$locale: the installer's window is titled '$setup_title'"
     fi
     end_all
+    # The installed program runs: the uninstaller asks first to close it. A first start in a new
+    # prefix can be slow on a busy machine: up to 60 s.
+    $WINE64 "$INSTDIR/vistrel.exe" >/dev/null 2>&1 &
+    for _ in 1 2 3; do wait_window Vistrel >/dev/null && break; done
     env LC_ALL="$locale" "$WINE" "$INSTDIR/uninstall.exe" >/dev/null 2>&1 &
     if window=$(wait_window "$uninst_title"); then
         pass "$locale: the uninstaller's window is titled '$uninst_title'"
@@ -68,12 +73,14 @@ while IFS='|' read -r locale language setup_title welcome finish uninst_title un
             check "$locale: the uninstaller's page says '$line'" wait_line "$uninst_title" "$line"
         done
         shoot "$window" "$SHOTS/uninstaller-$language.png"
+        $TOOL "$uninst_title" --click 1 >/dev/null 2>&1
+        check "$locale: beside the running program it asks '$close'" wait_line "$uninst_title" "$close"
     else
         fail "$locale: the uninstaller's window is titled '$uninst_title'"
     fi
     end_all
 done <<'EOF'
-ru_RU.UTF-8|russian|Установка Vistrel|Вас приветствует мастер установки Vistrel|Запустить Vistrel|Удаление Vistrel|Удаление Vistrel;Удаление Vistrel с этого компьютера.;Vistrel будет удалён из папки;Настройки программы останутся в реестре, если не отметить пункт ниже.;удалить также настройки
-en_US.UTF-8|english|Vistrel Setup|Welcome to Vistrel Setup|Run Vistrel|Vistrel Uninstall|Uninstall Vistrel;Remove Vistrel from this computer.;Vistrel will be removed from the folder;The program's settings stay in the registry unless the box below is ticked.;also remove the settings
-de_DE.UTF-8|german|Vistrel Setup|Welcome to Vistrel Setup|Run Vistrel|Vistrel Uninstall|Uninstall Vistrel;Remove Vistrel from this computer.;Vistrel will be removed from the folder;The program's settings stay in the registry unless the box below is ticked.;also remove the settings
+ru_RU.UTF-8|russian|Установка Vistrel|Вас приветствует мастер установки Vistrel|Запустить Vistrel|Удаление Vistrel|Удаление Vistrel;Удаление Vistrel с этого компьютера.;Vistrel будет удалён из папки;Настройки программы останутся в реестре, если не отметить пункт ниже.;удалить также настройки|Vistrel сейчас работает. Закройте программу и нажмите «Повтор».
+en_US.UTF-8|english|Vistrel Setup|Welcome to Vistrel Setup|Run Vistrel|Vistrel Uninstall|Uninstall Vistrel;Remove Vistrel from this computer.;Vistrel will be removed from the folder;The program's settings stay in the registry unless the box below is ticked.;also remove the settings|Vistrel is running. Close the program and click Retry.
+de_DE.UTF-8|german|Vistrel Setup|Welcome to Vistrel Setup|Run Vistrel|Vistrel Uninstall|Uninstall Vistrel;Remove Vistrel from this computer.;Vistrel will be removed from the folder;The program's settings stay in the registry unless the box below is ticked.;also remove the settings|Vistrel is running. Close the program and click Retry.
 EOF

@@ -1,14 +1,16 @@
-// Prints what another program's window says, one text a line in UTF-8: its title, then the text
-// of each visible control in the order of the window tree. The window is the first visible one
-// whose title begins with TITLE: a wizard adds each page's own part to its title. With --click ID it then clicks that
-// control as a user would (1 is a wizard's Next, 2 its Cancel). The package checks read the
-// installer's pages with it: their controls are no windows of the X screen.
+// Prints what another program's windows say, one text a line in UTF-8: for each visible window
+// whose title begins with TITLE (a wizard adds each page's own part to its title, and its message
+// boxes bear its title), the title, then the text of each visible control in the order of the
+// window tree. With --click ID it then clicks that control of the first such window that has one,
+// as a user would (1 is a wizard's Next, 2 its Cancel). The package checks read the installer's
+// pages with it: their controls are no windows of the X screen.
 // Usage: vistrel_texts.exe TITLE [--click ID]
 #include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,15 +34,12 @@ std::wstring windowText(HWND window) {
 
 struct Search {
     const wchar_t* title;
-    HWND found = nullptr;
+    std::vector<HWND> found;
 };
 
 BOOL CALLBACK findTitled(HWND window, LPARAM param) {
     auto& search = *reinterpret_cast<Search*>(param);
-    if (IsWindowVisible(window) && windowText(window).starts_with(search.title)) {
-        search.found = window;
-        return FALSE;
-    }
+    if (IsWindowVisible(window) && windowText(window).starts_with(search.title)) search.found.push_back(window);
     return TRUE;
 }
 
@@ -58,14 +57,18 @@ int wmain(int argc, wchar_t** argv) {
     if (argc != 2 && !(argc == 4 && std::wcscmp(argv[2], L"--click") == 0)) return 2;
     Search search{argv[1]};
     EnumWindows(findTitled, reinterpret_cast<LPARAM>(&search));
-    HWND window = search.found;
-    if (!window) return 1;
-    printLine(windowText(window));
-    EnumChildWindows(window, printVisible, 0);
+    if (search.found.empty()) return 1;
+    for (HWND window : search.found) {
+        printLine(windowText(window));
+        EnumChildWindows(window, printVisible, 0);
+    }
     std::fflush(stdout);
     if (argc == 4) {
-        HWND control = GetDlgItem(window, static_cast<int>(std::wcstol(argv[3], nullptr, 0)));
-        if (!control || !PostMessageW(control, BM_CLICK, 0, 0)) return 1;
+        const int id = static_cast<int>(std::wcstol(argv[3], nullptr, 0));
+        for (HWND window : search.found) {
+            if (HWND control = GetDlgItem(window, id)) return PostMessageW(control, BM_CLICK, 0, 0) ? 0 : 1;
+        }
+        return 1;
     }
     return 0;
 }
