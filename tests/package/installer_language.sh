@@ -44,17 +44,21 @@ next_page() {
 # Ends every program of the prefix.
 end_all() { "$WINESERVER" -k >/dev/null 2>&1; timeout 30 "$WINESERVER" -w; }
 
-# locale|name|installer's title|a line of its first page|a line of its last page|uninstaller's
-# title|lines of the uninstaller's own page (;-separated)|its request to close the program
-while IFS='|' read -r locale language setup_title welcome finish uninst_title uninst_lines close; do
+# locale|name|installer's title|a line of its first page|the optional component|a line of its
+# last page|uninstaller's title|lines of the uninstaller's own page (;-separated)|its request to
+# close the program
+while IFS='|' read -r locale language setup_title welcome component finish uninst_title uninst_lines close; do
     echo "-- $locale: $language"
     env LC_ALL="$locale" "$WINE" "$SETUP" >/dev/null 2>&1 &
     if window=$(wait_window "$setup_title"); then
         pass "$locale: the installer's window is titled '$setup_title'"
         check "$locale: its first page says '$welcome'" wait_line "$setup_title" "$welcome"
         shoot "$window" "$SHOTS/installer-$language.png"
-        # Through the components and the folder to the installing and the last page.
-        next_page "$setup_title" && next_page "$setup_title" && next_page "$setup_title"
+        next_page "$setup_title"
+        check "$locale: its components page offers '$component'" wait_line "$setup_title" "$component"
+        shoot "$window" "$SHOTS/installer-components-$language.png"
+        # Through the folder to the installing and the last page.
+        next_page "$setup_title" && next_page "$setup_title"
         check "$locale: its last page offers '$finish'" wait_line "$setup_title" "$finish"
         shoot "$window" "$SHOTS/installer-finish-$language.png"
     else
@@ -80,7 +84,7 @@ while IFS='|' read -r locale language setup_title welcome finish uninst_title un
     fi
     end_all
 done <<'EOF'
-ru_RU.UTF-8|russian|Установка Vistrel|Вас приветствует мастер установки Vistrel|Запустить Vistrel|Удаление Vistrel|Удаление Vistrel;Удаление Vistrel с этого компьютера.;Vistrel будет удалён из папки;Настройки программы останутся в реестре, если не отметить пункт ниже.;удалить также настройки|Vistrel сейчас работает. Закройте программу и нажмите «Повтор».
-en_US.UTF-8|english|Vistrel Setup|Welcome to Vistrel Setup|Run Vistrel|Vistrel Uninstall|Uninstall Vistrel;Remove Vistrel from this computer.;Vistrel will be removed from the folder;The program's settings stay in the registry unless the box below is ticked.;also remove the settings|Vistrel is running. Close the program and click Retry.
-de_DE.UTF-8|german|Vistrel Setup|Welcome to Vistrel Setup|Run Vistrel|Vistrel Uninstall|Uninstall Vistrel;Remove Vistrel from this computer.;Vistrel will be removed from the folder;The program's settings stay in the registry unless the box below is ticked.;also remove the settings|Vistrel is running. Close the program and click Retry.
+ru_RU.UTF-8|russian|Установка Vistrel|Вас приветствует мастер установки Vistrel|Ярлык на рабочем столе|Запустить Vistrel|Удаление Vistrel|Удаление Vistrel;Удаление Vistrel с этого компьютера.;Vistrel будет удалён из папки;Настройки программы останутся в реестре, если не отметить пункт ниже.;удалить также настройки|Vistrel сейчас работает. Закройте программу и нажмите «Повтор».
+en_US.UTF-8|english|Vistrel Setup|Welcome to Vistrel Setup|Desktop shortcut|Run Vistrel|Vistrel Uninstall|Uninstall Vistrel;Remove Vistrel from this computer.;Vistrel will be removed from the folder;The program's settings stay in the registry unless the box below is ticked.;also remove the settings|Vistrel is running. Close the program and click Retry.
+de_DE.UTF-8|german|Vistrel Setup|Welcome to Vistrel Setup|Desktop shortcut|Run Vistrel|Vistrel Uninstall|Uninstall Vistrel;Remove Vistrel from this computer.;Vistrel will be removed from the folder;The program's settings stay in the registry unless the box below is ticked.;also remove the settings|Vistrel is running. Close the program and click Retry.
 EOF
