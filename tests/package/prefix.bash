@@ -2,6 +2,7 @@
 
 # A Cyrillic folder name on Wine's command line needs a locale the host has (ru_RU need not
 # exist); the installer and uninstaller are Unicode programs, so the ANSI code page is no matter.
+# Under it they speak English: where the language is what is checked, the locale is set per run.
 WINE64="env LC_ALL=C.UTF-8 /usr/lib/wine/wine64"
 
 # A prefix and a home of its own, both gone when the check ends: Wine links the user's desktop to
