@@ -1,4 +1,5 @@
-; The installer: per user (no administrator rights), in Russian, both programs inside; Windows on
+; The installer: per user (no administrator rights), in the language of the user's Windows
+; (Russian where its interface is Russian, English anywhere else), both programs inside; Windows on
 ; x64 gets the 64-bit one, any other the 32-bit one. scripts/package.sh compiles it with:
 ;   VERSION      the project's version ("1.2")
 ;   VERSION_QUAD the same as four numbers ("1.2.0.0")
@@ -60,13 +61,36 @@ ShowUninstDetails nevershow
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${EXE}"
-!define MUI_FINISHPAGE_RUN_TEXT "Запустить ${APP}"
+!define MUI_FINISHPAGE_RUN_TEXT "$(RunProgram)"
 !insertmacro MUI_PAGE_FINISH
 
 UninstPage custom un.OptionsPage un.OptionsPageLeave
 !insertmacro MUI_UNPAGE_INSTFILES
 
+; No language is asked: the installer and the uninstaller take the one of the user's interface,
+; and the first one listed where Windows speaks neither.
+!insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Russian"
+
+; Every text of our own, in both languages.
+LangString RunProgram ${LANG_ENGLISH} "Run ${APP}"
+LangString RunProgram ${LANG_RUSSIAN} "Запустить ${APP}"
+LangString DesktopShortcut ${LANG_ENGLISH} "Desktop shortcut"
+LangString DesktopShortcut ${LANG_RUSSIAN} "Ярлык на рабочем столе"
+LangString CloseProgram ${LANG_ENGLISH} "${APP} is running. Close the program and click Retry."
+LangString CloseProgram ${LANG_RUSSIAN} "${APP} сейчас работает. Закройте программу и нажмите «Повтор»."
+LangString ProgramRunning ${LANG_ENGLISH} "${APP} is running."
+LangString ProgramRunning ${LANG_RUSSIAN} "${APP} сейчас работает."
+LangString un.RemoveTitle ${LANG_ENGLISH} "Uninstall ${APP}"
+LangString un.RemoveTitle ${LANG_RUSSIAN} "Удаление ${APP}"
+LangString un.RemoveSubtitle ${LANG_ENGLISH} "Remove ${APP} from this computer."
+LangString un.RemoveSubtitle ${LANG_RUSSIAN} "Удаление ${APP} с этого компьютера."
+LangString un.RemoveFrom ${LANG_ENGLISH} "${APP} will be removed from the folder"
+LangString un.RemoveFrom ${LANG_RUSSIAN} "${APP} будет удалён из папки"
+LangString un.SettingsStay ${LANG_ENGLISH} "The program's settings stay in the registry unless the box below is ticked."
+LangString un.SettingsStay ${LANG_RUSSIAN} "Настройки программы останутся в реестре, если не отметить пункт ниже."
+LangString un.RemoveSettings ${LANG_ENGLISH} "also remove the settings"
+LangString un.RemoveSettings ${LANG_RUSSIAN} "удалить также настройки"
 
 VIProductVersion "${VERSION_QUAD}"
 VIFileVersion "${VERSION_QUAD}"
@@ -76,6 +100,12 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileVersion" "${VERSION_QUAD}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileDescription" "Установка ${APP} ${VERSION}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "© ${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${APP}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION_QUAD}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "${APP} ${VERSION} Setup"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "© ${PUBLISHER}"
 
 ; A running program cannot be replaced or deleted (Windows keeps its file open for writing): ask
 ; the user to close it. A silent run gives up instead and leaves everything as it was.
@@ -88,8 +118,8 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "© ${PUBLISHER}"
         FileClose $0
         ${Break}
       ${EndIf}
-      ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${APP} сейчас работает. Закройте программу и нажмите «Повтор»." /SD IDCANCEL IDCANCEL`
-        Abort "${APP} сейчас работает."
+      ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(CloseProgram)" /SD IDCANCEL IDCANCEL`
+        Abort "$(ProgramRunning)"
       ${EndIf}
     ${Loop}
   FunctionEnd
@@ -125,7 +155,7 @@ Section "${APP}" SecProgram
   WriteRegDWORD HKCU "${UNINST_KEY}" "EstimatedSize" $0
 SectionEnd
 
-Section /o "Ярлык на рабочем столе" SecDesktop
+Section /o "$(DesktopShortcut)" SecDesktop
   CreateShortcut "$DESKTOP\${APP}.lnk" "$INSTDIR\${EXE}"
 SectionEnd
 
@@ -157,15 +187,15 @@ Function un.onInit
 FunctionEnd
 
 Function un.OptionsPage
-  !insertmacro MUI_HEADER_TEXT "Удаление ${APP}" "Удаление ${APP} с этого компьютера."
+  !insertmacro MUI_HEADER_TEXT "$(un.RemoveTitle)" "$(un.RemoveSubtitle)"
   nsDialogs::Create 1018
   Pop $0
   ${If} $0 == error
     Abort
   ${EndIf}
-  ${NSD_CreateLabel} 0 0 100% 36u "${APP} будет удалён из папки$\r$\n$INSTDIR$\r$\n$\r$\nНастройки программы останутся в реестре, если не отметить пункт ниже."
+  ${NSD_CreateLabel} 0 0 100% 36u "$(un.RemoveFrom)$\r$\n$INSTDIR$\r$\n$\r$\n$(un.SettingsStay)"
   Pop $0
-  ${NSD_CreateCheckbox} 0 44u 100% 12u "удалить также настройки"
+  ${NSD_CreateCheckbox} 0 44u 100% 12u "$(un.RemoveSettings)"
   Pop $RemoveSettingsBox
   ${NSD_SetState} $RemoveSettingsBox $RemoveSettings
   nsDialogs::Show

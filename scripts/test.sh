@@ -154,6 +154,9 @@ release() {
         timeout 600 bash tests/package/install_uninstall.sh build/package-test/setup-amd64.exe \
             build/x86_64/vistrel.exe "$version" "$ROOT/build/screens"
         [[ $? -eq 0 ]] || echo "FAIL the installer check did not finish"
+        timeout 300 bash tests/package/installer_language.sh build/package-test/setup-amd64.exe \
+            build/x86_64/vistrel_texts.exe "$ROOT/build/screens"
+        [[ $? -eq 0 ]] || echo "FAIL the installer's language check did not finish"
         stop_xvfb
     else
         echo "FAIL the installer check could not start"

@@ -54,6 +54,16 @@ ok = (data.startswith(b"\xef\xbb\xbf") and data.count(b"\n") == data.count(b"\r\
       and "Vistrel " + sys.argv[2] in text)
 sys.exit(not ok)
 EOF
+check "the read-me has a Russian part, then an English one, each naming both zips" python3 - "$readme" "$name" <<'EOF'
+import sys
+text = open(sys.argv[1], encoding="utf-8-sig").read()
+_, sep_ru, rest = text.partition("— Русский —")
+russian, sep_en, english = rest.partition("— English —")
+zips = [sys.argv[2] + "-win64.zip", sys.argv[2] + "-win32.zip"]
+ok = (sep_ru and sep_en and all(z in part for z in zips for part in (russian, english))
+      and "Установка не нужна" in russian and "No installation is needed" in english)
+sys.exit(not ok)
+EOF
 
 # The version resource (and the program's manifest) as windres reads it back from the file.
 while read -r what file; do

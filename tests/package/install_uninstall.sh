@@ -13,20 +13,8 @@ VERSION=$3
 SHOTS=${4:-$ROOT/build/screens}
 mkdir -p "$SHOTS"
 source "$ROOT/tests/e2e/common.bash"
-# A Cyrillic folder name on Wine's command line needs a locale the host has (ru_RU need not
-# exist); the installer and uninstaller are Unicode programs, so the ANSI code page is no matter.
-WINE64="env LC_ALL=C.UTF-8 /usr/lib/wine/wine64"
-
-# A prefix and a home of its own: Wine links the user's desktop to $HOME, and its menu builder
-# would copy Start-menu shortcuts into the host's menus.
-TMP=$(mktemp -d /tmp/vistrel-install.XXXXXX)
-export HOME=$TMP/home WINEPREFIX=$TMP/prefix
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
-mkdir -p "$HOME"
-cleanup() { stop_wine; rm -rf "$TMP"; }
-trap cleanup EXIT
-init_prefix
-set_managed vistrel.exe N
+source "$ROOT/tests/package/prefix.bash"
+own_prefix install vistrel.exe
 
 UNINST_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vistrel'
 RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
