@@ -21,7 +21,7 @@ using namespace testing_support;
 void PutInt(const char* name, std::int32_t v) { Put(name, REG_DWORD, Dword(v)); }
 
 const char* const kOptionNames[] = {"FrameMethod", "AllMonitors", "TrayIcon", "HotKey",
-                                    "RandomOrder", "QuietFullScreen", "AutoStart"};
+                                    "RandomOrder", "QuietFullScreen", "AutoStart", "Language"};
 
 // Ctrl+Alt+F11 in the hotkey box's terms, and the same combination as the system registers it.
 constexpr int kCtrlAltF11 = (dialogs::kHotKeyControl | dialogs::kHotKeyAlt) << 8 | VK_F11;
@@ -329,7 +329,7 @@ TEST_F(Background, AltLettersReachEveryChoiceAndTheMenuItemOnce) {
 
 // ---- the values in the registry ----
 
-TEST_F(Background, AFirstExitWritesTheSevenDefaultsAsIntegers) {
+TEST_F(Background, AFirstExitWritesEveryOptionsDefaultAsAnInteger) {
     Start();
     Exit();
     for (const char* name : kOptionNames) {
