@@ -83,3 +83,17 @@ shoot() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$2" 2>/dev/null
 }
+
+# Opens the options window from the system menu of the main window $1 with the keyboard:
+# Alt+Space, then Up three times past Wine's own last item and the line. The open menu is
+# photographed into $2; prints the window titled $3 once it shows (nothing after 20 s).
+open_options_from_menu() {
+    click_at "$1" 200 10   # the main window takes the keyboard
+    sleep 0.3
+    xdotool key alt+space
+    sleep 1
+    for _ in 1 2 3; do xdotool key Up; sleep 0.2; done
+    import -window root "$2" 2>/dev/null
+    xdotool key Return
+    wait_window "$3"
+}

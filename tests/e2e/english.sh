@@ -33,16 +33,8 @@ pass "the main window appears"
 sleep 0.3
 shoot "$main" "$SHOTS/english-main-window.png"
 
-# The system menu with the keyboard, as options.sh opens it: Alt+Space, then Up three times
-# past Wine's own last item and the line to "Options…".
-click_at "$main" 200 10
-sleep 0.3
-xdotool key alt+space
-sleep 1
-for _ in 1 2 3; do xdotool key Up; sleep 0.2; done
-import -window root "$SHOTS/english-system-menu.png" 2>/dev/null
-xdotool key Return
-options=$(wait_window "Options")
+# The system menu's "Options…", with the keyboard.
+options=$(open_options_from_menu "$main" "$SHOTS/english-system-menu.png" "Options")
 check "the system menu's item opens the window titled \"Options\"" test -n "$options"
 if [[ -n $options ]]; then
     sleep 0.3

@@ -25,16 +25,7 @@ hidden() { ! xdotool search --onlyvisible --name '^Vistrel$' 2>/dev/null | grep 
 has_value() { grep -Eq "^ +$1 +$2 +$3\$" <<<"$4"; }
 # The system menu with the keyboard: Alt+Space opens it on its first item; Up wraps round to the
 # bottom, where Wine adds "О Wine" under "Закрыть"; two more reach "Дополнительно…".
-open_options() {
-    click_at "$main" 200 10   # the main window takes the keyboard
-    sleep 0.3
-    xdotool key alt+space
-    sleep 1
-    for _ in 1 2 3; do xdotool key Up; sleep 0.2; done
-    import -window root "$SHOTS/system-menu.png" 2>/dev/null
-    xdotool key Return
-    options=$(wait_window "Дополнительные параметры")
-}
+open_options() { options=$(open_options_from_menu "$main" "$SHOTS/system-menu.png" "Дополнительные параметры"); }
 
 "$WINESERVER" -w
 settings_clear
