@@ -2,8 +2,9 @@
 # photographing the program's windows on the X screen.
 source "$ROOT/scripts/wine-env.sh"
 
-# Screenshots go to the folder the test script names (its first argument).
-SHOTS=${1:-$ROOT/build/screens}
+# Screenshots go to the folder the test script names (its first argument), unless the script
+# has set SHOTS itself (the installer checks take it later on their command line).
+SHOTS=${SHOTS:-${1:-$ROOT/build/screens}}
 mkdir -p "$SHOTS"
 
 # The program's settings, as the scripts set, read and clear them.
