@@ -10,19 +10,22 @@
 #   scripts/soak.sh screen|window SECONDS [OUTPUT_FOLDER]
 #
 # screen: frames drawn on the screen and painted back; window: frames in windows of their own.
-# Environment: SOAK_SAMPLE (seconds between samples, 20), SOAK_PHASES (picture/text phases, 4),
+# Environment: SOAK_SAMPLE (seconds between samples, 20), SOAK_PHASE (seconds of each picture or
+# text phase, 300),
 # SOAK_DISPLAY (first X display number to try, 150), SOAK_BUILD=0 (use the built program as is),
 # SOAK_MANAGED (Wine's Managed setting for every window, N).
 # Ends with the summary (also in OUTPUT_FOLDER/summary.txt); exits 1 when memory or handles grow
 # (the least-squares line after the warm-up rises by more than 2 MB, or 1.5 handles, over the
-# run) or a mark is left on the screen.
+# run) or a mark is left on the screen. The warm-up is the first two picture/text cycles when at
+# least two more follow (the heap reaches its high-water mark only once the largest pictures have
+# been decoded beside the text's buffers), else the first tenth of the run.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 method=${1:?screen or window} seconds=${2:?seconds}
 case $method in screen) method_value=0 ;; window) method_value=1 ;; *) echo "unknown method: $method" >&2; exit 2 ;; esac
 OUT=${3:-$ROOT/build/soak/$method-$(date +%Y%m%d-%H%M%S)}
 SAMPLE=${SOAK_SAMPLE:-20}
-PHASES=${SOAK_PHASES:-4}
+PHASE=${SOAK_PHASE:-300}
 mkdir -p "$OUT"
 cd "$ROOT"
 
@@ -154,7 +157,7 @@ printf 't\tphase\trss_kb\tanon_kb\tvsz_kb\tfds\tgdi\tuser\tkernel\town_gdi\town_
 : >"$OUT/boxes.txt"
 start=$(date +%s)
 phase=picture
-phase_len=$((seconds / PHASES))
+phase_len=$((PHASE < seconds ? PHASE : seconds))
 next_switch=$((start + phase_len))
 boxes=0
 while :; do
@@ -193,19 +196,22 @@ kill "${pids[0]}" 2>/dev/null  # the screen watch prints its summary at its end 
 sleep 1
 wait "${pids[0]}" 2>/dev/null
 
-python3 - "$OUT" "$method" <<'PY' | tee "$OUT/summary.txt"
-import csv, re, sys
-out, method = sys.argv[1], sys.argv[2]
+python3 - "$OUT" "$method" "$phase_len" <<'PY' | tee "$OUT/summary.txt"
+import csv, re, statistics, sys
+out, method, phase_len = sys.argv[1], sys.argv[2], float(sys.argv[3])
 rows = list(csv.DictReader(open(out + "/samples.tsv"), delimiter="\t"))
 def num(v):
     try: return float(v)
     except (TypeError, ValueError): return None
-def slope(pts):  # least squares, per hour
-    n = len(pts)
-    if n < 3: return float("nan")
-    mx = sum(p[0] for p in pts) / n; my = sum(p[1] for p in pts) / n
-    sxx = sum((p[0] - mx) ** 2 for p in pts)
-    return sum((p[0] - mx) * (p[1] - my) for p in pts) / sxx * 3600 if sxx else float("nan")
+def slope(pts):  # least squares, per hour, with a level of its own for each kind of phase
+    if len(pts) < 3: return float("nan")
+    sxy = sxx = 0.0
+    for kind in {p[2] for p in pts}:
+        g = [p for p in pts if p[2] == kind]
+        mx = sum(p[0] for p in g) / len(g); my = sum(p[1] for p in g) / len(g)
+        sxx += sum((p[0] - mx) ** 2 for p in g)
+        sxy += sum((p[0] - mx) * (p[1] - my) for p in g)
+    return sxy / sxx * 3600 if sxx else float("nan")
 watch = open(out + "/watch.txt").read()
 m = re.findall(r"summary seconds=(\d+) frames=(\d+) checks=(\d+) differing=(\d+) marks=(\d+)", watch)
 frames, checks, differing, marks = (int(x) for x in m[-1][1:]) if m else (0, 0, 0, -1)
@@ -213,21 +219,37 @@ t_end = num(rows[-1]["t"]) if rows else 0
 print(f"soak {method}: {t_end:.0f} s, {len(rows)} samples, frames on the screen {frames}, "
       f"message boxes closed {rows[-1]['boxes'] if rows else 0}")
 grew = False
-# Warm-up: the first tenth (at most 5 minutes) fills caches and loads every picture once.
-warm = min(300, t_end / 10)
+# Warm-up: two whole picture/text cycles where at least two more follow, so the slope is read
+# over whole cycles after the heap has reached its high-water mark; else the first tenth.
+cycle = 2 * phase_len
+whole = int(t_end // cycle)
+warm = 2 * cycle if whole >= 4 else min(300, t_end / 10)
+t_last = whole * cycle if whole >= 4 else t_end
+# Each phase's level (median anonymous memory) shows a step that repeats from a leak that climbs.
+levels, cur = [], None
+for r in rows:
+    a = num(r["anon_kb"])
+    if a is None: continue
+    if cur is None or cur[0] != r["phase"]:
+        cur = (r["phase"], []); levels.append(cur)
+    cur[1].append(a)
+print("  anonymous memory by phase (median MB): " +
+      ", ".join(f"{p[0]} {statistics.median(p[1]) / 1024:.1f}" for p in levels))
+print(f"  warm-up {warm:.0f} s; slopes after it read to {t_last:.0f} s")
 for col, unit, limit in (("rss_kb", "kB", 2048), ("anon_kb", "kB", 2048), ("vsz_kb", "kB", 8192),
                          ("fds", "", 1.5), ("gdi", "", 1.5), ("user", "", 1.5), ("kernel", "", 1.5),
                          ("own_gdi", "", 1.5), ("own_kernel", "", 1.5), ("own_user", "", 1.5), ("own_shell", "", 1.5)):
-    pts = [(num(r["t"]), num(r[col])) for r in rows if num(r[col]) is not None]
+    pts = [(num(r["t"]), num(r[col]), r["phase"]) for r in rows if num(r[col]) is not None]
     if not pts:
         print(f"  {col}: no samples")
         # The program's own counts come from the probe: none means it never reached the program.
         grew = grew or col.startswith("own_")
         continue
-    after = [p for p in pts if p[0] >= warm]
+    after = [p for p in pts if warm <= p[0] <= t_last]
     s_all, s_after = slope(pts), slope(after)
-    # Growth is the rise of the fitted line over the run after the warm-up, not first to last.
-    rise = s_after * (t_end - warm) / 3600
+    # Growth is the rise of the fitted line over the run after the warm-up, not first to last;
+    # picture and text phases each keep their own level, so the step between them is no slope.
+    rise = s_after * (t_last - warm) / 3600
     flag = rise == rise and rise > limit
     grew = grew or flag
     print(f"  {col:10s} start {pts[0][1]:>10.0f} end {pts[-1][1]:>10.0f} min {min(p[1] for p in pts):>10.0f} "
