@@ -7,6 +7,8 @@
 #   timing.sh PROGRAM.exe [FRAMES] [nolog]
 #
 # Needs DISPLAY and WINEPREFIX set up by the caller, and build/native/damage_watch built.
+# TIMING_METHODS (0 screen copy, 1 frame window; "0 1") and TIMING_HOLDS ("1 5 17 50 250") pick
+# the cases.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$ROOT/scripts/wine-env.sh"
@@ -19,8 +21,8 @@ key='HKCU\Software\Lumovant\Vistrel'
 reg() { $WINE64 reg add "$key" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }
 size=$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
 read -r W H <<<"$size"
-for method in 0 1; do
-    for hold in 1 5 17 50 250; do
+for method in ${TIMING_METHODS:-0 1}; do
+    for hold in ${TIMING_HOLDS:-1 5 17 50 250}; do
         case=$out/m$method-h$hold
         $WINE64 reg delete "$key" /f >/dev/null 2>&1
         reg ConnectType REG_DWORD 1

@@ -41,6 +41,8 @@ print("%-12s %5s %6s %8s %7s %7s %7s %9s %9s | %8s %9s %8s %6s %6s" % (
 for method, name in ((0, "screen copy"), (1, "frame window")):
     for hold in (1, 5, 17, 50, 250):
         base = os.path.join(out, "m%d-h%d" % (method, hold))
+        if not os.path.exists(base + ".watch"):
+            continue  # a case not asked for
         pairs = watched(base + ".watch")[:frames]
         if not pairs:
             print("%-12s %5d   none" % (name, hold))

@@ -244,12 +244,11 @@ void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>
         ReportTickError(std::current_exception());
         return;
     }
-    // The frame must be on the screen for the whole hold, and may be seen from the moment its
-    // drawing goes out, so the hold counts from there.
+    // The hold counts from when the frame is known to be on the screen.
     const std::optional<POINT> at = FirstCovered(lastRects_);
-    const std::int64_t drawn = TheClock().Now();
     if (at) AwaitDisplay(screen, *at, false);
     else GdiFlush();
+    const std::int64_t drawn = TheClock().Now();
     HoldFrame(options, static_cast<int>(frames.size()), drawn, [&](bool composed) {
         restore();
         // Waited for, so the restore has reached the screen when the hold ends (a composed
@@ -283,10 +282,9 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
             DrawFrame(dc, f, text, -r.left, -r.top);
             window.Show(r.left, r.top, r.Width(), r.Height());
         }
-        // The frame must be on the screen for the whole hold, which blocks this thread; it may
-        // be seen from the moment it is shown, so the hold counts from there.
-        drawn = TheClock().Now();
+        // The hold counts from when the frame is known to be on the screen.
         if (s.wineDisplay && at) AwaitDisplay(s.canvas.Handle(), *at, true);
+        drawn = TheClock().Now();
     } catch (...) {
         hideAll();
         ReportTickError(std::current_exception());
@@ -294,7 +292,8 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
     }
     HoldFrame(options, static_cast<int>(frames.size()), drawn, [&](bool composed) {
         hideAll();
-        if (!composed && s.wineDisplay && at) AwaitDisplay(s.canvas.Handle(), *at, false);
+        // Waited for, with what beneath repaints, so the screen is put back when the hold ends.
+        if (!composed && s.wineDisplay && at) AwaitDisplay(s.canvas.Handle(), *at, true);
     });
 }
 

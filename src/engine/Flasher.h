@@ -118,7 +118,7 @@ private:
     FrameClock& TheClock() { return Clock ? *Clock : static_cast<FrameClock&>(session_->timer); }
     Compositor& TheCompositor() { return Composition ? *Composition : static_cast<Compositor&>(dwm_); }
     void OneFrame(const FrameOptions& options);
-    // The frame is on the screen (its drawing went out at `drawn`): holds it for the duration
+    // The frame is on the screen (known to be there at `drawn`): holds it for the duration
     // asked, takes it away with `remove` and writes the log's line.
     void HoldFrame(const FrameOptions& options, int monitors, std::int64_t drawn,
                    const std::function<void(bool composed)>& remove);

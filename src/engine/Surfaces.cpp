@@ -41,10 +41,12 @@ void SavedPixels::Restore(HDC screen, bool bands) {
 
 void AwaitDisplay(HDC screen, POINT at, bool windows) {
     GdiFlush();
-    // Reading a pixel back is a round trip: what was queued before it has gone out. A shown
-    // window needs more: look at the queue (nothing is taken from it) so the mapping goes out,
-    // make the round trip, after which the exposure has been sent, then look twice more: once
-    // to handle it, once more for the drivers that send the picture only on the next look.
+    // Reading a pixel back is a round trip: what was queued before it has gone out. Showing or
+    // hiding a window needs more: look at the queue (nothing is taken from it) so the mapping
+    // goes out, make the round trip, after which the exposures it caused have been sent, then
+    // look twice more: once to handle them (our own windows beneath a hidden frame paint what
+    // it covered), once more for the drivers that send the picture only on the next look; and a
+    // last round trip, so the picture has gone out too.
     // Asking where the mouse is would not do for the round trip: while the mouse moves, the
     // answer comes without asking the display.
     if (windows) MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
@@ -52,6 +54,7 @@ void AwaitDisplay(HDC screen, POINT at, bool windows) {
     if (windows) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+        GetPixel(screen, at.x, at.y);
     }
 }
 

@@ -11,8 +11,10 @@
 #include "engine/Flasher.h"
 #include "engine/FrameClock.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -197,6 +199,69 @@ TEST_F(FrameTiming, WithAHighResolutionTimerNothingIsRaised) {
 // A composed display of the given rate with a clock of its own: the time passes only in the
 // hold's waits, and at every refresh it presents what the real screen shows in the frame's
 // rectangle.
+// Whether the screen shows the last frame's red anywhere in its rectangle now.
+bool FrameShowing() {
+    const auto& rects = MainForm->Flasher.FrameRects();
+    if (rects.empty()) return false;
+    const engine::Rect& r = rects[0];
+    ui::WindowDC screen(nullptr);
+    for (int y = r.top; y < r.bottom; y += 4)
+        for (int x = r.left; x < r.right; x += 4)
+            if (GetPixel(screen.Get(), x, y) == kRed) return true;
+    return false;
+}
+
+// A clock of its own that, at each reading, looks at the screen where the frame is: what each
+// stamp of the hold saw. A reading is 0.1 ms on from the last, so the log tells them apart.
+class WatchingClock : public engine::FrameClock {
+public:
+    std::int64_t Now() override {
+        now_ += 100;
+        seen[now_] = FrameShowing();
+        return now_;
+    }
+    std::int64_t Frequency() override { return 1'000'000; }
+    void WaitUntil(std::int64_t when) override { now_ = std::max(now_, when); }
+
+    std::map<std::int64_t, bool> seen;
+
+private:
+    std::int64_t now_ = 0;
+};
+
+TEST_F(FrameTiming, OffAComposedDisplayTheHoldRunsFromTheFrameOnTheScreenToTheScreenPutBack) {
+    // Our own window beneath the frame: what a frame window covered is back only once that
+    // window has painted it again.
+    MainForm->Show();
+    RECT mine{};
+    GetWindowRect(MainForm->Handle(), &mine);
+    SetWindowPos(MainForm->Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - (mine.right - mine.left)) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - (mine.bottom - mine.top)) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER);
+    Pump();
+    WatchingClock clock;
+    MainForm->Flasher.Clock = &clock;
+    MainForm->Flasher.SetTimingLog(log_);
+    MainForm->DurationEdit.SetValue(5);
+    for (FrameMethod method : {FrameMethod::ScreenCopy, FrameMethod::Overlay}) {
+        UseMethod(method);
+        MainForm->Flasher.Start();
+        MainForm->MainTimerTimer();
+        MainForm->Flasher.Stop();
+    }
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 3u);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i][1]);
+        ASSERT_EQ(lines[i].size(), 8u);
+        const auto up = std::llround(std::stod(lines[i][4]) * 1000);
+        const auto down = std::llround(std::stod(lines[i][5]) * 1000);
+        ASSERT_TRUE(clock.seen.count(up) && clock.seen.count(down)) << "stamps are readings of the clock";
+        EXPECT_TRUE(clock.seen[up]) << "the frame on the screen when the hold starts";
+        EXPECT_FALSE(clock.seen[down]) << "the screen put back when it ends";
+    }
+}
+
 class FakeCompositor : public engine::Compositor, public engine::FrameClock {
 public:
     explicit FakeCompositor(double hz) : period_(static_cast<std::int64_t>(kFrequency / hz)), hz_(hz) {}
@@ -232,16 +297,6 @@ public:
     std::vector<bool> presents;  // whether each present showed the frame
 
 private:
-    static bool FrameShowing() {
-        const auto& rects = MainForm->Flasher.FrameRects();
-        if (rects.empty()) return false;
-        const engine::Rect& r = rects[0];
-        ui::WindowDC screen(nullptr);
-        for (int y = r.top; y < r.bottom; y += 4)
-            for (int x = r.left; x < r.right; x += 4)
-                if (GetPixel(screen.Get(), x, y) == kRed) return true;
-        return false;
-    }
     std::int64_t now_ = 1;
     std::int64_t period_;
     double hz_;
