@@ -4,8 +4,12 @@
 # the target's corpus in tests/fuzz/corpus (minimised: only the files that add coverage stay) and
 # adds a line per target to the runs table, tests/fuzz/runs.tsv.
 #
-#   scripts/fuzz.sh TARGET|all SECONDS [instrumented libjpeg.a]
+#   scripts/fuzz.sh TARGET|all SECONDS [instrumented | instrumented libjpeg.a]
 #
+# With "instrumented", libjpeg-turbo is built from the sources scripts/setup.sh keeps (no SIMD,
+# with the fuzzer's coverage, AddressSanitizer and UndefinedBehaviorSanitizer) into
+# build/fuzz/libjpeg-instrumented, and the targets link it instead of the system library: the
+# JPEG decoder's fuzzing then sees the decoder's own paths, not only ours.
 # TARGET is a file name of tests/fuzz without .cpp (text_lines_fuzz, jpeg_decode_fuzz...). A
 # finding (crash, overflow, a property that fails, a hang) is copied into the corpus, so that the
 # test command replays it until it is mended, and the script exits 1. FUZZ_FLAGS adds libFuzzer
@@ -16,6 +20,21 @@ which=${1:?target or all} seconds=${2:?seconds} jpeglib=${3:-}
 BUILD=$ROOT/build/fuzz
 CORPUS=$ROOT/tests/fuzz/corpus
 RUNS=$ROOT/tests/fuzz/runs.tsv
+
+if [[ $jpeglib == instrumented ]]; then
+    src=$(find "${VISTREL_CACHE:-$HOME/.cache/vistrel}/libjpeg-turbo-src" -maxdepth 1 -mindepth 1 -type d \
+        -name 'libjpeg-turbo-*' | head -n1)
+    [[ -n $src ]] || { echo "no libjpeg-turbo sources: run scripts/setup.sh first" >&2; exit 2; }
+    jpegbuild=$BUILD/libjpeg-instrumented
+    jpeglib=$jpegbuild/libjpeg.a
+    if [[ ! -f $jpeglib ]]; then
+        flags="-fsanitize=fuzzer-no-link,address,undefined -g -O1"
+        CC=clang cmake -S "$src" -B "$jpegbuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCMAKE_C_FLAGS="$flags" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
+            -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF >"$jpegbuild.log" 2>&1 || { tail -30 "$jpegbuild.log" >&2; exit 1; }
+        cmake --build "$jpegbuild" --target jpeg-static >>"$jpegbuild.log" 2>&1 || { tail -30 "$jpegbuild.log" >&2; exit 1; }
+    fi
+fi
 
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER= \
@@ -30,7 +49,7 @@ fi
 cmake --build "$BUILD" --target "${targets[@]}" >/dev/null
 
 instrumented="our code (ASan, UBSan, coverage); libjpeg-turbo: the system library, not instrumented"
-[[ -n $jpeglib ]] && instrumented="our code (ASan, UBSan, coverage); libjpeg-turbo: $(basename "$jpeglib") (coverage, sanitizers)"
+[[ -n $jpeglib ]] && instrumented="our code (ASan, UBSan, coverage); libjpeg-turbo: $(basename "$(dirname "$jpeglib")")/$(basename "$jpeglib") (ASan, UBSan, coverage; no SIMD)"
 
 # First seeds of an empty corpus: the project's pictures and texts.
 seed() {

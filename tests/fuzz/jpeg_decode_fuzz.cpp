@@ -14,7 +14,9 @@ public:
             return nullptr;
         }
         const std::size_t row = static_cast<std::size_t>(f.width) * (f.grey ? 1 : 3);
-        if (row * f.height > (32u << 20)) return nullptr;  // refuse, as the program does when short of memory
+        // Refused, as the program does when short of memory: past 1 MB the runs would go to
+        // filling buffers rather than to what the decoder makes of the bytes.
+        if (row * f.height > (1u << 20)) return nullptr;
         pixels.assign(row * f.height, 0);
         stride = static_cast<std::ptrdiff_t>(row);
         grey = f.grey;
