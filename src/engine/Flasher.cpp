@@ -246,14 +246,14 @@ void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>
     }
     // The hold counts from when the frame is known to be on the screen.
     const std::optional<POINT> at = FirstCovered(lastRects_);
-    if (at) AwaitDisplay(screen, *at, false);
+    if (at) AwaitDisplay(screen, *at, DisplayChange::Drawn);
     else GdiFlush();
     const std::int64_t drawn = TheClock().Now();
     HoldFrame(options, static_cast<int>(frames.size()), drawn, [&](bool composed) {
         restore();
         // Waited for, so the restore has reached the screen when the hold ends (a composed
         // display shows it at its next present, which the hold waits for).
-        if (at && !composed) AwaitDisplay(screen, *at, false);
+        if (at && !composed) AwaitDisplay(screen, *at, DisplayChange::Drawn);
         else GdiFlush();
     });
 }
@@ -283,7 +283,7 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
             window.Show(r.left, r.top, r.Width(), r.Height());
         }
         // The hold counts from when the frame is known to be on the screen.
-        if (s.wineDisplay && at) AwaitDisplay(s.canvas.Handle(), *at, true);
+        if (s.wineDisplay && at) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Shown);
         drawn = TheClock().Now();
     } catch (...) {
         hideAll();
@@ -293,7 +293,7 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
     HoldFrame(options, static_cast<int>(frames.size()), drawn, [&](bool composed) {
         hideAll();
         // Waited for, with what beneath repaints, so the screen is put back when the hold ends.
-        if (!composed && s.wineDisplay && at) AwaitDisplay(s.canvas.Handle(), *at, true);
+        if (!composed && s.wineDisplay && at) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Hidden);
     });
 }
 

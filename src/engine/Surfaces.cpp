@@ -39,23 +39,26 @@ void SavedPixels::Restore(HDC screen, bool bands) {
     CopyPixels(screen, r.left, r.top, copy_.Handle(), 0, 0, r.Width(), r.Height(), bands);
 }
 
-void AwaitDisplay(HDC screen, POINT at, bool windows) {
+void AwaitDisplay(HDC screen, POINT at, DisplayChange change) {
     GdiFlush();
     // Reading a pixel back is a round trip: what was queued before it has gone out. Showing or
     // hiding a window needs more: look at the queue (nothing is taken from it) so the mapping
     // goes out, make the round trip, after which the exposures it caused have been sent, then
-    // look twice more: once to handle them (our own windows beneath a hidden frame paint what
-    // it covered), once more for the drivers that send the picture only on the next look; and a
-    // last round trip, so the picture has gone out too.
+    // look twice more: once to handle them (a shown window's picture, or our own windows beneath
+    // a hidden one painting what it covered), once more for the drivers that send the picture
+    // only on the next look. After a hide, a last round trip: the hold ends only once the screen
+    // is back. After a show the hold counts from the picture going out, as the outside watch of
+    // the timing bench measures it closest.
     // Asking where the mouse is would not do for the round trip: while the mouse moves, the
     // answer comes without asking the display.
+    const bool windows = change != DisplayChange::Drawn;
     if (windows) MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
     GetPixel(screen, at.x, at.y);
     if (windows) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
-        GetPixel(screen, at.x, at.y);
     }
+    if (change == DisplayChange::Hidden) GetPixel(screen, at.x, at.y);
 }
 
 ScreenSurface::ScreenSurface() {

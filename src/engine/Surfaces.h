@@ -65,11 +65,18 @@ private:
     Rect held_;  // empty while nothing is held
 };
 
-// Returns once what was just drawn on the screen (or, with `windows`, shown in windows over it)
-// has gone out to the display, `at` being a point it covers. Some display drivers (Wine's X11
-// one) keep drawing requests queued until something waits on them, and map a shown window's
-// picture only after an exposure that comes back from the display later.
-void AwaitDisplay(HDC screen, POINT at, bool windows);
+// What has just changed on the screen, for AwaitDisplay.
+enum class DisplayChange {
+    Drawn,   // drawn on the screen itself
+    Shown,   // windows shown over it
+    Hidden,  // windows taken away from over it
+};
+
+// Returns once a change of the screen at `at` has gone out to the display. Some display drivers
+// (Wine's X11 one) keep drawing requests queued until something waits on them, and show a
+// window's picture, or what a hidden window covered, only after an exposure that comes back
+// from the display later.
+void AwaitDisplay(HDC screen, POINT at, DisplayChange change);
 
 // Copies a w x h rectangle from one surface to another, unscaled; in bands when `bands` (see
 // the reason where it is defined).

@@ -274,7 +274,7 @@ public:
         const auto& rects = MainForm->Flasher.FrameRects();
         if (!rects.empty()) {
             ui::WindowDC screen(nullptr);
-            engine::AwaitDisplay(screen.Get(), {rects[0].left, rects[0].top}, true);
+            engine::AwaitDisplay(screen.Get(), {rects[0].left, rects[0].top}, engine::DisplayChange::Shown);
         }
         WaitUntil((now_ / period_ + 1) * period_);
     }
