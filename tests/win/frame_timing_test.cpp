@@ -196,9 +196,6 @@ TEST_F(FrameTiming, WithAHighResolutionTimerNothingIsRaised) {
     EXPECT_EQ(OlderSystem::calls, 0);
 }
 
-// A composed display of the given rate with a clock of its own: the time passes only in the
-// hold's waits, and at every refresh it presents what the real screen shows in the frame's
-// rectangle.
 // Whether the screen shows the last frame's red anywhere in its rectangle now.
 bool FrameShowing() {
     const auto& rects = MainForm->Flasher.FrameRects();
@@ -262,6 +259,9 @@ TEST_F(FrameTiming, OffAComposedDisplayTheHoldRunsFromTheFrameOnTheScreenToTheSc
     }
 }
 
+// A composed display of the given rate with a clock of its own: the time passes only in the
+// hold's waits, and at every refresh it presents what the real screen shows in the frame's
+// rectangle.
 class FakeCompositor : public engine::Compositor, public engine::FrameClock {
 public:
     explicit FakeCompositor(double hz) : period_(static_cast<std::int64_t>(kFrequency / hz)), hz_(hz) {}
