@@ -265,6 +265,7 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
         for (auto& w : s.windows) w->Hide();
     };
     const std::optional<POINT> at = FirstCovered(lastRects_);
+    COLORREF corner = CLR_INVALID;  // what the first frame's window shows at `at`
     std::int64_t drawn = 0;
     try {
         while (s.windows.size() < frames.size()) s.windows.push_back(std::make_unique<ui::OverlayWindow>());
@@ -280,11 +281,14 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
             if (const TextLook* look = std::get_if<TextLook>(&f.look); look && !look->opaque)
                 CopyPixels(dc, 0, 0, s.canvas.Handle(), r.left, r.top, r.Width(), r.Height(), s.wineDisplay);
             DrawFrame(dc, f, text, -r.left, -r.top);
+            if (corner == CLR_INVALID) corner = GetPixel(dc, 0, 0);
             window.Show(r.left, r.top, r.Width(), r.Height());
         }
-        // The hold counts from when the frame is known to be on the screen.
+        // The hold counts from when the frame is known to be on the screen. On a busy display
+        // the window's picture can come after the wait; then from when the screen shows it.
         if (s.wineDisplay && at) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Shown);
         drawn = TheClock().Now();
+        if (s.wineDisplay && at && !AwaitPixel(s.canvas.Handle(), *at, corner)) drawn = TheClock().Now();
     } catch (...) {
         hideAll();
         ReportTickError(std::current_exception());

@@ -61,6 +61,15 @@ void AwaitDisplay(HDC screen, POINT at, DisplayChange change) {
     if (change == DisplayChange::Hidden) GetPixel(screen, at.x, at.y);
 }
 
+bool AwaitPixel(HDC screen, POINT at, COLORREF colour) {
+    if (GetPixel(screen, at.x, at.y) == colour) return true;
+    for (int look = 0; look < 20; ++look) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+        if (GetPixel(screen, at.x, at.y) == colour) break;
+    }
+    return false;
+}
+
 ScreenSurface::ScreenSurface() {
     if (!dc_) throw ui::Error(L"Out of system resources");
 }

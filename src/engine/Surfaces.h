@@ -78,6 +78,12 @@ enum class DisplayChange {
 // from the display later.
 void AwaitDisplay(HDC screen, POINT at, DisplayChange change);
 
+// Whether the screen shows `colour` at `at` at the first look. If not, looks again, handling
+// what the display sends between looks, until it does or 20 looks a millisecond apart have
+// passed: a window's picture and a read of the screen go to some displays (Wine's X11 driver)
+// by separate ways, and on a busy display the read can come first.
+bool AwaitPixel(HDC screen, POINT at, COLORREF colour);
+
 // Copies a w x h rectangle from one surface to another, unscaled; in bands when `bands` (see
 // the reason where it is defined).
 void CopyPixels(HDC to, int tx, int ty, HDC from, int fx, int fy, int w, int h, bool bands);
