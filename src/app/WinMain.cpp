@@ -1,8 +1,11 @@
 #include "../ui/Application.h"
+#include "../ui/SystemDll.h"
 #include "SingleInstance.h"
 #include "Startup.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
+    // Before anything can load a DLL: none comes from the program's own folder.
+    ui::NarrowDllSearch();
     const std::wstring_view commandLine = arguments ? arguments : L"";
     // Before any window: a copy already running gets this command line, and this one ends.
     app::InstanceLock lock(app::InstanceLock::SessionName());

@@ -2,6 +2,7 @@
 
 #include "../ui/Error.h"
 #include "../ui/Screen.h"
+#include "../ui/SystemDll.h"
 
 #include <algorithm>
 #include <optional>
@@ -20,7 +21,7 @@ using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 GetDpiForMonitorFn DpiCall() {
     // Windows 8.1 on; older systems have one density for every monitor.
     static GetDpiForMonitorFn call = [] {
-        HMODULE shcore = LoadLibraryW(L"shcore.dll");
+        HMODULE shcore = ui::LoadSystemDll(L"shcore.dll");
         return shcore ? reinterpret_cast<GetDpiForMonitorFn>(GetProcAddress(shcore, "GetDpiForMonitor"))
                       : nullptr;
     }();

@@ -1,5 +1,7 @@
 #include "FrameClock.h"
 
+#include "../ui/SystemDll.h"
+
 #include <dwmapi.h>
 
 #include <algorithm>
@@ -10,7 +12,7 @@ namespace {
 
 // timeBeginPeriod and timeEndPeriod, loaded only on the systems that need them.
 UINT CallWinmm(const char* name, UINT period) {
-    static HMODULE winmm = LoadLibraryW(L"winmm.dll");
+    static HMODULE winmm = ui::LoadSystemDll(L"winmm.dll");
     auto call = winmm ? reinterpret_cast<UINT(WINAPI*)(UINT)>(GetProcAddress(winmm, name)) : nullptr;
     return call ? call(period) : 97 /* TIMERR_NOCANDO */;
 }
@@ -82,7 +84,7 @@ struct Dwm {
     static const Dwm& Get() {
         static const Dwm dwm = [] {
             Dwm d;
-            if (HMODULE m = LoadLibraryW(L"dwmapi.dll")) {
+            if (HMODULE m = ui::LoadSystemDll(L"dwmapi.dll")) {
                 d.enabled = reinterpret_cast<decltype(d.enabled)>(GetProcAddress(m, "DwmIsCompositionEnabled"));
                 d.flush = reinterpret_cast<decltype(d.flush)>(GetProcAddress(m, "DwmFlush"));
                 d.timing = reinterpret_cast<decltype(d.timing)>(GetProcAddress(m, "DwmGetCompositionTimingInfo"));
