@@ -140,6 +140,9 @@ release() {
     echo "-- the 32-bit program"
     check_step "the i686 program builds" nice -n 10 bash scripts/build.sh i686
     step "i686 build" release
+    echo "-- the two programs' import tables"
+    bash tests/package/imports.sh build/x86_64/vistrel.exe build/i686/vistrel.exe
+    step "import tables" release
     echo "-- the release packages"
     check_step "the release packages are made" bash scripts/package.sh
     bash tests/package/contents.sh dist
@@ -157,6 +160,9 @@ release() {
         timeout 300 bash tests/package/installer_language.sh build/package-test/setup-amd64.exe \
             build/x86_64/vistrel_texts.exe "$ROOT/build/screens"
         [[ $? -eq 0 ]] || echo "FAIL the installer's language check did not finish"
+        timeout 600 bash tests/package/planted_dlls.sh build/package-test/setup-amd64.exe \
+            build/x86_64/vistrel_mark.dll
+        [[ $? -eq 0 ]] || echo "FAIL the installer's check beside planted DLLs did not finish"
         stop_xvfb
     else
         echo "FAIL the installer check could not start"
