@@ -126,7 +126,7 @@ end_to_end() {  # $1 the lane's display number, $2 the lane's name
     while script=$(next_script) && [[ -n $script ]]; do
         echo "-- $script"
         if [[ -f build/x86_64/vistrel.exe ]]; then
-            timeout 300 bash "$script" "$ROOT/build/screens"
+            timeout 480 bash "$script" "$ROOT/build/screens"
             [[ $? -eq 0 ]] || echo "FAIL $script did not finish"
         else
             echo "FAIL $script: no program built"

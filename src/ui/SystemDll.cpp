@@ -11,10 +11,14 @@ bool NarrowDllSearch() {
     using SetDefaultFn = BOOL(WINAPI*)(DWORD);
     const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
     const auto setDefault =
-        kernel ? reinterpret_cast<SetDefaultFn>(GetProcAddress(kernel, "SetDefaultDllDirectories")) : nullptr;
-    if (setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) return true;
-    SetDllDirectoryW(L"");
-    return false;
+        kernel ? reinterpret_cast<SetDefaultFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
+               : nullptr;
+    const bool narrowed = setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!narrowed) SetDllDirectoryW(L"");
+    // The theme code of some systems (Wine's) loads msimg32 by name through the search the
+    // process started with, narrowed or not; a copy already loaded is the one it gets.
+    LoadSystemDll(L"msimg32.dll");
+    return narrowed;
 }
 
 HMODULE LoadSystemDllByPath(const wchar_t* name) {
@@ -51,4 +55,6 @@ FARPROC WINAPI DelayLoadHook(unsigned notify, PDelayLoadInfo info) {
 }  // namespace ui
 
 // The delay-load helper asks this hook before it loads a DLL by its bare name.
-extern "C" PfnDliHook __pfnDliNotifyHook2 = &ui::DelayLoadHook;
+extern "C" {
+PfnDliHook __pfnDliNotifyHook2 = &ui::DelayLoadHook;
+}

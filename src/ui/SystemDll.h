@@ -6,7 +6,8 @@
 
 namespace ui {
 
-// Narrows the process's DLL search to the system folder; the first thing the program does.
+// Narrows the process's DLL search to the system folder, and loads from there what the system's
+// own DLLs would load by name later; the first thing the program does.
 // False on a system without SetDefaultDllDirectories (Windows 7 without KB2533623): there only
 // the current folder leaves the search, and LoadSystemDll and the delay-loaded DLLs still load
 // from the system folder by its full path.

@@ -19,28 +19,6 @@ source "$ROOT/tests/common/known_dlls.bash"
 PROGRAM=${VISTREL_PROGRAM:-$ROOT/build/x86_64/vistrel.exe}
 MARK_DLL=$ROOT/build/x86_64/vistrel_mark.dll
 
-# What the known DLLs import, as this Wine has them: loaded with them before the program's first
-# instruction, so no program can keep them from its own folder (Wine's user32 imports version and
-# zlib1, which the user32 of Windows does not). These are listed, not planted.
-imports_of() { imported_dlls "$WINEPREFIX/drive_c/windows/system32/$1.dll"; }
-# Loaded by name by Wine's own user32 as it starts, before the program's first instruction, and
-# by Wine's comctl32 through the search of the program's start whatever the program has set since;
-# Windows does neither (its comctl32 loads it through the search the program sets).
-WINE_OWN_LOADS="uxtheme"
-with_known() {
-    local queue=($KNOWN_DLLS) name dep
-    WITH_KNOWN=" $WINE_OWN_LOADS "
-    while ((${#queue[@]})); do
-        name=${queue[0]}
-        queue=("${queue[@]:1}")
-        for dep in $(imports_of "$name"); do
-            known_dll "$dep" || [[ $WITH_KNOWN == *" $dep "* ]] && continue
-            WITH_KNOWN+="$dep "
-            queue+=("$dep")
-        done
-    done
-}
-
 # The DLL names in the file $1: its imports and delay-loaded DLLs (8-bit names) and the names it
 # loads at run time (UTF-16 ones), lower case, without ".dll".
 named_in_file() {
@@ -154,7 +132,7 @@ for name in $names; do
     cp "$MARK_DLL" "$DOWNLOADS/$name.dll"
     tried+=("$name")
 done
-echo "loaded with the known DLLs, not planted:$WITH_KNOWN"
+echo "loaded by the system's own DLLs, not planted:$WITH_KNOWN"
 echo "planted beside the program: ${tried[*]}"
 check "DLLs that are not known ones are planted (${#tried[@]})" test ${#tried[@]} -gt 0
 

@@ -15,6 +15,7 @@ set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 SETUP=$1
 MARK_DLL=$2
+SHOTS=$ROOT/build/screens
 source "$ROOT/tests/e2e/common.bash"
 source "$ROOT/tests/package/prefix.bash"
 source "$ROOT/tests/common/known_dlls.bash"
@@ -62,6 +63,7 @@ plant() {
     shift
     for name in "$@"; do
         known_dll "$name" && continue
+        [[ $WITH_KNOWN == *" $name "* ]] && continue
         [[ -f $dir/$name.dll ]] && continue
         cp "$MARK_DLL" "$dir/$name.dll"
         echo "$name"
@@ -81,6 +83,8 @@ uninstall_names=$(loaded_in_log "$LOG" uninstall.exe | sort -u)
 rm -f "$LOG"
 
 echo "-- second round: the installer beside the planted DLLs"
+with_known
+echo "loaded by the system's own DLLs, not planted:$WITH_KNOWN"
 tried=$(plant "$DOWNLOADS" $REPORTED $(imported_dlls "$SETUP") $setup_names $uninstall_names | tr '\n' ' ')
 echo "planted beside setup.exe: $tried"
 overrides=$(echo $tried | tr ' ' ',')
@@ -91,9 +95,13 @@ marks=$(marks_in "$DOWNLOADS")
 if [[ -z $marks ]]; then pass "no DLL planted beside the installer ran"; else fail "DLLs planted beside the installer ran: $marks"; fi
 
 echo "-- the uninstaller beside the planted DLLs"
-plant "$INSTDIR" $tried >/dev/null
-run_both_ways "$INSTDIR/uninstall.exe"
-check "the uninstaller uninstalls beside them" test ! -e "$INSTDIR/uninstall.exe"
-marks=$(marks_in "$INSTDIR")
-if [[ -z $marks ]]; then pass "no DLL planted beside the uninstaller ran"; else fail "DLLs planted beside the uninstaller ran: $marks"; fi
+if [[ -f $INSTDIR/uninstall.exe ]]; then
+    plant "$INSTDIR" $tried >/dev/null
+    run_both_ways "$INSTDIR/uninstall.exe"
+    check "the uninstaller uninstalls beside them" test ! -e "$INSTDIR/uninstall.exe"
+    marks=$(marks_in "$INSTDIR")
+    if [[ -z $marks ]]; then pass "no DLL planted beside the uninstaller ran"; else fail "DLLs planted beside the uninstaller ran: $marks"; fi
+else
+    fail "the uninstaller is there to be tried"
+fi
 true
