@@ -159,7 +159,16 @@ Section /o "$(DesktopShortcut)" SecDesktop
   CreateShortcut "$DESKTOP\${APP}.lnk" "$INSTDIR\${EXE}"
 SectionEnd
 
+; The installer maker keeps its own folder out of the DLL search and loads from the system folder
+; the DLLs the system loads by name for it; msimg32 it leaves out, which the theme code of some
+; systems (Wine's) loads by name through the search the process started with, the installer's
+; folder first. A copy already loaded is the one it gets: loaded here, by its full path.
+!macro LoadMsimg32
+  System::Call 'kernel32::LoadLibraryW(w "$SYSDIR\msimg32.dll") p'
+!macroend
+
 Function .onInit
+  !insertmacro LoadMsimg32
   ; Only one of the two programs is installed: ask for the room that one needs.
   ${If} ${IsNativeAMD64}
     SectionSetSize ${SecProgram} ${EXE64_KB}
@@ -179,6 +188,7 @@ Var RemoveSettings
 Var RemoveSettingsBox
 
 Function un.onInit
+  !insertmacro LoadMsimg32
   StrCpy $RemoveSettings ${BST_UNCHECKED}
   ${un.GetOptions} $CMDLINE "/REMOVESETTINGS" $0
   ${IfNot} ${Errors}

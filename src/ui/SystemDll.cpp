@@ -10,9 +10,8 @@ bool NarrowDllSearch() {
     // Taken from kernel32 (a known DLL) at run time, so that a system without it still starts.
     using SetDefaultFn = BOOL(WINAPI*)(DWORD);
     const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    const auto setDefault =
-        kernel ? reinterpret_cast<SetDefaultFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
-               : nullptr;
+    const FARPROC found = kernel ? GetProcAddress(kernel, "SetDefaultDllDirectories") : nullptr;
+    const auto setDefault = reinterpret_cast<SetDefaultFn>(reinterpret_cast<void*>(found));
     const bool narrowed = setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (!narrowed) SetDllDirectoryW(L"");
     // The theme code of some systems (Wine's) loads msimg32 by name through the search the
