@@ -5,10 +5,12 @@
 # (WINEDLLOVERRIDES=name=n,b).
 # The names: every DLL the program names in its file (imports, delay-loaded and run-time DLLs)
 # and every DLL its process loads while used as below (Wine's load log of a first round), less
-# the known DLLs. A DLL that leaves a mark when loaded (tests/e2e/tools/mark_dll.cpp) is copied
-# beside the program under each of those names, and a second round is played: start, flash with
-# the screen copy, open the font, open-file, colour and folder dialogs and the options window,
-# flash with frames in a window of their own, exit. No mark may be left.
+# the known DLLs and what the system's own DLLs load before the program can narrow its search
+# (tests/common/known_dlls.bash). A DLL that leaves a mark when loaded
+# (tests/e2e/tools/mark_dll.cpp) is copied beside the program under each of those names, and a
+# second round is played: start, flash with the screen copy, open the font, open-file, colour and
+# folder dialogs and the options window, flash with frames in a window of their own, exit. No mark
+# may be left.
 # VISTREL_PROGRAM names another build of the program to try (the default is this one's).
 # Needs DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL lines.
 set -uo pipefail
@@ -55,6 +57,8 @@ dialog_opens() {
     done
     return 1
 }
+# A frame is caught within 30 s: the first round's load log slows the program down.
+frames_show() { wait_until 30 frame_up; }
 # Closes the option window titled $1 with the close key.
 close_window() { xdotool key alt+F4; wait_gone "$1"; }
 
@@ -71,7 +75,7 @@ use_program() {
     pass "$round: the program starts"
     sleep 0.5
     click_at "$main" 50 270    # "Старт", frames by screen copy
-    check "$round: frames by screen copy show" flashing
+    check "$round: frames by screen copy show" frames_show
     click_at "$main" 50 270    # "Стоп"
     sleep 0.5
     check "$round: the font dialog opens and closes" dialog_opens "$main" 342 61
@@ -99,7 +103,7 @@ use_program() {
         click_at "$window" 284 308   # OK
         wait_gone "Дополнительные параметры"
         click_at "$main" 50 270      # "Старт"
-        check "$round: frames in a window of their own show" flashing
+        check "$round: frames in a window of their own show" frames_show
         click_at "$main" 50 270      # "Стоп"
         sleep 0.5
     else
