@@ -9,6 +9,8 @@
 #include "dialogs/OptionsForm.h"
 #include "dialogs/TextPositionForm.h"
 #include "engine/Flasher.h"
+#include "engine/FrameClock.h"
+#include "engine/Surfaces.h"
 #include "ui/Application.h"
 
 #include <algorithm>
@@ -214,6 +216,51 @@ int main() {
         Report(m.name, "the floor: the same frame alone", floor);
         std::printf("%-12s %-34s %43.1f\n", m.name, "tick / floor", floor.cpuMs > 0 ? program.cpuMs / floor.cpuMs * floor.frames / std::max(program.frames, 1) : 0.0);
     }
+    // Where the tick's own CPU goes, in parts measured alone.
+    std::printf("the tick's parts alone, CPU ms each:\n");
+    {
+        engine::HoldTimer timer;
+        const Cost waits = Measure([&] {
+            for (int i = 0; i < kFrames; ++i) timer.WaitUntil(timer.Now() + kHoldMs * timer.Frequency() / 1000);
+            return kFrames;
+        });
+        const Cost sleeps = Measure([&] {
+            for (int i = 0; i < kFrames; ++i) Sleep(kHoldMs);
+            return kFrames;
+        });
+        std::printf("  a %d ms wait on the hold's clock (the timer, then the spin): %.3f; Sleep(%d): %.3f\n", kHoldMs,
+                    waits.cpuMs / kFrames, kHoldMs, sleeps.cpuMs / kFrames);
+        constexpr int kReads = 2000;
+        const Cost reads = Measure([&] {
+            for (int i = 0; i < kReads; ++i) (void)MainForm->FrameOptionsNow();
+            return kReads;
+        });
+        std::printf("  reading the frame's options from the windows: %.3f\n", reads.cpuMs / kReads);
+        HDC screen = GetDC(nullptr);
+        const Cost waits2 = Measure([&] {
+            for (int i = 0; i < kReads; ++i) engine::AwaitDisplay(screen, {10, 10}, engine::DisplayChange::Drawn);
+            return kReads;
+        });
+        std::printf("  a wait for the display (a pixel read back), twice a frame: %.3f\n", waits2.cpuMs / kReads);
+        const Cost fonts = Measure([&] {
+            LOGFONTW lf = ui::ToLogFont(ui::FontDesc{L"Arial", -52, ui::clBlack, 0, 1});
+            for (int i = 0; i < kReads; ++i) {
+                ui::UniqueFont font(CreateFontIndirectW(&lf));
+                ui::SelectObjectScope sel(screen, font.Get());
+                SIZE size{};
+                GetTextExtentPoint32W(screen, kText, static_cast<int>(wcslen(kText)), &size);
+            }
+            return kReads;
+        });
+        std::printf("  a font made, chosen and the text measured, twice a frame: %.3f\n", fonts.cpuMs / kReads);
+        ReleaseDC(nullptr, screen);
+    }
+    // The program's tick with its hold stood in by a plain Sleep: no spin at the hold's end.
+    OptionsForm->ScreenCopyRB.SetChecked(true);
+    OptionsForm->OverlayRB.SetChecked(false);
+    MainForm->Flasher.Hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
+    Report("screen copy", "the tick, the hold a plain Sleep", Measure(&ProgramFlashes));
+    MainForm->Flasher.Hold = nullptr;
     app::ShutDown();
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);  // the exit saved the bench's settings
     return 0;

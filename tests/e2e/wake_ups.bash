@@ -24,16 +24,14 @@ program_pid() {
 }
 switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { n += $2 } END { print n + 0 }'; }
 cpu_ticks() { awk '{ print $14 + $15 }' /proc/"$1"/stat 2>/dev/null; }
-# Wake-ups a second of process $1 over $2 seconds (default 1), rounded; CPU ms a second in CPU_MS.
-CPU_MS=0
+# Wake-ups a second of process $1 over $2 seconds (default 1), then its CPU ms a second.
 wake_rate() {
     local pid=$1 secs=${2:-1} s0 s1 c0 c1 t0 t1 hz
     hz=$(getconf CLK_TCK)
     s0=$(switches "$pid") c0=$(cpu_ticks "$pid") t0=$(usec_now)
     sleep "$secs"
     s1=$(switches "$pid") c1=$(cpu_ticks "$pid") t1=$(usec_now)
-    CPU_MS=$(((c1 - c0) * 1000000000 / hz / (t1 - t0)))
-    echo $(((s1 - s0) * 1000000 / (t1 - t0)))
+    echo $(((s1 - s0) * 1000000 / (t1 - t0))) $(((c1 - c0) * 1000000000 / hz / (t1 - t0)))
 }
 usec_now() { echo "${EPOCHREALTIME/./}"; }
 
@@ -52,7 +50,7 @@ controls_of() {
 # pointer arrives there (from elsewhere, then a small move once the last control has let go),
 # and checks the wake-ups a second at each. $4 names the state in the lines.
 walk_window() {
-    local pid=$1 cls=$2 title=$3 state=$4 n=0 worst=0 worst_at="" kind x y text rate over=""
+    local pid=$1 cls=$2 title=$3 state=$4 n=0 worst=0 worst_at="" kind x y text rate cpu over=""
     local list
     list=$(controls_of "$cls" "$title")
     [[ -n $list ]] || { fail "$state: the window \"$title\" has controls to walk"; return; }
@@ -64,8 +62,8 @@ walk_window() {
         sleep 0.2
         xdotool mousemove "$((x + 1))" "$y"
         sleep 0.2
-        rate=$(wake_rate "$pid" 0.8)
-        echo "    $state: $title: #$n $kind \"${text:0:24}\" at $x,$y: $rate wake-ups/s, $CPU_MS ms CPU/s"
+        read -r rate cpu < <(wake_rate "$pid" 0.8)
+        echo "    $state: $title: #$n $kind \"${text:0:24}\" at $x,$y: $rate wake-ups/s, $cpu ms CPU/s"
         ((rate > worst)) && worst=$rate worst_at="#$n $kind"
         ((rate > WAKE_BOUND)) && over+=" #$n $kind ($rate/s)"
     done <<<"$list"
@@ -79,12 +77,12 @@ walk_window() {
 
 # The program at rest with the pointer away: $2 names the state.
 check_rest() {
-    local rate bound=$REST_BOUND why="" caret
+    local rate cpu bound=$REST_BOUND why="" caret
     pointer_away
     caret=$($WINE64 "$PROBE" controls 2>/dev/null | tr -d '\r' | sed -n 's/^caret //p')
     [[ -n $caret ]] && bound=$CARET_BOUND why=", a caret blinking in the focused $caret"
     sleep 1
-    rate=$(wake_rate "$1" 3)
-    echo "    $2: $rate wake-ups/s, $CPU_MS ms CPU/s$why"
+    read -r rate cpu < <(wake_rate "$1" 3)
+    echo "    $2: $rate wake-ups/s, $cpu ms CPU/s$why"
     check "$2: the program at rest wakes at most $bound a second$why ($rate)" test "$rate" -le "$bound"
 }

@@ -21,8 +21,8 @@ sleep 1
 read -r sx sy < <(controls_of VistrelMain Vistrel | awk '$1 == "Button" && $4 == "Старт" { print $2, $3; exit }')
 xdotool mousemove "$sx" "$sy"; sleep 0.3; xdotool click 1
 sleep 0.5
-rate=$(wake_rate "$pid" 3)
-echo "    flashing at an interval of 1000 ms, the pointer on the Start button: $rate wake-ups/s, $CPU_MS ms CPU/s"
+read -r rate cpu < <(wake_rate "$pid" 3)
+echo "    flashing at an interval of 1000 ms, the pointer on the Start button: $rate wake-ups/s, $cpu ms CPU/s"
 xdotool click 1
 sleep 0.5
 check_rest "$pid" "after a Start and a Stop, the pointer away"
