@@ -38,6 +38,23 @@ usec_now() { echo "${EPOCHREALTIME/./}"; }
 # The pointer away from every window (the screen's corner; our windows are centred).
 pointer_away() { xdotool mousemove 1 1; }
 
+# Keys for window $1: with no window manager the keyboard follows the pointer, so the pointer
+# goes to the window's middle first.
+key_in() {
+    local win=$1 X Y WIDTH HEIGHT SCREEN WINDOW
+    shift
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    sleep 0.3
+    xdotool key "$@"
+}
+
+# The program started as $1 goes when the script ends, whatever became of the script.
+end_program_at_exit() {
+    trap "kill $1 2>/dev/null" EXIT
+    trap "exit 1" TERM INT
+}
+
 # The controls of the program's visible window of class $1 and title $2, one "CLASS X Y TEXT" a
 # line.
 controls_of() {
@@ -62,7 +79,7 @@ walk_window() {
         sleep 0.2
         xdotool mousemove "$((x + 1))" "$y"
         sleep 0.2
-        read -r rate cpu < <(wake_rate "$pid" 0.8)
+        read -r rate cpu < <(wake_rate "$pid" 0.6)
         echo "    $state: $title: #$n $kind \"${text:0:24}\" at $x,$y: $rate wake-ups/s, $cpu ms CPU/s"
         ((rate > worst)) && worst=$rate worst_at="#$n $kind"
         ((rate > WAKE_BOUND)) && over+=" #$n $kind ($rate/s)"

@@ -13,8 +13,9 @@ source "$ROOT/tests/e2e/wake_ups.bash"
 settings_clear
 $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
 prog=$!
-main=$(wait_window Vistrel) || { fail "the program starts for the wake-up walk"; kill $prog; exit 0; }
-pid=$(program_pid $prog) || { fail "the program's process is found"; kill $prog; exit 0; }
+end_program_at_exit $prog
+main=$(wait_window Vistrel) || { fail "the program starts for the wake-up walk"; exit 0; }
+pid=$(program_pid $prog) || { fail "the program's process is found"; exit 0; }
 sleep 1
 
 # Start and Stop with the Start button, the pointer left on it as a user leaves it.
@@ -28,6 +29,6 @@ sleep 0.5
 check_rest "$pid" "after a Start and a Stop, the pointer away"
 walk_window "$pid" VistrelMain Vistrel "after a Start and a Stop"
 
-xdotool key alt+F4
+key_in "$main" alt+F4
 wait_ended $prog 15 || fail "the program ends after the walk"
 settings_clear

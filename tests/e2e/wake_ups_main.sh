@@ -17,8 +17,9 @@ WM_RBUTTONUP=$((0x0205))
 settings_clear
 $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
 prog=$!
-main=$(wait_window Vistrel) || { fail "the program starts for the wake-up walk"; kill $prog; exit 0; }
-pid=$(program_pid $prog) || { fail "the program's process is found"; kill $prog; exit 0; }
+end_program_at_exit $prog
+main=$(wait_window Vistrel) || { fail "the program starts for the wake-up walk"; exit 0; }
+pid=$(program_pid $prog) || { fail "the program's process is found"; exit 0; }
 sleep 1
 
 check_rest "$pid" "the main window open, the pointer away"
@@ -31,8 +32,8 @@ read -r hx hy < <(button_at "Справка")
 xdotool mousemove "$hx" "$hy"; sleep 0.3; xdotool click 1
 if help=$(wait_window "Справка"); then
     walk_window "$pid" VistrelForm "Справка" "help open"
-    xdotool key alt+F4
-    wait_gone "Справка"
+    key_in "$help" alt+F4
+    wait_gone "Справка" || fail "the help window closes"
 else
     fail "the help window opens for the walk"
 fi
@@ -45,19 +46,20 @@ box_closed() { ! box_open; }
 if wait_until 10 box_open; then
     check_rest "$pid" "a message box open, the pointer away"
     walk_window "$pid" '#32770' Vistrel "a message box open"
-    xdotool key Return
-    wait_until 10 box_closed
+    read -r _ ox oy _ < <(controls_of '#32770' Vistrel | grep '^Button ')
+    xdotool mousemove "$ox" "$oy"; sleep 0.3; xdotool key Return
+    wait_until 10 box_closed || fail "the About box closes"
 else
     fail "the About box opens for the walk"
 fi
 
 # In the tray: started there, with the tray icon on.
-xdotool key alt+F4
-sleep 0.5
-wait_ended $prog 15
+key_in "$main" alt+F4
+wait_ended $prog 15 || { fail "the program ends before its start in the tray"; exit 0; }
 settings_put TrayIcon REG_DWORD 1
 $WINE64 "$ROOT/build/x86_64/vistrel.exe" /tray &
 prog=$!
+end_program_at_exit $prog
 main_shown() { $WINE64 "$PROBE" controls 2>/dev/null | tr -d '\r' | grep -q '^window VistrelMain '; }
 in_tray() { kill -0 "$pid" 2>/dev/null && ! main_shown; }
 if wait_until 20 program_pid $prog && pid=$(program_pid $prog) && sleep 3 && in_tray; then
