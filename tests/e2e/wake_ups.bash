@@ -86,7 +86,7 @@ walk_window() {
     done <<<"$list"
     pointer_away
     if [[ -z $over ]]; then
-        pass "$state: the pointer on each of the $n controls of \"$title\" wakes the program at most $WAKE_BOUND times a second (most: $worst, $worst_at)"
+        pass "$state: the pointer on each of the $n controls of \"$title\" wakes the program at most $WAKE_BOUND times a second (most: $worst${worst_at:+, $worst_at})"
     else
         fail "$state: controls of \"$title\" wake the program above $WAKE_BOUND a second:$over"
     fi

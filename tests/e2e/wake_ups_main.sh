@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A program that lives beside the user's work all day costs nothing at rest: the pointer rests
-# on each control of the main window, of the help window and of the About box in turn; at each
-# the program's wake-ups a second, seen from outside, stay within what a standard control costs.
-# With the pointer away, at rest, with the About box open and in the tray, it does not wake.
-# Needs DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL lines.
+# on each control of the main window in turn; at each the program's wake-ups a second, seen
+# from outside, stay within what a standard control costs. With the pointer away, at rest and
+# in the tray, it does not wake. WALK_BOXES=yes walks the help window and the About box instead
+# (wake_ups_boxes.sh). Needs DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL
+# lines.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$ROOT/tests/e2e/common.bash"
@@ -22,35 +23,41 @@ main=$(wait_window Vistrel) || { fail "the program starts for the wake-up walk";
 pid=$(program_pid $prog) || { fail "the program's process is found"; exit 0; }
 sleep 1
 
-check_rest "$pid" "the main window open, the pointer away"
-walk_window "$pid" VistrelMain Vistrel "at rest"
-
-# The help window: its text fills it.
-# A button of the main window by its caption: "X Y" of its middle.
-button_at() { controls_of VistrelMain Vistrel | awk -v t="$1" '$1 == "Button" && substr($0, index($0, $4)) == t { print $2, $3; exit }'; }
-read -r hx hy < <(button_at "Справка")
-xdotool mousemove "$hx" "$hy"; sleep 0.3; xdotool click 1
-if help=$(wait_window "Справка"); then
-    walk_window "$pid" VistrelForm "Справка" "help open"
-    key_in "$help" alt+F4
-    wait_gone "Справка" || fail "the help window closes"
+if [[ ${WALK_BOXES:-no} != yes ]]; then
+    check_rest "$pid" "the main window open, the pointer away"
+    walk_window "$pid" VistrelMain Vistrel "at rest"
 else
-    fail "the help window opens for the walk"
-fi
+    # A button of the main window by its caption: "X Y" of its middle.
+    button_at() { controls_of VistrelMain Vistrel | awk -v t="$1" '$1 == "Button" && substr($0, index($0, $4)) == t { print $2, $3; exit }'; }
+    # The help window: its text fills it.
+    read -r hx hy < <(button_at "Справка")
+    xdotool mousemove "$hx" "$hy"; sleep 0.3; xdotool click 1
+    if help=$(wait_window "Справка"); then
+        walk_window "$pid" VistrelForm "Справка" "help open"
+        key_in "$help" alt+F4
+        wait_gone "Справка" || fail "the help window closes"
+    else
+        fail "the help window opens for the walk"
+    fi
 
-# The About box is a message box: the system's box, its buttons handled on our thread.
-read -r ax ay < <(button_at "О программе")
-xdotool mousemove "$ax" "$ay"; sleep 0.3; xdotool click 1
-box_open() { controls_of '#32770' Vistrel | grep -q .; }
-box_closed() { ! box_open; }
-if wait_until 10 box_open; then
-    check_rest "$pid" "a message box open, the pointer away"
-    walk_window "$pid" '#32770' Vistrel "a message box open"
-    read -r _ ox oy _ < <(controls_of '#32770' Vistrel | grep '^Button ')
-    xdotool mousemove "$ox" "$oy"; sleep 0.3; xdotool key Return
-    wait_until 10 box_closed || fail "the About box closes"
-else
-    fail "the About box opens for the walk"
+    # The About box is a message box: the system's box, its buttons handled on our thread.
+    read -r ax ay < <(button_at "О программе")
+    xdotool mousemove "$ax" "$ay"; sleep 0.3; xdotool click 1
+    box_open() { controls_of '#32770' Vistrel | grep -q .; }
+    box_closed() { ! box_open; }
+    if wait_until 10 box_open; then
+        check_rest "$pid" "a message box open, the pointer away"
+        walk_window "$pid" '#32770' Vistrel "a message box open"
+        read -r _ ox oy _ < <(controls_of '#32770' Vistrel | grep '^Button ')
+        xdotool mousemove "$ox" "$oy"; sleep 0.3; xdotool key Return
+        wait_until 10 box_closed || fail "the About box closes"
+    else
+        fail "the About box opens for the walk"
+    fi
+    key_in "$main" alt+F4
+    wait_ended $prog 15 || fail "the program ends after the walk"
+    settings_clear
+    exit 0
 fi
 
 # In the tray: started there, with the tray icon on.
