@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Prints the speed figures: the portable search natively, then a frame tick under Wine at
-# 1280 x 1024, 1920 x 1080 and 3840 x 2160, then the start-up against a bare one-window program
+# 1280 x 1024, 1920 x 1080 and 3840 x 2160, then a frame's CPU beside the same frame alone, then
+# the start-up against a bare one-window program
 # and against the floor the start-up rules set, then the frame's time on the screen as an X
 # DAMAGE watcher sees it from outside, beside the program's own timing log. Every Wine run has a fresh prefix, so each
 # starts from no stored settings. Nothing here passes or fails on a time.
@@ -41,6 +42,11 @@ for size in 1280x1024x24 1920x1080x24 3840x2160x24; do
     timeout 300 $WINE64 build/x86_64/picture_bench.exe "$(winepath -w "$photo" 2>/dev/null || echo "$photo")"
     cleanup
 done
+# A frame's CPU: the program flashing beside the same frame alone, both methods.
+fresh_wine 1280x1024x24
+set_managed vistrel_framecpu.exe N
+timeout 600 $WINE64 build/x86_64/vistrel_framecpu.exe
+cleanup
 # Start-up: the program's first start, the bare window and the floor under the start-up rules,
 # 10 each, interleaved; each is ended as soon as its window shows, so none saves anything.
 fresh_wine 1280x1024x24

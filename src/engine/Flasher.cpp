@@ -160,7 +160,9 @@ void Flasher::Tick(bool draw) {
     const IntervalSchedule::Beat beat = session_->schedule.Arrive(arrived);
     if (beat.verdict == IntervalSchedule::Verdict::Frame) timerLate_.Add(arrived - session_->askedAt);
     if (beat.verdict != IntervalSchedule::Verdict::Skip && draw) {
-        if (beat.start > arrived) clock.WaitUntil(beat.start);
+        // The slot's start is not seen to the tenth of a millisecond, as the hold is: no spin
+        // on the counter, which would cost up to a millisecond of CPU a frame.
+        if (beat.start > arrived) clock.WaitAbout(beat.start);
         OneFrame(options);
     }
     if (!session_) return;  // an error box's own message loop ran a Stop

@@ -55,7 +55,14 @@ std::int64_t HoldTimer::Now() {
 void HoldTimer::WaitUntil(std::int64_t when) {
     // Wake early by what the timer has been seen to wake late, up to 1 ms, and spin the rest.
     const std::int64_t spin = std::clamp<std::int64_t>(lateWakes_.High(), 0, frequency_ / 1000);
-    const std::int64_t wake = when - spin;
+    std::int64_t now = TimerWait(when - spin);
+    while (now < when) {
+        YieldProcessor();
+        now = Now();
+    }
+}
+
+std::int64_t HoldTimer::TimerWait(std::int64_t wake) {
     std::int64_t now = Now();
     if (wake > now) {
         const std::int64_t hundredNs = (wake - now) * 10000000 / frequency_;
@@ -68,10 +75,7 @@ void HoldTimer::WaitUntil(std::int64_t when) {
         now = Now();
         lateWakes_.Add(now - wake);
     }
-    while (now < when) {
-        YieldProcessor();
-        now = Now();
-    }
+    return now;
 }
 
 namespace {

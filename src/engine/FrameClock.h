@@ -17,6 +17,9 @@ public:
     virtual std::int64_t Frequency() = 0;
     // Returns at `when` (at once when it has passed).
     virtual void WaitUntil(std::int64_t when) = 0;
+    // Returns at about `when`, as the system's timer wakes: for waits whose exact end nobody
+    // sees, which need not pay for being exact.
+    virtual void WaitAbout(std::int64_t when) { WaitUntil(when); }
 };
 
 class Compositor {
@@ -52,6 +55,7 @@ public:
     std::int64_t Now() override;
     std::int64_t Frequency() override { return frequency_; }
     void WaitUntil(std::int64_t when) override;
+    void WaitAbout(std::int64_t when) override { TimerWait(when); }
 
     bool HighResolution() const { return highResolution_; }
     bool RaisedResolution() const { return raised_; }
@@ -64,6 +68,8 @@ public:
     static PeriodFn EndPeriodCall;
 
 private:
+    // Waits on the timer alone until about `wake`; the counter's time when it woke.
+    std::int64_t TimerWait(std::int64_t wake);
     ui::UniqueKernelObject timer_;
     std::int64_t frequency_ = 1;
     bool highResolution_ = false;

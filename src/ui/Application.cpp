@@ -3,6 +3,8 @@
 #include "Error.h"
 #include "Form.h"
 
+#include <cwchar>
+
 namespace ui {
 
 Application& Application::Instance() {
@@ -15,6 +17,29 @@ void Application::Initialize(HINSTANCE instance) {
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS |
                                               ICC_USEREX_CLASSES | ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&icc);
+    // Every message this thread takes, in our windows and in the system's boxes and dialogs
+    // (message boxes, the font, colour and file dialogs) alike.
+    if (!buttonHover_) buttonHover_.Reset(SetWindowsHookExW(WH_GETMESSAGE, &MessageTaken, nullptr, GetCurrentThreadId()));
+}
+
+// A button of the common controls asks, on a move over it while nothing is tracked, to hear of
+// the pointer's hover after 1 ms and of its leaving; Wine then looks for the leaving every
+// millisecond for as long as the pointer rests there, a thousand wake-ups a second. Asking
+// first, for the button, at the system's hover time keeps its hot look and its leave message
+// and costs what any hover does.
+LRESULT CALLBACK Application::MessageTaken(int code, WPARAM wp, LPARAM lp) {
+    const auto* msg = reinterpret_cast<const MSG*>(lp);
+    if (code == HC_ACTION && wp == PM_REMOVE && msg->message == WM_MOUSEMOVE && msg->hwnd) {
+        wchar_t cls[16] = {};
+        if (GetClassNameW(msg->hwnd, cls, 16) && _wcsicmp(cls, L"Button") == 0) {
+            TRACKMOUSEEVENT now{sizeof(now), TME_QUERY, nullptr, 0};
+            if (!TrackMouseEvent(&now) || now.hwndTrack != msg->hwnd || !(now.dwFlags & TME_LEAVE)) {
+                TRACKMOUSEEVENT ask{sizeof(ask), TME_HOVER | TME_LEAVE, msg->hwnd, HOVER_DEFAULT};
+                TrackMouseEvent(&ask);
+            }
+        }
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
 }
 
 void Application::RegisterWindowClass(const wchar_t* name, WNDPROC proc, HBRUSH background) const {

@@ -1,6 +1,7 @@
 // The application: title, the forms in their order of creation, the message loop.
 #pragma once
 #include "../resources/Texts.h"
+#include "Handles.h"
 #include "Win.h"
 
 #include <functional>
@@ -68,6 +69,9 @@ public:
 private:
     void Register(TForm* form, std::function<void()> forget);
     bool Dispatch(MSG& msg);
+    static LRESULT CALLBACK MessageTaken(int code, WPARAM wp, LPARAM lp);
+
+    UniqueHook buttonHover_;  // see MessageTaken
 
     HINSTANCE instance_ = nullptr;
     std::wstring title_;

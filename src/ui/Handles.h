@@ -95,6 +95,7 @@ using UniqueFind = UniqueHandle<HANDLE, FindTraits>;
 
 using UniqueMenu = UniqueHandle<HMENU, NullHandleTraits<HMENU, HandleKind::User, &DestroyMenu>>;
 using UniqueRegistryKey = UniqueHandle<HKEY, NullHandleTraits<HKEY, HandleKind::Kernel, &RegCloseKey>>;
+using UniqueHook = UniqueHandle<HHOOK, NullHandleTraits<HHOOK, HandleKind::User, &UnhookWindowsHookEx>>;
 // The part of a window a borrowed device context draws on.
 enum class DcArea {
     Client,       // GetDC

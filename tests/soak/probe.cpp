@@ -8,6 +8,10 @@
 //   vistrel_probe.exe frames    the program's frame windows: shown or not, and where
 //   vistrel_probe.exe click T   clicks the main window's button captioned T: "text", "picture"
 //                               or "startstop"
+//   vistrel_probe.exe controls  the program's visible windows, each as a line "window CLASS
+//                               TITLE" and its visible controls as lines "control CLASS X Y
+//                               TEXT", X Y the middle of the control on the screen; then
+//                               "caret CLASS" when the focus is in a box showing a caret
 // Exit code 1 when the program's main window is not found.
 #include <windows.h>
 
@@ -145,6 +149,39 @@ int Click(HWND main, const std::wstring& what) {
     return 0;
 }
 
+BOOL CALLBACK PrintWindow(HWND w, LPARAM lp) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    wchar_t cls[64] = {};
+    GetClassNameW(w, cls, 64);
+    if (pid != static_cast<DWORD>(lp) || !IsWindowVisible(w) || std::wstring(cls) == L"VistrelFrame") return TRUE;
+    std::printf("window %s %s\n", Utf8(cls).c_str(), Utf8(TextOf(w)).c_str());
+    for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(c)) continue;
+        RECT r{};
+        GetWindowRect(c, &r);
+        GetClassNameW(c, cls, 64);
+        std::printf("control %s %ld %ld %s\n", Utf8(cls).c_str(), (r.left + r.right) / 2, (r.top + r.bottom) / 2,
+                    Utf8(TextOf(c)).c_str());
+    }
+    return TRUE;
+}
+
+// What the pointer can rest on: every visible window of the program and its controls; then,
+// when the keyboard focus is in a box that shows a caret, a line "caret CLASS".
+int Controls(HWND main) {
+    DWORD pid = 0;
+    const DWORD thread = GetWindowThreadProcessId(main, &pid);
+    EnumWindows(&PrintWindow, static_cast<LPARAM>(pid));
+    GUITHREADINFO gui{sizeof(gui)};
+    if (GetGUIThreadInfo(thread, &gui) && gui.hwndCaret) {
+        wchar_t cls[64] = {};
+        GetClassNameW(gui.hwndCaret, cls, 64);
+        std::printf("caret %s\n", Utf8(cls).c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -157,6 +194,7 @@ int wmain(int argc, wchar_t** argv) {
     else if (command == L"dismiss") rc = Dismiss(main);
     else if (command == L"frames") rc = Frames(main);
     else if (command == L"click" && argc == 3) rc = Click(main, argv[2]);
+    else if (command == L"controls") rc = Controls(main);
     std::fflush(stdout);
     return rc;
 }

@@ -232,6 +232,44 @@ TEST(JpegLibrary, RoundTripsASmallPicture) {
     EXPECT_LE(maxDiff, 24);  // chroma is subsampled
 }
 
+// A button asks, when the pointer comes over it, to hear when the pointer leaves; Wine's
+// buttons ask to hear of a hover after 1 ms too, and then look every millisecond for as long as
+// the pointer rests there. The pointer is put on each button of the main window in turn: the
+// tracking is the button's, at the system's hover time.
+TEST_F(Framework, APointerOnAButtonIsTrackedAtTheSystemsHoverTime) {
+    UINT hoverTime = 0;
+    SystemParametersInfoW(SPI_GETMOUSEHOVERTIME, 0, &hoverTime, 0);
+    struct Case {
+        const char* name;
+        ui::Control& button;
+    } cases[] = {{"Текст", MainForm->TextRB},     {"Изображение", MainForm->PictRB},
+                 {"Старт", MainForm->StartBtn},   {"О программе", MainForm->AboutBtn},
+                 {"Справка", MainForm->HelpBtn}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCursorPos(0, 0);
+        Pump();
+        Sleep(100);
+        Pump();
+        RECT r;
+        GetWindowRect(c.button.Handle(), &r);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        TRACKMOUSEEVENT now{sizeof(now), TME_QUERY, nullptr, 0};
+        for (int i = 0; i < 100; ++i) {  // the move reaches the button within 2 s
+            Pump();
+            now = {sizeof(now), TME_QUERY, nullptr, 0};
+            if (TrackMouseEvent(&now) && now.hwndTrack == c.button.Window()) break;
+            // A second small move, as a hand makes: the first one may have ended another's tracking.
+            if (i == 10) SetCursorPos((r.left + r.right) / 2 + 1, (r.top + r.bottom) / 2);
+            Sleep(20);
+        }
+        ASSERT_EQ(now.hwndTrack, c.button.Window()) << "the pointer's coming over the button is not tracked";
+        EXPECT_TRUE(now.dwFlags & TME_LEAVE);
+        EXPECT_EQ(now.dwHoverTime, hoverTime) << "the button is tracked every " << now.dwHoverTime << " ms";
+    }
+    SetCursorPos(0, 0);
+}
+
 TEST_F(Framework, RadioButtonsKeepTheirGroupRuleBeforeAndAfterTheyHaveWindows) {
     // The options window is not shown yet: its buttons hold their values without windows.
     TOptionsForm& form = *OptionsForm;

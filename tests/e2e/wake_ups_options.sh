@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# A program that lives beside the user's work all day costs nothing at rest, with an option
+# window open too: the options window (from the system menu) and the text's two option windows
+# (opened with the main window's picture buttons) are walked, the pointer resting on each
+# control in turn; at each the program's wake-ups a second, seen from outside, stay within what
+# a standard control costs, and with the pointer away it does not wake. WALK_CELLS names other
+# picture buttons, and WALK_OPTIONS=no leaves the options window out (wake_ups_pictures.sh).
+# Needs DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL lines.
+set -uo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$ROOT/tests/e2e/common.bash"
+source "$ROOT/tests/e2e/wake_ups.bash"
+
+"$WINESERVER" -w
+settings_clear
+$WINE64 "$ROOT/build/x86_64/vistrel.exe" &
+prog=$!
+end_program_at_exit $prog
+main=$(wait_window Vistrel) || { fail "the program starts for the wake-up walk"; exit 0; }
+pid=$(program_pid $prog) || { fail "the program's process is found"; exit 0; }
+sleep 1
+
+# The picture buttons in the main window's order: font, text position, text settings, open,
+# picture position, picture settings.
+mapfile -t cells < <(controls_of VistrelMain Vistrel | awk '$1 == "VistrelSpeedButton" { print $2, $3 }')
+declare -A opens=([2]="Позиция текста на экране" [3]="Параметры вывода текста"
+                  [5]="Позиция и размер изображения" [6]="Параметры вывода изображения")
+for i in ${WALK_CELLS:-2 3}; do
+    title=${opens[$i]}
+    read -r x y <<<"${cells[$((i - 1))]:-}"
+    [[ -n ${x:-} ]] || { fail "the main window's picture button $i is found"; continue; }
+    xdotool mousemove "$x" "$y"; sleep 0.3; xdotool click 1
+    if window=$(wait_window "$title"); then
+        sleep 0.5
+        check_rest "$pid" "\"$title\" open, the pointer away"
+        walk_window "$pid" VistrelForm "$title" "\"$title\" open"
+        key_in "$window" alt+F4
+        wait_gone "$title" || { fail "\"$title\" closes"; exit 0; }
+    else
+        fail "\"$title\" opens for the walk"
+    fi
+done
+
+if [[ ${WALK_OPTIONS:-yes} != no ]]; then
+    title="Дополнительные параметры"
+    if options=$(open_options_from_menu "$main" "$SHOTS/wake-ups-system-menu.png" "$title"); then
+        sleep 0.5
+        check_rest "$pid" "\"$title\" open, the pointer away"
+        walk_window "$pid" VistrelForm "$title" "\"$title\" open"
+        key_in "$options" Escape
+        wait_gone "$title" || { fail "\"$title\" closes"; exit 0; }
+    else
+        fail "\"$title\" opens for the walk"
+    fi
+fi
+
+key_in "$main" alt+F4
+wait_ended $prog 15 || fail "the program ends after the walk"
+settings_clear
