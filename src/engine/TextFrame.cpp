@@ -1,6 +1,5 @@
 // The text frame: the chosen font, the text or the file's next line, placed by the text
 // position window's choices on each monitor, on the chosen background.
-#include "../ui/AnsiText.h"
 #include "../ui/Error.h"
 #include "../ui/Graphics.h"
 #include "Flasher.h"
@@ -53,14 +52,13 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const FrameOptions& optio
     const ui::FontDesc& chosen = options.font;
     text = options.text;
     if (session.textFromFile) {
-        std::string line;
+        // Decoded by the reader; drawn as it stands.
         if (!session.randomLines.empty()) {
-            line = session.randomLines[lineOrder_.Next()];
+            text = session.randomLines[lineOrder_.Next()];
         } else {
-            line = session.textFile.ReadLine();
+            text = session.textFile.ReadLine();
             if (session.textFile.AtEnd()) session.textFile.Rewind();
         }
-        text = ui::FromAnsi(line);  // the bytes as the ANSI code page draws them
     }
     if (text.empty()) text = L" ";
 
