@@ -110,9 +110,16 @@ void Flasher::DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rec
     // A glyph's ink stays within about a cell of its own cell.
     const int margin = std::max(metrics.tmHeight, metrics.tmMaxCharWidth);
     CharRange range = VisibleChars(x, ends_, clip.left, clip.right, margin);
+    // A character beyond the first plane is two units: no call starts or ends between them.
+    auto splitsPair = [&](std::size_t at) {
+        return at > 0 && at < text.size() && IS_HIGH_SURROGATE(text[at - 1]) && IS_LOW_SURROGATE(text[at]);
+    };
+    if (range.count && splitsPair(range.first)) --range.first, ++range.count;
+    if (range.count && splitsPair(range.first + range.count)) ++range.count;
     for (std::size_t done = 0; done < range.count;) {
         const std::size_t first = range.first + done;
-        const std::size_t count = std::min(kMostCharsPerCall, range.count - done);
+        std::size_t count = std::min(kMostCharsPerCall, range.count - done);
+        if (splitsPair(first + count)) --count;
         const int at = first == 0 ? x : x + ends_[first - 1];
         TextOutW(dc, at, y, text.c_str() + first, static_cast<int>(count));
         done += count;
