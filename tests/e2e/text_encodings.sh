@@ -41,7 +41,7 @@ use_settings() {  # $1: the file's name in the folder, or nothing for the typed 
     reg=$(mktemp --suffix=.reg /tmp/vistrel-encodings.XXXXXX)
     {
         printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Lumovant\\Vistrel]\r\n'
-        printf '"ConnectType"=dword:00000001\r\n"Interval"=dword:000003e8\r\n"Long"=dword:000000fa\r\n'
+        printf '"ConnectType"=dword:00000001\r\n"Interval"=dword:0000012c\r\n"Long"=dword:000000fa\r\n'
         printf '"GTextAlign"=dword:00000001\r\n"VTextAlign"=dword:00000000\r\n'
         printf '"IsTextBackGround"=dword:00000001\r\n"TextBackColor"=dword:00ff00ff\r\n'
         if [[ -n $1 ]]; then
@@ -91,7 +91,7 @@ program_frame() {  # $1: the cut's file, $2: "typed" to type the line and press 
         sleep 0.3
         click_at "$main" 50 270   # "Старт"
     fi
-    for i in $(seq 60); do
+    for i in $(seq 40); do
         import -window root "$SHOTS/encodings-shot.png" 2>/dev/null
         size=$(cut_frame "$SHOTS/encodings-shot.png" "$1")
         [[ $size != none ]] && break
@@ -101,13 +101,27 @@ program_frame() {  # $1: the cut's file, $2: "typed" to type the line and press 
     click_at "$main" 200 10
     xdotool key --clearmodifiers alt+F4
     wait_ended $prog >/dev/null 2>&1
-    "$WINESERVER" -w
     echo "$size"
 }
 
+# What the program stored at its exit: the typed line, when the keys all arrived.
+stored_text() {
+    local exported
+    exported=$(mktemp --suffix=.reg /tmp/vistrel-encodings.XXXXXX)
+    $WINE64 reg export "$SETTINGS_KEY" "Z:${exported//\//\\}" /y >/dev/null 2>&1
+    iconv -f UTF-16 -t UTF-8 "$exported" 2>/dev/null | tr -d '\r' | sed -n 's/^"Text"="\(.*\)"$/\1/p'
+    rm -f "$exported"
+}
+
 "$WINESERVER" -w
-use_settings ""
-typed_size=$(program_frame "$SHOTS/encodings-typed.png" typed)
+# A key lost on a busy machine is typed again: the stored text says whether all arrived.
+for attempt in 1 2 3; do
+    use_settings ""
+    typed_size=$(program_frame "$SHOTS/encodings-typed.png" typed)
+    typed_text=$(stored_text)
+    [[ $typed_text == "$LINE" ]] && break
+done
+check "the line is typed in the main window (\"$typed_text\")" test "$typed_text" = "$LINE"
 check "the typed line shows on magenta ($typed_size)" test "$typed_size" != none
 
 alike=0

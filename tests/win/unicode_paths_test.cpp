@@ -25,14 +25,20 @@ testpict::Grid Solid(int w, int h, std::uint32_t rgb) {
     return testpict::Grid{w, h, std::vector<std::uint32_t>(static_cast<size_t>(w) * h, rgb)};
 }
 
-// Opens the file chooser with `open`, types the full path into its name box and takes it.
+// Opens the file chooser with `open`, types the full path into its name box and takes it. The
+// chooser closing ends the wait; a box it showed instead is cancelled at the bound, and the path
+// the caller then checks is not there.
 void ChooseFile(const std::function<void()>& open, const std::wstring& path) {
-    WhileModal(open, [&] {
+    bool typed = false;
+    RunWhileModal(open, [&] {
         auto dialogs = ThreadDialogs();
+        if (typed) return dialogs.empty();
         if (dialogs.empty()) return false;
+        SendMessageW(dialogs.front(), CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(path.c_str()));
         SetDlgItemTextW(dialogs.front(), edt1, path.c_str());
         PostMessageW(dialogs.front(), WM_COMMAND, IDOK, 0);
-        return true;
+        typed = true;
+        return false;
     });
 }
 
@@ -44,6 +50,7 @@ TEST_F(UnicodePaths, ChosenStoredLoadedAndOpened) {
     const std::wstring textFile = folder + L"слова 词.txt";
     const std::wstring pictureFile = folder + L"φως 光.bmp";
     const std::wstring pictureFolder = folder + L"Φάκελος 图片\\";
+    RemoveFolderWithFiles(folder);  // what a run that was ended left
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryW(pictureFolder.c_str(), nullptr));
     ASSERT_NE(ui::FromAnsi(ui::ToAnsi(textFile)), textFile) << "the code page cannot hold these names";
@@ -58,13 +65,15 @@ TEST_F(UnicodePaths, ChosenStoredLoadedAndOpened) {
     ChooseFile([] { TextSettingsForm->SelectTextFileButton.Click(); }, textFile);
     TextSettingsForm->TextFileCheck.SetChecked(true);
     ChooseFile([] { MainForm->OpenPicButtonClick(); }, pictureFile);
-    WhileModal([] { PictSettingsForm->SelectFolderButtonClick(); },
+    bool pressed = false;
+    RunWhileModal([] { PictSettingsForm->SelectFolderButtonClick(); },
                [&] {
+                   if (pressed) return !SelectFolderDialog->Visible();
                    if (!SelectFolderDialog->Visible()) return false;
                    EXPECT_TRUE(SelectFolderDialog->ShellTreeView.SelectPath(pictureFolder.substr(0, pictureFolder.size() - 1)));
                    SendMessageW(SelectFolderDialog->OkButton.Handle(), BM_CLICK, 0, 0);
-                   Pump();
-                   return true;
+                   pressed = true;
+                   return false;
                });
     EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), textFile);
     EXPECT_EQ(MainForm->PictPathEdit.Text(), pictureFile);
