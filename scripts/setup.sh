@@ -7,7 +7,7 @@ CACHE="${VISTREL_CACHE:-$HOME/.cache/vistrel}"
 PKGS=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools nasm
       wine wine64 xvfb x11-utils xdotool imagemagick fonts-liberation googletest libgtest-dev
       libjpeg62-turbo-dev libjpeg-turbo-progs libbenchmark-dev dpkg-dev clang nsis ccache
-      libclang-rt-14-dev libx11-dev libxdamage-dev libxfixes-dev)
+      libclang-rt-14-dev libx11-dev libxdamage-dev libxfixes-dev locales)
 
 log() { printf '[setup] %s\n' "$*" >&2; }
 
@@ -60,4 +60,15 @@ for arch in x86_64 i686; do
   cp "$SRC_DIR/jpeglib.h" "$SRC_DIR/jmorecfg.h" "$SRC_DIR/jerror.h" "$bdir/jconfig.h" "$prefix/include/"
   touch "$prefix/.ready"
 done
+# The Russian UTF-8 locale for Wine, generated into the cache (the host's own list of locales is
+# left alone): with it Wine has the Russian code page and reads the Unix file names as UTF-8, so
+# names outside the code page (Greek, Chinese) reach the program whole.
+if [[ ! -d $CACHE/locale/ru_RU.UTF-8 ]]; then
+  log "generating the ru_RU.UTF-8 locale for Wine"
+  mkdir -p "$CACHE/locale"
+  tmp=$(mktemp -d "$CACHE/locale/.new.XXXXXX")
+  localedef -i ru_RU -f UTF-8 "$tmp/ru_RU.UTF-8" >/dev/null 2>&1 || { log "localedef failed"; exit 1; }
+  mv -T "$tmp/ru_RU.UTF-8" "$CACHE/locale/ru_RU.UTF-8" 2>/dev/null || true
+  rm -rf "$tmp"
+fi
 log "ready (cache: $CACHE)"

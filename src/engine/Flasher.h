@@ -94,7 +94,7 @@ private:
         FolderCycle folder;
         // In random order (chosen at Start) the text file's lines and the folder's pictures are
         // read at Start and dealt from these; empty lists mean the order of the file and folder.
-        std::vector<std::string> randomLines;
+        std::vector<std::wstring> randomLines;
         std::vector<FolderCycle::Pick> randomPictures;
         // One saved copy and one frame window per monitor that has a frame, made as needed.
         std::vector<std::unique_ptr<SavedPixels>> saved;

@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include "../ui/AnsiText.h"
 #include "../ui/ErrorText.h"
 
 namespace engine {
@@ -24,6 +25,9 @@ void TextFile::Open(const std::wstring& path) {
         DWORD got = 0;
         if (!ReadFile(h, buf, static_cast<DWORD>(cap), &got, nullptr)) ThrowFileError(GetLastError());
         return got;
+    }, [](std::string_view bytes) {
+        const std::wstring text = ui::FromAnsi(std::string(bytes));
+        return std::u16string(text.begin(), text.end());
     });
 }
 
@@ -36,9 +40,10 @@ void TextFile::RequireOpen() const {
     if (!file_) ThrowFileError(kFileNotOpenForInput);
 }
 
-std::string TextFile::ReadLine() {
+std::wstring TextFile::ReadLine() {
     RequireOpen();
-    return reader_->ReadLine();
+    const std::u16string line = reader_->ReadLine();
+    return std::wstring(line.begin(), line.end());
 }
 
 bool TextFile::AtEnd() {

@@ -18,10 +18,12 @@ public:
     bool IsOpen() const { return static_cast<bool>(file_); }
     void Close();
 
-    // Both fail with I/O error 104 while the file is not open.
-    std::string ReadLine();
+    // Both fail with I/O error 104 while the file is not open. A line comes decoded in the
+    // encoding decided when the file was opened.
+    std::wstring ReadLine();
     bool AtEnd();
-    // Closes and opens the file again at its start; a failure leaves it closed.
+    // Closes and opens the file again at its start, deciding its encoding afresh (it may have
+    // been rewritten meanwhile); a failure leaves it closed.
     void Rewind();
 
     // The system call that opens the file; tests replace it to make the reopen fail.

@@ -1,6 +1,5 @@
 // The text frame: the chosen font, the text or the file's next line, placed by the text
 // position window's choices on each monitor, on the chosen background.
-#include "../ui/AnsiText.h"
 #include "../ui/Error.h"
 #include "../ui/Graphics.h"
 #include "Flasher.h"
@@ -53,14 +52,13 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const FrameOptions& optio
     const ui::FontDesc& chosen = options.font;
     text = options.text;
     if (session.textFromFile) {
-        std::string line;
+        // Decoded by the reader; drawn as it stands.
         if (!session.randomLines.empty()) {
-            line = session.randomLines[lineOrder_.Next()];
+            text = session.randomLines[lineOrder_.Next()];
         } else {
-            line = session.textFile.ReadLine();
+            text = session.textFile.ReadLine();
             if (session.textFile.AtEnd()) session.textFile.Rewind();
         }
-        text = ui::FromAnsi(line);  // the bytes as the ANSI code page draws them
     }
     if (text.empty()) text = L" ";
 
@@ -112,9 +110,16 @@ void Flasher::DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rec
     // A glyph's ink stays within about a cell of its own cell.
     const int margin = std::max(metrics.tmHeight, metrics.tmMaxCharWidth);
     CharRange range = VisibleChars(x, ends_, clip.left, clip.right, margin);
+    // A character beyond the first plane is two units: no call starts or ends between them.
+    auto splitsPair = [&](std::size_t at) {
+        return at > 0 && at < text.size() && IS_HIGH_SURROGATE(text[at - 1]) && IS_LOW_SURROGATE(text[at]);
+    };
+    if (range.count && splitsPair(range.first)) --range.first, ++range.count;
+    if (range.count && splitsPair(range.first + range.count)) ++range.count;
     for (std::size_t done = 0; done < range.count;) {
         const std::size_t first = range.first + done;
-        const std::size_t count = std::min(kMostCharsPerCall, range.count - done);
+        std::size_t count = std::min(kMostCharsPerCall, range.count - done);
+        if (splitsPair(first + count)) --count;
         const int at = first == 0 ? x : x + ends_[first - 1];
         TextOutW(dc, at, y, text.c_str() + first, static_cast<int>(count));
         done += count;

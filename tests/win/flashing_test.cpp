@@ -9,6 +9,7 @@
 #include "dialogs/TextPositionForm.h"
 #include "dialogs/TextSettingsForm.h"
 #include "engine/Flasher.h"
+#include "ui/AnsiText.h"
 
 #include <cstdio>
 #include <fstream>
@@ -272,15 +273,12 @@ TEST_F(Flashing, TextFileLinesThroughTheRealFile) {
     TextPositionForm->GAlignCB.SetItemIndex(0);
     TextPositionForm->VAlignCB.SetItemIndex(0);
     // What each text looks like on the screen, drawn from the main window's text box.
-    std::map<std::string, ScreenShot> looks;
+    std::map<std::u16string, ScreenShot> looks;
     Click();
     for (const auto& c : cases)
         for (const auto& line : c.frames)
             if (!looks.count(line)) {
-                std::wstring wide(line.size() + 1, L'\0');
-                int n = MultiByteToWideChar(1251, 0, line.data(), static_cast<int>(line.size()), wide.data(), static_cast<int>(wide.size()));
-                wide.resize(static_cast<size_t>(n));
-                MainForm->FrameTextEdit.SetText(wide);
+                MainForm->FrameTextEdit.SetText(std::wstring(line.begin(), line.end()));
                 Tick();
                 looks[line] = during;
             }
@@ -294,7 +292,8 @@ TEST_F(Flashing, TextFileLinesThroughTheRealFile) {
         ASSERT_TRUE(MainForm->Flasher.TextFromFile());
         for (size_t i = 0; i < c.frames.size(); ++i) {
             Tick();
-            EXPECT_TRUE(during == looks[c.frames[i]]) << "frame " << i << " should show \"" << c.frames[i] << "\"";
+            EXPECT_TRUE(during == looks[c.frames[i]]) << "frame " << i << " should show \""
+                                                      << ui::ToAnsi(std::wstring(c.frames[i].begin(), c.frames[i].end())) << "\"";
         }
         Click();
     }

@@ -11,7 +11,6 @@
 #include "dialogs/TextSettingsForm.h"
 #include "engine/FolderCycle.h"
 #include "engine/RandomOrder.h"
-#include "ui/AnsiText.h"
 
 #include <algorithm>
 
@@ -48,7 +47,9 @@ int Which(const std::vector<ScreenShot>& looks, const ScreenShot& shot) {
 
 TEST_F(RandomFlashing, TheTextFilesLinesComeEachOncePerRoundInTheSeededOrder) {
     UseRedTextTopLeft();
-    const std::vector<std::wstring> lines = {L"Один", L"Два", L"Три", L"Четыре", L"Пять"};
+    // Saved as UTF-8 without a mark, with characters beyond the ANSI code page: the lines are
+    // dealt as the reader decoded them.
+    const std::vector<std::wstring> lines = {L"Один", L"Два", L"Ωμέγα", L"中文 😀", L"Пять"};
     // What each line looks like, drawn from the main window's text box.
     std::vector<ScreenShot> looks;
     Click();
@@ -58,7 +59,12 @@ TEST_F(RandomFlashing, TheTextFilesLinesComeEachOncePerRoundInTheSeededOrder) {
     }
     Click();
     std::string file;
-    for (const auto& line : lines) file += ui::ToAnsi(line) + "\r\n";
+    for (const auto& line : lines) {
+        std::string utf8(line.size() * 4, '\0');
+        utf8.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()),
+                                                            utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr)));
+        file += utf8 + "\r\n";
+    }
     WriteBytes(dir + L"lines.txt", file.data(), file.size());
     TextSettingsForm->TextFileCheck.SetChecked(true);
     TextSettingsForm->TextFileEdit.SetText(dir + L"lines.txt");
