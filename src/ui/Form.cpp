@@ -212,7 +212,7 @@ bool TForm::Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
 
 void TForm::PlaceOnFirstShow() {
     // Centred at the size for the monitor it lands on: a move to a monitor of another density
-    // lays the window out again (the system says so, or we find it), and it is centred anew.
+    // lays the window out again (the system says so while it moves it), and it is centred anew.
     for (int pass = 0; pass < 2; ++pass) {
         RECT self = BoundsRect();
         int w = self.right - self.left, h = self.bottom - self.top;
@@ -229,7 +229,6 @@ void TForm::PlaceOnFirstShow() {
         const int before = dpi_;
         SetWindowPos(hwnd_, nullptr, std::max(left, 0), std::max(top, 0), 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (const int now = WindowDpi(hwnd_); now != dpi_) Guarded([&] { ApplyDpi(now, nullptr); });
         if (dpi_ == before) break;
     }
 }

@@ -298,9 +298,10 @@ void ExpectTextsFit(const Window& w, int dpi) {
     }
 }
 
-// The window's outer size is its design's × dpi / 96 (2 pixels for rounding either way) and
-// every control lies wholly inside its client area.
-void ExpectWindowAt(const Window& w, int dpi) {
+// The window's outer size is its design's × dpi / 96 (2 pixels for rounding either way; a window
+// the user can size takes the size the system suggests with a new setting) and every control
+// lies wholly inside its client area.
+void ExpectWindowAt(const Window& w, int dpi, std::optional<ui::Size> suggested = std::nullopt) {
     ui::TForm& form = *w.form();
     form.MakeControls();
     EXPECT_EQ(form.Dpi(), dpi);
@@ -310,7 +311,8 @@ void ExpectWindowAt(const Window& w, int dpi) {
     GetClientRect(form.Handle(), &client);
     // A window the user can size is no bigger than the monitor's work area (help at 250 % on a
     // 1280 × 1024 screen).
-    const ui::Size room = w.sizeable ? WorkArea(form.Handle()) : ui::Size{INT_MAX, INT_MAX};
+    ui::Size room = w.sizeable ? WorkArea(form.Handle()) : ui::Size{INT_MAX, INT_MAX};
+    if (w.sizeable && suggested) room = *suggested;  // the size the system suggested, as it is
     EXPECT_NEAR(outer.right - outer.left, std::min<double>(design.width * dpi / 96.0, room.width), 2.0) << "outer width";
     EXPECT_NEAR(outer.bottom - outer.top, std::min<double>(design.height * dpi / 96.0, room.height), 2.0)
         << "outer height";
@@ -439,7 +441,7 @@ TEST_F(Languages, AWindowMovedToAMonitorOfAnotherSettingLaysItselfOutAgain) {
             GetWindowRect(form.Handle(), &now);
             EXPECT_EQ(now.left, suggested.left) << "the suggested rectangle's place";
             EXPECT_EQ(now.top, suggested.top);
-            ExpectWindowAt(w, dpi);
+            ExpectWindowAt(w, dpi, size);
             if (dpi == 192) {
                 const bool shown = form.Visible();
                 form.Show();
