@@ -172,14 +172,14 @@ void TForm::LoadIcons() {
 
 void TForm::ApplyDpi(int dpi, const RECT* suggested) {
     if (dpi <= 0) return;
+    UniqueFont font = CreateFontFrom(UiFont(ScaleToDpi(design_.fontHeight, dpi)));  // nothing changed yet
     dpi_ = dpi;
     outer_ = OuterSizeAt(dpi);
-    // The fonts in use go once every control has its new one.
-    UniqueFont oldFont = std::move(font_);
+    std::swap(font_, font);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+    // The controls' fonts in use go once every control has its new one.
     std::vector<std::pair<FontDesc, UniqueFont>> oldFonts = std::move(controlFonts_);
     controlFonts_.clear();
-    font_ = CreateFontFrom(UiFont(Scale(design_.fontHeight)));
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
     LoadIcons();
     RECT at = BoundsRect();
     if (suggested) at = *suggested;
@@ -199,7 +199,11 @@ void TForm::ApplyDpi(int dpi, const RECT* suggested) {
         }
     }
     InvalidateRect(hwnd_, nullptr, TRUE);
-    if (first) std::rethrow_exception(first);
+    if (first) {
+        // A control that did not get its new font still draws with its old one: it stays.
+        for (auto& old : oldFonts) controlFonts_.push_back(std::move(old));
+        std::rethrow_exception(first);
+    }
 }
 
 RECT TForm::BoundsRect() const {
