@@ -14,7 +14,8 @@ Outputs:
       20 x 20 pictures for the picture-position grid, numbered row by row
       from the top left; white is the see-through colour.
   vistrel.ico
-      program icon, 16, 32 and 48 pixel images, 32-bit with alpha.
+      program icon, 16, 20, 24, 32, 40, 48, 64 and 80 pixel images (100 %
+      to 250 % display scaling), 32-bit with alpha.
   vistrel_flashing.ico
       the same icon with its screen lit, shown in the notification area
       while frames are being shown.
@@ -360,6 +361,10 @@ RESTING = (SCREEN_TOP, SCREEN_BOTTOM, BOLT)
 LIT = ((0xFF, 0xF6, 0xC8), (0xFF, 0xC8, 0x50), (0xC8, 0x28, 0x10))
 
 
+# Drawn from the design; 16 is placed by hand.
+ICON_SIZES = (20, 24, 32, 40, 48, 64, 80)
+
+
 def icon16(look=RESTING):
     # Hand-placed so the small size stays crisp.
     art = [
@@ -541,11 +546,14 @@ def main():
         files['valign%d.bmp' % i] = bmp4_bytes(valign(i))
     for i, pixels in enumerate(cells(), 1):
         files['cell%d.bmp' % i] = bmp4_bytes(pixels)
-    files['vistrel.ico'] = ico_bytes([icon16(), icon_render(32),
-                                      icon_render(48)])
-    files['vistrel_flashing.ico'] = ico_bytes([icon16(LIT),
-                                               icon_render(32, LIT),
-                                               icon_render(48, LIT)])
+    # Every size Windows asks for the title bar, the task bar and the
+    # notification area from 100 % to 250 % display scaling, drawn at that
+    # size rather than stretched from another.
+    for name, look in (('vistrel.ico', RESTING),
+                       ('vistrel_flashing.ico', LIT)):
+        files[name] = ico_bytes([icon16(look)] +
+                                [icon_render(size, look)
+                                 for size in ICON_SIZES])
     for name in sorted(files):
         with open(os.path.join(out_dir, name), 'wb') as f:
             f.write(files[name])

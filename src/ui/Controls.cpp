@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Error.h"
 #include "Form.h"
+#include "Glyphs.h"
 #include "SpinRules.h"
 
 #include <algorithm>
@@ -65,6 +66,18 @@ void Control::MakeWindow() {
     if (!enabled_) EnableWindow(hwnd_, FALSE);
     Created();
     PushState();
+}
+
+Bounds Control::WindowBounds() const { return form_.Scale(args_.bounds); }
+
+void Control::DpiChanged() {
+    if (!hwnd_) return;
+    hfont_ = form_.FontFor(args_.font);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(hfont_), FALSE);
+    const Bounds at = WindowBounds();
+    SetWindowPos(hwnd_, nullptr, at.left, at.top, at.width, at.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    Rescaled();
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void Control::WindowGoing() {
@@ -162,8 +175,9 @@ void GroupBox::Paint(HDC dc, const RECT& client) {
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     SetBkMode(dc, OPAQUE);
     SetTextColor(dc, ColorToRGB(args_.font.color));
-    RECT text{8, 0, 8 + sz.cx + 2, sz.cy};
-    ExtTextOutW(dc, 9, 0, ETO_OPAQUE, &text, caption.c_str(), static_cast<UINT>(caption.size()), nullptr);
+    const int indent = form_.Scale(8);
+    RECT text{indent, 0, indent + sz.cx + 2, sz.cy};
+    ExtTextOutW(dc, indent + 1, 0, ETO_OPAQUE, &text, caption.c_str(), static_cast<UINT>(caption.size()), nullptr);
 }
 
 void GroupBox::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font) {
@@ -316,7 +330,7 @@ void Label::Created() {
     SelectObjectScope sel(dc.Get(), hfont_);
     SIZE size{};
     GetTextExtentPoint32W(dc.Get(), text.data(), static_cast<int>(text.size()), &size);
-    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, args_.bounds.height, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, WindowBounds().height, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 void Label::Command(WORD code) {
@@ -406,12 +420,9 @@ void SpeedButton::Create(Bounds bounds, int glyphResource) {
     Build({.windowClass = L"VistrelSpeedButton", .classProc = &SpeedButton::Proc, .bounds = bounds});
 }
 
-void SpeedButton::Created() {
-    glyph_.Reset(static_cast<HBITMAP>(LoadImageW(Application::Instance().InstanceHandle(),
-                                                 MAKEINTRESOURCEW(glyphResource_), IMAGE_BITMAP, 0, 0,
-                                                 LR_DEFAULTCOLOR)));
-    if (!glyph_) throw Error(L"Resource not found");
-}
+void SpeedButton::Created() { glyph_ = LoadGlyph(glyphResource_, form_.Dpi()); }
+
+void SpeedButton::Rescaled() { Created(); }
 
 void SpeedButton::SetFlat(bool flat) {
     if (flat_ == flat) return;
@@ -469,25 +480,34 @@ void SpinEdit::Create(Bounds bounds, const FontDesc& font, int minimum, int maxi
 
 // The edit part; the arrows take the design bounds' right end.
 Bounds SpinEdit::WindowBounds() const {
-    const Bounds& b = args_.bounds;
-    return {b.left, b.top, b.width - kUpDownWidth, b.height};
+    const Bounds b = form_.Scale(args_.bounds);
+    return {b.left, b.top, b.width - form_.Scale(kUpDownWidth), b.height};
+}
+
+Bounds SpinEdit::ArrowsBounds() const {
+    const Bounds b = form_.Scale(args_.bounds);
+    const int width = form_.Scale(kUpDownWidth);
+    return {b.left + b.width - width, b.top, width, b.height};
 }
 
 void SpinEdit::Created() {
-    const Bounds& b = args_.bounds;
-    updown_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                              b.left + b.width - kUpDownWidth, b.top, kUpDownWidth, b.height, form_.Handle(),
-                              nullptr, Application::Instance().InstanceHandle(), nullptr);
+    const Bounds a = ArrowsBounds();
+    updown_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, a.left, a.top, a.width,
+                              a.height, form_.Handle(), nullptr, Application::Instance().InstanceHandle(), nullptr);
     if (!updown_) throw Error(L"Error creating window");
     Attach(updown_);
     // The arrows may size themselves on creation; keep them to the designed rectangle.
-    SetWindowPos(updown_, nullptr, b.left + b.width - kUpDownWidth, b.top, kUpDownWidth, b.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
+    Rescaled();
     // The arrows never move a position of their own: each press is one step of the value.
     SendMessageW(updown_, UDM_SETRANGE32, static_cast<WPARAM>(-1000), 1000);
     SendMessageW(updown_, UDM_SETPOS32, 0, 0);
     SetWindowSubclass(hwnd_, &SpinEdit::EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void SpinEdit::Rescaled() {
+    const Bounds a = ArrowsBounds();
+    SetWindowPos(updown_, nullptr, a.left, a.top, a.width, a.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(form_.Scale(1), form_.Scale(1)));
 }
 
 int SpinEdit::Value() const { return spin::ValueOf(Text(), min_); }

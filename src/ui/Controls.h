@@ -3,6 +3,7 @@
 #pragma once
 #include "Graphics.h"
 #include "Handles.h"
+#include "Scaling.h"
 #include "Win.h"
 
 #include <functional>
@@ -13,15 +14,6 @@ namespace ui {
 
 class TForm;
 
-struct Bounds {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-
-// Bounds given within a frame (a group box), as bounds within the form.
-constexpr Bounds Within(Bounds frame, Bounds local) {
-    return {frame.left + local.left, frame.top + local.top, local.width, local.height};
-}
-
 // Everything a control's window is made from, stated once: the kind fills it in its Create and
 // the one creation path (Control::MakeWindow) builds the window from it, now or when the form's
 // controls get their windows.
@@ -31,7 +23,7 @@ struct ControlArgs {
     DWORD commonControls = 0;     // the common-control classes to set up first (ICC_ flags)
     DWORD style = 0;              // beyond WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS
     DWORD exStyle = 0;
-    Bounds bounds{};              // the design bounds, within the form's client area
+    Bounds bounds{};              // the design bounds (at 96 pixels per inch), within the form's client area
     FontDesc font = UiFont(11);
     std::wstring text{};          // the first text; the control holds it from then on
 };
@@ -70,6 +62,8 @@ public:
 
     // The one creation path, from the control's description; the form calls it.
     void MakeWindow();
+    // The form is laid out at other pixels per inch: the window takes its font and bounds anew.
+    void DpiChanged();
     // The form's window goes: the control keeps what its window shows last.
     void WindowGoing();
     void FormDestroyed() { hwnd_ = nullptr; }
@@ -80,10 +74,14 @@ protected:
     // Records the control's description; its window is made now when its form's controls have
     // windows, otherwise when they get them.
     void Build(ControlArgs args);
-    // The window's rectangle; the design bounds unless the kind's window is laid out otherwise.
-    virtual Bounds WindowBounds() const { return args_.bounds; }
+    // The window's rectangle: the design bounds at the form's pixels per inch, unless the kind's
+    // window is laid out otherwise.
+    virtual Bounds WindowBounds() const;
     // After the window is made and has its font, text and enabled state: the kind's own set-up.
     virtual void Created() {}
+    // After a change of pixels per inch has given the window its font and bounds: what else of
+    // the kind's has a size (pictures, a second window).
+    virtual void Rescaled() {}
     // The kind's own state beyond the text: written into a new window and at each change
     // (Apply), read from the window while there is one (Current) and as it goes.
     virtual void PushState() {}
@@ -226,6 +224,7 @@ public:
 
 protected:
     void Created() override;
+    void Rescaled() override { Created(); }
 
 private:
     bool link_ = false;
@@ -256,6 +255,7 @@ public:
 
 protected:
     void Created() override;
+    void Rescaled() override;
     void PushState() override;
 
 private:
@@ -290,9 +290,11 @@ public:
 protected:
     Bounds WindowBounds() const override;
     void Created() override;
+    void Rescaled() override;
     void TextChanged() override;
 
 private:
+    Bounds ArrowsBounds() const;
     static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     void StepBy(int delta);
     HWND updown_ = nullptr;

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Controls.h"
 #include "Error.h"
+#include "Screen.h"
 
 #include <algorithm>
 #include <exception>
@@ -65,7 +66,9 @@ HFONT TForm::FontFor(const FontDesc& font) {
     };
     auto it = std::find_if(controlFonts_.begin(), controlFonts_.end(), same);
     if (it != controlFonts_.end()) return it->second.Get();
-    controlFonts_.emplace_back(font, CreateFontFrom(font));
+    FontDesc scaled = font;
+    scaled.height = Scale(font.height);
+    controlFonts_.emplace_back(font, CreateFontFrom(scaled));
     return controlFonts_.back().second.Get();
 }
 
@@ -81,37 +84,27 @@ void TForm::Create() {
         const wchar_t* windowClass = design_.windowClass ? design_.windowClass : kFormClass;
         Application::Instance().RegisterWindowClass(windowClass, DefWindowProcW,
                                                     reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-        int w = design_.width, h = design_.height;
-        if (design_.clientSize) {
-            RECT rc{0, 0, w, h};
-            AdjustWindowRectEx(&rc, StyleOf(design_), FALSE, ExStyleOf(design_));
-            w = rc.right - rc.left;
-            h = rc.bottom - rc.top;
-            design_.width = w;
-            design_.height = h;
-            design_.clientSize = false;
-        }
+        const SIZE frame = FrameSizeAt(StyleOf(design_), ExStyleOf(design_), kDesignDpi);
+        designFrame_ = {frame.cx, frame.cy};
+        designOuter_ = {design_.width, design_.height};
+        if (design_.clientSize) designOuter_ = {design_.width + frame.cx, design_.height + frame.cy};
         Application& app = Application::Instance();
         // Secondary windows are owned by the main window: they stay above it and go with it.
         HWND owner = (app.MainForm() && app.MainForm() != this) ? app.MainForm()->Handle() : nullptr;
         hwnd_ = CreateWindowExW(ExStyleOf(design_), windowClass, design_.caption.c_str(),
-                                StyleOf(design_), 0, 0, w, h, owner, nullptr,
-                                app.InstanceHandle(), nullptr);
+                                StyleOf(design_), 0, 0, designOuter_.width, designOuter_.height, owner,
+                                nullptr, app.InstanceHandle(), nullptr);
         if (!hwnd_) throw Error(L"Error creating window");
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm::StaticWndProc));
-        font_ = CreateFontFrom(UiFont(design_.fontHeight));
+        // Laid out for the monitor it opens on: secondary windows open over the main window.
+        dpi_ = WindowDpi(owner ? owner : hwnd_);
+        outer_ = OuterSizeAt(dpi_);
+        const SIZE opening = OpeningSize();
+        SetWindowPos(hwnd_, nullptr, 0, 0, opening.cx, opening.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        font_ = CreateFontFrom(UiFont(Scale(design_.fontHeight)));
         SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
-        if (design_.appIcon) {
-            HINSTANCE inst = app.InstanceHandle();
-            auto big = LoadImageW(inst, MAKEINTRESOURCEW(kAppIconResource), IMAGE_ICON,
-                                  GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED);
-            auto small = LoadImageW(inst, MAKEINTRESOURCEW(kAppIconResource), IMAGE_ICON,
-                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                    LR_SHARED);
-            SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-            SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-        }
+        LoadIcons();
         // The main window shows at once; the others may never be opened.
         BuildControls();
         if (app.MainForm() == this) MakeControls();
@@ -139,6 +132,78 @@ void TForm::Destroy() {
     }
     for (Control* c : controls_) c->FormDestroyed();
     controlFonts_.clear();
+    bigIcon_.Reset();
+    smallIcon_.Reset();
+}
+
+SIZE TForm::OuterSizeAt(int dpi) const {
+    const SIZE frame = FrameSizeAt(StyleOf(design_), ExStyleOf(design_), dpi);
+    const Size outer = OuterSizeAtDpi(designOuter_, designFrame_, {frame.cx, frame.cy}, dpi);
+    return {outer.width, outer.height};
+}
+
+SIZE TForm::OpeningSize() const {
+    SIZE size = outer_;
+    if (design_.fixedSize) return size;
+    // A window the user can size opens no bigger than its monitor's work area.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        size.cx = std::min<LONG>(size.cx, monitor.rcWork.right - monitor.rcWork.left);
+        size.cy = std::min<LONG>(size.cy, monitor.rcWork.bottom - monitor.rcWork.top);
+    }
+    return size;
+}
+
+void TForm::LoadIcons() {
+    if (!design_.appIcon) return;
+    // Drawn for the sizes the system asks at this density, not stretched from another.
+    HINSTANCE inst = Application::Instance().InstanceHandle();
+    auto load = [&](int cx, int cy) {
+        return UniqueIcon(static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(kAppIconResource), IMAGE_ICON,
+                                                        SystemMetricAt(cx, dpi_), SystemMetricAt(cy, dpi_), 0)));
+    };
+    UniqueIcon big = load(SM_CXICON, SM_CYICON), small = load(SM_CXSMICON, SM_CYSMICON);
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.Get()));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.Get()));
+    bigIcon_ = std::move(big);  // the ones the window showed until now go only now
+    smallIcon_ = std::move(small);
+}
+
+void TForm::ApplyDpi(int dpi, const RECT* suggested) {
+    if (dpi <= 0) return;
+    UniqueFont font = CreateFontFrom(UiFont(ScaleToDpi(design_.fontHeight, dpi)));  // nothing changed yet
+    dpi_ = dpi;
+    outer_ = OuterSizeAt(dpi);
+    std::swap(font_, font);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+    // The controls' fonts in use go once every control has its new one.
+    std::vector<std::pair<FontDesc, UniqueFont>> oldFonts = std::move(controlFonts_);
+    controlFonts_.clear();
+    LoadIcons();
+    RECT at = BoundsRect();
+    if (suggested) at = *suggested;
+    int w = at.right - at.left, h = at.bottom - at.top;
+    if (design_.fixedSize || !suggested) {
+        const SIZE size = OpeningSize();
+        w = size.cx;
+        h = size.cy;
+    }
+    SetWindowPos(hwnd_, nullptr, at.left, at.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    std::exception_ptr first;
+    for (Control* c : creationOrder_) {
+        try {
+            c->DpiChanged();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    if (first) {
+        // A control that did not get its new font still draws with its old one: it stays.
+        for (auto& old : oldFonts) controlFonts_.push_back(std::move(old));
+        std::rethrow_exception(first);
+    }
 }
 
 RECT TForm::BoundsRect() const {
@@ -150,20 +215,26 @@ RECT TForm::BoundsRect() const {
 bool TForm::Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
 
 void TForm::PlaceOnFirstShow() {
-    RECT self = BoundsRect();
-    int w = self.right - self.left, h = self.bottom - self.top;
-    int left, top;
-    TForm* main = Application::Instance().MainForm();
-    if (!main || main == this) {
-        left = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
-        top = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-    } else {
-        RECT m = main->BoundsRect();
-        left = m.left + ((m.right - m.left) - w) / 2;
-        top = m.top + ((m.bottom - m.top) - h) / 2;
+    // Centred at the size for the monitor it lands on: a move to a monitor of another density
+    // lays the window out again (the system says so while it moves it), and it is centred anew.
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT self = BoundsRect();
+        int w = self.right - self.left, h = self.bottom - self.top;
+        int left, top;
+        TForm* main = Application::Instance().MainForm();
+        if (!main || main == this) {
+            left = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+            top = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+        } else {
+            RECT m = main->BoundsRect();
+            left = m.left + ((m.right - m.left) - w) / 2;
+            top = m.top + ((m.bottom - m.top) - h) / 2;
+        }
+        const int before = dpi_;
+        SetWindowPos(hwnd_, nullptr, std::max(left, 0), std::max(top, 0), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (dpi_ == before) break;
     }
-    SetWindowPos(hwnd_, nullptr, std::max(left, 0), std::max(top, 0), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::Show() {
@@ -289,11 +360,22 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETMINMAXINFO:
         if (design_.fixedSize) {
             auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
-            mm->ptMinTrackSize = {design_.width, design_.height};
-            mm->ptMaxTrackSize = {design_.width, design_.height};
+            mm->ptMinTrackSize = {outer_.cx, outer_.cy};
+            mm->ptMaxTrackSize = {outer_.cx, outer_.cy};
             return 0;
         }
         break;
+    case WM_GETDPISCALEDSIZE:
+        // A fixed window's size at the new density is ours to say, so the system's suggested
+        // rectangle has it.
+        if (design_.fixedSize) {
+            *reinterpret_cast<SIZE*>(lp) = OuterSizeAt(static_cast<int>(wp));
+            return TRUE;
+        }
+        break;
+    case WM_DPICHANGED:
+        Guarded([&] { ApplyDpi(HIWORD(wp), reinterpret_cast<const RECT*>(lp)); });
+        return 0;
     case WM_SIZE:
         for (Control* c : controls_) c->Moved(LOWORD(lp), HIWORD(lp));
         Resized();

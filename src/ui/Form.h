@@ -2,6 +2,7 @@
 #pragma once
 #include "Graphics.h"
 #include "Handles.h"
+#include "Scaling.h"
 #include "Win.h"
 
 #include <string>
@@ -62,6 +63,10 @@ public:
     const wchar_t* Name() const { return design_.name; }
     RECT BoundsRect() const;
     HFONT Font() const { return font_.Get(); }
+    // The pixels per inch the window is laid out for, and a design length or bounds at them.
+    int Dpi() const { return dpi_; }
+    int Scale(int design) const { return ScaleToDpi(design, dpi_); }
+    Bounds Scale(Bounds design) const { return ScaleToDpi(design, dpi_); }
 
     // Controls register themselves with their form on creation.
     void AddControl(Control* control);
@@ -74,8 +79,9 @@ public:
     bool ControlsMadeYet() const { return controlsMade_; }
     // The controls in the order they were created: the keyboard order.
     const std::vector<Control*>& CreationOrder() const { return creationOrder_; }
-    // The form's font for a design font: one per distinct font, shared by the controls that
-    // use it, released with the form's window.
+    // The form's font for a design font, at the window's pixels per inch: one per distinct font,
+    // shared by the controls that use it, released with the form's window or when the window
+    // moves to another pixels per inch.
     HFONT FontFor(const FontDesc& font);
 
 protected:
@@ -92,6 +98,14 @@ protected:
 private:
     static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void PlaceOnFirstShow();
+    // The outer size at dpi (see OuterSizeAtDpi).
+    SIZE OuterSizeAt(int dpi) const;
+    // outer_, or for a window the user can size, no more of it than its monitor's work area.
+    SIZE OpeningSize() const;
+    // Lays the window out again at dpi: its size (the system's suggested rectangle, when it
+    // gives one), fonts, icons and every control's bounds and pictures.
+    void ApplyDpi(int dpi, const RECT* suggested);
+    void LoadIcons();
     Control* FromHandle(HWND child) const;
     // The control with the keyboard focus is remembered when the window is left and gets the
     // focus back when the window is active again (a modal window only while it stays open).
@@ -100,7 +114,12 @@ private:
 
     FormDesign design_;
     HWND hwnd_ = nullptr;
+    int dpi_ = kDesignDpi;
+    Size designOuter_;  // at 96 pixels per inch
+    Size designFrame_;  // the system's frame around the client area at 96
+    SIZE outer_{};      // at dpi_
     UniqueFont font_;
+    UniqueIcon bigIcon_, smallIcon_;
     std::vector<Control*> controls_;
     std::vector<Control*> creationOrder_;
     std::vector<std::pair<FontDesc, UniqueFont>> controlFonts_;

@@ -2,6 +2,9 @@
 
 #include "Application.h"
 #include "Error.h"
+#include "Form.h"
+#include "Glyphs.h"
+#include "Screen.h"
 
 namespace ui {
 
@@ -33,27 +36,41 @@ void ImageComboBox::Create(Bounds bounds, const FontDesc& font, const std::vecto
 // The list's room below the field: all the items and the list's border, no more. The inner
 // combo box keeps no whole-item height and draws its list one pixel short of the room.
 int ImageComboBox::DroppedHeight() const {
-    return static_cast<int>(items_.size()) * itemHeight_ + 2 * GetSystemMetrics(SM_CYBORDER) + 1;
+    return static_cast<int>(items_.size()) * form_.Scale(itemHeight_) + 2 * SystemMetricAt(SM_CYBORDER, form_.Dpi()) + 1;
 }
 
 // A combo box's window takes the height it is given beyond its field as the dropped list's room.
 Bounds ImageComboBox::WindowBounds() const {
-    Bounds b = DesignBounds();
+    Bounds b = form_.Scale(DesignBounds());
     b.height += DroppedHeight();
     return b;
 }
 
-void ImageComboBox::Created() {
-    images_.Reset(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, static_cast<int>(pictures_.size()), 0));
-    if (!images_) throw Error(L"Out of system resources");
-    HINSTANCE inst = Application::Instance().InstanceHandle();
+void ImageComboBox::MakeImages() {
+    const int side = form_.Scale(16);
+    UniqueImageList images(ImageList_Create(side, side, ILC_COLOR24 | ILC_MASK, static_cast<int>(pictures_.size()), 0));
+    if (!images) throw Error(L"Out of system resources");
     for (int id : pictures_) {
-        UniqueBitmap bmp(static_cast<HBITMAP>(
-            LoadImageW(inst, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-        if (!bmp) throw Error(L"Resource not found");
-        ImageList_AddMasked(images_.Get(), bmp.Get(), RGB(255, 255, 255));
+        UniqueBitmap bmp = LoadGlyph(id, form_.Dpi(), RGB(255, 255, 255));
+        ImageList_AddMasked(images.Get(), bmp.Get(), RGB(255, 255, 255));
     }
-    SendMessageW(hwnd_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_.Get()));
+    SendMessageW(hwnd_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.Get()));
+    images_ = std::move(images);  // the list shown until now goes only now
+}
+
+void ImageComboBox::FitList() {
+    HWND list = ListHandle();
+    SendMessageW(list, CB_SETITEMHEIGHT, 0, form_.Scale(itemHeight_));
+    // With visual styles the inner box counts that room in items instead: give it the room too.
+    RECT field;
+    GetWindowRect(list, &field);
+    SetWindowPos(list, nullptr, 0, 0, field.right - field.left, field.bottom - field.top + DroppedHeight(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(list, CB_SETMINVISIBLE, items_.size(), 0);
+}
+
+void ImageComboBox::Created() {
+    MakeImages();
     for (size_t i = 0; i < items_.size(); ++i) {
         COMBOBOXEXITEMW item{};
         item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
@@ -62,15 +79,13 @@ void ImageComboBox::Created() {
         item.iImage = item.iSelectedImage = static_cast<int>(i);
         SendMessageW(hwnd_, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     }
-    HWND list = ListHandle();
-    SendMessageW(list, CB_SETITEMHEIGHT, 0, itemHeight_);
-    // With visual styles the inner box counts that room in items instead: give it the room too.
-    RECT field;
-    GetWindowRect(list, &field);
-    SetWindowPos(list, nullptr, 0, 0, field.right - field.left, field.bottom - field.top + DroppedHeight(),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(list, CB_SETMINVISIBLE, items_.size(), 0);
-    SetWindowSubclass(list, &ListProc, 1, 0);
+    FitList();
+    SetWindowSubclass(ListHandle(), &ListProc, 1, 0);
+}
+
+void ImageComboBox::Rescaled() {
+    MakeImages();
+    FitList();
 }
 
 void ImageComboBox::PushState() { SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index_), 0); }

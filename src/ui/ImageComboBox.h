@@ -25,11 +25,15 @@ public:
 protected:
     Bounds WindowBounds() const override;
     void Created() override;
+    void Rescaled() override;
     void PushState() override;
     void PullState() const override;
 
 private:
     int DroppedHeight() const;
+    // The pictures at the form's pixels per inch, and the list's items and room to match.
+    void MakeImages();
+    void FitList();
     UniqueImageList images_;
     std::vector<std::wstring> items_;
     std::vector<int> pictures_;

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Error.h"
+#include "Form.h"
 
 #include <windowsx.h>
 
@@ -99,7 +100,7 @@ void ShellFolderTree::Create(Bounds bounds, const FontDesc& font) {
            .font = font});
 }
 
-void ShellFolderTree::Created() { TreeView_SetIndent(hwnd_, 19); }
+void ShellFolderTree::Created() { TreeView_SetIndent(hwnd_, form_.Scale(19)); }
 
 void ShellFolderTree::Populate() {
     if (!shellReady_) Rebuild();

@@ -53,6 +53,7 @@ public:
 
 protected:
     void Created() override;
+    void Rescaled() override { Created(); }
 
 private:
     struct Node {

@@ -1,6 +1,8 @@
-// The program in English and in Russian: every window's texts in English, every text of either
-// language inside its control at 96 and 144 pixels per inch, the stored choice and the command
-// line's switch that overrides it for one run.
+// The program in English and in Russian: every window's texts in English, every window at its
+// design size scaled to the display's pixels per inch (96, 120, 144, 192 and 240, and again after
+// the system says the window is on a monitor of another setting) with every control inside it
+// and every text of either language inside its control, the stored choice and the command line's
+// switch that overrides it for one run.
 #include "ProgramFixture.h"
 
 #include "app/Background.h"
@@ -13,8 +15,12 @@
 #include "dialogs/TextPositionForm.h"
 #include "dialogs/TextSettingsForm.h"
 #include "ui/Graphics.h"
+#include "ui/ImageComboBox.h"
 #include "ui/Screen.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -107,17 +113,93 @@ struct Window {
     std::function<ui::TForm*()> form;
     const wchar_t* englishCaption;
     std::function<std::vector<Shown>()> texts;
+    const char* file;        // its screenshots' name
+    ui::Size design;         // at 96 pixels per inch: the outer size, or the client area's
+    bool clientSize = false;
+    bool sizeable = false;
 };
 const Window kWindows[] = {
-    {"main", [] { return MainForm; }, L"Vistrel", MainTexts},
-    {"options", [] { return OptionsForm; }, L"Options", OptionsTexts},
-    {"text position", [] { return TextPositionForm; }, L"Text position on the screen", TextPositionTexts},
-    {"text settings", [] { return TextSettingsForm; }, L"Text settings", TextSettingsTexts},
-    {"picture position", [] { return PictPositionForm; }, L"Picture position and size", PictPositionTexts},
-    {"picture settings", [] { return PictSettingsForm; }, L"Picture settings", PictSettingsTexts},
-    {"folder chooser", [] { return SelectFolderDialog; }, L"Choose a folder", SelectFolderTexts},
-    {"help", [] { return HelpForm; }, L"Help", [] { return std::vector<Shown>{}; }},
+    {"main", [] { return MainForm; }, L"Vistrel", MainTexts, "main", {430, 330}},
+    {"options", [] { return OptionsForm; }, L"Options", OptionsTexts, "options", {420, 330}, true},
+    {"text position", [] { return TextPositionForm; }, L"Text position on the screen", TextPositionTexts,
+     "text-position", {300, 155}},
+    {"text settings", [] { return TextSettingsForm; }, L"Text settings", TextSettingsTexts, "text-settings",
+     {235, 185}},
+    {"picture position", [] { return PictPositionForm; }, L"Picture position and size", PictPositionTexts,
+     "picture-position", {360, 160}},
+    {"picture settings", [] { return PictSettingsForm; }, L"Picture settings", PictSettingsTexts,
+     "picture-settings", {305, 95}},
+    {"folder chooser", [] { return SelectFolderDialog; }, L"Choose a folder", SelectFolderTexts, "folder-chooser",
+     {291, 306}, true},
+    {"help", [] { return HelpForm; }, L"Help", [] { return std::vector<Shown>{}; }, "help", {696, 480}, false, true},
 };
+
+// The window's outer size at 96 pixels per inch: the design's, or its client area's with the
+// frame the system draws at 96.
+ui::Size DesignOuterSize(const Window& w) {
+    if (!w.clientSize) return w.design;
+    HWND h = w.form()->Handle();
+    RECT rc{0, 0, w.design.width, w.design.height};
+    AdjustWindowRectExForDpi(&rc, static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongW(h, GWL_EXSTYLE)), 96);
+    return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+ui::Size WorkArea(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return {monitor.rcWork.right - monitor.rcWork.left, monitor.rcWork.bottom - monitor.rcWork.top};
+}
+
+// The pixels per inch this run's windows are laid out for (another process may run at another).
+int ExpectedDpi() {
+    const char* dpi = std::getenv("VISTREL_EXPECT_DPI");
+    return dpi ? std::atoi(dpi) : 96;
+}
+
+// A design length at dpi, as a ruler would take it: for the room a check box or an edge takes.
+int Scaled(int design, int dpi) { return static_cast<int>(std::lround(design * dpi / 96.0)); }
+
+// The window as the screen shows it, into build/screens/<name>.bmp (the test command makes PNGs
+// of them) when the run names that folder.
+void SaveShot(HWND window, const std::string& name) {
+    const char* folder = std::getenv("VISTREL_SCREENS");
+    if (!folder || !*folder) return;
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    const ScreenShot screen = CaptureScreen();
+    RECT rc;
+    GetWindowRect(window, &rc);
+    const int left = std::max<int>(rc.left, 0), top = std::max<int>(rc.top, 0);
+    const int width = std::min<int>(rc.right, screen.width) - left, height = std::min<int>(rc.bottom, screen.height) - top;
+    if (width <= 0 || height <= 0) return;
+    const int stride = (width * 3 + 3) & ~3;
+    std::string bmp(54 + static_cast<size_t>(stride) * height, '\0');
+    auto put = [&bmp](size_t at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) bmp[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, static_cast<std::uint32_t>(bmp.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            put(54 + static_cast<size_t>(height - 1 - y) * stride + static_cast<size_t>(x) * 3,
+                screen.At(left + x, top + y), 3);
+    std::string path = std::string(folder) + "/" + name + ".bmp";
+    if (path[0] == '/') path = "Z:" + path;  // the build folder as Wine sees it
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bmp.data(), 1, bmp.size(), f);
+        std::fclose(f);
+    }
+}
 
 // A list's items joined by "|"; any other control's text.
 std::wstring TextOf(ui::Control& c, Kind kind) {
@@ -179,49 +261,96 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
     MainForm->Flasher.Stop();
 }
 
-// The same fixed pixel layout at any setting: every text of either language has room in its
-// control, measured with the control's own font. Run at 96 pixels per inch with the rest, and
-// again at 144 by the test below, in a process of its own.
-TEST_F(Languages, EveryTextOfEitherLanguageFitsItsControl) {
-    if (const char* dpi = std::getenv("VISTREL_EXPECT_DPI")) {
-        ASSERT_EQ(ui::ScreenPixelsPerInch(), std::atoi(dpi)) << "the run at another setting";
+// Every text of either language has room in its control, measured with the font the control
+// draws with; the room a check box, a button's edges, a group's indent or a list's picture and
+// arrow take is their design's at dpi.
+void ExpectTextsFit(const Window& w, int dpi) {
+    ui::WindowDC dc(w.form()->Handle());
+    for (const Shown& s : w.texts()) {
+        ui::SelectObjectScope selected(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(s.control->Handle(), WM_GETFONT, 0, 0)));
+        const std::wstring text = TextOf(*s.control, s.kind);
+        SCOPED_TRACE(testing::PrintToString(text));
+        RECT box;
+        GetClientRect(s.control->Handle(), &box);
+        if (s.kind == Kind::Wraps) {
+            RECT need{0, 0, box.right - Scaled(18, dpi), 0};
+            DrawTextW(dc.Get(), text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK);
+            EXPECT_LE(need.bottom, box.bottom);
+            continue;
+        }
+        int widest = 0;
+        std::size_t from = 0;
+        while (from <= text.size()) {  // each of a list's items
+            const std::size_t to =
+                s.kind == Kind::List ? std::min(text.find(L'|', from), text.size()) : text.size();
+            const std::wstring one = text.substr(from, to - from);
+            RECT need{};
+            DrawTextW(dc.Get(), one.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE);  // "&" takes no room
+            widest = std::max<int>(widest, need.right);
+            from = to + 1;
+        }
+        const int extra = s.kind == Kind::Box      ? Scaled(18, dpi)
+                          : s.kind == Kind::Button ? Scaled(8, dpi)
+                          : s.kind == Kind::Group  ? Scaled(16, dpi)
+                          : s.kind == Kind::List   ? Scaled(16 + 8, dpi) + ui::SystemMetricAt(SM_CXVSCROLL, dpi)
+                                                   : 0;
+        EXPECT_LE(widest + extra, box.right);
     }
+}
+
+// The window's outer size is its design's × dpi / 96 (2 pixels for rounding either way; a window
+// the user can size takes the size the system suggests with a new setting) and every control
+// lies wholly inside its client area.
+void ExpectWindowAt(const Window& w, int dpi, std::optional<ui::Size> suggested = std::nullopt) {
+    ui::TForm& form = *w.form();
+    form.MakeControls();
+    EXPECT_EQ(form.Dpi(), dpi);
+    const ui::Size design = DesignOuterSize(w);
+    RECT outer, client;
+    GetWindowRect(form.Handle(), &outer);
+    GetClientRect(form.Handle(), &client);
+    // A window the user can size is no bigger than the monitor's work area (help at 250 % on a
+    // 1280 × 1024 screen).
+    ui::Size room = w.sizeable ? WorkArea(form.Handle()) : ui::Size{INT_MAX, INT_MAX};
+    if (w.sizeable && suggested) room = *suggested;  // the size the system suggested, as it is
+    EXPECT_NEAR(outer.right - outer.left, std::min<double>(design.width * dpi / 96.0, room.width), 2.0) << "outer width";
+    EXPECT_NEAR(outer.bottom - outer.top, std::min<double>(design.height * dpi / 96.0, room.height), 2.0)
+        << "outer height";
+    for (ui::Control* c : form.CreationOrder()) {
+        HWND shown = c->Handle();
+        if (auto* list = dynamic_cast<ui::ImageComboBox*>(c)) shown = list->ListHandle();  // the field, closed
+        RECT r;
+        GetWindowRect(shown, &r);
+        MapWindowPoints(HWND_DESKTOP, form.Handle(), reinterpret_cast<POINT*>(&r), 2);
+        SCOPED_TRACE(testing::PrintToString(c->Text()));
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, client.right) << "inside the window's right edge";
+        EXPECT_LE(r.bottom, client.bottom) << "inside the window's bottom edge";
+        EXPECT_GT(r.right - r.left, 0);
+    }
+    ExpectTextsFit(w, dpi);
+}
+
+// Every window at the size of its design at this run's pixels per inch, every control inside it
+// and every text of either language inside its control. Run at 96 with the rest, and at the
+// other settings by the test below, each in a process of its own. The Russian windows are
+// photographed as build/screens/dpi-<dpi>-<window>.png.
+TEST_F(Languages, EveryWindowAtItsScaledSizeWithEveryTextInItsControl) {
+    const int dpi = ExpectedDpi();
+    ASSERT_EQ(ui::ScreenPixelsPerInch(), dpi) << "the run at another setting";
     for (const wchar_t* language : {L"/lang=ru", L"/lang=en"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(language)));
         Start(language);
         for (const Window& w : kWindows) {
             SCOPED_TRACE(w.name);
-            ui::WindowDC dc(w.form()->Handle());
-            for (const Shown& s : w.texts()) {
-                ui::UniqueFont font = ui::CreateFontFrom(s.control->Font());
-                ui::SelectObjectScope selected(dc.Get(), font.Get());
-                const std::wstring text = TextOf(*s.control, s.kind);
-                SCOPED_TRACE(testing::PrintToString(text));
-                RECT box;
-                GetClientRect(s.control->Handle(), &box);
-                if (s.kind == Kind::Wraps) {
-                    RECT need{0, 0, box.right - 18, 0};
-                    DrawTextW(dc.Get(), text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK);
-                    EXPECT_LE(need.bottom, box.bottom);
-                    continue;
-                }
-                int widest = 0;
-                std::size_t from = 0;
-                while (from <= text.size()) {  // each of a list's items
-                    const std::size_t to =
-                        s.kind == Kind::List ? std::min(text.find(L'|', from), text.size()) : text.size();
-                    const std::wstring one = text.substr(from, to - from);
-                    RECT need{};
-                    DrawTextW(dc.Get(), one.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE);  // "&" takes no room
-                    widest = std::max<int>(widest, need.right);
-                    from = to + 1;
-                }
-                const int extra = s.kind == Kind::Box      ? 18
-                                  : s.kind == Kind::Button ? 8
-                                  : s.kind == Kind::Group  ? 16
-                                  : s.kind == Kind::List   ? 16 + 8 + GetSystemMetrics(SM_CXVSCROLL)
-                                                           : 0;
-                EXPECT_LE(widest + extra, box.right);
+            ExpectWindowAt(w, dpi);
+            if (language == std::wstring(L"/lang=ru")) {
+                ui::TForm& form = *w.form();
+                const bool shown = form.Visible();
+                form.Show();
+                SaveShot(form.Handle(), "dpi-" + std::to_string(dpi) + "-" + w.file);
+                if (!shown) form.Hide();
             }
         }
         // The options window's line, in two lines at most: the frame's time and the notice.
@@ -229,9 +358,9 @@ TEST_F(Languages, EveryTextOfEitherLanguageFitsItsControl) {
         for (bool other : {false, true}) {
             (other == (language == std::wstring(L"/lang=en")) ? f.RussianRB : f.EnglishRB).SetChecked(true);
             f.ShowFrameDuration(250, true, 144);
-            ui::UniqueFont font = ui::CreateFontFrom(f.FrameDurationLabel.Font());
             ui::WindowDC dc(f.Handle());
-            ui::SelectObjectScope selected(dc.Get(), font.Get());
+            ui::SelectObjectScope selected(
+                dc.Get(), reinterpret_cast<HFONT>(SendMessageW(f.FrameDurationLabel.Handle(), WM_GETFONT, 0, 0)));
             RECT box;
             GetClientRect(f.FrameDurationLabel.Handle(), &box);
             RECT need{0, 0, box.right, 0};
@@ -243,37 +372,95 @@ TEST_F(Languages, EveryTextOfEitherLanguageFitsItsControl) {
     }
 }
 
-// Runs the test above in a new process of this program at 144 pixels per inch, the setting read
-// when a process starts.
-TEST_F(Languages, EveryTextFitsAt144PixelsPerInch) {
+// Runs the test above in a new process of this program at each other setting, the setting read
+// when a process starts: 125 %, 150 %, 200 % and 250 %.
+TEST_F(Languages, EveryWindowAtEachSettingOfTheDisplay) {
     if (std::getenv("VISTREL_EXPECT_DPI")) GTEST_SKIP() << "already the run at another setting";
     const char* kDesktop = "Control Panel\\Desktop";
     auto setDpi = [&](DWORD dpi) {
         RegSetKeyValueA(HKEY_CURRENT_USER, kDesktop, "LogPixels", REG_DWORD, &dpi, sizeof dpi);
         RegSetKeyValueA(HKEY_CURRENT_CONFIG, "Software\\Fonts", "LogPixels", REG_DWORD, &dpi, sizeof dpi);
     };
-    setDpi(144);
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring command =
-        L"\"" + std::wstring(self) + L"\" --gtest_filter=Languages.EveryTextOfEitherLanguageFitsItsControl";
-    SetEnvironmentVariableW(L"VISTREL_EXPECT_DPI", L"144");
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &process);
-    SetEnvironmentVariableW(L"VISTREL_EXPECT_DPI", nullptr);
-    DWORD exitCode = 1;
-    if (started) {
-        EXPECT_EQ(WaitForSingleObject(process.hProcess, 240000), WAIT_OBJECT_0) << "the run ends in four minutes";
-        GetExitCodeProcess(process.hProcess, &exitCode);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+    for (DWORD dpi : {120, 144, 192, 240}) {
+        SCOPED_TRACE(dpi);
+        setDpi(dpi);
+        std::wstring command = L"\"" + std::wstring(self) +
+                               L"\" --gtest_filter=Languages.EveryWindowAtItsScaledSizeWithEveryTextInItsControl";
+        SetEnvironmentVariableW(L"VISTREL_EXPECT_DPI", std::to_wstring(dpi).c_str());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                            &startup, &process);
+        SetEnvironmentVariableW(L"VISTREL_EXPECT_DPI", nullptr);
+        DWORD exitCode = 1;
+        if (started) {
+            EXPECT_EQ(WaitForSingleObject(process.hProcess, 240000), WAIT_OBJECT_0) << "the run ends in four minutes";
+            GetExitCodeProcess(process.hProcess, &exitCode);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+        setDpi(96);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(exitCode, 0u) << "the run at " << dpi << " pixels per inch failed (its output is above)";
     }
-    setDpi(96);
-    ASSERT_TRUE(started);
-    EXPECT_EQ(exitCode, 0u) << "the run at 144 pixels per inch failed (its output is above)";
+}
+
+// The system tells a window it is now on a monitor of another setting (Wine never does: the test
+// says it as Windows would, with the new setting and the suggested rectangle): the window takes
+// the rectangle, its fonts, controls and pictures follow, and back at 96 it is its design again.
+TEST_F(Languages, AWindowMovedToAMonitorOfAnotherSettingLaysItselfOutAgain) {
+    if (std::getenv("VISTREL_EXPECT_DPI")) GTEST_SKIP() << "the run at 96 says the changes";
+    Start();
+    auto tell = [](ui::TForm& form, int dpi, ui::Size size) {
+        RECT at;
+        GetWindowRect(form.Handle(), &at);
+        RECT suggested{at.left + 7, at.top + 5, at.left + 7 + size.width, at.top + 5 + size.height};
+        SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        Pump();
+        return suggested;
+    };
+    for (const Window& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        ui::TForm& form = *w.form();
+        form.MakeControls();
+        const ui::Size design = DesignOuterSize(w);
+        std::vector<std::pair<ui::Control*, RECT>> before;
+        for (ui::Control* c : form.CreationOrder()) before.emplace_back(c, ClientBoundsOf(c->Handle()));
+        for (int dpi : {192, 120, 240}) {
+            SCOPED_TRACE(dpi);
+            ui::Size size{Scaled(design.width, dpi), Scaled(design.height, dpi)};
+            if (w.sizeable) {  // as the system suggests it: within the monitor
+                const ui::Size room = WorkArea(form.Handle());
+                size = {std::min(size.width, room.width - 10), std::min(size.height, room.height - 10)};
+            }
+            const RECT suggested = tell(form, dpi, size);
+            RECT now;
+            GetWindowRect(form.Handle(), &now);
+            EXPECT_EQ(now.left, suggested.left) << "the suggested rectangle's place";
+            EXPECT_EQ(now.top, suggested.top);
+            ExpectWindowAt(w, dpi, size);
+            if (dpi == 192) {
+                const bool shown = form.Visible();
+                form.Show();
+                SaveShot(form.Handle(), std::string("dpi-changed-192-") + w.file);
+                if (!shown) form.Hide();
+            }
+        }
+        tell(form, 96, design);
+        ExpectWindowAt(w, 96);
+        for (const auto& [control, bounds] : before) {
+            const RECT again = ClientBoundsOf(control->Handle());
+            EXPECT_EQ((std::array{again.left, again.top, again.right, again.bottom}),
+                      (std::array{bounds.left, bounds.top, bounds.right, bounds.bottom}))
+                << "back at 96, where it was: " << testing::PrintToString(control->Text());
+        }
+    }
+    EXPECT_EQ(-FontOf(MainForm->StartBtn.Handle()).lfHeight, 16) << "the design font again";
+    EXPECT_TRUE(TakeErrors().empty());
+    Exit();
 }
 
 // ---- the stored choice ----
