@@ -29,10 +29,12 @@ PictureAhead::FileStamp PictureAhead::StampOf(const std::wstring& path) {
 
 bool PictureAhead::StartWorker() {
     if (worker_.joinable()) return true;
+    ++liveWorkers;  // counted from here, so it is never seen gone before it ends
     try {
         worker_ = std::thread([this] { Work(); });
         return true;
     } catch (...) {
+        --liveWorkers;
         return false;  // no thread to be had: frames decode their own pictures
     }
 }
@@ -99,7 +101,6 @@ Picture PictureAhead::Take(const Job& job, bool& waited) {
 }
 
 void PictureAhead::Work() {
-    ++liveWorkers;
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [&] { return quit_ || asked_; });

@@ -102,7 +102,9 @@ TEST_F(DecodeAhead, EachFrameShowsOrReportsWhatALoadAtThatFrameWould) {
             if (entry == L"a.jpg") shown = kRed;
             if (entry == L"b.jpg") shown = bColour;
             if (entry == L"bad.jpg") error = L"JPEG error #" + std::to_wstring(JERR_NO_SOI) + L".";
-            if (entry.size() > 2) ASSERT_TRUE(AwaitReady());
+            if (entry.size() > 2) {
+                ASSERT_TRUE(AwaitReady());
+            }
             if (pass == 1 && entry == L"b.jpg") {
                 // Changed after it was read ahead: the frame shows what the file holds now.
                 WriteJpeg(dir + L"b.jpg", 80, 80, kGreen);
@@ -268,7 +270,9 @@ TEST_F(DecodeAhead, AFrameWhosePictureIsNotReadyWaitsForItAndTheLogSaysSo) {
         const std::string wait = line.substr(line.rfind(',') + 1, line.size() - line.rfind(',') - 2);
         if (waited[i]) {
             EXPECT_FALSE(wait.empty()) << "frame " << i + 1 << ": " << line;
-            if (!wait.empty()) EXPECT_GE(std::stod(wait), 0.0);
+            if (!wait.empty()) {
+                EXPECT_GE(std::stod(wait), 0.0);
+            }
         } else {
             EXPECT_EQ(wait, "") << "frame " << i + 1 << ": " << line;
         }
