@@ -3,10 +3,13 @@
 #include "../ui/Error.h"
 #include "BmpHeader.h"
 #include "JpegDecode.h"
+#include "PixelResize.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace engine {
 
@@ -58,45 +61,102 @@ ui::UniqueBitmap MakeDib(DibInfo& info, void** bits) {
     return dib;
 }
 
-// Receives the decoded rows into a top-down DIB section of the picture's size.
+// A top-down DIB section for width x height rows of a JPEG's output; memory receives its pixels.
+// Refuses (failure set) what the process cannot hold. No allocation but the section's: this runs
+// between library calls.
+ui::UniqueBitmap JpegDib(int width, int height, bool grey, void** memory, DWORD& failure) noexcept {
+    const unsigned bits = grey ? 8 : 24;
+    if (!PictureFits(PictureBytes(width, height, bits), CurrentMemoryRoom())) {
+        failure = ERROR_NOT_ENOUGH_MEMORY;
+        return {};
+    }
+    DibInfo info;
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = width;
+    info.header.biHeight = -height;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = static_cast<WORD>(bits);
+    info.header.biCompression = BI_RGB;
+    if (grey) {
+        for (int i = 0; i < kGreyLevels; ++i) {
+            const BYTE v = GreyLevel(i);
+            info.colours[i] = RGBQUAD{v, v, v, 0};
+        }
+        info.header.biClrUsed = kGreyLevels;
+    }
+    ui::UniqueBitmap bitmap(CreateDIBSection(nullptr, info.Get(), DIB_RGB_COLORS, memory, nullptr, 0));
+    if (!bitmap || !*memory) {
+        failure = GetLastError() ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
+        return {};
+    }
+    return bitmap;
+}
+
+// Receives the decoded rows: straight into the DIB section of the size drawn, or, when the
+// library's scale leaves the rows larger than that, into a buffer of the scale's size that is
+// scaled the rest of the way into the section afterwards.
 class DibSink : public JpegSink {
 public:
+    explicit DibSink(const std::atomic<bool>* cancel) : cancel_(cancel) {}
+
     std::uint8_t* Begin(const JpegFrame& f, std::ptrdiff_t& stride) noexcept override {
-        const unsigned bits = f.grey ? 8 : 24;
-        if (!PictureFits(PictureBytes(f.width, f.height, bits), CurrentMemoryRoom())) {
+        grey_ = f.grey;
+        full = {f.fullWidth, f.fullHeight};
+        rows_ = {nullptr, static_cast<std::ptrdiff_t>(PictureBytes(f.width, 1, f.grey ? 8 : 24)), f.width, f.height};
+        stride = rows_.stride;
+        const bool reduce = target.width < f.width || target.height < f.height;
+        if (!reduce) {
+            void* memory = nullptr;
+            bitmap = JpegDib(f.width, f.height, f.grey, &memory, failure);
+            if (!bitmap) return nullptr;
+            size = {f.width, f.height};
+            return static_cast<std::uint8_t*>(memory);
+        }
+        const std::uint64_t bytes = PictureBytes(f.width, f.height, f.grey ? 8 : 24);
+        if (!PictureFits(bytes + PictureBytes(target.width, target.height, f.grey ? 8 : 24), CurrentMemoryRoom())) {
             failure = ERROR_NOT_ENOUGH_MEMORY;
             return nullptr;
         }
-        DibInfo info;
-        info.header.biSize = sizeof(BITMAPINFOHEADER);
-        info.header.biWidth = f.width;
-        info.header.biHeight = -f.height;
-        info.header.biPlanes = 1;
-        info.header.biBitCount = static_cast<WORD>(bits);
-        info.header.biCompression = BI_RGB;
-        if (f.grey) {  // no allocation here: this runs between library calls
-            for (int i = 0; i < kGreyLevels; ++i) {
-                const BYTE v = GreyLevel(i);
-                info.colours[i] = RGBQUAD{v, v, v, 0};
-            }
-            info.header.biClrUsed = kGreyLevels;
-        }
-        void* memory = nullptr;
-        bitmap.Reset(CreateDIBSection(nullptr, info.Get(), DIB_RGB_COLORS, &memory, nullptr, 0));
-        if (!bitmap || !memory) {
-            failure = GetLastError() ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
-            bitmap.Reset();
+        scaled_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+        if (!scaled_) {
+            failure = ERROR_NOT_ENOUGH_MEMORY;
             return nullptr;
         }
-        width = f.width;
-        height = f.height;
-        stride = static_cast<std::ptrdiff_t>(PictureBytes(f.width, 1, bits));
-        return static_cast<std::uint8_t*>(memory);
+        rows_.top = scaled_.get();
+        return rows_.top;
     }
+    bool Cancelled() const noexcept override { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+
+    // After the decode: the rows scaled the rest of the way into the section, when they were
+    // decoded into the buffer.
+    void Finish() {
+        if (!scaled_) return;
+        void* memory = nullptr;
+        bitmap = JpegDib(target.width, target.height, grey_, &memory, failure);
+        if (!bitmap) FailBuilding(failure);
+        const PixelRows to{static_cast<std::uint8_t*>(memory),
+                           static_cast<std::ptrdiff_t>(PictureBytes(target.width, 1, grey_ ? 8 : 24)), target.width,
+                           target.height};
+        ResizePixels(rows_, to, grey_ ? 1 : 3);
+        size = target;
+        scaled_.reset();
+    }
+
+    PixelSize target;  // the size drawn; rows larger than this are scaled down to it
     ui::UniqueBitmap bitmap;
-    int width = 0, height = 0;
+    PixelSize full, size;
     DWORD failure = 0;
+
+private:
+    const std::atomic<bool>* cancel_;
+    bool grey_ = false;
+    PixelRows rows_;
+    std::unique_ptr<std::uint8_t[]> scaled_;
 };
+
+Picture DecodeBitmapPicture(const std::vector<std::uint8_t>& file);
+Picture DecodeJpegPicture(const std::vector<std::uint8_t>& file, const PictureDrawing* drawing,
+                          const std::atomic<bool>* cancel);
 
 }  // namespace
 
@@ -136,8 +196,11 @@ std::vector<std::uint8_t> ReadPictureFile(const std::wstring& path) {
     return bytes;
 }
 
-Picture LoadBitmapPicture(const std::wstring& path) {
-    const std::vector<std::uint8_t> file = ReadPictureFile(path);
+Picture LoadBitmapPicture(const std::wstring& path) { return DecodeBitmapPicture(ReadPictureFile(path)); }
+
+namespace {
+
+Picture DecodeBitmapPicture(const std::vector<std::uint8_t>& file) {
     const BmpCheck check = CheckBmp(file.data(), file.size());
     switch (check.verdict) {
     case BmpVerdict::Empty: return Picture{};
@@ -184,35 +247,54 @@ Picture LoadBitmapPicture(const std::wstring& path) {
     void* memory = nullptr;
     Picture picture;
     picture.bitmap = MakeDib(target, &memory);
-    ui::WindowDC screen(nullptr);
+    // A memory DC, not the screen's: pictures are decoded off the window thread too.
+    ui::MemoryDC reference(nullptr);
     SetLastError(0);
-    if (SetDIBits(screen.Get(), picture.bitmap.Get(), 0, static_cast<UINT>(rows), bits.data(),
+    if (SetDIBits(reference.Get(), picture.bitmap.Get(), 0, static_cast<UINT>(rows), bits.data(),
                   source.Get(), DIB_RGB_COLORS) == 0)
         FailBuilding(GetLastError());
-    picture.width = l.width;
-    picture.height = rows;
+    picture.width = picture.pixelWidth = l.width;
+    picture.height = picture.pixelHeight = rows;
     return picture;
 }
 
-Picture LoadJpegPicture(const std::wstring& path) {
-    const std::vector<std::uint8_t> file = ReadPictureFile(path);
-    DibSink sink;
+Picture DecodeJpegPicture(const std::vector<std::uint8_t>& file, const PictureDrawing* drawing,
+                          const std::atomic<bool>* cancel) {
+    DibSink sink(cancel);
+    int scale = 8;
+    int width = 0, height = 0;
+    if (drawing && JpegSize(file.data(), file.size(), width, height)) {
+        sink.target = drawing->SizeFor(width, height);
+        scale = JpegScaleFor(width, height, sink.target.width, sink.target.height);
+    } else {
+        sink.target = {INT_MAX, INT_MAX};  // whole
+    }
     // The library's own buffers (a progressive file's coefficients) get what the picture left:
     // past that it stops with its error instead of taking the machine's memory.
     const MemoryRoom room = CurrentMemoryRoom();
     const std::uint64_t spare = std::min(room.commit, room.address) / 2;
     const std::size_t libraryMemory = static_cast<std::size_t>(
         std::min<std::uint64_t>(std::max<std::uint64_t>(spare, 64ull << 20), LONG_MAX));
-    const JpegResult r = DecodeJpeg(file.data(), file.size(), sink, libraryMemory);
+    const JpegResult r = DecodeJpeg(file.data(), file.size(), sink, libraryMemory, scale);
     if (r.status == JpegStatus::Rejected)
         throw ui::Error(L"JPEG error #" + std::to_wstring(r.messageCode));
     if (r.status == JpegStatus::Refused) FailBuilding(sink.failure);
-    GdiFlush();  // the library wrote straight into the section's memory
-    return Picture{std::move(sink.bitmap), sink.width, sink.height};
+    sink.Finish();
+    GdiFlush();  // the section's memory was written straight
+    return Picture{std::move(sink.bitmap), sink.full.width, sink.full.height, sink.size.width, sink.size.height};
 }
 
-Picture LoadPicture(const std::wstring& path, PictureKind kind) {
-    return kind == PictureKind::Bitmap ? LoadBitmapPicture(path) : LoadJpegPicture(path);
+}  // namespace
+
+Picture LoadJpegPicture(const std::wstring& path) { return DecodeJpegPicture(ReadPictureFile(path), nullptr, nullptr); }
+
+Picture DecodePicture(const std::vector<std::uint8_t>& bytes, PictureKind kind, const PictureDrawing* drawing,
+                      const std::atomic<bool>* cancel) {
+    return kind == PictureKind::Bitmap ? DecodeBitmapPicture(bytes) : DecodeJpegPicture(bytes, drawing, cancel);
+}
+
+Picture LoadPicture(const std::wstring& path, PictureKind kind, const PictureDrawing* drawing) {
+    return DecodePicture(ReadPictureFile(path), kind, drawing);
 }
 
 void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where) {
@@ -220,8 +302,13 @@ void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where) {
     ui::MemoryDC source(canvas);
     if (!source) throw ui::Error(L"Out of system resources");
     ui::SelectObjectScope select(source.Get(), picture.bitmap.Get());
-    StretchBlt(canvas, where.left, where.top, where.width, where.height, source.Get(), 0, 0,
-               picture.width, picture.height, SRCCOPY);
+    const int pw = picture.pixelWidth ? picture.pixelWidth : picture.width;
+    const int ph = picture.pixelHeight ? picture.pixelHeight : picture.height;
+    // A bitmap decoded at the size drawn is copied one to one.
+    if (pw == where.width && ph == where.height)
+        BitBlt(canvas, where.left, where.top, pw, ph, source.Get(), 0, 0, SRCCOPY);
+    else
+        StretchBlt(canvas, where.left, where.top, where.width, where.height, source.Get(), 0, 0, pw, ph, SRCCOPY);
 }
 
 }  // namespace engine
