@@ -55,6 +55,19 @@ end_program_at_exit() {
     trap "exit 1" TERM INT
 }
 
+# Starts the program with no settings for a walk: sets prog, main (its window) and pid (its
+# process); ends the script with a FAIL line when it does not start.
+start_walked_program() {
+    "$WINESERVER" -w
+    settings_clear
+    $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
+    prog=$!
+    end_program_at_exit $prog
+    main=$(wait_window Vistrel) || { fail "the program starts for the wake-up walk"; exit 0; }
+    pid=$(program_pid $prog) || { fail "the program's process is found"; exit 0; }
+    sleep 1
+}
+
 # The controls of the program's visible window of class $1 and title $2, one "CLASS X Y TEXT" a
 # line.
 controls_of() {

@@ -9,14 +9,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$ROOT/tests/e2e/common.bash"
 source "$ROOT/tests/e2e/wake_ups.bash"
 
-"$WINESERVER" -w
-settings_clear
-$WINE64 "$ROOT/build/x86_64/vistrel.exe" &
-prog=$!
-end_program_at_exit $prog
-main=$(wait_window Vistrel) || { fail "the program starts for the wake-up walk"; exit 0; }
-pid=$(program_pid $prog) || { fail "the program's process is found"; exit 0; }
-sleep 1
+start_walked_program
 
 # Start and Stop with the Start button, the pointer left on it as a user leaves it.
 read -r sx sy < <(controls_of VistrelMain Vistrel | awk '$1 == "Button" && $4 == "Старт" { print $2, $3; exit }')

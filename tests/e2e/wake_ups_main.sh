@@ -14,14 +14,7 @@ WM_APP=$((0x8000))
 TRAY_MESSAGE=$((WM_APP + 1))   # the tray icon's callback message
 WM_RBUTTONUP=$((0x0205))
 
-"$WINESERVER" -w
-settings_clear
-$WINE64 "$ROOT/build/x86_64/vistrel.exe" &
-prog=$!
-end_program_at_exit $prog
-main=$(wait_window Vistrel) || { fail "the program starts for the wake-up walk"; exit 0; }
-pid=$(program_pid $prog) || { fail "the program's process is found"; exit 0; }
-sleep 1
+start_walked_program
 
 if [[ ${WALK_BOXES:-no} != yes ]]; then
     check_rest "$pid" "the main window open, the pointer away"

@@ -11,14 +11,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$ROOT/tests/e2e/common.bash"
 source "$ROOT/tests/e2e/wake_ups.bash"
 
-"$WINESERVER" -w
-settings_clear
-$WINE64 "$ROOT/build/x86_64/vistrel.exe" &
-prog=$!
-end_program_at_exit $prog
-main=$(wait_window Vistrel) || { fail "the program starts for the wake-up walk"; exit 0; }
-pid=$(program_pid $prog) || { fail "the program's process is found"; exit 0; }
-sleep 1
+start_walked_program
 
 # The picture buttons in the main window's order: font, text position, text settings, open,
 # picture position, picture settings.
