@@ -70,8 +70,8 @@ cleanup
 # first.
 photos=build/bench-photos
 folders=()
-for spec in 0.5mp:612x816 12mp:3000x4000 24mp:4000x6000 48mp:6000x8000; do
-    name=${spec%%:*} size=${spec#*:}
+for photo in 0.5mp:612x816 12mp:3000x4000 24mp:4000x6000 48mp:6000x8000; do
+    name=${photo%%:*} size=${photo#*:}
     folder=$photos/$name
     if [[ ! -s $folder/colour ]]; then
         mkdir -p "$folder"
