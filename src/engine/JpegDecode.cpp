@@ -1,5 +1,7 @@
 #include "JpegDecode.h"
 
+#include "ExifOrientation.h"
+
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 
@@ -51,7 +53,14 @@ int Run(Decode* d) {
     jpeg_create_decompress(c);
     if (d->libraryMemory) c->mem->max_memory_to_use = static_cast<long>(d->libraryMemory);
     jpeg_mem_src(c, d->data, static_cast<unsigned long>(d->size));
+    jpeg_save_markers(c, JPEG_APP0 + 1, 0xFFFF);  // Exif: the orientation
     jpeg_read_header(c, TRUE);
+    int orientation = kOrientationAsStored;
+    for (jpeg_saved_marker_ptr m = c->marker_list; m; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1) continue;
+        orientation = ExifOrientation(m->data, m->data_length);
+        if (orientation != kOrientationAsStored) break;
+    }
 
     const bool grey = c->jpeg_color_space == JCS_GRAYSCALE;
     const bool inks = c->jpeg_color_space == JCS_CMYK || c->jpeg_color_space == JCS_YCCK;
@@ -59,7 +68,8 @@ int Run(Decode* d) {
     // The picture's memory is settled before the library asks for its own (a progressive file
     // keeps every coefficient), so a picture too large to hold is refused before either.
     jpeg_calc_output_dimensions(c);
-    JpegFrame frame{static_cast<int>(c->output_width), static_cast<int>(c->output_height), grey};
+    JpegFrame frame{static_cast<int>(c->output_width), static_cast<int>(c->output_height), grey,
+                    orientation};
     std::ptrdiff_t stride = 0;
     std::uint8_t* top = d->sink->Begin(frame, stride);
     if (!top) return 1;

@@ -10,6 +10,8 @@ struct JpegFrame {
     int width = 0;
     int height = 0;
     bool grey = false;  // one byte per pixel, an index into the 236 grey levels; else B, G, R
+    // How the camera held it (Exif, 1 to 8); the rows come as stored, the caller turns them.
+    int orientation = 1;
 };
 
 // Where the decoded rows go.
