@@ -19,7 +19,8 @@ VISTREL_FUZZ_TARGET(exif_orientation_fuzz) {
     const bool big = shape & 1;
     const int tag = 1 + (shape >> 1) % 8;
     const int before = in.Take<std::uint8_t>() % 16;
-    std::vector<std::uint8_t> seg = {'E', 'x', 'i', 'f', 0, 0, big ? 'M' : 'I', big ? 'M' : 'I'};
+    const std::uint8_t order = big ? 'M' : 'I';
+    std::vector<std::uint8_t> seg = {'E', 'x', 'i', 'f', 0, 0, order, order};
     auto u16 = [&](unsigned v) {
         seg.push_back(static_cast<std::uint8_t>(big ? v >> 8 : v));
         seg.push_back(static_cast<std::uint8_t>(big ? v : v >> 8));
