@@ -19,7 +19,7 @@ int wmain(int argc, wchar_t** argv) {
     const engine::PictureRect where = engine::PlacePicture(picture.width, picture.height, W, H, true, centre);
     ui::WindowDC screen(nullptr, ui::DcArea::WholeWindow);
     const double draw = MedianMs(4 * runs, [&] {
-        engine::DrawPicture(screen.Get(), picture, where);
+        engine::DrawPicture(screen.Get(), picture, where, false, {0, 0, W, H}, {});
         GdiFlush();
     });
     std::printf("%dx%d: load %.1f ms; fitted draw onto %dx%d (%dx%d at %d,%d) %.1f ms\n", picture.width,

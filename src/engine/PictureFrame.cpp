@@ -40,7 +40,9 @@ std::vector<Flasher::Frame> Flasher::PreparePictureFrames(const FrameOptions& op
         const int sw = fit ? picture.width : ScaleToDpi(picture.width, dpi, s.baseDpi);
         const int sh = fit ? picture.height : ScaleToDpi(picture.height, dpi, s.baseDpi);
         const PictureFramePlace place = PlacePictureFrame(sw, sh, m.area, fit, options.cell);
-        frames.push_back({picture.bitmap ? place.rect : Rect{}, place.where});
+        // Scaled before anything reaches the screen: a picture that cannot be is no frame.
+        PrepareDrawing(s.framePicture, place.where, options.smoothScaling);
+        frames.push_back({picture.bitmap ? place.rect : Rect{}, place.where, options.smoothScaling});
     }
     return frames;
 }

@@ -3,6 +3,7 @@
 #include "../ui/Handles.h"
 #include "Paths.h"
 #include "PictureRules.h"
+#include "TextPlacement.h"
 
 #include <cstdint>
 #include <string>
@@ -10,11 +11,24 @@
 
 namespace engine {
 
+// A picture at another size than its own, made before a frame draws it: 32-bit B, G, R, A with
+// the colours premultiplied by alpha.
+struct DrawnPicture {
+    ui::UniqueBitmap bitmap;
+    int width = 0, height = 0;
+    bool smooth = false;
+};
+
 // A loaded picture. An empty one (a BMP file of zero bytes) has no bitmap and is 0 x 0.
 struct Picture {
     ui::UniqueBitmap bitmap;
     int width = 0;
     int height = 0;
+    // Some pixels let what lies beneath show through: the bitmap is then a 32-bit one with the
+    // colours premultiplied by alpha, and it is laid over the screen rather than copied.
+    bool transparent = false;
+    // The sizes it was last drawn at other than its own (one per monitor size at most).
+    std::vector<DrawnPicture> drawn;
 };
 
 
@@ -25,10 +39,18 @@ std::vector<std::uint8_t> ReadPictureFile(const std::wstring& path);
 // A BMP file: our header checks, then the pixels built by the system. Fails with "Bitmap image
 // is not valid", "Stream read error" or "System Error.  Code: %d.\r\n%s".
 Picture LoadBitmapPicture(const std::wstring& path);
-// A JPEG file at full size: 24-bit colour, or 8 bits with 236 grey levels for a greyscale file.
+// A JPEG file at full size: 24-bit colour, or 8 bits with 236 grey levels for a greyscale file,
+// turned upright as its Exif orientation says.
 // Fails with "JPEG error #%d" (the library's message code) or the system error of too little memory.
 Picture LoadJpegPicture(const std::wstring& path);
+// A PNG file of any kind, as 32-bit colour with alpha premultiplied. Fails with the PNG error
+// text (the decoder's reason) or the system error of too little memory.
+Picture LoadPngPicture(const std::wstring& path);
+// The file read whole and decoded as what its first bytes say it is (a BMP, a JPEG, a PNG), or,
+// when they say none of these, as `kind` (what its name asks for).
 Picture LoadPicture(const std::wstring& path, PictureKind kind);
+// The bytes of a file, decoded as LoadPicture does.
+Picture DecodePicture(const std::vector<std::uint8_t>& bytes, PictureKind kind);
 
 // "System Error.  Code: %d.\r\n%s" with the system's text for the code.
 std::wstring SystemErrorText(unsigned long code);
@@ -36,8 +58,23 @@ std::wstring SystemErrorText(unsigned long code);
 // What the process can still ask for.
 MemoryRoom CurrentMemoryRoom();
 
-// Copies the whole picture onto the rectangle of the canvas (StretchBlt, SRCCOPY, the canvas's
-// own stretch mode). Draws nothing for an empty picture or a rectangle marked not to draw.
-void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where);
+// Makes the picture at the size of `where` ready for DrawPicture when that is not its own size
+// and it is to be scaled smoothly or laid over the screen (a transparent picture): scaled
+// smoothly, or by the nearest pixel. Fails with the system error of too little memory.
+void PrepareDrawing(Picture& picture, const PictureRect& where, bool smooth);
+
+// What lies beneath a frame, for a transparent picture: a surface holding the pixels under the
+// canvas's, the canvas's (x, y) being the surface's (x + dx, y + dy).
+struct Beneath {
+    HDC dc = nullptr;
+    int dx = 0, dy = 0;
+};
+
+// Copies the whole picture onto the rectangle of the canvas, within `clip` (canvas coordinates):
+// one to one at its own size; otherwise the copy PrepareDrawing made when there is one, else the
+// canvas's own stretch (StretchBlt, SRCCOPY). A transparent picture is laid over what `beneath`
+// holds. Draws nothing for an empty picture or a rectangle marked not to draw.
+void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where, bool smooth,
+                 const Rect& clip, const Beneath& beneath);
 
 }  // namespace engine
