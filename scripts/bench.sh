@@ -2,8 +2,9 @@
 # Prints the speed figures: the portable search natively, then a frame tick under Wine at
 # 1280 x 1024, 1920 x 1080 and 3840 x 2160, then the start-up against a bare one-window program
 # and against the floor the start-up rules set, then the frame's time on the screen as an X
-# DAMAGE watcher sees it from outside, beside the program's own timing log. Every Wine run has a fresh prefix, so each
-# starts from no stored settings. Nothing here passes or fails on a time.
+# DAMAGE watcher sees it from outside, beside the program's own timing log, then folders of phone
+# photos flashed as seen from outside. Every Wine run has a fresh prefix, so each starts from no
+# stored settings. Nothing here passes or fails on a time.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
@@ -57,3 +58,41 @@ echo "load before: $(uptime)"
 timeout 1200 bash bench/x11/timing.sh build/x86_64/vistrel.exe 33
 echo "load after: $(uptime)"
 cleanup
+# Folders of phone photos: four portrait JPEGs of 0.5, 12, 24 and 48 megapixels each, made once.
+# Their decode at full size and at the size drawn fitted, then each folder flashed (Interval 300,
+# Long 17) as seen from outside, with the main window's answer time and the program's peak
+# memory. VISTREL_BENCH_BEFORE names another vistrel.exe (an earlier build) to run the same way
+# first.
+photos=build/bench-photos
+folders=()
+for spec in 0.5mp:612x816 12mp:3000x4000 24mp:4000x6000 48mp:6000x8000; do
+    name=${spec%%:*} size=${spec#*:}
+    folder=$photos/$name
+    if [[ ! -s $folder/colour ]]; then
+        mkdir -p "$folder"
+        python3 bench/x11/make_photo.py "${size%x*}" "${size#*x}" | cjpeg -quality 90 >"$folder/p1.jpg"
+        for i in 2 3 4; do cp "$folder/p1.jpg" "$folder/p$i.jpg"; done
+        # The middle block's colour as the decoder gives it, which the watcher looks for.
+        djpeg -pnm "$folder/p1.jpg" | python3 -c "
+import re, sys
+data = sys.stdin.buffer.read()
+head = re.match(rb'P6\s+(\d+)\s+(\d+)\s+\d+\s', data)
+w, h = int(head[1]), int(head[2])
+i = head.end() + ((h // 2) * w + w // 2) * 3
+print('%02x%02x%02x' % tuple(data[i:i + 3]))" >"$folder/colour"
+    fi
+    folders+=("$folder")
+done
+fresh_wine 1280x1024x24
+for folder in "${folders[@]}"; do
+    timeout 600 $WINE64 build/x86_64/picture_bench.exe "$(winepath -w "$folder/p1.jpg" 2>/dev/null)" 5
+done
+cleanup
+for exe in ${VISTREL_BENCH_BEFORE:-} build/x86_64/vistrel.exe; do
+    fresh_wine 1280x1024x24
+    set_managed vistrel.exe N
+    echo "$exe; load before: $(uptime)"
+    timeout 1800 bash bench/x11/folder_timing.sh "$exe" "${VISTREL_BENCH_SECONDS:-30}" "${folders[@]}"
+    echo "load after: $(uptime)"
+    cleanup
+done

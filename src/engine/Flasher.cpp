@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -101,7 +102,10 @@ void Flasher::Start() {
                 pictureOrder_.Reset(s.randomPictures.size());
             }
         }
-        PreloadPictureFile(start.picturePath, s.framePicture);
+        // The single picture too is decoded at the size it is drawn, as the first frame would draw it.
+        const std::vector<Monitor> monitors = FrameMonitors(Monitors(first.everyMonitor), first.everyMonitor);
+        const PictureDrawing drawing{monitors, first.fitToScreen, s.baseDpi, first.smoothScaling};
+        PreloadPictureFile(start.picturePath, s.framePicture, &drawing);
         FrameClock& clock = Clock ? *Clock : static_cast<FrameClock&>(s.timer);
         s.schedule.Begin(clock.Now(), first.intervalMs * (clock.Frequency() / 1000));
         s.askedAt = s.schedule.SlotStart(1);
@@ -112,6 +116,7 @@ void Flasher::Start() {
         throw;
     }
     session_ = std::move(session);
+    DecodeNextAhead(first);
     host_.FlashingChanged(true);
     OpenTimingLog();
 }
@@ -163,6 +168,8 @@ void Flasher::Tick(bool draw) {
         OneFrame(options);
     }
     if (!session_) return;  // an error box's own message loop ran a Stop
+    // The next picture is decoded while this frame's successor waits for its slot.
+    DecodeNextAhead(options);
     IntervalSchedule& schedule = session_->schedule;
     // The timer is asked that much early as it has come late, and the frame waits for its slot.
     const std::int64_t lead = std::clamp<std::int64_t>(timerLate_.High(), 0, schedule.Interval() / 8);
@@ -321,6 +328,7 @@ void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t 
     record.window = window;
     record.monitors = monitors;
     record.askedMs = ms;
+    record.pictureWaitMs = std::exchange(pictureWaitMs_, -1);
     std::int64_t up = 0, down = 0;
     if (Hold) {
         up = clock.Now();

@@ -10,6 +10,7 @@
 #include "FolderCycle.h"
 #include "FrameClock.h"
 #include "FrameGeometry.h"
+#include "PictureAhead.h"
 #include "PictureLoad.h"
 #include "RandomOrder.h"
 #include "Surfaces.h"
@@ -19,6 +20,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -70,6 +72,9 @@ public:
     std::vector<HWND> FrameWindows() const;
     // The random order's generators; tests seed them for an exact order.
     void SeedRandomOrder(std::uint32_t seed);
+    // A folder picture being decoded ahead, or one ready, for the tests.
+    bool DecodingAhead() const { return session_ && session_->ahead.Holding(); }
+    bool PictureReadyAhead() const { return session_ && session_->ahead.Ready(); }
 
 private:
     // What lives from Start to Stop; dropping it gives back everything a Start or a tick made
@@ -100,6 +105,11 @@ private:
         std::vector<std::unique_ptr<SavedPixels>> saved;
         std::vector<std::unique_ptr<ui::OverlayWindow>> windows;
         int savedMade = 0;
+        // In random order, the picture dealt for the next folder frame, dealt early so that it
+        // can be decoded ahead.
+        std::optional<std::size_t> nextRandom;
+        // Last, so the first to go: its worker is cancelled and waited for before the rest.
+        PictureAhead ahead;
     };
     // How a text frame looks: its font, where the text starts, its cell box and its colours.
     struct TextLook {
@@ -127,6 +137,11 @@ private:
     std::vector<Frame> PrepareTextFrames(const FrameOptions& options, const std::vector<Monitor>& monitors,
                                          std::wstring& text);
     std::vector<Frame> PreparePictureFrames(const FrameOptions& options, const std::vector<Monitor>& monitors);
+    // The folder's next picture handed to the worker, as the options now draw it; with folder
+    // mode off the worker is stopped.
+    void DecodeNextAhead(const FrameOptions& options);
+    // The picture of a folder frame, decoded ahead or now; the wait goes to the frame's log line.
+    Picture TakePicture(const FolderCycle::Pick& pick, const PictureDrawing& drawing);
     // Draws a frame on dc, whose (x, y) is the screen's (x - dx, y - dy); `beneath` holds what
     // lies under it, for a transparent picture.
     void DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy, const Beneath& beneath = {});
@@ -147,6 +162,7 @@ private:
     RecentSamples timerLate_;    // how late the timer came for its slots
     RecentSamples removal_[2];   // how long taking a frame away takes, by method
     long long frameNumber_ = 0;  // frames held in this run of the program
+    double pictureWaitMs_ = -1;  // how long this frame waited for its picture; < 0 for not at all
     std::wstring logPath_;
     std::unique_ptr<TimingLog> log_;
 };

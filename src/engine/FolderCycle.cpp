@@ -7,6 +7,57 @@ void FolderCycle::Restart() { status_ = -1; }
 void FolderCycle::Close() {
     search_.Reset();
     entry_.clear();
+    ahead_.clear();
+    endCode_ = 0;
+}
+
+bool FolderCycle::NextEntry(std::wstring& name) {
+    if (!ahead_.empty()) {
+        name = std::move(ahead_.front());
+        ahead_.pop_front();
+        return true;
+    }
+    if (endCode_) {
+        status_ = endCode_;
+        return false;
+    }
+    WIN32_FIND_DATAW next{};
+    if (FindNextFileW(search_.Get(), &next)) {
+        name = next.cFileName;
+        return true;
+    }
+    status_ = static_cast<std::int32_t>(GetLastError());
+    if (status_ == 0) status_ = ERROR_NO_MORE_FILES;
+    return false;
+}
+
+std::optional<FolderCycle::Pick> FolderCycle::NextPicture(const std::wstring& folder) {
+    if (status_ == 0 && folder == folder_) {
+        if (KindOfFolderEntry(entry_) != PictureKind::None) return Pick{folder + entry_, KindOfFolderEntry(entry_)};
+        for (const std::wstring& name : ahead_)
+            if (KindOfFolderEntry(name) != PictureKind::None) return Pick{folder + name, KindOfFolderEntry(name)};
+        while (!endCode_) {
+            WIN32_FIND_DATAW next{};
+            if (!FindNextFileW(search_.Get(), &next)) {
+                endCode_ = static_cast<std::int32_t>(GetLastError());
+                if (endCode_ == 0) endCode_ = ERROR_NO_MORE_FILES;
+                break;
+            }
+            ahead_.push_back(next.cFileName);
+            if (KindOfFolderEntry(ahead_.back()) != PictureKind::None)
+                return Pick{folder + ahead_.back(), KindOfFolderEntry(ahead_.back())};
+        }
+    }
+    // The next step starts the enumeration afresh: its first picture, looked up on its own.
+    WIN32_FIND_DATAW found{};
+    const std::wstring pattern = folder + L"*.*";
+    ui::UniqueFind first(FindFirstFileW(pattern.c_str(), &found));
+    if (!first) return std::nullopt;
+    do {
+        const PictureKind kind = KindOfFolderEntry(found.cFileName);
+        if (kind != PictureKind::None) return Pick{folder + found.cFileName, kind};
+    } while (FindNextFileW(first.Get(), &found));
+    return std::nullopt;
 }
 
 std::optional<FolderCycle::Pick> FolderCycle::Step(const std::wstring& folder) {
@@ -14,6 +65,8 @@ std::optional<FolderCycle::Pick> FolderCycle::Step(const std::wstring& folder) {
     if (status_ != 0) {
         search_.Reset();
         entry_.clear();
+        ahead_.clear();
+        endCode_ = 0;
         folder_ = folder;
         WIN32_FIND_DATAW found{};
         std::wstring pattern = folder + L"*.*";
@@ -26,14 +79,7 @@ std::optional<FolderCycle::Pick> FolderCycle::Step(const std::wstring& folder) {
         entry_ = found.cFileName;
     }
     const std::wstring name = entry_;
-    WIN32_FIND_DATAW next{};
-    if (FindNextFileW(search_.Get(), &next)) {
-        entry_ = next.cFileName;
-    } else {
-        status_ = static_cast<std::int32_t>(GetLastError());
-        if (status_ == 0) status_ = ERROR_NO_MORE_FILES;
-        entry_.clear();
-    }
+    if (!NextEntry(entry_)) entry_.clear();
     PictureKind kind = KindOfFolderEntry(name);
     if (kind == PictureKind::None) return std::nullopt;
     return Pick{folder + name, kind};
@@ -54,9 +100,9 @@ std::vector<FolderCycle::Pick> FolderPictures(const std::wstring& folder) {
     return list;
 }
 
-void PreloadPictureFile(const std::wstring& path, Picture& framePicture) {
+void PreloadPictureFile(const std::wstring& path, Picture& framePicture, const PictureDrawing* drawing) {
     if (!FileExists(path)) return;
-    framePicture = LoadPicture(path, KindOfSingleFile(path));
+    framePicture = LoadPicture(path, KindOfSingleFile(path), drawing);
 }
 
 }  // namespace engine

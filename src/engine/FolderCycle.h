@@ -5,6 +5,7 @@
 #include "PictureRules.h"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,11 +36,24 @@ public:
     // reported once per pass and does not hold the cycle.
     std::optional<Pick> Step(const std::wstring& folder);
 
+    // The picture the coming steps on this folder text will load first, so it can be decoded
+    // before its frame: read ahead in the enumeration under way, or, when that has no picture
+    // left, the first picture of the next pass. Nothing when the folder holds no picture. The
+    // enumeration's state and the entries the steps give stay as they are.
+    std::optional<Pick> NextPicture(const std::wstring& folder);
+
 private:
+    // The entry after the current one: read ahead already, or from the system.
+    bool NextEntry(std::wstring& name);
+
     ui::UniqueFind search_;
     std::int32_t status_ = -1;
     std::wstring folder_;  // the folder text the enumeration was started on
     std::wstring entry_;
+    // Entries after the current one that NextPicture read ahead, and the code that ended the
+    // enumeration after them (0 while it goes on).
+    std::deque<std::wstring> ahead_;
+    std::int32_t endCode_ = 0;
 };
 
 // The folder step of a picture frame: only when the folder text names an existing folder; a
@@ -51,6 +65,7 @@ void PictureFolderStep(FolderCycle& cycle, const std::wstring& folder, Picture& 
 std::vector<FolderCycle::Pick> FolderPictures(const std::wstring& folder);
 
 // The single picture file, as Start preloads it: nothing unless path names an existing file.
-void PreloadPictureFile(const std::wstring& path, Picture& framePicture);
+// With a drawing, decoded at the size it is drawn.
+void PreloadPictureFile(const std::wstring& path, Picture& framePicture, const PictureDrawing* drawing = nullptr);
 
 }  // namespace engine

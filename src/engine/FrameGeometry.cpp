@@ -83,6 +83,25 @@ PictureFramePlace PlacePictureFrame(int sw, int sh, const Rect& monitor, bool fi
     return p;
 }
 
+PixelSize PictureAtDensity(int width, int height, const Monitor& monitor, bool fitToScreen, int baseDpi) {
+    if (fitToScreen) return {width, height};
+    const int dpi = monitor.dpi ? monitor.dpi : baseDpi;
+    return {ScaleToDpi(width, dpi, baseDpi), ScaleToDpi(height, dpi, baseDpi)};
+}
+
+PixelSize PictureDrawing::SizeFor(int width, int height) const {
+    PixelSize largest;
+    for (const Monitor& m : monitors) {
+        const PixelSize s = PictureAtDensity(width, height, m, fitToScreen, baseDpi);
+        const PictureRect r = PlacePicture(s.width, s.height, m.area.Width(), m.area.Height(), fitToScreen, PictureCell{});
+        if (!r.draw) continue;
+        largest.width = std::max(largest.width, r.width);
+        largest.height = std::max(largest.height, r.height);
+    }
+    if (largest.width == 0 && largest.height == 0) return {width, height};
+    return {std::max(largest.width, 1), std::max(largest.height, 1)};
+}
+
 CharRange VisibleChars(int x, const std::vector<int>& ends, int clipLeft, int clipRight, int margin) {
     const std::int64_t lo = std::int64_t{clipLeft} - margin, hi = std::int64_t{clipRight} + margin;
     const std::size_t n = ends.size();

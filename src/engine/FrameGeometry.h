@@ -17,6 +17,7 @@ struct Monitor {
     Rect area;
     int dpi = 96;
     bool primary = false;
+    bool operator==(const Monitor&) const = default;
 };
 
 // The monitors that get a frame: the primary one, or every one in the system's order. While
@@ -54,6 +55,26 @@ struct PictureFramePlace {
     Rect rect;
 };
 PictureFramePlace PlacePictureFrame(int sw, int sh, const Rect& monitor, bool fitToScreen, PictureCell cell);
+
+struct PixelSize {
+    int width = 0, height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+// A width x height picture as PlacePictureFrame takes it on a monitor: at its own size it keeps
+// its size in inches on a monitor of another density; fitted, the fitting decides.
+PixelSize PictureAtDensity(int width, int height, const Monitor& monitor, bool fitToScreen, int baseDpi);
+
+// How the picture frames will be drawn: on these monitors, fitted or at the picture's own size.
+struct PictureDrawing {
+    std::vector<Monitor> monitors;
+    bool fitToScreen = false;
+    int baseDpi = 96;
+    bool smooth = true;  // scaled smoothly, else by the nearest pixel
+    bool operator==(const PictureDrawing&) const = default;
+    // The largest width and height at which a width x height picture is drawn on the monitors,
+    // each at least 1; its own size when it is drawn nowhere.
+    PixelSize SizeFor(int width, int height) const;
+};
 
 // The characters of a line drawn at x whose cells come within `margin` of the span from
 // clipLeft to clipRight; ends[i] is the advance from x to the end of character i (as the

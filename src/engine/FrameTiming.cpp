@@ -94,14 +94,19 @@ std::wstring FrameDurationLine(int durationMs, bool composed, double refreshHz, 
                               resources::Text(counted, language)});
 }
 
-std::string TimingLogHeader() { return "frame,method,monitors,asked_ms,up_ms,down_ms,achieved_ms,refreshes\r\n"; }
+std::string TimingLogHeader() {
+    return "frame,method,monitors,asked_ms,up_ms,down_ms,achieved_ms,refreshes,picture_wait_ms\r\n";
+}
 
 std::string TimingLogLine(const FrameRecord& r) {
     char line[200];
     char refreshes[16] = "";
+    char waited[32] = "";
     if (r.refreshes > 0) std::snprintf(refreshes, sizeof refreshes, "%d", r.refreshes);
-    std::snprintf(line, sizeof line, "%lld,%s,%d,%d,%.3f,%.3f,%.3f,%s\r\n", r.frame, r.window ? "window" : "screen",
-                  r.monitors, r.askedMs, r.upMs, r.downMs, r.downMs - r.upMs, refreshes);
+    // A frame late for its picture says by how much.
+    if (r.pictureWaitMs >= 0) std::snprintf(waited, sizeof waited, "%.3f", r.pictureWaitMs);
+    std::snprintf(line, sizeof line, "%lld,%s,%d,%d,%.3f,%.3f,%.3f,%s,%s\r\n", r.frame, r.window ? "window" : "screen",
+                  r.monitors, r.askedMs, r.upMs, r.downMs, r.downMs - r.upMs, refreshes, waited);
     return line;
 }
 

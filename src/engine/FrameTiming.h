@@ -85,6 +85,7 @@ struct FrameRecord {
     int askedMs = 0;
     double upMs = 0, downMs = 0;  // the counter's time when it was up and taken away
     int refreshes = 0;            // when composed, else 0
+    double pictureWaitMs = -1;    // how long the frame waited for its picture to be decoded; < 0 none
 };
 // The log's header and its line for one frame (CSV, each ending in CR LF).
 std::string TimingLogHeader();

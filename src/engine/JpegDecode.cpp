@@ -34,6 +34,9 @@ struct Decode {
     std::size_t size = 0;
     JpegSink* sink = nullptr;
     std::size_t libraryMemory = 0;
+    int scaleEighths = 8;
+    bool headerOnly = false;
+    int orientation = 1;  // from the Exif segment, once the header is read
     ~Decode() {
         if (created) jpeg_destroy_decompress(&cinfo);
     }
@@ -55,21 +58,24 @@ int Run(Decode* d) {
     jpeg_mem_src(c, d->data, static_cast<unsigned long>(d->size));
     jpeg_save_markers(c, JPEG_APP0 + 1, 0xFFFF);  // Exif: the orientation
     jpeg_read_header(c, TRUE);
-    int orientation = kOrientationAsStored;
+    d->orientation = kOrientationAsStored;
     for (jpeg_saved_marker_ptr m = c->marker_list; m; m = m->next) {
         if (m->marker != JPEG_APP0 + 1) continue;
-        orientation = ExifOrientation(m->data, m->data_length);
-        if (orientation != kOrientationAsStored) break;
+        d->orientation = ExifOrientation(m->data, m->data_length);
+        if (d->orientation != kOrientationAsStored) break;
     }
+    if (d->headerOnly) return 0;
 
     const bool grey = c->jpeg_color_space == JCS_GRAYSCALE;
     const bool inks = c->jpeg_color_space == JCS_CMYK || c->jpeg_color_space == JCS_YCCK;
     c->out_color_space = grey ? JCS_GRAYSCALE : inks ? JCS_CMYK : JCS_EXT_BGR;
+    c->scale_num = static_cast<unsigned>(d->scaleEighths);
+    c->scale_denom = 8;
     // The picture's memory is settled before the library asks for its own (a progressive file
     // keeps every coefficient), so a picture too large to hold is refused before either.
     jpeg_calc_output_dimensions(c);
     JpegFrame frame{static_cast<int>(c->output_width), static_cast<int>(c->output_height), grey,
-                    orientation};
+                    static_cast<int>(c->image_width), static_cast<int>(c->image_height), d->orientation};
     std::ptrdiff_t stride = 0;
     std::uint8_t* top = d->sink->Begin(frame, stride);
     if (!top) return 1;
@@ -80,6 +86,7 @@ int Run(Decode* d) {
                                                c->output_width * 4, 1);
     const bool inverted = c->saw_Adobe_marker;
     while (c->output_scanline < c->output_height) {
+        if (d->sink->Cancelled()) return 1;
         std::uint8_t* row = top + stride * static_cast<std::ptrdiff_t>(c->output_scanline);
         JSAMPROW target = inks ? inkRow[0] : row;
         if (jpeg_read_scanlines(c, &target, 1) != 1) break;  // suspended: no more data
@@ -108,17 +115,45 @@ std::uint8_t GreyIndex(std::uint8_t sample) {
     return static_cast<std::uint8_t>((sample * (kGreyLevels - 1) + 127) / 255);
 }
 
-JpegResult DecodeJpeg(const std::uint8_t* data, std::size_t size, JpegSink& sink,
-                      std::size_t libraryMemory) {
-    Decode d;
+namespace {
+void Prepare(Decode& d, const std::uint8_t* data, std::size_t size) {
     d.data = data;
     d.size = size;
-    d.sink = &sink;
-    d.libraryMemory = libraryMemory;
     d.cinfo.err = jpeg_std_error(&d.err.pub);
     d.err.pub.error_exit = ErrorExit;
     d.err.pub.emit_message = IgnoreMessage;
     d.err.pub.output_message = NoOutput;
+}
+}  // namespace
+
+bool JpegSize(const std::uint8_t* data, std::size_t size, int& width, int& height, int* orientation) {
+    Decode d;
+    Prepare(d, data, size);
+    d.headerOnly = true;
+    if (size > static_cast<unsigned long>(-1) || Run(&d) != 0) return false;
+    width = static_cast<int>(d.cinfo.image_width);
+    height = static_cast<int>(d.cinfo.image_height);
+    if (orientation) *orientation = d.orientation;
+    return true;
+}
+
+int JpegScaledLength(int length, int eighths) {
+    return static_cast<int>((static_cast<long long>(length) * eighths + 7) / 8);
+}
+
+int JpegScaleFor(int width, int height, int drawWidth, int drawHeight) {
+    for (int m = 1; m < 8; ++m)
+        if (JpegScaledLength(width, m) >= drawWidth && JpegScaledLength(height, m) >= drawHeight) return m;
+    return 8;
+}
+
+JpegResult DecodeJpeg(const std::uint8_t* data, std::size_t size, JpegSink& sink,
+                      std::size_t libraryMemory, int scaleEighths) {
+    Decode d;
+    Prepare(d, data, size);
+    d.sink = &sink;
+    d.libraryMemory = libraryMemory;
+    d.scaleEighths = scaleEighths < 1 || scaleEighths > 8 ? 8 : scaleEighths;
     if (size > static_cast<unsigned long>(-1)) return {JpegStatus::Rejected, JERR_INPUT_EMPTY};
     switch (Run(&d)) {
     case 0: return {JpegStatus::Decoded, 0};

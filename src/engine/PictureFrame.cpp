@@ -9,8 +9,8 @@ Picture WhitePicture(HDC screen, int width, int height) {
     Picture picture;
     picture.bitmap.Reset(CreateCompatibleBitmap(screen, width, height));
     if (!picture.bitmap) throw ui::Error(SystemErrorText(GetLastError()));
-    picture.width = width;
-    picture.height = height;
+    picture.width = picture.pixelWidth = width;
+    picture.height = picture.pixelHeight = height;
     ui::MemoryDC dc(screen);
     if (!dc) throw ui::Error(L"Out of system resources");
     ui::SelectObjectScope select(dc.Get(), picture.bitmap.Get());
@@ -19,27 +19,56 @@ Picture WhitePicture(HDC screen, int width, int height) {
     return picture;
 }
 
+Picture Flasher::TakePicture(const FolderCycle::Pick& pick, const PictureDrawing& drawing) {
+    FrameClock& clock = TheClock();
+    const std::int64_t asked = clock.Now();
+    bool waited = false;
+    Picture picture = session_->ahead.Take({pick.path, pick.kind, drawing}, waited);
+    if (waited) pictureWaitMs_ = static_cast<double>(clock.Now() - asked) * 1000.0 / clock.Frequency();
+    return picture;
+}
+
+void Flasher::DecodeNextAhead(const FrameOptions& options) {
+    Session& s = *session_;
+    if (!options.picturesFromFolder) {
+        s.ahead.Cancel();
+        return;
+    }
+    std::optional<FolderCycle::Pick> next;
+    if (!s.randomPictures.empty()) {
+        if (!s.nextRandom) s.nextRandom = pictureOrder_.Next();
+        next = s.randomPictures[*s.nextRandom];
+    } else if (FolderExists(options.pictureFolder)) {
+        next = s.folder.NextPicture(options.pictureFolder);
+    }
+    if (!next) {
+        s.ahead.Cancel();
+        return;
+    }
+    const std::vector<Monitor> monitors = FrameMonitors(Monitors(options.everyMonitor), options.everyMonitor);
+    s.ahead.Ask({next->path, next->kind, PictureDrawing{monitors, options.fitToScreen, s.baseDpi, options.smoothScaling}});
+}
+
 std::vector<Flasher::Frame> Flasher::PreparePictureFrames(const FrameOptions& options,
                                                           const std::vector<Monitor>& monitors) {
     Session& s = *session_;
+    const bool fit = options.fitToScreen;
     if (options.picturesFromFolder) {
+        const PictureDrawing drawing{monitors, fit, s.baseDpi, options.smoothScaling};
         if (!s.randomPictures.empty()) {
             // Dealt before the load: an entry that fails is reported and the next frame moves on.
-            const FolderCycle::Pick& pick = s.randomPictures[pictureOrder_.Next()];
-            s.framePicture = LoadPicture(pick.path, pick.kind);
-        } else {
-            PictureFolderStep(s.folder, options.pictureFolder, s.framePicture);
+            const std::size_t dealt = s.nextRandom ? *s.nextRandom : pictureOrder_.Next();
+            s.nextRandom.reset();
+            s.framePicture = TakePicture(s.randomPictures[dealt], drawing);
+        } else if (FolderExists(options.pictureFolder)) {
+            if (auto pick = s.folder.Step(options.pictureFolder)) s.framePicture = TakePicture(*pick, drawing);
         }
     }
     const Picture& picture = s.framePicture;
-    const bool fit = options.fitToScreen;
     std::vector<Frame> frames;
     for (const Monitor& m : monitors) {
-        // A picture at its own size keeps its size in inches on a monitor of another density.
-        const int dpi = m.dpi ? m.dpi : s.baseDpi;
-        const int sw = fit ? picture.width : ScaleToDpi(picture.width, dpi, s.baseDpi);
-        const int sh = fit ? picture.height : ScaleToDpi(picture.height, dpi, s.baseDpi);
-        const PictureFramePlace place = PlacePictureFrame(sw, sh, m.area, fit, options.cell);
+        const PixelSize size = PictureAtDensity(picture.width, picture.height, m, fit, s.baseDpi);
+        const PictureFramePlace place = PlacePictureFrame(size.width, size.height, m.area, fit, options.cell);
         // Scaled before anything reaches the screen: a picture that cannot be is no frame.
         PrepareDrawing(s.framePicture, place.where, options.smoothScaling);
         frames.push_back({picture.bitmap ? place.rect : Rect{}, place.where, options.smoothScaling});

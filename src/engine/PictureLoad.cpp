@@ -3,14 +3,17 @@
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "BmpHeader.h"
+#include "ExifOrientation.h"
 #include "JpegDecode.h"
+#include "PixelResize.h"
 #include "Pixels.h"
 #include "PngDecode.h"
-#include "ExifOrientation.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace engine {
 
@@ -62,51 +65,36 @@ ui::UniqueBitmap MakeDib(DibInfo& info, void** bits) {
     return dib;
 }
 
-// Receives the decoded rows into a top-down DIB section of the picture's size.
-class DibSink : public JpegSink {
-public:
-    std::uint8_t* Begin(const JpegFrame& f, std::ptrdiff_t& stride) noexcept override {
-        const unsigned bits = f.grey ? 8 : 24;
-        if (!PictureFits(PictureBytes(f.width, f.height, bits), CurrentMemoryRoom())) {
-            failure = ERROR_NOT_ENOUGH_MEMORY;
-            return nullptr;
-        }
-        DibInfo info;
-        info.header.biSize = sizeof(BITMAPINFOHEADER);
-        info.header.biWidth = f.width;
-        info.header.biHeight = -f.height;
-        info.header.biPlanes = 1;
-        info.header.biBitCount = static_cast<WORD>(bits);
-        info.header.biCompression = BI_RGB;
-        if (f.grey) {  // no allocation here: this runs between library calls
-            for (int i = 0; i < kGreyLevels; ++i) {
-                const BYTE v = GreyLevel(i);
-                info.colours[i] = RGBQUAD{v, v, v, 0};
-            }
-            info.header.biClrUsed = kGreyLevels;
-        }
-        void* memory = nullptr;
-        bitmap.Reset(CreateDIBSection(nullptr, info.Get(), DIB_RGB_COLORS, &memory, nullptr, 0));
-        if (!bitmap || !memory) {
-            failure = GetLastError() ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
-            bitmap.Reset();
-            return nullptr;
-        }
-        width = f.width;
-        height = f.height;
-        grey = f.grey;
-        orientation = f.orientation;
-        stride = static_cast<std::ptrdiff_t>(PictureBytes(f.width, 1, bits));
-        pixels = static_cast<std::uint8_t*>(memory);
-        return pixels;
+// A top-down DIB section for width x height rows of a JPEG's output; memory receives its pixels.
+// Refuses (failure set) what the process cannot hold. No allocation but the section's: this runs
+// between library calls.
+ui::UniqueBitmap JpegDib(int width, int height, bool grey, void** memory, DWORD& failure) noexcept {
+    const unsigned bits = grey ? 8 : 24;
+    if (!PictureFits(PictureBytes(width, height, bits), CurrentMemoryRoom())) {
+        failure = ERROR_NOT_ENOUGH_MEMORY;
+        return {};
     }
-    ui::UniqueBitmap bitmap;
-    std::uint8_t* pixels = nullptr;
-    int width = 0, height = 0;
-    bool grey = false;
-    int orientation = kOrientationAsStored;
-    DWORD failure = 0;
-};
+    DibInfo info;
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = width;
+    info.header.biHeight = -height;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = static_cast<WORD>(bits);
+    info.header.biCompression = BI_RGB;
+    if (grey) {
+        for (int i = 0; i < kGreyLevels; ++i) {
+            const BYTE v = GreyLevel(i);
+            info.colours[i] = RGBQUAD{v, v, v, 0};
+        }
+        info.header.biClrUsed = kGreyLevels;
+    }
+    ui::UniqueBitmap bitmap(CreateDIBSection(nullptr, info.Get(), DIB_RGB_COLORS, memory, nullptr, 0));
+    if (!bitmap || !*memory) {
+        failure = GetLastError() ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
+        return {};
+    }
+    return bitmap;
+}
 
 // A top-down 32-bit DIB section of w x h; bits receives its pixel memory. Null (failure set)
 // when the process cannot hold it.
@@ -163,9 +151,101 @@ const std::uint8_t* Bits32(HBITMAP bitmap, std::ptrdiff_t& stride) {
     return static_cast<const std::uint8_t*>(ds.dsBm.bmBits);
 }
 
-Picture DecodeBitmap(const std::vector<std::uint8_t>& file);
-Picture DecodeJpegFile(const std::vector<std::uint8_t>& file);
+// Receives the decoded rows: straight into the DIB section of the size drawn, or, when the
+// library's scale leaves the rows larger than that, into a buffer of the scale's size that is
+// scaled the rest of the way into the section afterwards.
+class DibSink : public JpegSink {
+public:
+    explicit DibSink(const std::atomic<bool>* cancel) : cancel_(cancel) {}
+
+    std::uint8_t* Begin(const JpegFrame& f, std::ptrdiff_t& stride) noexcept override {
+        grey_ = f.grey;
+        full = {f.fullWidth, f.fullHeight};
+        orientation = f.orientation;
+        rows_ = {nullptr, static_cast<std::ptrdiff_t>(PictureBytes(f.width, 1, f.grey ? 8 : 24)), f.width, f.height};
+        stride = rows_.stride;
+        const bool reduce = target.width < f.width || target.height < f.height;
+        if (!reduce) {
+            void* memory = nullptr;
+            bitmap = JpegDib(f.width, f.height, f.grey, &memory, failure);
+            if (!bitmap) return nullptr;
+            size = {f.width, f.height};
+            return static_cast<std::uint8_t*>(memory);
+        }
+        const std::uint64_t bytes = PictureBytes(f.width, f.height, f.grey ? 8 : 24);
+        if (!PictureFits(bytes + PictureBytes(target.width, target.height, f.grey ? 8 : 24), CurrentMemoryRoom())) {
+            failure = ERROR_NOT_ENOUGH_MEMORY;
+            return nullptr;
+        }
+        scaled_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+        if (!scaled_) {
+            failure = ERROR_NOT_ENOUGH_MEMORY;
+            return nullptr;
+        }
+        rows_.top = scaled_.get();
+        return rows_.top;
+    }
+    bool Cancelled() const noexcept override { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+
+    // After the decode: the rows scaled the rest of the way into the section, when they were
+    // decoded into the buffer.
+    void Finish() {
+        if (!scaled_) return;
+        if (smooth) return FinishSmooth();
+        void* memory = nullptr;
+        bitmap = JpegDib(target.width, target.height, grey_, &memory, failure);
+        if (!bitmap) FailBuilding(failure);
+        const PixelRows to{static_cast<std::uint8_t*>(memory),
+                           static_cast<std::ptrdiff_t>(PictureBytes(target.width, 1, grey_ ? 8 : 24)), target.width,
+                           target.height};
+        ResizePixels(rows_, to, grey_ ? 1 : 3);
+        size = target;
+        scaled_.reset();
+    }
+
+    // The same step averaged: the rows as 32-bit colour, scaled smoothly into a 32-bit section.
+    void FinishSmooth() {
+        const std::uint64_t bytes = PictureBytes(rows_.width, rows_.height, 32);
+        if (!PictureFits(bytes, CurrentMemoryRoom())) FailTooLarge();
+        std::vector<std::uint8_t> wide(static_cast<std::size_t>(bytes));
+        for (int y = 0; y < rows_.height; ++y) {
+            const std::uint8_t* s = rows_.top + rows_.stride * y;
+            std::uint8_t* d = wide.data() + static_cast<std::size_t>(y) * rows_.width * 4;
+            for (int x = 0; x < rows_.width; ++x, d += 4) {
+                if (grey_) d[0] = d[1] = d[2] = GreyLevel(s[x]);
+                else d[0] = s[3 * x], d[1] = s[3 * x + 1], d[2] = s[3 * x + 2];
+                d[3] = 255;
+            }
+        }
+        scaled_.reset();
+        void* memory = nullptr;
+        bitmap = MakeDib32(target.width, target.height, &memory);
+        ScaleSmooth(wide.data(), rows_.width, rows_.height, static_cast<std::ptrdiff_t>(rows_.width) * 4,
+                    static_cast<std::uint8_t*>(memory), target.width, target.height,
+                    static_cast<std::ptrdiff_t>(target.width) * 4);
+        size = target;
+        grey_ = false;
+    }
+    bool Grey() const { return grey_; }
+
+    PixelSize target;  // the size drawn; rows larger than this are scaled down to it
+    bool smooth = false;  // that step averages rather than takes the nearest pixel
+    ui::UniqueBitmap bitmap;
+    PixelSize full, size;
+    int orientation = kOrientationAsStored;
+    DWORD failure = 0;
+
+private:
+    const std::atomic<bool>* cancel_;
+    bool grey_ = false;
+    PixelRows rows_;
+    std::unique_ptr<std::uint8_t[]> scaled_;
+};
+
+Picture DecodeBitmapPicture(const std::vector<std::uint8_t>& file);
 Picture DecodePngFile(const std::vector<std::uint8_t>& file);
+Picture DecodeJpegPicture(const std::vector<std::uint8_t>& file, const PictureDrawing* drawing,
+                          const std::atomic<bool>* cancel);
 
 }  // namespace
 
@@ -205,13 +285,12 @@ std::vector<std::uint8_t> ReadPictureFile(const std::wstring& path) {
     return bytes;
 }
 
-Picture LoadBitmapPicture(const std::wstring& path) { return DecodeBitmap(ReadPictureFile(path)); }
-Picture LoadJpegPicture(const std::wstring& path) { return DecodeJpegFile(ReadPictureFile(path)); }
+Picture LoadBitmapPicture(const std::wstring& path) { return DecodeBitmapPicture(ReadPictureFile(path)); }
 Picture LoadPngPicture(const std::wstring& path) { return DecodePngFile(ReadPictureFile(path)); }
 
 namespace {
 
-Picture DecodeBitmap(const std::vector<std::uint8_t>& file) {
+Picture DecodeBitmapPicture(const std::vector<std::uint8_t>& file) {
     const BmpCheck check = CheckBmp(file.data(), file.size());
     switch (check.verdict) {
     case BmpVerdict::Empty: return Picture{};
@@ -258,21 +337,26 @@ Picture DecodeBitmap(const std::vector<std::uint8_t>& file) {
     void* memory = nullptr;
     Picture picture;
     picture.bitmap = MakeDib(target, &memory);
-    ui::WindowDC screen(nullptr);
+    // A memory DC, not the screen's: pictures are decoded off the window thread too.
+    ui::MemoryDC reference(nullptr);
     SetLastError(0);
-    if (SetDIBits(screen.Get(), picture.bitmap.Get(), 0, static_cast<UINT>(rows), bits.data(),
+    if (SetDIBits(reference.Get(), picture.bitmap.Get(), 0, static_cast<UINT>(rows), bits.data(),
                   source.Get(), DIB_RGB_COLORS) == 0)
         FailBuilding(GetLastError());
-    picture.width = l.width;
-    picture.height = rows;
+    picture.width = picture.pixelWidth = l.width;
+    picture.height = picture.pixelHeight = rows;
     return picture;
 }
 
-// The decoded rows turned as the camera held the picture, into a bitmap of the turned size and
-// the same depth and colours.
-Picture TurnUpright(const DibSink& decoded) {
-    const unsigned bits = decoded.grey ? 8 : 24;
-    const PixelSize size = OrientedSize(decoded.width, decoded.height, decoded.orientation);
+// A decoded picture turned as the camera held it: a bitmap of the turned size and the same depth
+// and colours; its sizes turned too.
+Picture TurnUpright(Picture stored, bool grey, int orientation) {
+    if (orientation == kOrientationAsStored || !stored.bitmap) return stored;
+    DIBSECTION ds{};
+    if (GetObjectW(stored.bitmap.Get(), sizeof(ds), &ds) != sizeof(ds)) FailBuilding(GetLastError());
+    const unsigned bits = ds.dsBm.bmBitsPixel;
+    const int w = stored.pixelWidth, h = stored.pixelHeight;
+    const PixelSize size = OrientedSize(w, h, orientation);
     if (!PictureFits(PictureBytes(size.width, size.height, bits), CurrentMemoryRoom())) FailTooLarge();
     DibInfo info;
     info.header.biSize = sizeof(BITMAPINFOHEADER);
@@ -281,7 +365,7 @@ Picture TurnUpright(const DibSink& decoded) {
     info.header.biPlanes = 1;
     info.header.biBitCount = static_cast<WORD>(bits);
     info.header.biCompression = BI_RGB;
-    if (decoded.grey) {
+    if (grey && bits == 8) {
         for (int i = 0; i < kGreyLevels; ++i) {
             const BYTE v = GreyLevel(i);
             info.colours[i] = RGBQUAD{v, v, v, 0};
@@ -291,35 +375,51 @@ Picture TurnUpright(const DibSink& decoded) {
     void* memory = nullptr;
     Picture picture;
     picture.bitmap = MakeDib(info, &memory);
-    OrientPixels(decoded.pixels, decoded.width, decoded.height,
-                 static_cast<std::ptrdiff_t>(PictureBytes(decoded.width, 1, bits)), decoded.grey ? 1 : 3,
-                 decoded.orientation, static_cast<std::uint8_t*>(memory),
+    OrientPixels(static_cast<const std::uint8_t*>(ds.dsBm.bmBits), w, h, ds.dsBm.bmWidthBytes, static_cast<int>(bits / 8),
+                 orientation, static_cast<std::uint8_t*>(memory),
                  static_cast<std::ptrdiff_t>(PictureBytes(size.width, 1, bits)));
-    picture.width = size.width;
-    picture.height = size.height;
+    const PixelSize full = OrientedSize(stored.width, stored.height, orientation);
+    picture.width = full.width;
+    picture.height = full.height;
+    picture.pixelWidth = size.width;
+    picture.pixelHeight = size.height;
     return picture;
 }
 
-Picture DecodeJpegFile(const std::vector<std::uint8_t>& file) {
-    DibSink sink;
+Picture DecodeJpegPicture(const std::vector<std::uint8_t>& file, const PictureDrawing* drawing,
+                          const std::atomic<bool>* cancel) {
+    DibSink sink(cancel);
+    int scale = 8;
+    int width = 0, height = 0, orientation = kOrientationAsStored;
+    if (drawing && JpegSize(file.data(), file.size(), width, height, &orientation)) {
+        // Placed and sized upright; decoded as stored, then turned.
+        const PixelSize upright = OrientedSize(width, height, orientation);
+        const PixelSize drawn = drawing->SizeFor(upright.width, upright.height);
+        sink.target = OrientedSize(drawn.width, drawn.height, orientation);
+        sink.smooth = drawing->smooth;
+        scale = JpegScaleFor(width, height, sink.target.width, sink.target.height);
+    } else {
+        sink.target = {INT_MAX, INT_MAX};  // whole
+    }
     // The library's own buffers (a progressive file's coefficients) get what the picture left:
     // past that it stops with its error instead of taking the machine's memory.
     const MemoryRoom room = CurrentMemoryRoom();
     const std::uint64_t spare = std::min(room.commit, room.address) / 2;
     const std::size_t libraryMemory = static_cast<std::size_t>(
         std::min<std::uint64_t>(std::max<std::uint64_t>(spare, 64ull << 20), LONG_MAX));
-    const JpegResult r = DecodeJpeg(file.data(), file.size(), sink, libraryMemory);
+    const JpegResult r = DecodeJpeg(file.data(), file.size(), sink, libraryMemory, scale);
     if (r.status == JpegStatus::Rejected)
         throw ui::Error(L"JPEG error #" + std::to_wstring(r.messageCode));
     if (r.status == JpegStatus::Refused) FailBuilding(sink.failure);
-    GdiFlush();  // the library wrote straight into the section's memory
-    if (sink.orientation != kOrientationAsStored)
-        return TurnUpright(sink);
+    sink.Finish();
+    GdiFlush();  // the section's memory was written straight
     Picture picture;
     picture.bitmap = std::move(sink.bitmap);
-    picture.width = sink.width;
-    picture.height = sink.height;
-    return picture;
+    picture.width = sink.full.width;
+    picture.height = sink.full.height;
+    picture.pixelWidth = sink.size.width;
+    picture.pixelHeight = sink.size.height;
+    return TurnUpright(std::move(picture), sink.Grey(), sink.orientation);
 }
 
 Picture DecodePngFile(const std::vector<std::uint8_t>& file) {
@@ -333,11 +433,34 @@ Picture DecodePngFile(const std::vector<std::uint8_t>& file) {
     GdiFlush();
     Picture picture;
     picture.bitmap = std::move(sink.bitmap);
-    picture.width = sink.width;
-    picture.height = sink.height;
+    picture.width = picture.pixelWidth = sink.width;
+    picture.height = picture.pixelHeight = sink.height;
     picture.transparent = r.transparent;
     return picture;
 }
+
+}  // namespace
+
+Picture LoadJpegPicture(const std::wstring& path) { return DecodeJpegPicture(ReadPictureFile(path), nullptr, nullptr); }
+
+Picture DecodePicture(const std::vector<std::uint8_t>& bytes, PictureKind kind, const PictureDrawing* drawing,
+                      const std::atomic<bool>* cancel) {
+    switch (KindOfContent(bytes.data(), bytes.size(), kind)) {
+    case PictureKind::Bitmap: return DecodeBitmapPicture(bytes);
+    case PictureKind::Png: return DecodePngFile(bytes);
+    default: return DecodeJpegPicture(bytes, drawing, cancel);
+    }
+}
+
+Picture LoadPicture(const std::wstring& path, PictureKind kind, const PictureDrawing* drawing) {
+    return DecodePicture(ReadPictureFile(path), kind, drawing);
+}
+
+namespace {
+
+// The bitmap's own size: the picture's, or less when it was decoded for a reduced drawing.
+int BitmapWidth(const Picture& p) { return p.pixelWidth ? p.pixelWidth : p.width; }
+int BitmapHeight(const Picture& p) { return p.pixelHeight ? p.pixelHeight : p.height; }
 
 const DrawnPicture* FindDrawn(const Picture& picture, int width, int height, bool smooth) {
     for (const DrawnPicture& d : picture.drawn)
@@ -347,22 +470,12 @@ const DrawnPicture* FindDrawn(const Picture& picture, int width, int height, boo
 
 // Whether a picture drawn at this size is scaled by us rather than by the system's stretch.
 bool ScaledByUs(const Picture& picture, const PictureRect& where, bool smooth) {
-    const bool own = where.width == picture.width && where.height == picture.height;
+    const bool own = where.width == BitmapWidth(picture) && where.height == BitmapHeight(picture);
     return where.draw && picture.bitmap && !own && where.width > 0 && where.height > 0 &&
            (smooth || picture.transparent);
 }
 
 }  // namespace
-
-Picture DecodePicture(const std::vector<std::uint8_t>& bytes, PictureKind kind) {
-    switch (KindOfContent(bytes.data(), bytes.size(), kind)) {
-    case PictureKind::Bitmap: return DecodeBitmap(bytes);
-    case PictureKind::Png: return DecodePngFile(bytes);
-    default: return DecodeJpegFile(bytes);
-    }
-}
-
-Picture LoadPicture(const std::wstring& path, PictureKind kind) { return DecodePicture(ReadPictureFile(path), kind); }
 
 void PrepareDrawing(Picture& picture, const PictureRect& where, bool smooth) {
     // The exact copy of a transparent picture is scaled here too: its pixels are blended.
@@ -373,23 +486,23 @@ void PrepareDrawing(Picture& picture, const PictureRect& where, bool smooth) {
     const std::uint8_t* source = Bits32(picture.bitmap.Get(), stride);
     std::vector<std::uint8_t> copy;
     if (!source) {
-        const std::uint64_t bytes = PictureBytes(picture.width, picture.height, 32);
+        const std::uint64_t bytes = PictureBytes(BitmapWidth(picture), BitmapHeight(picture), 32);
         if (!PictureFits(bytes, CurrentMemoryRoom())) FailTooLarge();
         copy.resize(static_cast<std::size_t>(bytes));
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = picture.width;
-        info.bmiHeader.biHeight = -picture.height;
+        info.bmiHeader.biWidth = BitmapWidth(picture);
+        info.bmiHeader.biHeight = -BitmapHeight(picture);
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         ui::MemoryDC reference(nullptr);
-        if (GetDIBits(reference.Get(), picture.bitmap.Get(), 0, static_cast<UINT>(picture.height), copy.data(),
+        if (GetDIBits(reference.Get(), picture.bitmap.Get(), 0, static_cast<UINT>(BitmapHeight(picture)), copy.data(),
                       &info, DIB_RGB_COLORS) == 0)
             FailBuilding(GetLastError());
         for (std::size_t i = 3; i < copy.size(); i += 4) copy[i] = 255;  // opaque
         source = copy.data();
-        stride = static_cast<std::ptrdiff_t>(picture.width) * 4;
+        stride = static_cast<std::ptrdiff_t>(BitmapWidth(picture)) * 4;
     }
     DrawnPicture drawn;
     void* memory = nullptr;
@@ -399,9 +512,9 @@ void PrepareDrawing(Picture& picture, const PictureRect& where, bool smooth) {
     drawn.smooth = smooth;
     auto* target = static_cast<std::uint8_t*>(memory);
     if (smooth)
-        ScaleSmooth(source, picture.width, picture.height, stride, target, where.width, where.height, where.width * 4);
+        ScaleSmooth(source, BitmapWidth(picture), BitmapHeight(picture), stride, target, where.width, where.height, where.width * 4);
     else
-        ScaleNearest(source, picture.width, picture.height, stride, target, where.width, where.height, where.width * 4);
+        ScaleNearest(source, BitmapWidth(picture), BitmapHeight(picture), stride, target, where.width, where.height, where.width * 4);
     // One size per monitor of its own size is kept; more than a few is a change of screens.
     constexpr std::size_t kSizesKept = 4;
     if (picture.drawn.size() >= kSizesKept) picture.drawn.erase(picture.drawn.begin());
@@ -414,7 +527,7 @@ void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where, b
     const DrawnPicture* drawn =
         ScaledByUs(picture, where, smooth) ? FindDrawn(picture, where.width, where.height, smooth) : nullptr;
     HBITMAP bitmap = drawn ? drawn->bitmap.Get() : picture.bitmap.Get();
-    const bool oneToOne = drawn || (where.width == picture.width && where.height == picture.height);
+    const bool oneToOne = drawn || (where.width == BitmapWidth(picture) && where.height == BitmapHeight(picture));
     std::ptrdiff_t stride = 0;
     const std::uint8_t* pixels = picture.transparent && oneToOne && beneath.dc ? Bits32(bitmap, stride) : nullptr;
     if (pixels) {
@@ -443,7 +556,7 @@ void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where, b
         BitBlt(canvas, where.left, where.top, where.width, where.height, source.Get(), 0, 0, SRCCOPY);
     else
         StretchBlt(canvas, where.left, where.top, where.width, where.height, source.Get(), 0, 0,
-                   picture.width, picture.height, SRCCOPY);
+                   BitmapWidth(picture), BitmapHeight(picture), SRCCOPY);
 }
 
 }  // namespace engine

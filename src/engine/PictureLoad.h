@@ -1,10 +1,12 @@
 // Loading picture files into bitmaps the picture frame can copy to the screen, and that copy.
 #pragma once
 #include "../ui/Handles.h"
+#include "FrameGeometry.h"
 #include "Paths.h"
 #include "PictureRules.h"
 #include "TextPlacement.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,12 +24,15 @@ struct DrawnPicture {
 // A loaded picture. An empty one (a BMP file of zero bytes) has no bitmap and is 0 x 0.
 struct Picture {
     ui::UniqueBitmap bitmap;
-    int width = 0;
+    int width = 0;  // the picture's own size, which places and sizes it on the screen
     int height = 0;
+    // The bitmap's size: the picture's own, or less when it was decoded for a reduced drawing.
+    int pixelWidth = 0;
+    int pixelHeight = 0;
     // Some pixels let what lies beneath show through: the bitmap is then a 32-bit one with the
     // colours premultiplied by alpha, and it is laid over the screen rather than copied.
     bool transparent = false;
-    // The sizes it was last drawn at other than its own (one per monitor size at most).
+    // The sizes it was last drawn at other than its bitmap's (one per monitor size at most).
     std::vector<DrawnPicture> drawn;
 };
 
@@ -46,11 +51,19 @@ Picture LoadJpegPicture(const std::wstring& path);
 // A PNG file of any kind, as 32-bit colour with alpha premultiplied. Fails with the PNG error
 // text (the decoder's reason) or the system error of too little memory.
 Picture LoadPngPicture(const std::wstring& path);
-// The file read whole and decoded as what its first bytes say it is (a BMP, a JPEG, a PNG), or,
-// when they say none of these, as `kind` (what its name asks for).
-Picture LoadPicture(const std::wstring& path, PictureKind kind);
-// The bytes of a file, decoded as LoadPicture does.
-Picture DecodePicture(const std::vector<std::uint8_t>& bytes, PictureKind kind);
+
+// A picture file's bytes made into a bitmap ready to copy, the one way every picture is decoded:
+// as what its first bytes say it is (a BMP, a JPEG, a PNG), or, when they say none of these, as
+// `kind` (what its name asks for). A JPEG is turned upright as its Exif orientation says; drawn
+// reduced, it is decoded at the smallest of the library's scales that still covers the size
+// `drawing` gives it, then scaled the rest of the way, so it is never held at its own size;
+// with no drawing, or drawn at its size or larger, it is decoded whole. A BMP and a PNG keep
+// their pixels. A set `cancel` stops a JPEG's decode between rows (the result is then no
+// picture to use).
+Picture DecodePicture(const std::vector<std::uint8_t>& bytes, PictureKind kind,
+                      const PictureDrawing* drawing = nullptr, const std::atomic<bool>* cancel = nullptr);
+// The file read whole, then decoded.
+Picture LoadPicture(const std::wstring& path, PictureKind kind, const PictureDrawing* drawing = nullptr);
 
 // "System Error.  Code: %d.\r\n%s" with the system's text for the code.
 std::wstring SystemErrorText(unsigned long code);
@@ -58,7 +71,7 @@ std::wstring SystemErrorText(unsigned long code);
 // What the process can still ask for.
 MemoryRoom CurrentMemoryRoom();
 
-// Makes the picture at the size of `where` ready for DrawPicture when that is not its own size
+// Makes the picture at the size of `where` ready for DrawPicture when that is not its bitmap's size
 // and it is to be scaled smoothly or laid over the screen (a transparent picture): scaled
 // smoothly, or by the nearest pixel. Fails with the system error of too little memory.
 void PrepareDrawing(Picture& picture, const PictureRect& where, bool smooth);
@@ -71,7 +84,7 @@ struct Beneath {
 };
 
 // Copies the whole picture onto the rectangle of the canvas, within `clip` (canvas coordinates):
-// one to one at its own size; otherwise the copy PrepareDrawing made when there is one, else the
+// one to one at its bitmap's size; otherwise the copy PrepareDrawing made when there is one, else the
 // canvas's own stretch (StretchBlt, SRCCOPY). A transparent picture is laid over what `beneath`
 // holds. Draws nothing for an empty picture or a rectangle marked not to draw.
 void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where, bool smooth,

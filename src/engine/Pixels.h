@@ -2,15 +2,14 @@
 // camera held it, scaled smoothly to the size it is drawn at, laid over what lies beneath it.
 // Every buffer is rows from the top with the given distance in bytes from one row to the next.
 #pragma once
+#include "FrameGeometry.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace engine {
 
 // The size a picture of width x height takes once turned as `orientation` (1 to 8) says.
-struct PixelSize {
-    int width = 0, height = 0;
-};
 PixelSize OrientedSize(int width, int height, int orientation);
 
 // Copies a picture of pixelBytes (1 to 4) per pixel, turned and mirrored as the Exif orientation

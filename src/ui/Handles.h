@@ -2,6 +2,7 @@
 #pragma once
 #include "Win.h"
 
+#include <atomic>
 #include <utility>
 
 namespace ui {
@@ -12,6 +13,10 @@ enum class HandleKind { Gdi, Kernel, User, ShellMemory, Count };
 inline int& LiveHandles(HandleKind kind) {
     static int counts[static_cast<int>(HandleKind::Count)] = {};
     return counts[static_cast<int>(kind)];
+}
+// Counts from any thread: pictures are decoded on a worker.
+inline void CountHandle(HandleKind kind, int delta) {
+    std::atomic_ref<int>(LiveHandles(kind)).fetch_add(delta);
 }
 
 template <class H, class Traits>
@@ -48,7 +53,7 @@ public:
 
 private:
     static void Count(H h, int delta) {
-        if (h != Traits::Invalid()) LiveHandles(Traits::kKind) += delta;
+        if (h != Traits::Invalid()) CountHandle(Traits::kKind, delta);
     }
     H h_ = Traits::Invalid();
 };
@@ -106,14 +111,14 @@ class WindowDC {
 public:
     explicit WindowDC(HWND hwnd, DcArea area = DcArea::Client)
         : hwnd_(hwnd), dc_(area == DcArea::WholeWindow ? GetWindowDC(hwnd) : GetDC(hwnd)) {
-        if (dc_) ++LiveHandles(HandleKind::Gdi);
+        if (dc_) CountHandle(HandleKind::Gdi, +1);
     }
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
     ~WindowDC() {
         if (dc_) {
             ReleaseDC(hwnd_, dc_);
-            --LiveHandles(HandleKind::Gdi);
+            CountHandle(HandleKind::Gdi, -1);
         }
     }
     HDC Get() const { return dc_; }
@@ -128,14 +133,14 @@ private:
 class MemoryDC {
 public:
     explicit MemoryDC(HDC like) : dc_(CreateCompatibleDC(like)) {
-        if (dc_) ++LiveHandles(HandleKind::Gdi);
+        if (dc_) CountHandle(HandleKind::Gdi, +1);
     }
     MemoryDC(const MemoryDC&) = delete;
     MemoryDC& operator=(const MemoryDC&) = delete;
     ~MemoryDC() {
         if (dc_) {
             DeleteDC(dc_);
-            --LiveHandles(HandleKind::Gdi);
+            CountHandle(HandleKind::Gdi, -1);
         }
     }
     HDC Get() const { return dc_; }

@@ -150,3 +150,36 @@ TEST(BandRows, BandsStayWithinTheirBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PictureDrawing, TheLargestSizeAPictureIsDrawnAtOnTheMonitors) {
+    using engine::Monitor;
+    using engine::PictureDrawing;
+    using engine::PixelSize;
+    const Monitor small{{0, 0, 1280, 1024}, 96, true}, wide{{1280, 0, 3200, 1080}, 96, false},
+        dense{{0, 0, 1280, 1024}, 144, true};
+    struct Case {
+        const char* what;
+        PictureDrawing drawing;
+        int w, h;
+        PixelSize size;
+    } cases[] = {
+        {"24 MP fitted", {{small}, true, 96}, 4000, 6000, {683, 1024}},
+        {"12 MP fitted", {{small}, true, 96}, 3000, 4000, {768, 1024}},
+        {"enlarged", {{small}, true, 96}, 640, 480, {1280, 960}},
+        {"own size", {{small}, false, 96}, 4000, 6000, {4000, 6000}},
+        {"own size on a denser monitor keeps its inches", {{dense}, false, 96}, 200, 100, {300, 150}},
+        {"the larger monitor decides", {{small, wide}, true, 96}, 4000, 6000, {720, 1080}},
+        {"a sliver is still a pixel wide", {{small}, true, 96}, 1, 10000, {1, 1024}},
+        {"no monitor: its own size", {{}, true, 96}, 300, 200, {300, 200}},
+        {"an empty picture", {{small}, true, 96}, 0, 0, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        const PixelSize got = c.drawing.SizeFor(c.w, c.h);
+        EXPECT_EQ(got.width, c.size.width) << c.what;
+        EXPECT_EQ(got.height, c.size.height) << c.what;
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // the expected pixels.
 #include "../common/TestPictures.h"
 #include "engine/JpegDecode.h"
+#include "engine/PixelResize.h"
 
 #include <jerror.h>
 #include <gtest/gtest.h>
@@ -27,10 +28,13 @@ public:
         pixels.assign(static_cast<size_t>(stride) * f.height, 0xCD);
         return pixels.data();
     }
+    bool Cancelled() const noexcept override { return cancelAfterRows >= 0 && ++rowsAsked > cancelAfterRows; }
     JpegFrame frame;
     std::vector<std::uint8_t> pixels;
     bool refuse = false;
     int begun = 0;
+    int cancelAfterRows = -1;
+    mutable int rowsAsked = 0;
 };
 
 Bytes ReadAll(const fs::path& p) {
@@ -85,19 +89,20 @@ protected:
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         return out;
     }
-    Pnm Djpeg(const fs::path& jpeg) {
+    Pnm Djpeg(const fs::path& jpeg, int eighths = 8) {
         fs::path out = dir_ / "ref.pnm";
-        std::string cmd = "djpeg -pnm -outfile '" + out.string() + "' '" + jpeg.string() + "' 2>/dev/null";
+        std::string cmd = "djpeg -pnm -scale " + std::to_string(eighths) + "/8 -outfile '" + out.string() + "' '" +
+                          jpeg.string() + "' 2>/dev/null";
         std::system(cmd.c_str());  // a truncated file gives a warning status
         return ReadPnm(out);
     }
     // Our decode of a file must equal djpeg's, sample for sample.
-    void ExpectSameAsDjpeg(const fs::path& jpeg, bool grey) {
+    void ExpectSameAsDjpeg(const fs::path& jpeg, bool grey, int eighths = 8) {
         Bytes file = ReadAll(jpeg);
         VectorSink sink;
-        JpegResult r = DecodeJpeg(file.data(), file.size(), sink);
+        JpegResult r = DecodeJpeg(file.data(), file.size(), sink, 0, eighths);
         ASSERT_EQ(r.status, JpegStatus::Decoded) << r.messageCode;
-        Pnm ref = Djpeg(jpeg);
+        Pnm ref = Djpeg(jpeg, eighths);
         ASSERT_EQ(sink.frame.width, ref.width);
         ASSERT_EQ(sink.frame.height, ref.height);
         ASSERT_EQ(sink.frame.grey, grey);
@@ -146,6 +151,37 @@ TEST_F(JpegFiles, TruncatedFileShowsWhatWasDecoded) {
         const size_t topRows = static_cast<size_t>(kW) * 3 * 16;
         EXPECT_TRUE(std::equal(cut.pixels.begin(), cut.pixels.begin() + topRows, whole.pixels.begin()));
     }
+}
+
+TEST_F(JpegFiles, ReducedScalesDecodeAsTheLibraryDoesAtTheSizeForeseen) {
+    const fs::path colour = Cjpeg("-quality 85", "base.jpg"), grey = Cjpeg("-grayscale -progressive", "grey.jpg");
+    for (int eighths = 1; eighths <= 8; ++eighths) {
+        SCOPED_TRACE(eighths);
+        ExpectSameAsDjpeg(colour, false, eighths);
+        ExpectSameAsDjpeg(grey, true, eighths);
+        Bytes file = ReadAll(colour);
+        VectorSink sink;
+        DecodeJpeg(file.data(), file.size(), sink, 0, eighths);
+        EXPECT_EQ(sink.frame.width, JpegScaledLength(kW, eighths));
+        EXPECT_EQ(sink.frame.height, JpegScaledLength(kH, eighths));
+        EXPECT_EQ(sink.frame.fullWidth, kW);
+        EXPECT_EQ(sink.frame.fullHeight, kH);
+    }
+    int w = 0, h = 0;
+    Bytes file = ReadAll(colour);
+    ASSERT_TRUE(JpegSize(file.data(), file.size(), w, h));
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    Bytes png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    EXPECT_FALSE(JpegSize(png.data(), png.size(), w, h));
+}
+
+TEST_F(JpegFiles, ACancelledDecodeStopsBetweenRows) {
+    Bytes file = ReadAll(Cjpeg("-progressive", "p.jpg"));
+    VectorSink sink;
+    sink.cancelAfterRows = 10;
+    EXPECT_EQ(DecodeJpeg(file.data(), file.size(), sink).status, JpegStatus::Refused);
+    EXPECT_EQ(sink.rowsAsked, 11);
 }
 
 TEST_F(JpegFiles, RejectedFilesGiveTheLibraryMessageCode) {
@@ -214,6 +250,65 @@ TEST(JpegDecode, GreyPaletteHas236LevelsFromBlackToWhite) {
     for (int v = 0; v < 256; ++v) {
         int level = GreyLevel(GreyIndex(static_cast<std::uint8_t>(v)));
         EXPECT_LE(std::abs(level - v), 1) << v;  // the nearest level
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JpegScale, TheSmallestScaleThatStillCoversTheDrawnSize) {
+    struct Case {
+        int w, h, drawW, drawH, eighths;
+    } cases[] = {
+        {4000, 6000, 683, 1024, 2},   // 24 MP portrait fitted to 1280 x 1024: 1000 x 1500
+        {3000, 4000, 768, 1024, 3},   // 12 MP: 750 x 1000 would fall short, 1125 x 1500
+        {6000, 8000, 768, 1024, 2},   // 48 MP: 750 x 1000 short by a little, 1500 x 2000
+        {8000, 6000, 1280, 960, 2},   // landscape: 1000 x 750 short
+        {1600, 1200, 1280, 960, 7},   // 1400 x 1050; 6/8 gives 1200 x 900
+        {800, 600, 400, 300, 4},      // exactly half: no step after it
+        {203, 117, 26, 15, 1},        // rounded up by the library: 26 x 15
+        {203, 117, 27, 15, 2},
+        {640, 480, 1280, 960, 8},     // enlarged: decoded whole
+        {1283, 100, 1283, 100, 8},    // at its own size
+        {1283, 100, 1280, 100, 8},    // the height needs the whole picture
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " drawn " << c.drawW << "x" << c.drawH);
+        const int m = JpegScaleFor(c.w, c.h, c.drawW, c.drawH);
+        EXPECT_EQ(m, c.eighths);
+        EXPECT_GE(JpegScaledLength(c.w, m), std::min(c.w, c.drawW));
+        EXPECT_GE(JpegScaledLength(c.h, m), std::min(c.h, c.drawH));
+    }
+}
+
+TEST(ResizePixels, EachPixelTakesTheSourcePixelUnderItsCentre) {
+    struct Case {
+        int sw, sh, dw, dh, bytes;
+    } cases[] = {
+        {8, 6, 4, 3, 3}, {1000, 1500, 683, 1024, 3}, {7, 5, 7, 5, 3}, {5, 9, 2, 1, 1}, {1, 1, 3, 2, 3}, {13, 11, 4, 7, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh);
+        // Rows padded to four bytes, as bitmaps keep them; every source pixel says where it is.
+        const std::ptrdiff_t ss = (c.sw * c.bytes + 3) / 4 * 4, ds = (c.dw * c.bytes + 3) / 4 * 4;
+        std::vector<std::uint8_t> from(static_cast<size_t>(ss * c.sh)), to(static_cast<size_t>(ds * c.dh), 0xCD);
+        for (int y = 0; y < c.sh; ++y)
+            for (int x = 0; x < c.sw; ++x)
+                for (int k = 0; k < c.bytes; ++k)
+                    from[static_cast<size_t>(y * ss + x * c.bytes + k)] = static_cast<std::uint8_t>(k == 0 ? x : k == 1 ? y : x ^ y);
+        ResizePixels({from.data(), ss, c.sw, c.sh}, {to.data(), ds, c.dw, c.dh}, c.bytes);
+        int wrong = 0;
+        for (int y = 0; y < c.dh; ++y) {
+            const int sy = static_cast<int>((2LL * y + 1) * c.sh / (2LL * c.dh));
+            for (int x = 0; x < c.dw; ++x) {
+                const int sx = static_cast<int>((2LL * x + 1) * c.sw / (2LL * c.dw));
+                for (int k = 0; k < c.bytes; ++k)
+                    wrong += to[static_cast<size_t>(y * ds + x * c.bytes + k)] != from[static_cast<size_t>(sy * ss + sx * c.bytes + k)];
+            }
+            for (std::ptrdiff_t pad = c.dw * c.bytes; pad < ds; ++pad) wrong += to[static_cast<size_t>(y * ds + pad)] != 0xCD;
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 

@@ -287,6 +287,48 @@ TEST(FolderCycleTest, EachTickConsidersOneEntryAndStartsAgainAfterTheLast) {
     EXPECT_FALSE(cycle.Open());
 }
 
+TEST(FolderCycleTest, TheNextPictureIsTheOneTheComingStepsLoadFirst) {
+    TempFolder dir;
+    dir.Write(L"a.bmp", MakeBmp(Pattern(3, 2, kColours), {24}));
+    dir.Write(L"notes.txt", {'h', 'i'});
+    dir.Write(L"b.JPG", MakeJpeg(Pattern(5, 4, kColours), 3));
+    dir.Write(L"c.txt", {'x'});
+    const std::vector<std::wstring> order = EntriesOf(dir.Path());
+    FolderCycle cycle;
+    cycle.Restart();
+    // Over two passes and a half: before each step, the prediction; the steps until a picture
+    // comes must give that one, in the enumeration's own order.
+    for (int picture = 0; picture < 5; ++picture) {
+        const auto next = cycle.NextPicture(dir.Path());
+        ASSERT_TRUE(next);
+        std::optional<FolderCycle::Pick> got;
+        for (size_t i = 0; i <= order.size() && !got; ++i) got = cycle.Step(dir.Path());
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->path, next->path) << picture;
+        EXPECT_EQ(got->kind, next->kind) << picture;
+    }
+    // Read ahead or not, the steps give every entry in order and the same status at the end.
+    FolderCycle plain, peeking;
+    for (size_t tick = 0; tick < 2 * order.size(); ++tick) {
+        peeking.NextPicture(dir.Path());
+        const auto a = plain.Step(dir.Path()), b = peeking.Step(dir.Path());
+        EXPECT_EQ(a.has_value(), b.has_value()) << tick;
+        if (a && b) {
+            EXPECT_EQ(a->path, b->path) << tick;
+        }
+        EXPECT_EQ(plain.FolderSearchStatus(), peeking.FolderSearchStatus()) << tick;
+        EXPECT_EQ(plain.CurrentEntry(), peeking.CurrentEntry()) << tick;
+    }
+    // Another folder: its own first picture; a folder with none: nothing.
+    TempFolder other, none;
+    other.Write(L"z.jpeg", MakeJpeg(Pattern(2, 2, kColours), 3));
+    none.Write(L"readme.txt", {'r'});
+    ASSERT_TRUE(cycle.NextPicture(other.Path()));
+    EXPECT_EQ(cycle.NextPicture(other.Path())->path, other.Path() + L"z.jpeg");
+    EXPECT_FALSE(cycle.NextPicture(none.Path()));
+    EXPECT_FALSE(cycle.NextPicture(none.Path() + L"gone\\"));
+}
+
 TEST(FolderCycleTest, AFailedEntryDoesNotHoldTheCycle) {
     TempFolder dir;
     dir.Write(L"bad.bmp", {'n', 'o', 'p', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
