@@ -284,17 +284,15 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
             if (r.Empty()) continue;
             ui::OverlayWindow& window = *s.windows[i];
             HDC dc = window.Canvas(r.Width(), r.Height());
-            // A text on no background lets what lies beneath show between its glyphs, and a
-            // transparent picture through its clear parts, which an opaque window can only do with
-            // a copy of its own rectangle. An opaque picture, and a text on its background, cover
-            // their rectangle and need none.
-            const TextLook* look = std::get_if<TextLook>(&f.look);
-            const bool seeThrough = look ? !look->opaque : s.framePicture.transparent;
-            if (seeThrough)
+            // A text on no background lets what lies beneath show between its glyphs, which an
+            // opaque window can only do with a copy of its own rectangle. A picture, and a text
+            // on its background, cover their rectangle and need none.
+            if (const TextLook* look = std::get_if<TextLook>(&f.look); look && !look->opaque)
                 CopyPixels(dc, 0, 0, s.canvas.Handle(), r.left, r.top, r.Width(), r.Height(), s.wineDisplay);
-            // A transparent picture is blended over that copy in the window: the window stays
-            // opaque, so the frame looks the same whether or not the system composes windows.
-            DrawFrame(dc, f, text, -r.left, -r.top, {dc, 0, 0});
+            // A transparent picture is blended over what the screen shows beneath it, read as
+            // the text's copy is: the window stays opaque, so the frame looks the same whether or
+            // not the system composes windows.
+            DrawFrame(dc, f, text, -r.left, -r.top, {s.canvas.Handle(), r.left, r.top});
             if (corner == CLR_INVALID) corner = GetPixel(dc, 0, 0);
             window.Show(r.left, r.top, r.Width(), r.Height());
         }
