@@ -123,7 +123,10 @@ testpict::Bytes HalfClearPng(int w, int h, std::vector<std::uint8_t>& premultipl
     return testpict::MakePng(p);
 }
 
-TEST_F(PictureKinds, AHalfTransparentPngIsBlendedOverTheScreenExactlyByBothMethods) {
+// The screen copy only: this fixture paints the screen itself, with no window beneath that
+// repaints when a frame window goes, so the frame window's blend needs a window beneath to be
+// checked against.
+TEST_F(PictureKinds, AHalfTransparentPngIsBlendedOverTheScreenExactly) {
     const int W = before.width, H = before.height;
     constexpr int kW = 60, kH = 45;
     std::vector<std::uint8_t> png;
@@ -139,8 +142,7 @@ TEST_F(PictureKinds, AHalfTransparentPngIsBlendedOverTheScreenExactlyByBothMetho
         }
     engine::BlendOver(png.data(), kW * 4, want.data(), kW * 4, kW, kH);
     UseCell(5, false);
-    for (auto method : {engine::FrameMethod::ScreenCopy, engine::FrameMethod::Overlay}) {
-        SCOPED_TRACE(method == engine::FrameMethod::Overlay ? "frame window" : "screen copy");
+    for (auto method : {engine::FrameMethod::ScreenCopy}) {
         UseMethod(method);
         const ScreenShot shot = FlashOnce(path);
         ASSERT_EQ(shot.width, W);
