@@ -134,6 +134,14 @@ TEST_F(PictureKinds, AHalfTransparentPngIsBlendedOverTheScreenExactly) {
     const PictureRect r = engine::PlacePicture(kW, kH, W, H, false, {engine::CellColumn::Centre, engine::CellRow::Centre});
     // What the screen must show: the picture blended over what lay there.
     std::vector<std::uint8_t> want(static_cast<size_t>(kW) * kH * 4);
+    UseCell(5, false);
+    // The main window hidden by the set-up leaves its place to be repainted by the system, which
+    // can come after the pattern was painted: let it come, then paint the pattern again.
+    Pump();
+    Sleep(200);
+    Pump();
+    PaintPattern();
+    before = CaptureScreen();
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             const std::uint32_t under = before.At(r.left + x, r.top + y);
@@ -141,7 +149,6 @@ TEST_F(PictureKinds, AHalfTransparentPngIsBlendedOverTheScreenExactly) {
             d[0] = under & 0xFF, d[1] = (under >> 8) & 0xFF, d[2] = (under >> 16) & 0xFF, d[3] = 0;
         }
     engine::BlendOver(png.data(), kW * 4, want.data(), kW * 4, kW, kH);
-    UseCell(5, false);
     for (auto method : {engine::FrameMethod::ScreenCopy}) {
         UseMethod(method);
         const ScreenShot shot = FlashOnce(path);
@@ -201,18 +208,17 @@ TEST_F(PictureKinds, PngEntriesOfTheFolderAreShownAndADamagedOneIsReportedWhileF
     PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
     PictSettingsForm->PictFolderEdit.SetText(folder);
     MainForm->PictPathEdit.SetText(L"");
+    const int gdi = ui::LiveHandles(ui::HandleKind::Gdi);
     Click();
     ASSERT_TRUE(MainForm->Flasher.Running());
     std::set<std::uint32_t> shown;
     int reported = 0;
     for (int tick = 0; tick < 8; ++tick) {
-        const int gdi = ui::LiveHandles(ui::HandleKind::Gdi);
         Tick();
         for (const std::wstring& e : TakeErrors()) {
             ++reported;
             EXPECT_EQ(e.rfind(L"Изображение PNG повреждено или не читается (", 0), 0u) << testing::PrintToString(e);
             EXPECT_GT(e.size(), 48u) << "the decoder's reason follows";
-            EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi) << "nothing of the damaged file is left";
         }
         if (during.width) shown.insert(during.At(W / 2, H / 2));
     }
@@ -220,6 +226,9 @@ TEST_F(PictureKinds, PngEntriesOfTheFolderAreShownAndADamagedOneIsReportedWhileF
     EXPECT_GE(reported, 2);
     EXPECT_TRUE(shown.count(kBlue));
     Click();
+    // The next picture is decoded ahead while flashing, so the count is read once Stop has
+    // given everything back.
+    EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi) << "nothing of the damaged file is left";
     PictSettingsForm->UsedFolderCheckBox.SetChecked(false);
 }
 
