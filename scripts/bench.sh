@@ -25,6 +25,7 @@ for y in range(h):
 " | cjpeg -quality 90 > "$photo"
 fi
 build/native/jpeg_bench "$photo"
+build/native/scale_bench build
 bash scripts/build.sh x86_64 >/dev/null || exit 1
 source scripts/wine-env.sh
 export WINEPREFIX=""

@@ -9,7 +9,8 @@
 # With "instrumented", libjpeg-turbo is built from the sources scripts/setup.sh keeps (no SIMD,
 # with the fuzzer's coverage, AddressSanitizer and UndefinedBehaviorSanitizer) into
 # build/fuzz/libjpeg-instrumented, and the targets link it instead of the system library: the
-# JPEG decoder's fuzzing then sees the decoder's own paths, not only ours.
+# JPEG decoder's fuzzing then sees the decoder's own paths, not only ours; libspng and zlib are
+# built the same way into build/fuzz/libspng-instrumented for the PNG decoder's.
 # TARGET is a file name of tests/fuzz without .cpp (text_lines_fuzz, jpeg_decode_fuzz...). A
 # finding (crash, overflow, a property that fails, a hang) is copied into the corpus, so that the
 # test command replays it until it is mended, and the script exits 1. FUZZ_FLAGS adds libFuzzer
@@ -21,6 +22,22 @@ BUILD=$ROOT/build/fuzz
 CORPUS=$ROOT/tests/fuzz/corpus
 RUNS=$ROOT/tests/fuzz/runs.tsv
 
+pnglib=
+if [[ $jpeglib == instrumented ]]; then
+    cache=${VISTREL_CACHE:-$HOME/.cache/vistrel}
+    spng=$(find "$cache/png-src/spng" -maxdepth 1 -mindepth 1 -type d -name 'libspng-*' | head -n1)
+    zlib=$(find "$cache/png-src/zlib" -maxdepth 1 -mindepth 1 -type d -name 'zlib-*' | head -n1)
+    [[ -n $spng && -n $zlib ]] || { echo "no libspng sources: run scripts/setup.sh first" >&2; exit 2; }
+    pngbuild=$BUILD/libspng-instrumented
+    pnglib=$pngbuild/lib
+    if [[ ! -f $pnglib/libspng.a ]]; then
+        flags="-fsanitize=fuzzer-no-link,address,undefined -g -O1"
+        CC=clang cmake -S "$ROOT/cmake/png" -B "$pngbuild.build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCMAKE_C_FLAGS="$flags" -DCMAKE_INSTALL_PREFIX="$pngbuild" -DSPNG_SOURCE="$spng" \
+            -DZLIB_SOURCE="$zlib" >"$pngbuild.log" 2>&1 || { tail -30 "$pngbuild.log" >&2; exit 1; }
+        cmake --build "$pngbuild.build" --target install >>"$pngbuild.log" 2>&1 || { tail -30 "$pngbuild.log" >&2; exit 1; }
+    fi
+fi
 if [[ $jpeglib == instrumented ]]; then
     src=$(find "${VISTREL_CACHE:-$HOME/.cache/vistrel}/libjpeg-turbo-src" -maxdepth 1 -mindepth 1 -type d \
         -name 'libjpeg-turbo-*' | head -n1)
@@ -38,7 +55,7 @@ fi
 
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER= \
-    -DVISTREL_SANITIZE=OFF -DVISTREL_FUZZ=ON -DVISTREL_FUZZ_JPEG_LIB="$jpeglib" >/dev/null
+    -DVISTREL_SANITIZE=OFF -DVISTREL_FUZZ=ON -DVISTREL_FUZZ_JPEG_LIB="$jpeglib" -DVISTREL_FUZZ_PNG_LIB="$pnglib" >/dev/null
 if [[ $which == all ]]; then
     targets=()
     for f in "$ROOT"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$f" .cpp)"); done
@@ -50,6 +67,8 @@ cmake --build "$BUILD" --target "${targets[@]}" >/dev/null
 
 instrumented="our code (ASan, UBSan, coverage); libjpeg-turbo: the system library, not instrumented"
 [[ -n $jpeglib ]] && instrumented="our code (ASan, UBSan, coverage); libjpeg-turbo: $(basename "$(dirname "$jpeglib")")/$(basename "$jpeglib") (ASan, UBSan, coverage; no SIMD)"
+pnginstrumented="our code (ASan, UBSan, coverage); libspng and zlib: the cache's native build, not instrumented"
+[[ -n $pnglib ]] && pnginstrumented="our code (ASan, UBSan, coverage); libspng and zlib: libspng-instrumented (ASan, UBSan, coverage)"
 
 # First seeds of an empty corpus: the project's pictures and texts.
 seed() {
@@ -73,6 +92,19 @@ seed() {
         # A header (buffer size, pieces, change of file, first version's length), then the texts.
         printf '\x05\x11\x03\x40\x00first line\r\nsecond\nthird\r\n\x1aafter Ctrl+Z\nsecond version\r\n' >"$dir/seed-lines"
         cp "$ROOT/README.md" "$dir/seed-readme"
+        ;;
+    exif_orientation_fuzz)
+        # Exif segments in each byte order: two entries, the orientation (6, 3), one more.
+        printf 'Exif\0\0II*\0\x08\0\0\0\x03\0\x00\x01\x04\0\x01\0\0\0\x80\x02\0\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\x1a\x01\x05\0\x01\0\0\0\0\0\0\0\0\0\0\0' >"$dir/seed-intel"
+        printf 'Exif\0\0MM\0*\0\0\0\x08\0\x02\x01\x12\0\x03\0\0\0\x01\0\x03\0\0\x01\x1a\0\x05\0\0\0\x01\0\0\0\0\0\0\0\0' >"$dir/seed-motorola"
+        ;;
+    png_decode_fuzz)
+        convert -size 13x7 gradient:red-blue "PNG24:$dir/seed-rgb.png"
+        convert -size 13x7 gradient:'#ff000000'-'#0000ffff' "PNG32:$dir/seed-rgba.png"
+        convert -size 13x7 gradient:black-white -define png:bit-depth=16 "PNG48:$dir/seed-48.png"
+        convert -size 13x7 gradient:red-blue -colors 5 "PNG8:$dir/seed-palette.png"
+        convert -size 13x7 gradient: -interlace PNG -colorspace Gray "$dir/seed-grey-interlaced.png"
+        convert -size 9x9 pattern:checkerboard -monochrome "$dir/seed-1bit.png"
         ;;
     *) printf 'seed' >"$dir/seed" ;;
     esac
@@ -118,7 +150,7 @@ for target in "${targets[@]}"; do
     [[ -f $RUNS ]] || printf 'target\truns\ttotal runs\tdate\tseconds\tresult\tinstrumented\n' >"$RUNS"
     before=$(awk -F'\t' -v t="$target" '$1 == t { total = $3 } END { print total + 0 }' "$RUNS")
     printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$target" "$runs" "$((before + runs))" "$(date -u +%Y-%m-%d)" \
-        "$seconds" "$result" "$instrumented" >>"$RUNS"
+        "$seconds" "$result" "$([[ $target == png_decode_fuzz ]] && echo "$pnginstrumented" || echo "$instrumented")" >>"$RUNS"
     echo "$target: $runs runs, $((before + runs)) in all, $result; corpus $(ls "$corpus" | wc -l) files"
 done
 exit $failed

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, once; idempotent. Builds libjpeg-turbo for both
-# Windows targets into a cache outside the source tree.
+# Windows targets, and libspng with zlib for them and for the native build, into a cache outside
+# the source tree.
 set -euo pipefail
 
 CACHE="${VISTREL_CACHE:-$HOME/.cache/vistrel}"
@@ -71,4 +72,39 @@ if [[ ! -d $CACHE/locale/ru_RU.UTF-8 ]]; then
   mv -T "$tmp/ru_RU.UTF-8" "$CACHE/locale/ru_RU.UTF-8" 2>/dev/null || true
   rm -rf "$tmp"
 fi
+# libspng and zlib from Debian's source packages, static, for both Windows targets and natively.
+# A version the archive no longer serves is skipped for the next one it lists.
+fetch_source() {  # package, folder
+  local pkg=$1 dir=$2 v
+  rm -rf "$dir"; mkdir -p "$dir"
+  (cd "$dir" && apt-get source -qq "$pkg" >/dev/null 2>&1) && return 0
+  for v in $(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -ru); do
+    rm -rf "$dir"; mkdir -p "$dir"
+    (cd "$dir" && apt-get source -qq "$pkg=$v" >/dev/null 2>&1) && return 0
+  done
+  log "cannot fetch the sources of $pkg"; return 1
+}
+PNG_SRC="$CACHE/png-src"
+if [[ ! -f "$PNG_SRC/.ready" ]]; then
+  log "fetching libspng and zlib sources"
+  fetch_source libspng "$PNG_SRC/spng"
+  fetch_source zlib "$PNG_SRC/zlib"
+  touch "$PNG_SRC/.ready"
+fi
+SPNG_DIR=$(find "$PNG_SRC/spng" -maxdepth 1 -mindepth 1 -type d -name 'libspng-*' | head -n1)
+ZLIB_DIR=$(find "$PNG_SRC/zlib" -maxdepth 1 -mindepth 1 -type d -name 'zlib-*' | head -n1)
+for arch in x86_64 i686 native; do
+  prefix="$CACHE/libspng-$arch"
+  [[ -f "$prefix/.ready" ]] && continue
+  log "building libspng for $arch"
+  bdir="$CACHE/build-png-$arch"
+  rm -rf "$bdir" "$prefix"
+  toolchain=()
+  [[ $arch != native ]] && toolchain=(-DCMAKE_TOOLCHAIN_FILE="$HERE/cmake/mingw-$arch.cmake")
+  cmake -S "$HERE/cmake/png" -B "$bdir" -G Ninja "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DSPNG_SOURCE="$SPNG_DIR" -DZLIB_SOURCE="$ZLIB_DIR" >"$bdir.log" 2>&1 || { cat "$bdir.log" >&2; exit 1; }
+  cmake --build "$bdir" --target install >>"$bdir.log" 2>&1 || { tail -50 "$bdir.log" >&2; exit 1; }
+  touch "$prefix/.ready"
+done
 log "ready (cache: $CACHE)"

@@ -25,7 +25,7 @@ int wmain(int argc, wchar_t** argv) {
     ui::WindowDC screen(nullptr, ui::DcArea::WholeWindow);
     auto drawMs = [&](const engine::Picture& picture) {
         return MedianMs(4 * runs, [&] {
-            engine::DrawPicture(screen.Get(), picture, where);
+            engine::DrawPicture(screen.Get(), picture, where, false, {0, 0, W, H}, {});
             GdiFlush();
         });
     };

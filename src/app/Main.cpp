@@ -194,7 +194,8 @@ engine::FrameOptions TMainForm::FrameOptionsNow() const {
             .picturesFromFolder = PictSettingsForm->PicturesFromFolder(),
             .pictureFolder = PictSettingsForm->PictureFolder(),
             .fitToScreen = PictPositionForm->FitToScreen(),
-            .cell = PictPositionForm->Cell()};
+            .cell = PictPositionForm->Cell(),
+            .smoothScaling = !OptionsForm || OptionsForm->SmoothScaling()};
 }
 
 void TMainForm::EnableTicks(bool on) {

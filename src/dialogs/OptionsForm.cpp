@@ -53,7 +53,9 @@ void TOptionsForm::BuildControls() {
     // The long caption wraps onto a second line.
     QuietFullScreenCheck.Create(Within(kFramesGroupBox, {10, 72, 385, 44}), Text(TextId::OptionsQuietFullScreen),
                                 font, {.multiLine = true});
-    RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 385, 17}), Text(TextId::OptionsRandomOrder), font, {});
+    RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 180, 17}), Text(TextId::OptionsRandomOrder), font, {});
+    SmoothScalingCheck.Create(Within(kOrderGroupBox, {200, 20, 195, 17}), Text(TextId::OptionsSmoothScaling), font,
+                              {.checked = true});
     // The language choice stands right of the two boxes, which leave it room.
     TrayIconCheck.Create(Within(kBackgroundGroupBox, {10, 22, 225, 17}), Text(TextId::OptionsTrayIcon), font, {});
     AutoStartCheck.Create(Within(kBackgroundGroupBox, {10, 46, 225, 17}), Text(TextId::OptionsAutoStart), font, {});
@@ -101,7 +103,7 @@ int TOptionsForm::Language() const { return ChoiceOf(RussianRB, EnglishRB); }
 
 TOptionsForm::Values TOptionsForm::Current() const {
     return {FrameMethod(), AllMonitors(), TrayIcon(),       HotKey(),
-            RandomOrder(), QuietFullScreen(), AutoStart(), Language()};
+            RandomOrder(), QuietFullScreen(), AutoStart(), Language(), SmoothScaling()};
 }
 
 void TOptionsForm::Set(const Values& v) {
@@ -110,6 +112,7 @@ void TOptionsForm::Set(const Values& v) {
     TrayIconCheck.SetChecked(v.trayIcon != 0);
     HotKeyEdit.SetValue(v.hotKey);
     RandomOrderCheck.SetChecked(v.randomOrder != 0);
+    SmoothScalingCheck.SetChecked(v.smoothScaling != 0);
     QuietFullScreenCheck.SetChecked(v.quietFullScreen != 0);
     AutoStartCheck.SetChecked(v.autoStart != 0);
     SetChoice(RussianRB, EnglishRB, v.language);
@@ -130,6 +133,8 @@ void TOptionsForm::ReadSettings(settings::TRegistry& r) {
     }
     if (r.ValueExists(L"RandomOrder"))
         RandomOrderCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"RandomOrder")));
+    if (r.ValueExists(L"SmoothScaling"))
+        SmoothScalingCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"SmoothScaling")));
     if (r.ValueExists(L"QuietFullScreen"))
         QuietFullScreenCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"QuietFullScreen")));
     if (r.ValueExists(L"AutoStart")) AutoStartCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"AutoStart")));
@@ -147,6 +152,7 @@ void TOptionsForm::WriteSettings(settings::TRegistry& r) {
     r.WriteInteger(L"TrayIcon", TrayIcon() ? 1 : 0);
     r.WriteInteger(L"HotKey", HotKey());
     r.WriteInteger(L"RandomOrder", RandomOrder() ? 1 : 0);
+    r.WriteInteger(L"SmoothScaling", SmoothScaling() ? 1 : 0);
     r.WriteInteger(L"QuietFullScreen", QuietFullScreen() ? 1 : 0);
     r.WriteInteger(L"AutoStart", AutoStart() ? 1 : 0);
     r.WriteInteger(kLanguageValue, Language());

@@ -1,4 +1,4 @@
-// The options window: how frames are shown, random order, quiet while the user is in a
+// The options window: how frames are shown, random order and smooth scaling of pictures, quiet while the user is in a
 // full-screen program, and the program's life in the background (tray icon, global hotkey,
 // start with Windows), and the language of the next start. Unlike the other option windows it
 // has OK and Cancel: the choices take effect together when the user confirms them.
@@ -18,6 +18,7 @@ public:
     ui::RadioButton AllMonitorsRB{*this};
     ui::CheckBox QuietFullScreenCheck{*this};
     ui::CheckBox RandomOrderCheck{*this};
+    ui::CheckBox SmoothScalingCheck{*this};
     ui::CheckBox TrayIconCheck{*this};
     ui::CheckBox AutoStartCheck{*this};
     ui::HotKeyEdit HotKeyEdit{*this};
@@ -44,6 +45,8 @@ public:
     bool TrayIcon() const { return TrayIconCheck.Checked(); }
     int HotKey() const { return HotKeyEdit.Value(); }  // the hotkey box's value, 0 for none
     bool RandomOrder() const { return RandomOrderCheck.Checked(); }
+    // Pictures drawn at another size are scaled smoothly (the default), else pixel by pixel.
+    bool SmoothScaling() const { return SmoothScalingCheck.Checked(); }
     bool QuietFullScreen() const { return QuietFullScreenCheck.Checked(); }
     bool AutoStart() const { return AutoStartCheck.Checked(); }
     int Language() const;  // the stored choice: 0 Russian, 1 English
@@ -66,6 +69,7 @@ protected:
 private:
     struct Values {
         int frameMethod, allMonitors, trayIcon, hotKey, randomOrder, quietFullScreen, autoStart, language;
+        int smoothScaling;
     };
     Values Current() const;
     void Set(const Values& v);

@@ -48,6 +48,9 @@ struct FrameOptions {
     std::wstring pictureFolder;
     bool fitToScreen = false;
     PictureCell cell;
+    // A picture drawn at another size than its own is scaled smoothly; otherwise each pixel is
+    // the nearest one of the picture (the system's plain stretch copy).
+    bool smoothScaling = true;
 };
 
 // The window behind the engine.

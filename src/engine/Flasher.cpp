@@ -105,7 +105,7 @@ void Flasher::Start() {
         }
         // The single picture too is decoded at the size it is drawn, as the first frame would draw it.
         const std::vector<Monitor> monitors = FrameMonitors(Monitors(first.everyMonitor), first.everyMonitor);
-        const PictureDrawing drawing{monitors, first.fitToScreen, s.baseDpi};
+        const PictureDrawing drawing{monitors, first.fitToScreen, s.baseDpi, first.smoothScaling};
         PreloadPictureFile(start.picturePath, s.framePicture, &drawing);
         FrameClock& clock = Clock ? *Clock : static_cast<FrameClock&>(s.timer);
         s.schedule.Begin(clock.Now(), first.intervalMs * (clock.Frequency() / 1000));
@@ -244,10 +244,12 @@ void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>
     try {
         for (std::size_t i = 0; i < frames.size(); ++i)
             if (!frames[i].rect.Empty()) s.saved[i]->Save(screen, frames[i].rect, s.wineDisplay);
-        for (const Frame& f : frames) {
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const Frame& f = frames[i];
             if (f.rect.Empty()) continue;
             ClipScope clip(screen, f.rect);
-            DrawFrame(screen, f, text, 0, 0);
+            // A transparent picture is blended over the pixels just saved from under it.
+            DrawFrame(screen, f, text, 0, 0, {s.saved[i]->Handle(), -f.rect.left, -f.rect.top});
         }
     } catch (...) {
         restore();
@@ -290,7 +292,10 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
             // on its background, cover their rectangle and need none.
             if (const TextLook* look = std::get_if<TextLook>(&f.look); look && !look->opaque)
                 CopyPixels(dc, 0, 0, s.canvas.Handle(), r.left, r.top, r.Width(), r.Height(), s.wineDisplay);
-            DrawFrame(dc, f, text, -r.left, -r.top);
+            // A transparent picture is blended over what the screen shows beneath it, read as
+            // the text's copy is: the window stays opaque, so the frame looks the same whether or
+            // not the system composes windows.
+            DrawFrame(dc, f, text, -r.left, -r.top, {s.canvas.Handle(), r.left, r.top});
             if (corner == CLR_INVALID) corner = GetPixel(dc, 0, 0);
             window.Show(r.left, r.top, r.Width(), r.Height());
         }

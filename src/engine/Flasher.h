@@ -123,6 +123,7 @@ private:
     struct Frame {
         Rect rect;  // the screen pixels it covers, within its monitor
         std::variant<TextLook, PictureRect> look;
+        bool smooth = true;  // a picture's scaling
     };
 
     FrameClock& TheClock() { return Clock ? *Clock : static_cast<FrameClock&>(session_->timer); }
@@ -141,7 +142,9 @@ private:
     void DecodeNextAhead(const FrameOptions& options);
     // The picture of a folder frame, decoded ahead or now; the wait goes to the frame's log line.
     Picture TakePicture(const FolderCycle::Pick& pick, const PictureDrawing& drawing);
-    void DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy);
+    // Draws a frame on dc, whose (x, y) is the screen's (x - dx, y - dy); `beneath` holds what
+    // lies under it, for a transparent picture.
+    void DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy, const Beneath& beneath = {});
     void DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip);
     void ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames, const std::wstring& text);
     void ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames, const std::wstring& text);

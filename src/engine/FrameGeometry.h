@@ -69,6 +69,7 @@ struct PictureDrawing {
     std::vector<Monitor> monitors;
     bool fitToScreen = false;
     int baseDpi = 96;
+    bool smooth = true;  // scaled smoothly, else by the nearest pixel
     bool operator==(const PictureDrawing&) const = default;
     // The largest width and height at which a width x height picture is drawn on the monitors,
     // each at least 1; its own size when it is drawn nowhere.

@@ -1,5 +1,7 @@
 #include "JpegDecode.h"
 
+#include "ExifOrientation.h"
+
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 
@@ -34,6 +36,7 @@ struct Decode {
     std::size_t libraryMemory = 0;
     int scaleEighths = 8;
     bool headerOnly = false;
+    int orientation = 1;  // from the Exif segment, once the header is read
     ~Decode() {
         if (created) jpeg_destroy_decompress(&cinfo);
     }
@@ -53,7 +56,14 @@ int Run(Decode* d) {
     jpeg_create_decompress(c);
     if (d->libraryMemory) c->mem->max_memory_to_use = static_cast<long>(d->libraryMemory);
     jpeg_mem_src(c, d->data, static_cast<unsigned long>(d->size));
+    jpeg_save_markers(c, JPEG_APP0 + 1, 0xFFFF);  // Exif: the orientation
     jpeg_read_header(c, TRUE);
+    d->orientation = kOrientationAsStored;
+    for (jpeg_saved_marker_ptr m = c->marker_list; m; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1) continue;
+        d->orientation = ExifOrientation(m->data, m->data_length);
+        if (d->orientation != kOrientationAsStored) break;
+    }
     if (d->headerOnly) return 0;
 
     const bool grey = c->jpeg_color_space == JCS_GRAYSCALE;
@@ -65,7 +75,7 @@ int Run(Decode* d) {
     // keeps every coefficient), so a picture too large to hold is refused before either.
     jpeg_calc_output_dimensions(c);
     JpegFrame frame{static_cast<int>(c->output_width), static_cast<int>(c->output_height), grey,
-                    static_cast<int>(c->image_width), static_cast<int>(c->image_height)};
+                    static_cast<int>(c->image_width), static_cast<int>(c->image_height), d->orientation};
     std::ptrdiff_t stride = 0;
     std::uint8_t* top = d->sink->Begin(frame, stride);
     if (!top) return 1;
@@ -116,13 +126,14 @@ void Prepare(Decode& d, const std::uint8_t* data, std::size_t size) {
 }
 }  // namespace
 
-bool JpegSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+bool JpegSize(const std::uint8_t* data, std::size_t size, int& width, int& height, int* orientation) {
     Decode d;
     Prepare(d, data, size);
     d.headerOnly = true;
     if (size > static_cast<unsigned long>(-1) || Run(&d) != 0) return false;
     width = static_cast<int>(d.cinfo.image_width);
     height = static_cast<int>(d.cinfo.image_height);
+    if (orientation) *orientation = d.orientation;
     return true;
 }
 

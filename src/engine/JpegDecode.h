@@ -10,8 +10,10 @@ struct JpegFrame {
     int width = 0;  // the rows delivered: the picture's own size, or less at a reduced scale
     int height = 0;
     bool grey = false;  // one byte per pixel, an index into the 236 grey levels; else B, G, R
-    int fullWidth = 0;  // the picture's own size
+    int fullWidth = 0;  // the picture's own size, as stored
     int fullHeight = 0;
+    // How the camera held it (Exif, 1 to 8); the rows come as stored, the caller turns them.
+    int orientation = 1;
 };
 
 // Where the decoded rows go.
@@ -46,8 +48,9 @@ struct JpegResult {
 JpegResult DecodeJpeg(const std::uint8_t* data, std::size_t size, JpegSink& sink,
                       std::size_t libraryMemory = 0, int scaleEighths = 8);
 
-// The picture's own width and height from its header; false when the library rejects the header.
-bool JpegSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
+// The picture's own width and height from its header, as stored, and its Exif orientation when
+// asked; false when the library rejects the header.
+bool JpegSize(const std::uint8_t* data, std::size_t size, int& width, int& height, int* orientation = nullptr);
 
 // The smallest of the library's scales, in eighths, at which a width x height picture still
 // covers drawWidth x drawHeight: the rest of the way down is then a small step. 8 when the picture

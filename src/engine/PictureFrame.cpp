@@ -46,7 +46,7 @@ void Flasher::DecodeNextAhead(const FrameOptions& options) {
         return;
     }
     const std::vector<Monitor> monitors = FrameMonitors(Monitors(options.everyMonitor), options.everyMonitor);
-    s.ahead.Ask({next->path, next->kind, PictureDrawing{monitors, options.fitToScreen, s.baseDpi}});
+    s.ahead.Ask({next->path, next->kind, PictureDrawing{monitors, options.fitToScreen, s.baseDpi, options.smoothScaling}});
 }
 
 std::vector<Flasher::Frame> Flasher::PreparePictureFrames(const FrameOptions& options,
@@ -54,7 +54,7 @@ std::vector<Flasher::Frame> Flasher::PreparePictureFrames(const FrameOptions& op
     Session& s = *session_;
     const bool fit = options.fitToScreen;
     if (options.picturesFromFolder) {
-        const PictureDrawing drawing{monitors, fit, s.baseDpi};
+        const PictureDrawing drawing{monitors, fit, s.baseDpi, options.smoothScaling};
         if (!s.randomPictures.empty()) {
             // Dealt before the load: an entry that fails is reported and the next frame moves on.
             const std::size_t dealt = s.nextRandom ? *s.nextRandom : pictureOrder_.Next();
@@ -69,7 +69,9 @@ std::vector<Flasher::Frame> Flasher::PreparePictureFrames(const FrameOptions& op
     for (const Monitor& m : monitors) {
         const PixelSize size = PictureAtDensity(picture.width, picture.height, m, fit, s.baseDpi);
         const PictureFramePlace place = PlacePictureFrame(size.width, size.height, m.area, fit, options.cell);
-        frames.push_back({picture.bitmap ? place.rect : Rect{}, place.where});
+        // Scaled before anything reaches the screen: a picture that cannot be is no frame.
+        PrepareDrawing(s.framePicture, place.where, options.smoothScaling);
+        frames.push_back({picture.bitmap ? place.rect : Rect{}, place.where, options.smoothScaling});
     }
     return frames;
 }

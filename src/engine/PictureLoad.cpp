@@ -1,9 +1,13 @@
 #include "PictureLoad.h"
 
+#include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "BmpHeader.h"
+#include "ExifOrientation.h"
 #include "JpegDecode.h"
 #include "PixelResize.h"
+#include "Pixels.h"
+#include "PngDecode.h"
 
 #include <algorithm>
 #include <climits>
@@ -92,6 +96,61 @@ ui::UniqueBitmap JpegDib(int width, int height, bool grey, void** memory, DWORD&
     return bitmap;
 }
 
+// A top-down 32-bit DIB section of w x h; bits receives its pixel memory. Null (failure set)
+// when the process cannot hold it.
+ui::UniqueBitmap MakeDib32(int w, int h, void** bits, DWORD& failure) noexcept {
+    if (!PictureFits(PictureBytes(w, h, 32), CurrentMemoryRoom())) {
+        failure = ERROR_NOT_ENOUGH_MEMORY;
+        return {};
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    ui::UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+    if (!dib || !*bits) {
+        failure = GetLastError() ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
+        return {};
+    }
+    return dib;
+}
+
+ui::UniqueBitmap MakeDib32(int w, int h, void** bits) {
+    DWORD failure = 0;
+    ui::UniqueBitmap dib = MakeDib32(w, h, bits, failure);
+    if (!dib) FailBuilding(failure);
+    return dib;
+}
+
+// Receives a PNG's rows into a top-down 32-bit DIB section of the picture's size.
+class PngDibSink : public PngSink {
+public:
+    std::uint8_t* Begin(const PngFrame& f, std::ptrdiff_t& stride) noexcept override {
+        void* memory = nullptr;
+        bitmap = MakeDib32(f.width, f.height, &memory, failure);
+        if (!bitmap) return nullptr;
+        width = f.width;
+        height = f.height;
+        stride = static_cast<std::ptrdiff_t>(f.width) * 4;
+        return static_cast<std::uint8_t*>(memory);
+    }
+    ui::UniqueBitmap bitmap;
+    int width = 0, height = 0;
+    DWORD failure = 0;
+};
+
+// The pixel memory of a top-down 32-bit DIB section we made, and its row length in bytes.
+const std::uint8_t* Bits32(HBITMAP bitmap, std::ptrdiff_t& stride) {
+    DIBSECTION ds{};
+    if (GetObjectW(bitmap, sizeof(ds), &ds) != sizeof(ds) || ds.dsBm.bmBitsPixel != 32 || ds.dsBmih.biHeight > 0)
+        return nullptr;
+    stride = ds.dsBm.bmWidthBytes;
+    return static_cast<const std::uint8_t*>(ds.dsBm.bmBits);
+}
+
 // Receives the decoded rows: straight into the DIB section of the size drawn, or, when the
 // library's scale leaves the rows larger than that, into a buffer of the scale's size that is
 // scaled the rest of the way into the section afterwards.
@@ -102,6 +161,7 @@ public:
     std::uint8_t* Begin(const JpegFrame& f, std::ptrdiff_t& stride) noexcept override {
         grey_ = f.grey;
         full = {f.fullWidth, f.fullHeight};
+        orientation = f.orientation;
         rows_ = {nullptr, static_cast<std::ptrdiff_t>(PictureBytes(f.width, 1, f.grey ? 8 : 24)), f.width, f.height};
         stride = rows_.stride;
         const bool reduce = target.width < f.width || target.height < f.height;
@@ -131,6 +191,7 @@ public:
     // decoded into the buffer.
     void Finish() {
         if (!scaled_) return;
+        if (smooth) return FinishSmooth();
         void* memory = nullptr;
         bitmap = JpegDib(target.width, target.height, grey_, &memory, failure);
         if (!bitmap) FailBuilding(failure);
@@ -142,9 +203,36 @@ public:
         scaled_.reset();
     }
 
+    // The same step averaged: the rows as 32-bit colour, scaled smoothly into a 32-bit section.
+    void FinishSmooth() {
+        const std::uint64_t bytes = PictureBytes(rows_.width, rows_.height, 32);
+        if (!PictureFits(bytes, CurrentMemoryRoom())) FailTooLarge();
+        std::vector<std::uint8_t> wide(static_cast<std::size_t>(bytes));
+        for (int y = 0; y < rows_.height; ++y) {
+            const std::uint8_t* s = rows_.top + rows_.stride * y;
+            std::uint8_t* d = wide.data() + static_cast<std::size_t>(y) * rows_.width * 4;
+            for (int x = 0; x < rows_.width; ++x, d += 4) {
+                if (grey_) d[0] = d[1] = d[2] = GreyLevel(s[x]);
+                else d[0] = s[3 * x], d[1] = s[3 * x + 1], d[2] = s[3 * x + 2];
+                d[3] = 255;
+            }
+        }
+        scaled_.reset();
+        void* memory = nullptr;
+        bitmap = MakeDib32(target.width, target.height, &memory);
+        ScaleSmooth(wide.data(), rows_.width, rows_.height, static_cast<std::ptrdiff_t>(rows_.width) * 4,
+                    static_cast<std::uint8_t*>(memory), target.width, target.height,
+                    static_cast<std::ptrdiff_t>(target.width) * 4);
+        size = target;
+        grey_ = false;
+    }
+    bool Grey() const { return grey_; }
+
     PixelSize target;  // the size drawn; rows larger than this are scaled down to it
+    bool smooth = false;  // that step averages rather than takes the nearest pixel
     ui::UniqueBitmap bitmap;
     PixelSize full, size;
+    int orientation = kOrientationAsStored;
     DWORD failure = 0;
 
 private:
@@ -155,6 +243,7 @@ private:
 };
 
 Picture DecodeBitmapPicture(const std::vector<std::uint8_t>& file);
+Picture DecodePngFile(const std::vector<std::uint8_t>& file);
 Picture DecodeJpegPicture(const std::vector<std::uint8_t>& file, const PictureDrawing* drawing,
                           const std::atomic<bool>* cancel);
 
@@ -197,6 +286,7 @@ std::vector<std::uint8_t> ReadPictureFile(const std::wstring& path) {
 }
 
 Picture LoadBitmapPicture(const std::wstring& path) { return DecodeBitmapPicture(ReadPictureFile(path)); }
+Picture LoadPngPicture(const std::wstring& path) { return DecodePngFile(ReadPictureFile(path)); }
 
 namespace {
 
@@ -258,13 +348,55 @@ Picture DecodeBitmapPicture(const std::vector<std::uint8_t>& file) {
     return picture;
 }
 
+// A decoded picture turned as the camera held it: a bitmap of the turned size and the same depth
+// and colours; its sizes turned too.
+Picture TurnUpright(Picture stored, bool grey, int orientation) {
+    if (orientation == kOrientationAsStored || !stored.bitmap) return stored;
+    DIBSECTION ds{};
+    if (GetObjectW(stored.bitmap.Get(), sizeof(ds), &ds) != sizeof(ds)) FailBuilding(GetLastError());
+    const unsigned bits = ds.dsBm.bmBitsPixel;
+    const int w = stored.pixelWidth, h = stored.pixelHeight;
+    const PixelSize size = OrientedSize(w, h, orientation);
+    if (!PictureFits(PictureBytes(size.width, size.height, bits), CurrentMemoryRoom())) FailTooLarge();
+    DibInfo info;
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = size.width;
+    info.header.biHeight = -size.height;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = static_cast<WORD>(bits);
+    info.header.biCompression = BI_RGB;
+    if (grey && bits == 8) {
+        for (int i = 0; i < kGreyLevels; ++i) {
+            const BYTE v = GreyLevel(i);
+            info.colours[i] = RGBQUAD{v, v, v, 0};
+        }
+        info.header.biClrUsed = kGreyLevels;
+    }
+    void* memory = nullptr;
+    Picture picture;
+    picture.bitmap = MakeDib(info, &memory);
+    OrientPixels(static_cast<const std::uint8_t*>(ds.dsBm.bmBits), w, h, ds.dsBm.bmWidthBytes, static_cast<int>(bits / 8),
+                 orientation, static_cast<std::uint8_t*>(memory),
+                 static_cast<std::ptrdiff_t>(PictureBytes(size.width, 1, bits)));
+    const PixelSize full = OrientedSize(stored.width, stored.height, orientation);
+    picture.width = full.width;
+    picture.height = full.height;
+    picture.pixelWidth = size.width;
+    picture.pixelHeight = size.height;
+    return picture;
+}
+
 Picture DecodeJpegPicture(const std::vector<std::uint8_t>& file, const PictureDrawing* drawing,
                           const std::atomic<bool>* cancel) {
     DibSink sink(cancel);
     int scale = 8;
-    int width = 0, height = 0;
-    if (drawing && JpegSize(file.data(), file.size(), width, height)) {
-        sink.target = drawing->SizeFor(width, height);
+    int width = 0, height = 0, orientation = kOrientationAsStored;
+    if (drawing && JpegSize(file.data(), file.size(), width, height, &orientation)) {
+        // Placed and sized upright; decoded as stored, then turned.
+        const PixelSize upright = OrientedSize(width, height, orientation);
+        const PixelSize drawn = drawing->SizeFor(upright.width, upright.height);
+        sink.target = OrientedSize(drawn.width, drawn.height, orientation);
+        sink.smooth = drawing->smooth;
         scale = JpegScaleFor(width, height, sink.target.width, sink.target.height);
     } else {
         sink.target = {INT_MAX, INT_MAX};  // whole
@@ -281,7 +413,30 @@ Picture DecodeJpegPicture(const std::vector<std::uint8_t>& file, const PictureDr
     if (r.status == JpegStatus::Refused) FailBuilding(sink.failure);
     sink.Finish();
     GdiFlush();  // the section's memory was written straight
-    return Picture{std::move(sink.bitmap), sink.full.width, sink.full.height, sink.size.width, sink.size.height};
+    Picture picture;
+    picture.bitmap = std::move(sink.bitmap);
+    picture.width = sink.full.width;
+    picture.height = sink.full.height;
+    picture.pixelWidth = sink.size.width;
+    picture.pixelHeight = sink.size.height;
+    return TurnUpright(std::move(picture), sink.Grey(), sink.orientation);
+}
+
+Picture DecodePngFile(const std::vector<std::uint8_t>& file) {
+    PngDibSink sink;
+    const PngResult r = DecodePng(file.data(), file.size(), sink);
+    if (r.status == PngStatus::Rejected) {
+        const std::wstring reason(r.reason.begin(), r.reason.end());  // the decoder's words are ASCII
+        throw ui::Error(ui::Text(resources::TextId::PngError, {reason}));
+    }
+    if (r.status == PngStatus::Refused) FailBuilding(sink.failure);
+    GdiFlush();
+    Picture picture;
+    picture.bitmap = std::move(sink.bitmap);
+    picture.width = picture.pixelWidth = sink.width;
+    picture.height = picture.pixelHeight = sink.height;
+    picture.transparent = r.transparent;
+    return picture;
 }
 
 }  // namespace
@@ -290,25 +445,118 @@ Picture LoadJpegPicture(const std::wstring& path) { return DecodeJpegPicture(Rea
 
 Picture DecodePicture(const std::vector<std::uint8_t>& bytes, PictureKind kind, const PictureDrawing* drawing,
                       const std::atomic<bool>* cancel) {
-    return kind == PictureKind::Bitmap ? DecodeBitmapPicture(bytes) : DecodeJpegPicture(bytes, drawing, cancel);
+    switch (KindOfContent(bytes.data(), bytes.size(), kind)) {
+    case PictureKind::Bitmap: return DecodeBitmapPicture(bytes);
+    case PictureKind::Png: return DecodePngFile(bytes);
+    default: return DecodeJpegPicture(bytes, drawing, cancel);
+    }
 }
 
 Picture LoadPicture(const std::wstring& path, PictureKind kind, const PictureDrawing* drawing) {
     return DecodePicture(ReadPictureFile(path), kind, drawing);
 }
 
-void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where) {
+namespace {
+
+// The bitmap's own size: the picture's, or less when it was decoded for a reduced drawing.
+int BitmapWidth(const Picture& p) { return p.pixelWidth ? p.pixelWidth : p.width; }
+int BitmapHeight(const Picture& p) { return p.pixelHeight ? p.pixelHeight : p.height; }
+
+const DrawnPicture* FindDrawn(const Picture& picture, int width, int height, bool smooth) {
+    for (const DrawnPicture& d : picture.drawn)
+        if (d.width == width && d.height == height && d.smooth == smooth) return &d;
+    return nullptr;
+}
+
+// Whether a picture drawn at this size is scaled by us rather than by the system's stretch.
+bool ScaledByUs(const Picture& picture, const PictureRect& where, bool smooth) {
+    const bool own = where.width == BitmapWidth(picture) && where.height == BitmapHeight(picture);
+    return where.draw && picture.bitmap && !own && where.width > 0 && where.height > 0 &&
+           (smooth || picture.transparent);
+}
+
+}  // namespace
+
+void PrepareDrawing(Picture& picture, const PictureRect& where, bool smooth) {
+    // The exact copy of a transparent picture is scaled here too: its pixels are blended.
+    if (!ScaledByUs(picture, where, smooth)) return;
+    if (FindDrawn(picture, where.width, where.height, smooth)) return;
+    // The picture as 32-bit pixels: its own when it is a 32-bit section, else a copy.
+    std::ptrdiff_t stride = 0;
+    const std::uint8_t* source = Bits32(picture.bitmap.Get(), stride);
+    std::vector<std::uint8_t> copy;
+    if (!source) {
+        const std::uint64_t bytes = PictureBytes(BitmapWidth(picture), BitmapHeight(picture), 32);
+        if (!PictureFits(bytes, CurrentMemoryRoom())) FailTooLarge();
+        copy.resize(static_cast<std::size_t>(bytes));
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = BitmapWidth(picture);
+        info.bmiHeader.biHeight = -BitmapHeight(picture);
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        ui::MemoryDC reference(nullptr);
+        if (GetDIBits(reference.Get(), picture.bitmap.Get(), 0, static_cast<UINT>(BitmapHeight(picture)), copy.data(),
+                      &info, DIB_RGB_COLORS) == 0)
+            FailBuilding(GetLastError());
+        for (std::size_t i = 3; i < copy.size(); i += 4) copy[i] = 255;  // opaque
+        source = copy.data();
+        stride = static_cast<std::ptrdiff_t>(BitmapWidth(picture)) * 4;
+    }
+    DrawnPicture drawn;
+    void* memory = nullptr;
+    drawn.bitmap = MakeDib32(where.width, where.height, &memory);
+    drawn.width = where.width;
+    drawn.height = where.height;
+    drawn.smooth = smooth;
+    auto* target = static_cast<std::uint8_t*>(memory);
+    if (smooth)
+        ScaleSmooth(source, BitmapWidth(picture), BitmapHeight(picture), stride, target, where.width, where.height, where.width * 4);
+    else
+        ScaleNearest(source, BitmapWidth(picture), BitmapHeight(picture), stride, target, where.width, where.height, where.width * 4);
+    // One size per monitor of its own size is kept; more than a few is a change of screens.
+    constexpr std::size_t kSizesKept = 4;
+    if (picture.drawn.size() >= kSizesKept) picture.drawn.erase(picture.drawn.begin());
+    picture.drawn.push_back(std::move(drawn));
+}
+
+void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where, bool smooth, const Rect& clip,
+                 const Beneath& beneath) {
     if (!where.draw || !picture.bitmap) return;
+    const DrawnPicture* drawn =
+        ScaledByUs(picture, where, smooth) ? FindDrawn(picture, where.width, where.height, smooth) : nullptr;
+    HBITMAP bitmap = drawn ? drawn->bitmap.Get() : picture.bitmap.Get();
+    const bool oneToOne = drawn || (where.width == BitmapWidth(picture) && where.height == BitmapHeight(picture));
+    std::ptrdiff_t stride = 0;
+    const std::uint8_t* pixels = picture.transparent && oneToOne && beneath.dc ? Bits32(bitmap, stride) : nullptr;
+    if (pixels) {
+        // Laid over what lies beneath: the part within the clip, blended in a copy of it.
+        const Rect visible{std::max(where.left, clip.left), std::max(where.top, clip.top),
+                           std::min(where.left + where.width, clip.right), std::min(where.top + where.height, clip.bottom)};
+        if (visible.Empty()) return;
+        void* memory = nullptr;
+        ui::UniqueBitmap mixed = MakeDib32(visible.Width(), visible.Height(), &memory);
+        ui::MemoryDC mixer(canvas);
+        if (!mixer) throw ui::Error(L"Out of system resources");
+        ui::SelectObjectScope select(mixer.Get(), mixed.Get());
+        BitBlt(mixer.Get(), 0, 0, visible.Width(), visible.Height(), beneath.dc, visible.left + beneath.dx,
+               visible.top + beneath.dy, SRCCOPY);
+        GdiFlush();
+        BlendOver(pixels + stride * (visible.top - where.top) + 4 * static_cast<std::ptrdiff_t>(visible.left - where.left),
+                  stride, static_cast<std::uint8_t*>(memory), static_cast<std::ptrdiff_t>(visible.Width()) * 4,
+                  visible.Width(), visible.Height());
+        BitBlt(canvas, visible.left, visible.top, visible.Width(), visible.Height(), mixer.Get(), 0, 0, SRCCOPY);
+        return;
+    }
     ui::MemoryDC source(canvas);
     if (!source) throw ui::Error(L"Out of system resources");
-    ui::SelectObjectScope select(source.Get(), picture.bitmap.Get());
-    const int pw = picture.pixelWidth ? picture.pixelWidth : picture.width;
-    const int ph = picture.pixelHeight ? picture.pixelHeight : picture.height;
-    // A bitmap decoded at the size drawn is copied one to one.
-    if (pw == where.width && ph == where.height)
-        BitBlt(canvas, where.left, where.top, pw, ph, source.Get(), 0, 0, SRCCOPY);
+    ui::SelectObjectScope select(source.Get(), bitmap);
+    if (oneToOne)
+        BitBlt(canvas, where.left, where.top, where.width, where.height, source.Get(), 0, 0, SRCCOPY);
     else
-        StretchBlt(canvas, where.left, where.top, where.width, where.height, source.Get(), 0, 0, pw, ph, SRCCOPY);
+        StretchBlt(canvas, where.left, where.top, where.width, where.height, source.Get(), 0, 0,
+                   BitmapWidth(picture), BitmapHeight(picture), SRCCOPY);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "FrameGeometry.h"
 #include "Paths.h"
 #include "PictureRules.h"
+#include "TextPlacement.h"
 
 #include <atomic>
 #include <cstdint>
@@ -11,6 +12,14 @@
 #include <vector>
 
 namespace engine {
+
+// A picture at another size than its own, made before a frame draws it: 32-bit B, G, R, A with
+// the colours premultiplied by alpha.
+struct DrawnPicture {
+    ui::UniqueBitmap bitmap;
+    int width = 0, height = 0;
+    bool smooth = false;
+};
 
 // A loaded picture. An empty one (a BMP file of zero bytes) has no bitmap and is 0 x 0.
 struct Picture {
@@ -20,6 +29,11 @@ struct Picture {
     // The bitmap's size: the picture's own, or less when it was decoded for a reduced drawing.
     int pixelWidth = 0;
     int pixelHeight = 0;
+    // Some pixels let what lies beneath show through: the bitmap is then a 32-bit one with the
+    // colours premultiplied by alpha, and it is laid over the screen rather than copied.
+    bool transparent = false;
+    // The sizes it was last drawn at other than its bitmap's (one per monitor size at most).
+    std::vector<DrawnPicture> drawn;
 };
 
 
@@ -30,15 +44,22 @@ std::vector<std::uint8_t> ReadPictureFile(const std::wstring& path);
 // A BMP file: our header checks, then the pixels built by the system. Fails with "Bitmap image
 // is not valid", "Stream read error" or "System Error.  Code: %d.\r\n%s".
 Picture LoadBitmapPicture(const std::wstring& path);
-// A JPEG file at full size: 24-bit colour, or 8 bits with 236 grey levels for a greyscale file.
+// A JPEG file at full size: 24-bit colour, or 8 bits with 236 grey levels for a greyscale file,
+// turned upright as its Exif orientation says.
 // Fails with "JPEG error #%d" (the library's message code) or the system error of too little memory.
 Picture LoadJpegPicture(const std::wstring& path);
+// A PNG file of any kind, as 32-bit colour with alpha premultiplied. Fails with the PNG error
+// text (the decoder's reason) or the system error of too little memory.
+Picture LoadPngPicture(const std::wstring& path);
 
-// A picture file's bytes made into a bitmap ready to copy, the one way every picture is decoded.
-// A JPEG drawn reduced is decoded at the smallest of the library's scales that still covers the
-// size `drawing` gives it, then scaled the rest of the way, so it is never held at its own size;
-// with no drawing, or drawn at its size or larger, it is decoded whole. A BMP keeps its pixels.
-// A set `cancel` stops a JPEG's decode between rows (the result is then no picture to use).
+// A picture file's bytes made into a bitmap ready to copy, the one way every picture is decoded:
+// as what its first bytes say it is (a BMP, a JPEG, a PNG), or, when they say none of these, as
+// `kind` (what its name asks for). A JPEG is turned upright as its Exif orientation says; drawn
+// reduced, it is decoded at the smallest of the library's scales that still covers the size
+// `drawing` gives it, then scaled the rest of the way, so it is never held at its own size;
+// with no drawing, or drawn at its size or larger, it is decoded whole. A BMP and a PNG keep
+// their pixels. A set `cancel` stops a JPEG's decode between rows (the result is then no
+// picture to use).
 Picture DecodePicture(const std::vector<std::uint8_t>& bytes, PictureKind kind,
                       const PictureDrawing* drawing = nullptr, const std::atomic<bool>* cancel = nullptr);
 // The file read whole, then decoded.
@@ -50,8 +71,23 @@ std::wstring SystemErrorText(unsigned long code);
 // What the process can still ask for.
 MemoryRoom CurrentMemoryRoom();
 
-// Copies the whole bitmap onto the rectangle of the canvas (StretchBlt, SRCCOPY, the canvas's
-// own stretch mode). Draws nothing for an empty picture or a rectangle marked not to draw.
-void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where);
+// Makes the picture at the size of `where` ready for DrawPicture when that is not its bitmap's size
+// and it is to be scaled smoothly or laid over the screen (a transparent picture): scaled
+// smoothly, or by the nearest pixel. Fails with the system error of too little memory.
+void PrepareDrawing(Picture& picture, const PictureRect& where, bool smooth);
+
+// What lies beneath a frame, for a transparent picture: a surface holding the pixels under the
+// canvas's, the canvas's (x, y) being the surface's (x + dx, y + dy).
+struct Beneath {
+    HDC dc = nullptr;
+    int dx = 0, dy = 0;
+};
+
+// Copies the whole picture onto the rectangle of the canvas, within `clip` (canvas coordinates):
+// one to one at its bitmap's size; otherwise the copy PrepareDrawing made when there is one, else the
+// canvas's own stretch (StretchBlt, SRCCOPY). A transparent picture is laid over what `beneath`
+// holds. Draws nothing for an empty picture or a rectangle marked not to draw.
+void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where, bool smooth,
+                 const Rect& clip, const Beneath& beneath);
 
 }  // namespace engine

@@ -55,6 +55,8 @@ public:
     bool Fits(const Rect& r) const { return copy_.Width() >= r.Width() && copy_.Height() >= r.Height(); }
     int Width() const { return copy_.Width(); }
     int Height() const { return copy_.Height(); }
+    // The copy, whose (0, 0) is the top left of what the last Save took.
+    HDC Handle() const { return copy_.Handle(); }
     // Saves r of the screen, which must fit; in bands when `bands`.
     void Save(HDC screen, const Rect& r, bool bands);
     // Paints back what the last Save took, once.

@@ -126,10 +126,12 @@ void Flasher::DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rec
     }
 }
 
-void Flasher::DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy) {
+void Flasher::DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy,
+                        const Beneath& beneath) {
     if (const PictureRect* where = std::get_if<PictureRect>(&frame.look)) {
-        DrawPicture(dc, session_->framePicture, {where->left + dx, where->top + dy, where->width,
-                                                 where->height, where->draw});
+        DrawPicture(dc, session_->framePicture,
+                    {where->left + dx, where->top + dy, where->width, where->height, where->draw}, frame.smooth,
+                    Offset(frame.rect, dx, dy), beneath);
         return;
     }
     const TextLook& look = std::get<TextLook>(frame.look);

@@ -41,6 +41,7 @@ enum class TextId {
     AutoStartNotWritten,
     HotKeyTaken,
     HotKeyNotAssigned,
+    PngError,
     // The help window.
     HelpCaption,
     HelpText,
@@ -87,6 +88,7 @@ enum class TextId {
     OptionsAllMonitors,
     OptionsQuietFullScreen,
     OptionsRandomOrder,
+    OptionsSmoothScaling,
     OptionsTrayIcon,
     OptionsAutoStart,
     OptionsHotKeyLabel,

@@ -21,7 +21,7 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::MainContentGroup, L"Frame content"},
     {TextId::MainTimingGroup, L"Frame timing"},
     // The picture chooser's filter: description|patterns.
-    {TextId::MainPictureFilter, L"Pictures (*.bmp; *.jpg)|*.bmp;*.jpg;*.jpeg"},
+    {TextId::MainPictureFilter, L"Pictures (*.bmp; *.jpg; *.png)|*.bmp;*.jpg;*.jpeg;*.png"},
     // The main window's system menu item that opens the options window.
     {TextId::MainOptionsMenuItem, L"&Options…"},
     // The about message's first line; %s: the version.
@@ -37,6 +37,8 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
      L"The key combination %s is taken by another program. Choose another combination for Start/Stop "
      L"in the “Options” window."},
     {TextId::HotKeyNotAssigned, L"Could not assign the key combination %s to Start/Stop."},
+    // A PNG file the decoder stops on; %s: the decoder's reason, in its own words.
+    {TextId::PngError, L"The PNG picture is damaged or cannot be read (%s)"},
     // The help window: its caption and its text, line by line; paragraphs start with five
     // spaces.
     {TextId::HelpCaption, L"Help"},
@@ -108,6 +110,7 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::OptionsAllMonitors, L"On &every monitor"},
     {TextId::OptionsQuietFullScreen, L"No &frames while a full-screen program or presentation is open"},
     {TextId::OptionsRandomOrder, L"In &random order"},
+    {TextId::OptionsSmoothScaling, L"Smooth &picture scaling"},
     {TextId::OptionsTrayIcon, L"Notification area &icon"},
     {TextId::OptionsAutoStart, L"S&tart with Windows"},
     {TextId::OptionsHotKeyLabel, L"Start/Stop from an&y program:"},

@@ -21,7 +21,7 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     {TextId::MainContentGroup, L"Содержимое кадра"},
     {TextId::MainTimingGroup, L"Время кадра"},
     // The picture chooser's filter: description|patterns.
-    {TextId::MainPictureFilter, L"Графические файлы (*.bmp; *.jpg)|*.bmp;*.jpg;*.jpeg"},
+    {TextId::MainPictureFilter, L"Графические файлы (*.bmp; *.jpg; *.png)|*.bmp;*.jpg;*.jpeg;*.png"},
     // The main window's system menu item that opens the options window.
     {TextId::MainOptionsMenuItem, L"&Дополнительно…"},
     // The about message's first line; %s: the version.
@@ -37,6 +37,8 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
      L"Сочетание клавиш %s уже занято другой программой. Выберите для Старт/Стоп другое сочетание "
      L"в окне «Дополнительные параметры»."},
     {TextId::HotKeyNotAssigned, L"Не удалось назначить сочетание клавиш %s для Старт/Стоп."},
+    // A PNG file the decoder stops on; %s: the decoder's reason, in its own words.
+    {TextId::PngError, L"Изображение PNG повреждено или не читается (%s)"},
     // The help window: its caption and its text, line by line; paragraphs start with five
     // spaces.
     {TextId::HelpCaption, L"Справка"},
@@ -108,6 +110,7 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     {TextId::OptionsAllMonitors, L"На &всех мониторах"},
     {TextId::OptionsQuietFullScreen, L"Не показывать &кадры, пока открыта полноэкранная программа или презентация"},
     {TextId::OptionsRandomOrder, L"В &случайном порядке"},
+    {TextId::OptionsSmoothScaling, L"Плавное масштаби&рование"},
     {TextId::OptionsTrayIcon, L"Значок в области &уведомлений"},
     {TextId::OptionsAutoStart, L"За&пускать вместе с Windows"},
     {TextId::OptionsHotKeyLabel, L"Старт/Стоп из &любой программы:"},

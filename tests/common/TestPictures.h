@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 namespace testpict {
 
@@ -179,7 +180,35 @@ inline Bytes MakeBmp(const Grid& g, const BmpOptions& o) {
 
 // A JPEG made with libjpeg: components 3 (RGB given as 0xRRGGBB), 1 (grey: the low byte) or
 // 4 (CMYK bytes packed as 0xCCMMYYKK, stored as given).
-inline Bytes MakeJpeg(const Grid& g, int components, int quality = 90, bool progressive = false) {
+// An APP1 segment's data holding an Exif orientation: the TIFF header in either byte order, a
+// first directory of `before` other entries, the orientation entry (type SHORT, count 1), then
+// an entry after it.
+inline Bytes ExifSegment(int orientation, bool bigEndian, int before = 2) {
+    Bytes b = {'E', 'x', 'i', 'f', 0, 0};
+    auto u16 = [&](unsigned v) {
+        if (bigEndian) { b.push_back((v >> 8) & 0xFF); b.push_back(v & 0xFF); }
+        else { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); }
+    };
+    auto u32 = [&](std::uint32_t v) {
+        if (bigEndian) { u16(v >> 16); u16(v & 0xFFFF); }
+        else { u16(v & 0xFFFF); u16(v >> 16); }
+    };
+    b.push_back(bigEndian ? 'M' : 'I');
+    b.push_back(bigEndian ? 'M' : 'I');
+    u16(42);
+    u32(8);
+    u16(static_cast<unsigned>(before + 2));
+    for (int i = 0; i < before; ++i) {  // ImageWidth, ImageLength...: LONG values
+        u16(0x0100 + i); u16(4); u32(1); u32(640);
+    }
+    u16(0x0112); u16(3); u32(1); u16(static_cast<unsigned>(orientation)); u16(0);
+    u16(0x011A); u16(5); u32(1); u32(0);  // XResolution: its value lies elsewhere
+    u32(0);  // no next directory
+    return b;
+}
+
+inline Bytes MakeJpeg(const Grid& g, int components, int quality = 90, bool progressive = false,
+                      const Bytes& app1 = {}) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -195,6 +224,7 @@ inline Bytes MakeJpeg(const Grid& g, int components, int quality = 90, bool prog
     jpeg_set_quality(&c, quality, TRUE);
     if (progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
+    if (!app1.empty()) jpeg_write_marker(&c, JPEG_APP0 + 1, app1.data(), static_cast<unsigned>(app1.size()));
     std::vector<std::uint8_t> line(static_cast<size_t>(g.width) * components);
     while (c.next_scanline < c.image_height) {
         int y = static_cast<int>(c.next_scanline);
@@ -216,6 +246,75 @@ inline Bytes MakeJpeg(const Grid& g, int components, int quality = 90, bool prog
     jpeg_destroy_compress(&c);
     free(out);
     return result;
+}
+
+// A picture in four quarters of solid colour: red top left, green top right, blue bottom left,
+// yellow bottom right; where each corner lands shows how it was turned.
+inline Grid FourCorners(int w, int h) {
+    Grid g{w, h, {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool right = x >= w / 2, bottom = y >= h / 2;
+            g.pixels.push_back(bottom ? (right ? 0xFFFF00u : 0x0000FFu) : (right ? 0x00FF00u : 0xFF0000u));
+        }
+    return g;
+}
+
+// A PNG file written here, independently of the decoder: IHDR, PLTE and tRNS when given, the
+// rows (each led by its filter byte 0) in one zlib stream, IEND. `rows` holds the packed
+// samples as the colour type and depth lay them out, 16-bit ones big-endian.
+struct PngSpec {
+    int width = 1, height = 1;
+    int colourType = 6;  // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    int depth = 8;
+    Bytes rows;          // height rows without filter bytes
+    Bytes palette;       // R, G, B per entry
+    Bytes transparency;  // the tRNS chunk's data
+};
+
+inline void PngChunk(Bytes& out, const char* type, const Bytes& data) {
+    auto be32 = [&](std::uint32_t v) { for (int i = 3; i >= 0; --i) out.push_back((v >> (8 * i)) & 0xFF); };
+    be32(static_cast<std::uint32_t>(data.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    be32(static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+inline Bytes MakePng(const PngSpec& p) {
+    static const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    const size_t rowBytes = (static_cast<size_t>(p.width) * channels[p.colourType] * p.depth + 7) / 8;
+    Bytes raw;
+    for (int y = 0; y < p.height; ++y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), p.rows.begin() + y * rowBytes, p.rows.begin() + (y + 1) * rowBytes);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    Bytes packed(packedSize);
+    compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6);
+    packed.resize(packedSize);
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    for (std::uint32_t v : {static_cast<std::uint32_t>(p.width), static_cast<std::uint32_t>(p.height)})
+        for (int i = 3; i >= 0; --i) ihdr.push_back((v >> (8 * i)) & 0xFF);
+    ihdr.insert(ihdr.end(), {static_cast<std::uint8_t>(p.depth), static_cast<std::uint8_t>(p.colourType), 0, 0, 0});
+    PngChunk(out, "IHDR", ihdr);
+    if (!p.palette.empty()) PngChunk(out, "PLTE", p.palette);
+    if (!p.transparency.empty()) PngChunk(out, "tRNS", p.transparency);
+    PngChunk(out, "IDAT", packed);
+    PngChunk(out, "IEND", {});
+    return out;
+}
+
+// A w x h RGBA PNG of one alpha over colours that change along both directions.
+inline Bytes MakeRgbaPng(int w, int h, std::uint8_t alpha) {
+    PngSpec p{w, h, 6, 8, {}, {}, {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.rows.insert(p.rows.end(), {static_cast<std::uint8_t>(x * 255 / std::max(1, w - 1)),
+                                         static_cast<std::uint8_t>(y * 255 / std::max(1, h - 1)),
+                                         static_cast<std::uint8_t>(200 - (x * y) % 100), alpha});
+    return MakePng(p);
 }
 
 }  // namespace testpict

@@ -19,7 +19,7 @@ TEST(PictureRules, ExtensionIsFromTheLastDotUpperCasedLatinOnly) {
     for (const auto& c : cases) EXPECT_EQ(UpperExtension(c.name), c.ext) << testing::PrintToString(std::wstring(c.name));
 }
 
-TEST(PictureRules, SingleFileIsBitmapOnlyForBmpAndFolderEntriesNeedAPictureExtension) {
+TEST(PictureRules, SingleFileIsBitmapForBmpPngForPngAndFolderEntriesNeedAPictureExtension) {
     struct Case { const wchar_t* name; PictureKind single, entry; };
     const Case cases[] = {
         {L"a.bmp", PictureKind::Bitmap, PictureKind::Bitmap},
@@ -28,7 +28,8 @@ TEST(PictureRules, SingleFileIsBitmapOnlyForBmpAndFolderEntriesNeedAPictureExten
         {L"x.JPEG", PictureKind::Jpeg, PictureKind::Jpeg},
         {L"x.jpe", PictureKind::Jpeg, PictureKind::None},
         {L"x.jfif", PictureKind::Jpeg, PictureKind::None},
-        {L"x.png", PictureKind::Jpeg, PictureKind::None},
+        {L"x.png", PictureKind::Png, PictureKind::Png},
+        {L"Screenshot.PNG", PictureKind::Png, PictureKind::Png},
         {L"notes.txt", PictureKind::Jpeg, PictureKind::None},
         {L".", PictureKind::Jpeg, PictureKind::None},
         {L"..", PictureKind::Jpeg, PictureKind::None},
@@ -39,6 +40,22 @@ TEST(PictureRules, SingleFileIsBitmapOnlyForBmpAndFolderEntriesNeedAPictureExten
         EXPECT_EQ(KindOfSingleFile(c.name), c.single) << testing::PrintToString(std::wstring(c.name));
         EXPECT_EQ(KindOfFolderEntry(c.name), c.entry) << testing::PrintToString(std::wstring(c.name));
     }
+}
+
+TEST(PictureRules, FirstBytesSayWhatAPictureIsBeforeItsName) {
+    using B = std::vector<std::uint8_t>;
+    struct Case { const char* what; B bytes; PictureKind byName, kind; };
+    const Case cases[] = {
+        {"PNG named .jpg", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0}, PictureKind::Jpeg, PictureKind::Png},
+        {"JPEG named .png", {0xFF, 0xD8, 0xFF, 0xE1}, PictureKind::Png, PictureKind::Jpeg},
+        {"BMP named .jpeg", {'B', 'M', 0, 0}, PictureKind::Jpeg, PictureKind::Bitmap},
+        {"JPEG named .bmp", {0xFF, 0xD8, 0xFF, 0xDB}, PictureKind::Bitmap, PictureKind::Jpeg},
+        {"text named .jpg", {'h', 'e', 'l', 'l', 'o'}, PictureKind::Jpeg, PictureKind::Jpeg},
+        {"empty .bmp", {}, PictureKind::Bitmap, PictureKind::Bitmap},
+        {"PNG signature cut", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A}, PictureKind::Jpeg, PictureKind::Jpeg},
+        {"one byte", {'B'}, PictureKind::Png, PictureKind::Png},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KindOfContent(c.bytes.data(), c.bytes.size(), c.byName), c.kind) << c.what;
 }
 
 TEST(PictureRules, RoundingSendsHalvesToTheEvenNeighbour) {

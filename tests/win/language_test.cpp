@@ -228,7 +228,7 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
     EXPECT_EQ(TMainForm::AboutText().substr(0, 17), L"Vistrel, version ");
     EXPECT_EQ(app::TrayIcon::TipText(false), L"Vistrel — frames are stopped");
     EXPECT_EQ(app::TrayIcon::TipText(true), L"Vistrel — frames are shown");
-    EXPECT_EQ(MainForm->OpenDialog.Filter, L"Pictures (*.bmp; *.jpg)|*.bmp;*.jpg;*.jpeg");
+    EXPECT_EQ(MainForm->OpenDialog.Filter, L"Pictures (*.bmp; *.jpg; *.png)|*.bmp;*.jpg;*.jpeg;*.png");
     EXPECT_EQ(TextSettingsForm->OpenDialog.Filter, L"Text file (*.txt)|*.txt");
 
     HMENU system = GetSystemMenu(MainForm->Handle(), FALSE);

@@ -154,7 +154,9 @@ TEST_F(PictureFlashing, ABadSingleFileStopsStartWithNothingLeftInUse) {
     } cases[] = {
         {L"bad.bmp", testpict::Bytes{'X', 'Y', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0}, L"Bitmap image is not valid."},
         {L"short.bmp", testpict::Bytes{'B', 'M', 0, 0}, L"Stream read error."},
-        {L"text.png", testpict::Bytes{'h', 'e', 'l', 'l', 'o'}, nullptr},  // not a JPEG either
+        {L"text.jpg", testpict::Bytes{'h', 'e', 'l', 'l', 'o'}, nullptr},  // not a JPEG either
+        {L"text.png", testpict::Bytes{'h', 'e', 'l', 'l', 'o'},
+         L"Изображение PNG повреждено или не читается (end of stream)"},
     };
     MainForm->TextRB.SetChecked(true);  // the picture is loaded whatever the frame kind
     for (const auto& c : cases) {

@@ -73,7 +73,9 @@ protected:
         dialogs::CellMarks marks{};
         if (cell >= 1 && cell <= 9) marks[cell - 1] = true;
         Ground();
-        DrawPicture(screen_.Get(), p, PlacePicture(p.width, p.height, W, H, fit, dialogs::CellOfMarks(marks)));
+        // The system's own stretch: no smooth copy is prepared here.
+        DrawPicture(screen_.Get(), p, PlacePicture(p.width, p.height, W, H, fit, dialogs::CellOfMarks(marks)), false,
+                    {0, 0, W, H}, {});
     }
 
     int W = 0, H = 0;

@@ -5,6 +5,7 @@
 #include "engine/FolderCycle.h"
 #include "engine/JpegDecode.h"
 #include "engine/PictureLoad.h"
+#include "ui/Application.h"
 #include "ui/Error.h"
 
 #include <jerror.h>
@@ -233,8 +234,7 @@ TEST(JpegLoad, RejectedAndOversizedFilesGiveTheirMessages) {
     struct Case { const wchar_t* name; Bytes file; std::wstring message; };
     const Case cases[] = {
         {L"empty.jpg", {}, L"JPEG error #" + std::to_wstring(JERR_INPUT_EMPTY)},
-        {L"picture.png", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13}, L"JPEG error #" + std::to_wstring(JERR_NO_SOI)},
-        {L"really.bmp.jpg", MakeBmp(Pattern(3, 3, kColours), {24}), L"JPEG error #" + std::to_wstring(JERR_NO_SOI)},
+        {L"text.jpg", {'h', 'e', 'l', 'l', 'o'}, L"JPEG error #" + std::to_wstring(JERR_NO_SOI)},
         {L"huge.jpg", huge, L"System Error.  Code: 8.\r\n" + SystemText(8)},
     };
     for (const auto& c : cases) {
@@ -381,9 +381,12 @@ TEST(PreloadTest, OnlyAnExistingFileIsLoadedAndAnyOtherNameIsAJpeg) {
     EXPECT_EQ(frame.width, 6);
     PreloadPictureFile(dir.Write(L"shot.BmP", MakeBmp(Pattern(8, 8, kColours), {24})), frame);
     EXPECT_EQ(frame.width, 8);
-    std::wstring jfif = dir.Write(L"shot.jfif", MakeBmp(Pattern(8, 8, kColours), {24}));
+    // Any other name is read as what its first bytes say, and as a JPEG when they say nothing.
+    PreloadPictureFile(dir.Write(L"shot.jfif", MakeBmp(Pattern(7, 7, kColours), {24})), frame);
+    EXPECT_EQ(frame.width, 7);
+    std::wstring jfif = dir.Write(L"notes.jfif", {'h', 'e', 'l', 'l', 'o'});
     EXPECT_EQ(ErrorOf([&] { PreloadPictureFile(jfif, frame); }), L"JPEG error #" + std::to_wstring(JERR_NO_SOI));
-    EXPECT_EQ(frame.width, 8) << "a failed load keeps the picture";
+    EXPECT_EQ(frame.width, 7) << "a failed load keeps the picture";
 }
 
 }  // namespace
@@ -400,8 +403,10 @@ TEST(DamagedPictures, LoadOrFailWithTheirMessagesNeverCrash) {
         {MakeBmp(g, {8, Coding::Rle8}), PictureKind::Bitmap}, {MakeBmp(g, {4, Coding::Rle4}), PictureKind::Bitmap},
         {MakeBmp(g, {16, Coding::BitFields}), PictureKind::Bitmap}, {MakeBmp(g, {4, Coding::Rgb, true}), PictureKind::Bitmap},
         {MakeBmp(g, {32}), PictureKind::Bitmap}, {MakeJpeg(g, 3, 80, true), PictureKind::Jpeg},
-        {MakeJpeg(g, 1), PictureKind::Jpeg},
+        {MakeJpeg(g, 1), PictureKind::Jpeg}, {MakeRgbaPng(23, 11, 99), PictureKind::Png},
+        {MakePng(PngSpec{23, 11, 3, 4, Bytes(12 * 11, 0x21), {1, 2, 3, 4, 5, 6, 7, 8, 9}, {128}}), PictureKind::Png},
     };
+    const std::wstring pngError(ui::Text(resources::TextId::PngError).substr(0, 20));
     std::uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     int loaded = 0, failed = 0;
@@ -411,15 +416,16 @@ TEST(DamagedPictures, LoadOrFailWithTheirMessagesNeverCrash) {
             const int changes = 1 + next() % 6;
             for (int i = 0; i < changes; ++i) b[next() % b.size()] = static_cast<std::uint8_t>(next() >> 24);
             if (next() % 4 == 0) b.resize(next() % b.size());
-            std::wstring path = dir.Write(kind == PictureKind::Bitmap ? L"d.bmp" : L"d.jpg", b);
+            std::wstring path = dir.Write(kind == PictureKind::Bitmap ? L"d.bmp" : kind == PictureKind::Png ? L"d.png" : L"d.jpg", b);
             std::wstring m = ErrorOf([&] { LoadPicture(path, kind); });
             if (m == L"(no error)") {
                 ++loaded;
             } else {
                 ++failed;
-                const bool known = kind == PictureKind::Bitmap
-                    ? (m == L"Bitmap image is not valid" || m == L"Stream read error" || m.rfind(L"System Error.  Code: ", 0) == 0)
-                    : m.rfind(L"JPEG error #", 0) == 0 || m.rfind(L"System Error.  Code: 8.", 0) == 0;
+                // A damaged first byte can make the file read as another kind (by its name).
+                const bool known = m == L"Bitmap image is not valid" || m == L"Stream read error" ||
+                                   m.rfind(L"System Error.  Code: ", 0) == 0 || m.rfind(L"JPEG error #", 0) == 0 ||
+                                   m.rfind(pngError, 0) == 0;
                 EXPECT_TRUE(known) << testing::PrintToString(m);
             }
         }

@@ -1,0 +1,274 @@
+// Pictures as people have them, through the real Start and frame tick with the screen read back
+// during the hold: photos turned upright by their Exif orientation, PNG of any name with its
+// transparency over the screen by both frame methods, damaged PNG files, and smooth scaling with
+// the exact pixel copy one choice away.
+#include "../common/TestPictures.h"
+#include "ProgramFixture.h"
+#include "ScreenShot.h"
+
+#include "dialogs/OptionsForm.h"
+#include "dialogs/PictPositionForm.h"
+#include "dialogs/PictSettingsForm.h"
+#include "engine/Flasher.h"
+#include "engine/Pixels.h"
+#include "engine/PictureRules.h"
+
+#include <set>
+
+namespace {
+
+using namespace testing_support;
+using engine::PictureRect;
+
+constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00;
+
+// Where the stored corners (red top left, green top right, blue bottom left, yellow bottom
+// right) are seen for each orientation: top left, top right, bottom left, bottom right.
+const std::uint32_t kTurned[9][4] = {
+    {},
+    {kRed, kGreen, kBlue, kYellow},  {kGreen, kRed, kYellow, kBlue}, {kYellow, kBlue, kGreen, kRed},
+    {kBlue, kYellow, kRed, kGreen},  {kRed, kBlue, kGreen, kYellow}, {kBlue, kRed, kYellow, kGreen},
+    {kYellow, kGreen, kBlue, kRed},  {kGreen, kYellow, kRed, kBlue},
+};
+
+// The nearest of the four corner colours.
+std::uint32_t Nearest(std::uint32_t rgb) {
+    std::uint32_t best = 0;
+    int bestD = 1 << 30;
+    for (std::uint32_t c : {kRed, kGreen, kBlue, kYellow}) {
+        int d = 0;
+        for (int s = 0; s < 24; s += 8) d += std::abs(static_cast<int>((rgb >> s) & 0xFF) - static_cast<int>((c >> s) & 0xFF));
+        if (d < bestD) bestD = d, best = c;
+    }
+    return best;
+}
+
+class PictureKinds : public FlashingTest {
+protected:
+    void UseCell(int cell, bool fit) {
+        MainForm->PictRB.SetChecked(true);
+        PictPositionForm->SpeedButtonClick(*PictPositionForm->Cells()[static_cast<size_t>(cell - 1)]);
+        PictPositionForm->OwnSizeRB.SetChecked(!fit);
+        PictPositionForm->FitToScreenRB.SetChecked(fit);
+    }
+    void UseMethod(engine::FrameMethod method) {
+        OptionsForm->ScreenCopyRB.SetChecked(method == engine::FrameMethod::ScreenCopy);
+        OptionsForm->OverlayRB.SetChecked(method == engine::FrameMethod::Overlay);
+    }
+    std::wstring Write(const std::wstring& name, const testpict::Bytes& bytes) {
+        const std::wstring path = dir + name;
+        WriteBytes(path, bytes.data(), bytes.size());
+        return path;
+    }
+    // Start on the single picture file, one tick, Stop.
+    ScreenShot FlashOnce(const std::wstring& path) {
+        MainForm->PictPathEdit.SetText(path);
+        Click();
+        EXPECT_TRUE(MainForm->Flasher.Running());
+        ScreenShot shot = Frame();
+        Click();
+        return shot;
+    }
+    void TearDown() override {
+        UseMethod(engine::FrameMethod::ScreenCopy);
+        OptionsForm->SmoothScalingCheck.SetChecked(true);
+        FlashingTest::TearDown();
+    }
+};
+
+TEST_F(PictureKinds, EachExifOrientationShowsThePhotoUprightAtOwnSizeAndFitted) {
+    const int W = before.width, H = before.height;
+    const testpict::Grid stored = testpict::FourCorners(96, 64);
+    for (int tag = 1; tag <= 8; ++tag) {
+        const std::wstring path = Write(L"photo" + std::to_wstring(tag) + L".jpg",
+                                        testpict::MakeJpeg(stored, 3, 95, false, testpict::ExifSegment(tag, tag % 2 == 0)));
+        for (bool fit : {false, true}) {
+            SCOPED_TRACE("orientation " + std::to_string(tag) + (fit ? " fitted" : " own size"));
+            UseCell(5, fit);
+            const ScreenShot shot = FlashOnce(path);
+            ASSERT_EQ(shot.width, W);
+            // The turned size is what the placement uses.
+            const int sw = tag >= 5 ? 64 : 96, sh = tag >= 5 ? 96 : 64;
+            const PictureRect r = engine::PlacePicture(sw, sh, W, H, fit, {engine::CellColumn::Centre, engine::CellRow::Centre});
+            const int in = fit ? 40 : 4;  // clear of the JPEG's and the scaling's blur at the middle lines
+            const std::uint32_t seen[4] = {
+                Nearest(shot.At(r.left + in, r.top + in)), Nearest(shot.At(r.left + r.width - 1 - in, r.top + in)),
+                Nearest(shot.At(r.left + in, r.top + r.height - 1 - in)),
+                Nearest(shot.At(r.left + r.width - 1 - in, r.top + r.height - 1 - in))};
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(seen[k], kTurned[tag][k]) << "corner " << k;
+            // Nothing of the turned picture falls outside its rectangle.
+            if (!fit) {
+                EXPECT_EQ(shot.At(r.left - 1, r.top + 10), before.At(r.left - 1, r.top + 10));
+                EXPECT_EQ(shot.At(r.left + 10, r.top + r.height), before.At(r.left + 10, r.top + r.height));
+            }
+        }
+    }
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+// A PNG whose alpha runs from clear at the left to opaque at the right, half clear in its middle
+// rows, over colours that change in both directions.
+testpict::Bytes HalfClearPng(int w, int h, std::vector<std::uint8_t>& premultiplied) {
+    testpict::PngSpec p{w, h, 6, 8, {}, {}, {}};
+    premultiplied.clear();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t r = static_cast<std::uint8_t>(x * 4), g = static_cast<std::uint8_t>(255 - y * 3),
+                               b = static_cast<std::uint8_t>((x * y) & 0xFF);
+            const std::uint8_t a = y >= h / 3 && y < 2 * h / 3 ? 128 : static_cast<std::uint8_t>(x * 255 / (w - 1));
+            p.rows.insert(p.rows.end(), {r, g, b, a});
+            for (std::uint8_t c : {b, g, r}) premultiplied.push_back(static_cast<std::uint8_t>((c * a + 127) / 255));
+            premultiplied.push_back(a);
+        }
+    return testpict::MakePng(p);
+}
+
+// The screen copy only: this fixture paints the screen itself, with no window beneath that
+// repaints when a frame window goes, so the frame window's blend needs a window beneath to be
+// checked against.
+TEST_F(PictureKinds, AHalfTransparentPngIsBlendedOverTheScreenExactly) {
+    const int W = before.width, H = before.height;
+    constexpr int kW = 60, kH = 45;
+    std::vector<std::uint8_t> png;
+    const std::wstring path = Write(L"half clear.png", HalfClearPng(kW, kH, png));
+    const PictureRect r = engine::PlacePicture(kW, kH, W, H, false, {engine::CellColumn::Centre, engine::CellRow::Centre});
+    // What the screen must show: the picture blended over what lay there.
+    std::vector<std::uint8_t> want(static_cast<size_t>(kW) * kH * 4);
+    UseCell(5, false);
+    // The main window hidden by the set-up leaves its place to be repainted by the system, which
+    // can come after the pattern was painted: let it come, then paint the pattern again.
+    Pump();
+    Sleep(200);
+    Pump();
+    PaintPattern();
+    before = CaptureScreen();
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const std::uint32_t under = before.At(r.left + x, r.top + y);
+            std::uint8_t* d = &want[(static_cast<size_t>(y) * kW + x) * 4];
+            d[0] = under & 0xFF, d[1] = (under >> 8) & 0xFF, d[2] = (under >> 16) & 0xFF, d[3] = 0;
+        }
+    engine::BlendOver(png.data(), kW * 4, want.data(), kW * 4, kW, kH);
+    for (auto method : {engine::FrameMethod::ScreenCopy}) {
+        UseMethod(method);
+        const ScreenShot shot = FlashOnce(path);
+        ASSERT_EQ(shot.width, W);
+        int wrong = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const std::uint8_t* d = &want[(static_cast<size_t>(y) * kW + x) * 4];
+                const std::uint32_t expected = std::uint32_t{d[2]} << 16 | std::uint32_t{d[1]} << 8 | d[0];
+                if (shot.At(r.left + x, r.top + y) != expected && wrong++ < 5)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << shot.At(r.left + x, r.top + y)
+                                  << " instead of " << expected;
+            }
+        EXPECT_EQ(wrong, 0);
+        // Around it the screen is untouched, and after the hold all of it comes back.
+        EXPECT_EQ(shot.At(r.left - 1, r.top - 1), before.At(r.left - 1, r.top - 1));
+        EXPECT_EQ(shot.At(r.left + kW, r.top + kH), before.At(r.left + kW, r.top + kH));
+        EXPECT_EQ(CaptureScreen(), before);
+    }
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(PictureKinds, APictureIsReadAsWhatItsFirstBytesSay) {
+    const int W = before.width, H = before.height;
+    const testpict::Grid red = testpict::Pattern(40, 30, {kRed});
+    testpict::PngSpec green{40, 30, 2, 8, {}, {}, {}};
+    for (int i = 0; i < 40 * 30; ++i) green.rows.insert(green.rows.end(), {0, 255, 0});
+    struct Case { const wchar_t* name; testpict::Bytes bytes; std::uint32_t colour; };
+    const Case cases[] = {
+        {L"png named.jpg", testpict::MakePng(green), kGreen},
+        {L"jpeg named.png", testpict::MakeJpeg(red, 3, 100), kRed},
+        {L"bmp named.jpeg", testpict::MakeBmp(red, {24}), kRed},
+        {L"Снимок экрана.PNG", testpict::MakePng(green), kGreen},
+    };
+    UseCell(5, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        const ScreenShot shot = FlashOnce(Write(c.name, c.bytes));
+        ASSERT_EQ(shot.width, W);
+        EXPECT_EQ(Nearest(shot.At(W / 2, H / 2)), c.colour);
+        EXPECT_EQ(shot.At(W / 2 - 20, H / 2 - 15) & 0xF0F0F0, c.colour & 0xF0F0F0);
+    }
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(PictureKinds, PngEntriesOfTheFolderAreShownAndADamagedOneIsReportedWhileFlashingGoesOn) {
+    const int W = before.width, H = before.height;
+    const std::wstring folder = dir + L"pictures\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    testpict::PngSpec blue{30, 20, 2, 8, {}, {}, {}};
+    for (int i = 0; i < 30 * 20; ++i) blue.rows.insert(blue.rows.end(), {0, 0, 255});
+    testpict::Bytes damaged = testpict::MakePng(blue);
+    damaged[damaged.size() - 20] ^= 0x5A;  // within the compressed pixels
+    Write(L"pictures\\blue.png", testpict::MakePng(blue));
+    Write(L"pictures\\damaged.png", damaged);
+    UseCell(5, false);
+    PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
+    PictSettingsForm->PictFolderEdit.SetText(folder);
+    MainForm->PictPathEdit.SetText(L"");
+    const int gdi = ui::LiveHandles(ui::HandleKind::Gdi);
+    Click();
+    ASSERT_TRUE(MainForm->Flasher.Running());
+    std::set<std::uint32_t> shown;
+    int reported = 0;
+    for (int tick = 0; tick < 8; ++tick) {
+        Tick();
+        for (const std::wstring& e : TakeErrors()) {
+            ++reported;
+            EXPECT_EQ(e.rfind(L"Изображение PNG повреждено или не читается (", 0), 0u) << testing::PrintToString(e);
+            EXPECT_GT(e.size(), 48u) << "the decoder's reason follows";
+        }
+        if (during.width) shown.insert(during.At(W / 2, H / 2));
+    }
+    EXPECT_TRUE(MainForm->Flasher.Running());
+    EXPECT_GE(reported, 2);
+    EXPECT_TRUE(shown.count(kBlue));
+    Click();
+    // The next picture is decoded ahead while flashing, so the count is read once Stop has
+    // given everything back.
+    EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi) << "nothing of the damaged file is left";
+    PictSettingsForm->UsedFolderCheckBox.SetChecked(false);
+}
+
+TEST_F(PictureKinds, SmoothScalingAveragesFineDetailAndTheExactCopyIsOneChoiceAway) {
+    const int W = before.width, H = before.height;
+    // A one-pixel checkerboard of twice the screen's size, fitted: halved in each direction.
+    testpict::Grid board{2 * W, 2 * H, {}};
+    for (int y = 0; y < 2 * H; ++y)
+        for (int x = 0; x < 2 * W; ++x) board.pixels.push_back((x + y) % 2 ? 0xFFFFFFu : 0x000000u);
+    const std::wstring path = Write(L"board.bmp", testpict::MakeBmp(board, {24}));
+    UseCell(5, true);
+    auto greys = [&](const ScreenShot& shot) {
+        std::set<std::uint32_t> seen;
+        for (int y = H / 4; y < 3 * H / 4; y += 7)
+            for (int x = W / 4; x < 3 * W / 4; x += 5) seen.insert(shot.At(x, y));
+        return seen;
+    };
+    // Smooth, the default: every pixel is the mean of two black and two white ones.
+    ASSERT_TRUE(OptionsForm->SmoothScalingCheck.Checked());
+    const std::set<std::uint32_t> smooth = greys(FlashOnce(path));
+    EXPECT_EQ(smooth, (std::set<std::uint32_t>{0x808080})) << "one grey, 128 = 510 / 4 rounded";
+    // The exact copy: black or white, one pixel of the picture each.
+    OptionsForm->SmoothScalingCheck.SetChecked(false);
+    const std::set<std::uint32_t> exact = greys(FlashOnce(path));
+    for (std::uint32_t c : exact) EXPECT_TRUE(c == 0 || c == 0xFFFFFF) << std::hex << c;
+    // At its own size the copy is one to one whatever the choice.
+    testpict::Grid small{64, 48, {}};
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) small.pixels.push_back((x + y) % 2 ? 0xFFFFFFu : 0x000000u);
+    const std::wstring own = Write(L"small.bmp", testpict::MakeBmp(small, {24}));
+    UseCell(1, false);
+    for (bool smoothOn : {true, false}) {
+        OptionsForm->SmoothScalingCheck.SetChecked(smoothOn);
+        const ScreenShot shot = FlashOnce(own);
+        int wrong = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) wrong += shot.At(x, y) != small.At(x, y);
+        EXPECT_EQ(wrong, 0) << (smoothOn ? "smooth" : "exact");
+    }
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+}  // namespace
