@@ -44,10 +44,11 @@ for size in 1280x1024x24 1920x1080x24 3840x2160x24; do
     timeout 300 $WINE64 build/x86_64/picture_bench.exe "$(winepath -w "$photo" 2>/dev/null || echo "$photo")"
     cleanup
 done
-# A frame's CPU: the program flashing beside the same frame alone, both methods.
+# A frame's CPU: the program flashing beside the same frame alone, both methods, 100 frames a
+# run in 5 rounds, each thread's CPU and wake-ups and the Wine and X servers' CPU read from outside.
 fresh_wine 1280x1024x24
 set_managed vistrel_framecpu.exe N
-timeout 600 $WINE64 build/x86_64/vistrel_framecpu.exe
+timeout 1800 python3 bench/win/frame_cpu.py $WINE64 -- build/x86_64/vistrel_framecpu.exe 100 5 watched
 cleanup
 # Start-up: the program's first start, the bare window and the floor under the start-up rules,
 # 10 each, interleaved; each is ended as soon as its window shows, so none saves anything.

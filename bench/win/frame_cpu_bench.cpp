@@ -2,8 +2,17 @@
 // Long 17, a text of about 200 x 60), and in the same run the least a frame can cost: a loop
 // doing only the same save, draw, hold and restore of the same rectangle (the screen copy), or
 // only the same show, hold and hide of a window over it that paints the same text (the frame
-// window). Both methods; the process's CPU time per frame and the wake-ups per frame. Starts
-// from the settings it states and leaves none behind. Prints, asserts nothing.
+// window). Both methods, in rounds that take the tick and the floor in turn, since the machine's
+// load changes while it runs; then the tick's parts alone. Prints the process's CPU per frame as
+// the system counts it (in steps of its clock); run by frame_cpu.py, which reads each thread's
+// CPU to the nanosecond from outside at the marks this prints, it waits at each mark for the
+// reading. Starts from the settings it states and leaves none behind. Asserts nothing.
+//
+//   vistrel_framecpu.exe [FRAMES [ROUNDS [watched [ladder]]]]
+//
+// With `ladder`, each round also runs the screen copy's floor with the tick's steps added one
+// by one (the display waits, the hold's clock, the options read, the monitors asked, the text's
+// fonts and measures, the timer restarted), each as the tick does it, at the frame's slot.
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "dialogs/OptionsForm.h"
@@ -12,16 +21,18 @@
 #include "engine/FrameClock.h"
 #include "engine/Surfaces.h"
 #include "ui/Application.h"
+#include "ui/Graphics.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
 namespace {
 
 constexpr char kSettingsKey[] = "Software\\Lumovant\\Vistrel";
-constexpr int kFrames = 60;
 constexpr int kIntervalMs = 300;
 constexpr int kHoldMs = 17;
 constexpr wchar_t kText[] = L"Кадр 200";
@@ -46,36 +57,72 @@ struct Cost {
     double cpuMs = 0, wallMs = 0;
 };
 
-// Runs body (which returns the frames it showed) and what it cost.
-Cost Measure(const std::function<int()>& body) {
-    const double cpu0 = CpuMs(), t0 = NowMs();
-    Cost c;
-    c.frames = body();
-    c.cpuMs = CpuMs() - cpu0;
-    c.wallMs = NowMs() - t0;
-    return c;
-}
+// How a run is measured: the process's own CPU clock, and when watched from outside, a mark
+// before and after it at which the watcher reads the threads' CPU (this waits for its answer).
+class Meter {
+public:
+    explicit Meter(bool watched) : watched_(watched) {}
+
+    void Begin(const char* label) {
+        Mark("@begin", label, 0);
+        cpu0_ = CpuMs();
+        t0_ = NowMs();
+    }
+    Cost End(const char* label, int count) {
+        Cost c;
+        c.frames = count;
+        c.cpuMs = CpuMs() - cpu0_;
+        c.wallMs = NowMs() - t0_;
+        Mark("@end", label, count);
+        return c;
+    }
+    // Runs body (which returns the frames, or calls, it made) and what it cost.
+    Cost Measure(const char* label, const std::function<int()>& body) {
+        Begin(label);
+        const int count = body();
+        return End(label, count);
+    }
+
+private:
+    void Mark(const char* what, const char* label, int count) {
+        if (!watched_) return;
+        std::printf("%s %s %d\n", what, label, count);
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s %s %d\n", what, label, count);  // among a trace of the Wine server's calls
+        char answer[16];
+        if (!std::fgets(answer, sizeof answer, stdin)) watched_ = false;
+    }
+    bool watched_;
+    double cpu0_ = 0, t0_ = 0;
+};
 
 void Report(const char* method, const char* what, const Cost& c) {
     std::printf("%-12s %-34s %6d %10.1f %12.2f %12.2f\n", method, what, c.frames, c.wallMs / 1000, c.cpuMs,
                 c.frames ? c.cpuMs / c.frames : 0.0);
+    std::fflush(stdout);
 }
 
-// The program's own flashing, from its Start button, for kFrames frames.
-int ProgramFlashes() {
+// The program's own flashing, from its Start button: `count` whole ticks, measured from the
+// first frame's start to the start of the frame after the last, so Start and Stop are not in it.
+Cost ProgramFlashes(Meter& meter, const char* label, int count) {
     engine::Flasher& flasher = MainForm->Flasher;
     int frames = 0;
-    auto system = flasher.Monitors;  // asked once for each frame that is drawn
+    Cost cost;
+    auto system = flasher.Monitors;  // asked once for each frame, before anything is drawn
     flasher.Monitors = [&](bool every) {
+        if (frames == 0) meter.Begin(label);
+        if (frames == count) cost = meter.End(label, count);
         ++frames;
         return system(every);
     };
     MainForm->StartBtnClick();
-    const double bound = NowMs() + 3.0 * kFrames * kIntervalMs;
-    ui::Application::Instance().ProcessMessagesUntil([&] { return frames > kFrames || NowMs() > bound; });
+    const double bound = NowMs() + 3.0 * (count + 1) * kIntervalMs;
+    ui::Application::Instance().ProcessMessagesUntil([&] { return frames > count || NowMs() > bound; });
     MainForm->StartBtnClick();
     flasher.Monitors = system;
-    return frames - 1;  // the one that ended the wait was not yet held when it was counted
+    if (frames == 0) meter.Begin(label);  // no frame came: the run is reported empty
+    if (frames <= count) cost = meter.End(label, std::max(frames - 1, 0));
+    return cost;
 }
 
 // Waits as the timer's loop of a minimal program would: messages handled, no spinning.
@@ -106,14 +153,14 @@ struct TextPicture {
 };
 
 // The floor of the screen copy: save the rectangle, draw, hold, put it back.
-int FloorScreenCopy(const engine::Rect& r) {
+int FloorScreenCopy(const engine::Rect& r, int count) {
     HDC screen = GetDC(nullptr);
     HDC saved = CreateCompatibleDC(screen);
     HBITMAP bits = CreateCompatibleBitmap(screen, r.Width(), r.Height());
     HGDIOBJ old = SelectObject(saved, bits);
     TextPicture text;
     double next = NowMs();
-    for (int i = 0; i < kFrames; ++i) {
+    for (int i = 0; i < count; ++i) {
         next += kIntervalMs;
         IdleUntil(next);
         BitBlt(saved, 0, 0, r.Width(), r.Height(), screen, r.left, r.top, SRCCOPY);
@@ -127,7 +174,90 @@ int FloorScreenCopy(const engine::Rect& r) {
     DeleteObject(bits);
     DeleteDC(saved);
     ReleaseDC(nullptr, screen);
-    return kFrames;
+    return count;
+}
+
+// The floor of the screen copy with the tick's own steps added one by one, up to `steps`, each
+// frame at its slot as the tick's are: what each step costs where the tick does it, among other
+// programs' work, rather than alone in a loop.
+enum LadderStep {
+    kDisplayWaits = 1,  // the waits for the display after the drawing and the restore
+    kHoldClock,         // the hold on the hold's clock instead of a Sleep
+    kOptions,           // the frame's options read from the windows
+    kMonitors,          // the monitors asked
+    kTextWork,          // the font made and measured, the ink's reach, the line's extents, the clip
+    kTimerRestart,      // the timer restarted for the next slot
+    kLadderSteps = kTimerRestart
+};
+const char* const kLadderNames[] = {"floor", "+display-waits", "+hold-clock", "+options-read",
+                                    "+monitors-asked", "+text-work", "+timer-restarted"};
+
+int Ladder(const engine::Rect& r, int count, int steps) {
+    HDC screen = GetDC(nullptr);
+    HDC saved = CreateCompatibleDC(screen);
+    HBITMAP bits = CreateCompatibleBitmap(screen, r.Width(), r.Height());
+    HGDIOBJ old = SelectObject(saved, bits);
+    TextPicture text;
+    engine::HoldTimer clock(true);
+    const LOGFONTW lf = ui::ToLogFont(ui::FontDesc{L"Arial", -52, ui::clBlack, 0, 1});
+    const POINT at{r.left, r.top};
+    HWND timerWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    int ends[16];
+    double next = NowMs();
+    for (int i = 0; i < count; ++i) {
+        next += kIntervalMs;
+        IdleUntil(next);
+        if (steps >= kOptions) (void)MainForm->FrameOptionsNow();
+        if (steps >= kMonitors) (void)engine::SystemMonitors(false);
+        HFONT made = nullptr;
+        if (steps >= kTextWork) {
+            made = CreateFontIndirectW(&lf);
+            HGDIOBJ was = SelectObject(screen, made);
+            SIZE size{};
+            GetTextExtentPoint32W(screen, kText, static_cast<int>(wcslen(kText)), &size);
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(screen, &metrics);
+            const UINT n = GetOutlineTextMetricsW(screen, 0, nullptr);
+            std::vector<std::uint8_t> buffer(n);
+            GetOutlineTextMetricsW(screen, n, reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data()));
+            SelectObject(screen, was);
+        }
+        BitBlt(saved, 0, 0, r.Width(), r.Height(), screen, r.left, r.top, SRCCOPY);
+        if (steps >= kTextWork) {
+            engine::ClipScope clip(screen, r);
+            ui::UniqueFont font(CreateFontIndirectW(&lf));
+            ui::SelectObjectScope select(screen, font.Get());
+            SetTextColor(screen, RGB(0, 0, 0));
+            SetBkMode(screen, TRANSPARENT);
+            SetTextAlign(screen, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+            SIZE whole{};
+            GetTextExtentExPointW(screen, kText, static_cast<int>(wcslen(kText)), 0, nullptr, ends, &whole);
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(screen, &metrics);
+            TextOutW(screen, r.left, r.top, kText, static_cast<int>(wcslen(kText)));
+        } else {
+            text.Draw(screen, r.left, r.top);
+        }
+        if (steps >= kDisplayWaits) engine::AwaitDisplay(screen, at, engine::DisplayChange::Drawn);
+        else GdiFlush();
+        if (steps >= kHoldClock) clock.WaitUntil(clock.Now() + kHoldMs * clock.Frequency() / 1000);
+        else Sleep(kHoldMs);
+        BitBlt(screen, r.left, r.top, r.Width(), r.Height(), saved, 0, 0, SRCCOPY);
+        if (steps >= kDisplayWaits) engine::AwaitDisplay(screen, at, engine::DisplayChange::Drawn);
+        else GdiFlush();
+        if (made) DeleteObject(made);
+        if (steps >= kTimerRestart) {
+            // As the tick asks for the next one; this timer never comes.
+            KillTimer(timerWindow, 1);
+            SetTimer(timerWindow, 1, 100000, nullptr);
+        }
+    }
+    DestroyWindow(timerWindow);
+    SelectObject(saved, old);
+    DeleteObject(bits);
+    DeleteDC(saved);
+    ReleaseDC(nullptr, screen);
+    return count;
 }
 
 LRESULT CALLBACK FloorWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -146,7 +276,7 @@ LRESULT CALLBACK FloorWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 // The floor of the frame window: a top-most window that takes no input, shown over the
 // rectangle for the hold and hidden again.
-int FloorWindow(const engine::Rect& r) {
+int FloorWindow(const engine::Rect& r, int count) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = FloorWindowProc;
     wc.hInstance = GetModuleHandleW(nullptr);
@@ -158,7 +288,7 @@ int FloorWindow(const engine::Rect& r) {
                              nullptr, wc.hInstance, nullptr);
     SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&text));
     double next = NowMs();
-    for (int i = 0; i < kFrames; ++i) {
+    for (int i = 0; i < count; ++i) {
         next += kIntervalMs;
         IdleUntil(next);
         ShowWindow(w, SW_SHOWNOACTIVATE);
@@ -170,12 +300,80 @@ int FloorWindow(const engine::Rect& r) {
     }
     DestroyWindow(w);
     UnregisterClassW(wc.lpszClassName, wc.hInstance);
-    return kFrames;
+    return count;
+}
+
+void ChooseMethod(bool window) {
+    OptionsForm->ScreenCopyRB.SetChecked(!window);
+    OptionsForm->OverlayRB.SetChecked(window);
+}
+
+// Where the tick's own CPU goes: each of its parts alone, `calls` times, CPU ms per call.
+void Parts(Meter& meter, int calls) {
+    std::printf("the tick's parts alone, CPU ms a call as the process counts it (frame_cpu.py reads them exactly):\n");
+    auto part = [&](const char* label, int n, const std::function<void()>& body) {
+        const Cost c = meter.Measure(label, [&] {
+            for (int i = 0; i < n; ++i) body();
+            return n;
+        });
+        std::printf("  %-44s %8.4f\n", label, c.cpuMs / n);
+        std::fflush(stdout);
+    };
+    const int frames = std::max(calls / 20, 20);
+    // The hold's clock both ways: on the waitable timer, and by the thread's own delay.
+    for (bool delay : {false, true}) {
+        engine::HoldTimer timer(delay);
+        const std::string way = delay ? "by-thread-delay" : "on-the-timer";
+        part(("part/hold-17ms-" + way).c_str(), frames, [&] { timer.WaitUntil(timer.Now() + kHoldMs * timer.Frequency() / 1000); });
+        part(("part/wait-5ms-for-the-slot-" + way).c_str(), frames, [&] { timer.WaitAbout(timer.Now() + 5 * timer.Frequency() / 1000); });
+    }
+    part("part/Sleep-17ms", frames, [] { Sleep(kHoldMs); });
+    part("part/reading-the-options", calls, [] { (void)MainForm->FrameOptionsNow(); });
+    part("part/the-monitors", calls, [] { (void)MainForm->Flasher.Monitors(false); });
+    MainForm->EnableTicks(true);  // ticks with flashing off draw nothing
+    part("part/timer-restarted", calls, [] { MainForm->NextTickIn(kIntervalMs); });
+    MainForm->EnableTicks(false);
+    HDC screen = GetDC(nullptr);
+    part("part/display-wait", calls, [&] { engine::AwaitDisplay(screen, {10, 10}, engine::DisplayChange::Drawn); });
+    part("part/GdiFlush", calls, [] { GdiFlush(); });
+    const LOGFONTW lf = ui::ToLogFont(ui::FontDesc{L"Arial", -52, ui::clBlack, 0, 1});
+    part("part/font-made-chosen-text-measured", calls, [&] {
+        ui::UniqueFont font(CreateFontIndirectW(&lf));
+        ui::SelectObjectScope sel(screen, font.Get());
+        SIZE size{};
+        GetTextExtentPoint32W(screen, kText, static_cast<int>(wcslen(kText)), &size);
+    });
+    {
+        ui::UniqueFont font(CreateFontIndirectW(&lf));
+        ui::SelectObjectScope sel(screen, font.Get());
+        part("part/ink-reach-metrics", calls, [&] {
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(screen, &metrics);
+            const UINT size = GetOutlineTextMetricsW(screen, 0, nullptr);
+            std::vector<std::uint8_t> buffer(size);
+            GetOutlineTextMetricsW(screen, size, reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data()));
+        });
+        part("part/line-extents-and-metrics", calls, [&] {
+            int ends[16];
+            SIZE whole{};
+            GetTextExtentExPointW(screen, kText, static_cast<int>(wcslen(kText)), 0, nullptr, ends, &whole);
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(screen, &metrics);
+        });
+        part("part/clip-set-and-cleared", calls, [&] {
+            engine::ClipScope clip(screen, engine::Rect{500, 480, 700, 540});
+        });
+    }
+    ReleaseDC(nullptr, screen);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+    Meter meter(argc > 3 && std::strcmp(argv[3], "watched") == 0);
+    const bool ladder = argc > 4 && std::strcmp(argv[4], "ladder") == 0;
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);  // the defaults, whatever ran before
     app::StartUp(GetModuleHandleW(nullptr));
     MainForm->Hide();
@@ -187,80 +385,66 @@ int main() {
     TextPositionForm->GAlignCB.SetItemIndex(1);
     TextPositionForm->VAlignCB.SetItemIndex(1);
     ui::Application::Instance().ProcessMessages();
-    std::printf("screen %d x %d; Interval %d ms, Long %d ms, the text \"Кадр 200\" in Arial 52 px; %d frames each\n",
-                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), kIntervalMs, kHoldMs, kFrames);
+    std::printf("screen %d x %d; Interval %d ms, Long %d ms, the text \"Кадр 200\" in Arial 52 px; %d frames a run, %d rounds\n",
+                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), kIntervalMs, kHoldMs, frames, rounds);
     std::printf("%-12s %-34s %6s %10s %12s %12s\n", "method", "run", "frames", "seconds", "CPU ms", "CPU ms/frame");
 
-    const Cost idle = Measure([] {
+    const Cost idle = meter.Measure("at-rest-3s", [] {
         IdleUntil(NowMs() + 3000);
-        return 0;
+        return 1;
     });
     std::printf("%-12s %-34s %6s %10.1f %12.2f\n", "-", "at rest, 3 s", "-", idle.wallMs / 1000, idle.cpuMs);
 
     struct Method {
         const char* name;
-        ui::RadioButton* button;
-        int (*floor)(const engine::Rect&);
-    } methods[] = {{"screen copy", &OptionsForm->ScreenCopyRB, &FloorScreenCopy},
-                   {"window", &OptionsForm->OverlayRB, &FloorWindow}};
-    for (const Method& m : methods) {
-        OptionsForm->ScreenCopyRB.SetChecked(m.button == &OptionsForm->ScreenCopyRB);
-        OptionsForm->OverlayRB.SetChecked(m.button == &OptionsForm->OverlayRB);
-        const Cost program = Measure(&ProgramFlashes);
-        const engine::Rect r = MainForm->Flasher.FrameRects().empty() ? engine::Rect{0, 0, 200, 60}
-                                                                      : MainForm->Flasher.FrameRects()[0];
-        const Cost floor = Measure([&] { return m.floor(r); });
-        char what[64];
-        std::snprintf(what, sizeof what, "the program's tick, %dx%d", r.Width(), r.Height());
-        Report(m.name, what, program);
-        Report(m.name, "the floor: the same frame alone", floor);
-        std::printf("%-12s %-34s %43.1f\n", m.name, "tick / floor", floor.cpuMs > 0 ? program.cpuMs / floor.cpuMs * floor.frames / std::max(program.frames, 1) : 0.0);
-    }
-    // Where the tick's own CPU goes, in parts measured alone.
-    std::printf("the tick's parts alone, CPU ms each:\n");
-    {
-        engine::HoldTimer timer;
-        const Cost waits = Measure([&] {
-            for (int i = 0; i < kFrames; ++i) timer.WaitUntil(timer.Now() + kHoldMs * timer.Frequency() / 1000);
-            return kFrames;
-        });
-        const Cost sleeps = Measure([&] {
-            for (int i = 0; i < kFrames; ++i) Sleep(kHoldMs);
-            return kFrames;
-        });
-        std::printf("  a %d ms wait on the hold's clock (the timer, then the spin): %.3f; Sleep(%d): %.3f\n", kHoldMs,
-                    waits.cpuMs / kFrames, kHoldMs, sleeps.cpuMs / kFrames);
-        constexpr int kReads = 2000;
-        const Cost reads = Measure([&] {
-            for (int i = 0; i < kReads; ++i) (void)MainForm->FrameOptionsNow();
-            return kReads;
-        });
-        std::printf("  reading the frame's options from the windows: %.3f\n", reads.cpuMs / kReads);
-        HDC screen = GetDC(nullptr);
-        const Cost waits2 = Measure([&] {
-            for (int i = 0; i < kReads; ++i) engine::AwaitDisplay(screen, {10, 10}, engine::DisplayChange::Drawn);
-            return kReads;
-        });
-        std::printf("  a wait for the display (a pixel read back), twice a frame: %.3f\n", waits2.cpuMs / kReads);
-        const Cost fonts = Measure([&] {
-            LOGFONTW lf = ui::ToLogFont(ui::FontDesc{L"Arial", -52, ui::clBlack, 0, 1});
-            for (int i = 0; i < kReads; ++i) {
-                ui::UniqueFont font(CreateFontIndirectW(&lf));
-                ui::SelectObjectScope sel(screen, font.Get());
-                SIZE size{};
-                GetTextExtentPoint32W(screen, kText, static_cast<int>(wcslen(kText)), &size);
+        const char* label;
+        bool window;
+        int (*floor)(const engine::Rect&, int);
+    } methods[] = {{"screen copy", "screen-copy", false, &FloorScreenCopy}, {"window", "frame-window", true, &FloorWindow}};
+    // Each round runs the tick and the floor of each method in turn, the floor first every other
+    // round; the floor copies the rectangle the tick covered.
+    engine::Rect rects[2] = {{0, 0, 200, 60}, {0, 0, 200, 60}};
+    for (int round = 0; round < rounds; ++round) {
+        for (const Method& m : methods) {
+            ChooseMethod(m.window);
+            engine::Rect& r = rects[m.window ? 1 : 0];
+            auto tick = [&] {
+                const std::string label = std::string(m.label) + "/the-program's-tick";
+                const Cost c = ProgramFlashes(meter, label.c_str(), frames);
+                if (!MainForm->Flasher.FrameRects().empty()) r = MainForm->Flasher.FrameRects()[0];
+                char what[64];
+                std::snprintf(what, sizeof what, "the program's tick, %dx%d", r.Width(), r.Height());
+                Report(m.name, what, c);
+            };
+            auto floor = [&] {
+                const std::string label = std::string(m.label) + "/the-floor";
+                Report(m.name, "the floor: the same frame alone",
+                       meter.Measure(label.c_str(), [&] { return m.floor(r, frames); }));
+            };
+            if (round % 2 == 0) {
+                tick();
+                floor();
+            } else {
+                floor();
+                tick();
             }
-            return kReads;
-        });
-        std::printf("  a font made, chosen and the text measured, twice a frame: %.3f\n", fonts.cpuMs / kReads);
-        ReleaseDC(nullptr, screen);
+        }
+        if (!ladder) continue;
+        // The screen copy's floor with the tick's steps added one by one, then the tick again.
+        ChooseMethod(false);
+        for (int steps = 1; steps <= kLadderSteps; ++steps) {
+            const std::string label = std::string("screen-copy/") + kLadderNames[steps];
+            Report("screen copy", kLadderNames[steps],
+                   meter.Measure(label.c_str(), [&] { return Ladder(rects[0], frames, steps); }));
+        }
     }
-    // The program's tick with its hold stood in by a plain Sleep: no spin at the hold's end.
-    OptionsForm->ScreenCopyRB.SetChecked(true);
-    OptionsForm->OverlayRB.SetChecked(false);
+    // The program's tick with its hold stood in by a plain Sleep: no clock, no spin at the hold's end.
+    ChooseMethod(false);
     MainForm->Flasher.Hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
-    Report("screen copy", "the tick, the hold a plain Sleep", Measure(&ProgramFlashes));
+    Report("screen copy", "the tick, the hold a plain Sleep",
+           ProgramFlashes(meter, "screen-copy/the-tick,-the-hold-a-Sleep", frames));
     MainForm->Flasher.Hold = nullptr;
+    Parts(meter, 2000);
     app::ShutDown();
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);  // the exit saved the bench's settings
     return 0;

@@ -81,14 +81,15 @@ private:
     // (the frame windows, the saved pixels, the files, the timer resolution, then the screen's
     // device context).
     struct Session {
-        explicit Session(bool wine) : wineDisplay(wine) {}
+        explicit Session(bool wine) : wineDisplay(wine), timer(wine) {}
         ScreenSurface canvas;
         Picture framePicture;
         int baseDpi = 96;  // the font's pixel sizes are chosen at this density
         // Wine's X11 display driver: screen copies go in bands, and shown frame windows reach
         // the screen only once waited for.
         bool wineDisplay;
-        // The hold's timer; the timer resolution it may raise is given back with it.
+        // The hold's timer; the timer resolution it may raise is given back with it. Under Wine
+        // it waits by the thread's own delay.
         HoldTimer timer;
         // The frames' slots, begun at Start, and when the timer was last asked to come.
         IntervalSchedule schedule;

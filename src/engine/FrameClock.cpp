@@ -19,6 +19,11 @@ UINT CallWinmm(const char* name, UINT period) {
 UINT WINAPI BeginPeriod(UINT period) { return CallWinmm("timeBeginPeriod", period); }
 UINT WINAPI EndPeriod(UINT period) { return CallWinmm("timeEndPeriod", period); }
 
+HoldTimer::DelayFn NtDelay() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll ? reinterpret_cast<HoldTimer::DelayFn>(GetProcAddress(ntdll, "NtDelayExecution")) : nullptr;
+}
+
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
 #endif
@@ -28,11 +33,16 @@ UINT WINAPI EndPeriod(UINT period) { return CallWinmm("timeEndPeriod", period); 
 HoldTimer::CreateTimerFn HoldTimer::CreateTimerCall = &::CreateWaitableTimerExW;
 HoldTimer::PeriodFn HoldTimer::BeginPeriodCall = &BeginPeriod;
 HoldTimer::PeriodFn HoldTimer::EndPeriodCall = &EndPeriod;
+HoldTimer::DelayFn HoldTimer::DelayCall = NtDelay();
 
-HoldTimer::HoldTimer() {
+HoldTimer::HoldTimer(bool threadDelay) {
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
     frequency_ = std::max<std::int64_t>(f.QuadPart, 1);
+    if (threadDelay && DelayCall) {
+        delay_ = DelayCall;
+        return;
+    }
     timer_.Reset(CreateTimerCall(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS));
     highResolution_ = static_cast<bool>(timer_);
     if (!highResolution_) {
@@ -69,9 +79,12 @@ std::int64_t HoldTimer::TimerWait(std::int64_t wake) {
         LARGE_INTEGER due;
         due.QuadPart = -std::max<std::int64_t>(hundredNs, 1);
         const DWORD bound = static_cast<DWORD>(hundredNs / 10000) + 1000;
-        if (!timer_ || !SetWaitableTimer(timer_.Get(), &due, 0, nullptr, nullptr, FALSE) ||
-            WaitForSingleObject(timer_.Get(), bound) != WAIT_OBJECT_0)
+        if (delay_) {
+            delay_(FALSE, &due);
+        } else if (!timer_ || !SetWaitableTimer(timer_.Get(), &due, 0, nullptr, nullptr, FALSE) ||
+                   WaitForSingleObject(timer_.Get(), bound) != WAIT_OBJECT_0) {
             Sleep(static_cast<DWORD>(std::max<std::int64_t>(0, (wake - Now()) * 1000 / frequency_)));
+        }
         now = Now();
         lateWakes_.Add(now - wake);
     }

@@ -45,9 +45,12 @@ public:
 // system has one (Windows 10 1803 on); elsewhere an ordinary waitable timer with the system's
 // timer resolution raised to 1 ms for as long as this object lives (from Start to Stop). The
 // last ~1 ms of a wait is spun on the counter, as far as the timer is measured to wake late.
+// With `threadDelay` it waits by delaying the thread instead, and makes no timer: under Wine a
+// waitable timer is served by the Wine server in whole milliseconds (0.9 ms late at the median
+// here, so the spin ran most of that millisecond), while a delay wakes within about 0.2 ms.
 class HoldTimer : public FrameClock {
 public:
-    HoldTimer();
+    explicit HoldTimer(bool threadDelay = false);
     HoldTimer(const HoldTimer&) = delete;
     HoldTimer& operator=(const HoldTimer&) = delete;
     ~HoldTimer() override;
@@ -59,6 +62,7 @@ public:
 
     bool HighResolution() const { return highResolution_; }
     bool RaisedResolution() const { return raised_; }
+    bool ThreadDelay() const { return delay_ != nullptr; }
 
     // The system calls, for tests that play an older system or count what is raised.
     using CreateTimerFn = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, LPCWSTR, DWORD, DWORD);
@@ -66,11 +70,16 @@ public:
     using PeriodFn = UINT(WINAPI*)(UINT);
     static PeriodFn BeginPeriodCall;
     static PeriodFn EndPeriodCall;
+    // The thread's own delay (NtDelayExecution); tests set it to none to wait on the timers
+    // under Wine as on Windows.
+    using DelayFn = LONG(WINAPI*)(BOOLEAN alertable, LARGE_INTEGER* due);
+    static DelayFn DelayCall;
 
 private:
     // Waits on the timer alone until about `wake`; the counter's time when it woke.
     std::int64_t TimerWait(std::int64_t wake);
     ui::UniqueKernelObject timer_;
+    DelayFn delay_ = nullptr;  // when waiting by the thread's own delay
     std::int64_t frequency_ = 1;
     bool highResolution_ = false;
     bool raised_ = false;

@@ -43,12 +43,17 @@ void Timer::Restart(UINT interval) {
 }
 
 void Timer::Update() {
-    if (running_) {
+    const bool run = enabled_ && interval_ != 0;
+    // A running timer set again is replaced by the system, so it is not killed first: the frame
+    // tick sets it every frame, and under Wine each call is a round trip to its server.
+    if (running_ && !run) {
         KillTimer(hwnd_, kTimerId);
         running_ = false;
     }
-    if (enabled_ && interval_ != 0) {
+    if (run) {
         if (SetTimerCall(hwnd_, kTimerId, interval_, nullptr) == 0) {
+            if (running_) KillTimer(hwnd_, kTimerId);
+            running_ = false;
             enabled_ = false;
             throw Error(L"Not enough timers available");
         }

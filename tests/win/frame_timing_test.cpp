@@ -51,14 +51,17 @@ struct OlderSystem {
         if (!highResolution) HoldTimer::CreateTimerCall = &CreateTimer;
         HoldTimer::BeginPeriodCall = &Begin;
         HoldTimer::EndPeriodCall = &End;
+        HoldTimer::DelayCall = nullptr;  // the timers, as on Windows
     }
     ~OlderSystem() {
         HoldTimer::CreateTimerCall = &::CreateWaitableTimerExW;
         HoldTimer::BeginPeriodCall = saved.begin;
         HoldTimer::EndPeriodCall = saved.end;
+        HoldTimer::DelayCall = saved.delay;
     }
     struct Saved {
         HoldTimer::PeriodFn begin = HoldTimer::BeginPeriodCall, end = HoldTimer::EndPeriodCall;
+        HoldTimer::DelayFn delay = HoldTimer::DelayCall;
     } saved;
 };
 
@@ -89,6 +92,29 @@ TEST(HoldTimerTest, ElsewhereRaisesTheResolutionForItsLifeOnly) {
         EXPECT_GE(timer.Now(), when);
     }
     EXPECT_EQ(OlderSystem::raised, 0) << "given back";
+}
+
+// Under Wine the hold waits by the thread's own delay: no timer made, no resolution raised, and
+// never back before its moment.
+TEST(HoldTimerTest, ByTheThreadsOwnDelayMakesNoTimerAndRaisesNothing) {
+    ASSERT_NE(HoldTimer::DelayCall, nullptr);
+    const HoldTimer::DelayFn delay = HoldTimer::DelayCall;
+    OlderSystem counts(false);
+    HoldTimer::DelayCall = delay;
+    {
+        HoldTimer timer(true);
+        EXPECT_TRUE(timer.ThreadDelay());
+        EXPECT_FALSE(timer.HighResolution());
+        EXPECT_FALSE(timer.RaisedResolution());
+        for (int ms : {1, 5, 17}) {
+            const std::int64_t when = timer.Now() + ms * timer.Frequency() / 1000;
+            timer.WaitUntil(when);
+            EXPECT_GE(timer.Now(), when) << ms << " ms: never returns before its moment";
+        }
+    }
+    EXPECT_EQ(OlderSystem::calls, 0);
+    HoldTimer::DelayCall = nullptr;
+    EXPECT_FALSE(HoldTimer(true).ThreadDelay()) << "without the delay call, the timers";
 }
 
 UINT_PTR WINAPI NoTimer(HWND, UINT_PTR, UINT, TIMERPROC) { return 0; }

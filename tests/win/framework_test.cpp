@@ -184,6 +184,37 @@ TEST(Timer, NoTimerLeftIsAnError) {
     ui::Timer::SetTimerCall = saved;
 }
 
+// Set again while running, the timer counts afresh from the new interval: the old count is
+// gone; and when no timer is left for it, none runs.
+TEST(Timer, ARestartReplacesTheRunningCount) {
+    ui::Timer t;
+    int ticks = 0;
+    t.OnTimer = [&] { ++ticks; };
+    t.SetInterval(10);
+    t.SetEnabled(true);
+    // Messages handled for `ms`, by a timer of its own.
+    auto pumpFor = [](int ms) {
+        ui::Timer over;
+        bool done = false;
+        over.OnTimer = [&] { done = true; };
+        over.SetInterval(static_cast<UINT>(ms));
+        over.SetEnabled(true);
+        PumpUntil([&] { return done; }, 5);
+    };
+    t.Restart(5000);
+    pumpFor(150);
+    EXPECT_EQ(ticks, 0) << "the 10 ms count was replaced";
+    auto saved = ui::Timer::SetTimerCall;
+    ui::Timer::SetTimerCall = &SetTimerCounter::Call;
+    SetTimerCounter::exhausted = true;
+    EXPECT_THROW(t.Restart(10), ui::Error);
+    SetTimerCounter::exhausted = false;
+    ui::Timer::SetTimerCall = saved;
+    EXPECT_FALSE(t.Enabled());
+    pumpFor(100);
+    EXPECT_EQ(ticks, 0) << "nothing runs after a failed restart";
+}
+
 TEST(Timer, FiresThroughTheMessageLoop) {
     ui::Timer t;
     int ticks = 0;
