@@ -143,10 +143,12 @@ public:
     DWORD failure = 0;
 };
 
-// The pixel memory of a top-down 32-bit DIB section we made, and its row length in bytes.
+// The pixel memory of a 32-bit DIB section made by MakeDib32, and its row length in bytes. Only
+// for those: the section's header as read back does not tell a top-down one from a bottom-up one
+// (Wine gives the height without its sign), so a section of another maker could be upside down.
 const std::uint8_t* Bits32(HBITMAP bitmap, std::ptrdiff_t& stride) {
     DIBSECTION ds{};
-    if (GetObjectW(bitmap, sizeof(ds), &ds) != sizeof(ds) || ds.dsBm.bmBitsPixel != 32 || ds.dsBmih.biHeight > 0)
+    if (GetObjectW(bitmap, sizeof(ds), &ds) != sizeof(ds) || ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits)
         return nullptr;
     stride = ds.dsBm.bmWidthBytes;
     return static_cast<const std::uint8_t*>(ds.dsBm.bmBits);
@@ -482,9 +484,10 @@ void PrepareDrawing(Picture& picture, const PictureRect& where, bool smooth) {
     // The exact copy of a transparent picture is scaled here too: its pixels are blended.
     if (!ScaledByUs(picture, where, smooth)) return;
     if (FindDrawn(picture, where.width, where.height, smooth)) return;
-    // The picture as 32-bit pixels: its own when it is a 32-bit section, else a copy.
+    // The picture as 32-bit pixels: its own when it is a transparent one (the PNG decoder's
+    // section), else a copy.
     std::ptrdiff_t stride = 0;
-    const std::uint8_t* source = Bits32(picture.bitmap.Get(), stride);
+    const std::uint8_t* source = picture.transparent ? Bits32(picture.bitmap.Get(), stride) : nullptr;
     std::vector<std::uint8_t> copy;
     if (!source) {
         const std::uint64_t bytes = PictureBytes(BitmapWidth(picture), BitmapHeight(picture), 32);

@@ -42,25 +42,80 @@ inline ScreenShot CaptureScreen() {
     return shot;
 }
 
-// Paints a fine pattern over the whole screen, so that a restore that is off by a pixel shows.
-// Its colours never are pure red (green is at least 0x40).
-inline void PaintPattern() {
-    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    ui::WindowDC screen(nullptr, ui::DcArea::WholeWindow);
-    ui::MemoryDC mem(screen.Get());
+// The fine pattern a test paints over the whole screen, so that a restore that is off by a pixel
+// shows. Its colours never are pure red (green is at least 0x40).
+inline std::uint32_t PatternPixel(int x, int y) {
+    return static_cast<std::uint32_t>((((x * 7) ^ (y * 13)) & 0xFF) << 16 | (0x40 + ((x + y) & 0x3F)) << 8 |
+                                      ((x * y) & 0xFF));
+}
+
+// Draws the pattern's part at (left, top) of a w × h area into the device context.
+inline void DrawPattern(HDC dc, int left, int top, int w, int h) {
+    ui::MemoryDC mem(dc);
     BITMAPINFO bi{};
     bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    ui::UniqueBitmap dib(CreateDIBSection(screen.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    ui::UniqueBitmap dib(CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
     auto* p = static_cast<std::uint32_t*>(bits);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            p[static_cast<size_t>(y) * w + x] = (((x * 7) ^ (y * 13)) & 0xFF) << 16 |
-                                                (0x40 + ((x + y) & 0x3F)) << 8 | ((x * y) & 0xFF);
+        for (int x = 0; x < w; ++x) p[static_cast<size_t>(y) * w + x] = PatternPixel(left + x, top + y);
     ui::SelectObjectScope sel(mem.Get(), dib.Get());
-    BitBlt(screen.Get(), 0, 0, w, h, mem.Get(), 0, 0, SRCCOPY);
+    BitBlt(dc, left, top, w, h, mem.Get(), 0, 0, SRCCOPY);
     GdiFlush();
 }
+
+// Paints the pattern straight onto the screen. Nothing repaints it where a window goes away.
+inline void PaintPattern() {
+    ui::WindowDC screen(nullptr, ui::DcArea::WholeWindow);
+    DrawPattern(screen.Get(), 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
+
+// A full-screen window of the test's showing the pattern, which repaints it wherever a frame
+// window or a hidden window of ours uncovers it, as the user's own program beneath would.
+class PatternBeneath {
+public:
+    PatternBeneath() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"PatternBeneath";
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        RegisterClassW(&wc);
+        hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"pattern", WS_POPUP | WS_VISIBLE, 0, 0,
+                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                                wc.hInstance, nullptr);
+        SetForegroundWindow(hwnd_);
+        UpdateWindow(hwnd_);
+        // Wine hands a window's drawing to the display when the thread looks at its queue.
+        for (int i = 0; i < 3; ++i) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            Sleep(50);
+        }
+    }
+    ~PatternBeneath() { DestroyWindow(hwnd_); }
+    PatternBeneath(const PatternBeneath&) = delete;
+    PatternBeneath& operator=(const PatternBeneath&) = delete;
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+        switch (msg) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            const RECT& r = ps.rcPaint;
+            if (r.right > r.left && r.bottom > r.top) DrawPattern(dc, r.left, r.top, r.right - r.left, r.bottom - r.top);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        default:
+            return DefWindowProcW(hwnd, msg, wp, lp);
+        }
+    }
+    HWND hwnd_ = nullptr;
+};
 
 // The smallest rectangle holding every pixel that differs; empty when none does.
 inline engine::Rect ChangedArea(const ScreenShot& before, const ScreenShot& after) {

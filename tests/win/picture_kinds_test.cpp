@@ -123,50 +123,58 @@ testpict::Bytes HalfClearPng(int w, int h, std::vector<std::uint8_t>& premultipl
     return testpict::MakePng(p);
 }
 
-// The screen copy only: this fixture paints the screen itself, with no window beneath that
-// repaints when a frame window goes, so the frame window's blend needs a window beneath to be
-// checked against.
-TEST_F(PictureKinds, AHalfTransparentPngIsBlendedOverTheScreenExactly) {
+TEST_F(PictureKinds, AHalfTransparentPngIsBlendedOverTheScreenExactlyByBothMethods) {
     const int W = before.width, H = before.height;
     constexpr int kW = 60, kH = 45;
     std::vector<std::uint8_t> png;
     const std::wstring path = Write(L"half clear.png", HalfClearPng(kW, kH, png));
-    const PictureRect r = engine::PlacePicture(kW, kH, W, H, false, {engine::CellColumn::Centre, engine::CellRow::Centre});
-    // What the screen must show: the picture blended over what lay there.
-    std::vector<std::uint8_t> want(static_cast<size_t>(kW) * kH * 4);
-    UseCell(5, false);
-    // The main window hidden by the set-up leaves its place to be repainted by the system, which
-    // can come after the pattern was painted: let it come, then paint the pattern again.
+    // A window beneath repaints the pattern wherever a window of ours leaves it, as the user's
+    // own program would.
+    PatternBeneath beneath;
     Pump();
-    Sleep(200);
-    Pump();
-    PaintPattern();
     before = CaptureScreen();
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            const std::uint32_t under = before.At(r.left + x, r.top + y);
-            std::uint8_t* d = &want[(static_cast<size_t>(y) * kW + x) * 4];
-            d[0] = under & 0xFF, d[1] = (under >> 8) & 0xFF, d[2] = (under >> 16) & 0xFF, d[3] = 0;
-        }
-    engine::BlendOver(png.data(), kW * 4, want.data(), kW * 4, kW, kH);
-    for (auto method : {engine::FrameMethod::ScreenCopy}) {
-        UseMethod(method);
-        const ScreenShot shot = FlashOnce(path);
-        ASSERT_EQ(shot.width, W);
-        int wrong = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const std::uint8_t* d = &want[(static_cast<size_t>(y) * kW + x) * 4];
-                const std::uint32_t expected = std::uint32_t{d[2]} << 16 | std::uint32_t{d[1]} << 8 | d[0];
-                if (shot.At(r.left + x, r.top + y) != expected && wrong++ < 5)
-                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << shot.At(r.left + x, r.top + y)
-                                  << " instead of " << expected;
+    for (bool fit : {false, true}) {
+        UseCell(5, fit);
+        const PictureRect r =
+            engine::PlacePicture(kW, kH, W, H, fit, {engine::CellColumn::Centre, engine::CellRow::Centre});
+        // What the screen must show: the picture, smoothly scaled when fitted, blended over what
+        // lay there.
+        std::vector<std::uint8_t> drawn(static_cast<size_t>(r.width) * r.height * 4);
+        engine::ScaleSmooth(png.data(), kW, kH, kW * 4, drawn.data(), r.width, r.height, r.width * 4);
+        std::vector<std::uint8_t> want(drawn.size());
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x) {
+                const std::uint32_t under = before.At(r.left + x, r.top + y);
+                std::uint8_t* d = &want[(static_cast<size_t>(y) * r.width + x) * 4];
+                d[0] = under & 0xFF, d[1] = (under >> 8) & 0xFF, d[2] = (under >> 16) & 0xFF, d[3] = 0;
             }
-        EXPECT_EQ(wrong, 0);
-        // Around it the screen is untouched, and after the hold all of it comes back.
-        EXPECT_EQ(shot.At(r.left - 1, r.top - 1), before.At(r.left - 1, r.top - 1));
-        EXPECT_EQ(shot.At(r.left + kW, r.top + kH), before.At(r.left + kW, r.top + kH));
-        EXPECT_EQ(CaptureScreen(), before);
+        engine::BlendOver(drawn.data(), r.width * 4, want.data(), r.width * 4, r.width, r.height);
+        for (auto method : {engine::FrameMethod::ScreenCopy, engine::FrameMethod::Overlay}) {
+            SCOPED_TRACE(std::string(method == engine::FrameMethod::ScreenCopy ? "screen copy" : "frame window") +
+                         (fit ? ", fitted" : ", own size"));
+            UseMethod(method);
+            const ScreenShot shot = FlashOnce(path);
+            ASSERT_EQ(shot.width, W);
+            int wrong = 0;
+            for (int y = 0; y < r.height; ++y)
+                for (int x = 0; x < r.width; ++x) {
+                    const std::uint8_t* d = &want[(static_cast<size_t>(y) * r.width + x) * 4];
+                    const std::uint32_t expected = std::uint32_t{d[2]} << 16 | std::uint32_t{d[1]} << 8 | d[0];
+                    if (shot.At(r.left + x, r.top + y) != expected && wrong++ < 5)
+                        ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << shot.At(r.left + x, r.top + y)
+                                      << " instead of " << expected;
+                }
+            EXPECT_EQ(wrong, 0);
+            // Around it the screen is untouched, and after the hold all of it comes back.
+            if (!fit) {
+                EXPECT_EQ(shot.At(r.left - 1, r.top - 1), before.At(r.left - 1, r.top - 1));
+                EXPECT_EQ(shot.At(r.left + kW, r.top + kH), before.At(r.left + kW, r.top + kH));
+            }
+            Pump();
+            Sleep(100);
+            Pump();
+            EXPECT_EQ(CaptureScreen(), before);
+        }
     }
     EXPECT_TRUE(TakeErrors().empty());
 }
