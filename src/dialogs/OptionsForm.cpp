@@ -18,9 +18,9 @@ using ui::Within;
 constexpr wchar_t kLanguageValue[] = L"Language";
 
 constexpr Bounds kFramesGroupBox{8, 5, 404, 125};
-constexpr Bounds kLookGroupBox{8, 135, 404, 75};
-constexpr Bounds kOrderGroupBox{8, 215, 404, 45};
-constexpr Bounds kBackgroundGroupBox{8, 265, 404, 100};
+constexpr Bounds kLookGroupBox{8, 135, 404, 100};
+constexpr Bounds kOrderGroupBox{8, 240, 404, 45};
+constexpr Bounds kBackgroundGroupBox{8, 290, 404, 100};
 
 // A pair of radio buttons as one choice: 1 the second, otherwise 0, the first and the default.
 int ChoiceOf(const ui::RadioButton&, const ui::RadioButton& second) { return second.Checked() ? 1 : 0; }
@@ -34,7 +34,7 @@ TOptionsForm::TOptionsForm()
     : TStoredForm(ui::FormDesign{.name = L"TOptionsForm",
                                  .caption = std::wstring(Text(TextId::OptionsCaption)),
                                  .width = 420,
-                                 .height = 410,
+                                 .height = 435,
                                  .clientSize = true,
                                  .border = ui::BorderKind::Single}) {}
 
@@ -54,12 +54,12 @@ void TOptionsForm::BuildControls() {
     // The long caption wraps onto a second line.
     QuietFullScreenCheck.Create(Within(kFramesGroupBox, {10, 72, 385, 44}), Text(TextId::OptionsQuietFullScreen),
                                 font, {.multiLine = true});
-    TextRandomPlaceCheck.Create(Within(kLookGroupBox, {10, 22, 185, 17}), Text(TextId::OptionsTextRandomPlace), font, {});
-    PictRandomPlaceCheck.Create(Within(kLookGroupBox, {200, 22, 195, 17}), Text(TextId::OptionsPictRandomPlace), font,
+    TextRandomPlaceCheck.Create(Within(kLookGroupBox, {10, 22, 385, 17}), Text(TextId::OptionsTextRandomPlace), font, {});
+    PictRandomPlaceCheck.Create(Within(kLookGroupBox, {10, 46, 385, 17}), Text(TextId::OptionsPictRandomPlace), font,
                                 {});
-    OpacityLabel.Create(Within(kLookGroupBox, {10, 50, 210, 16}), Text(TextId::OptionsOpacityLabel), font,
+    OpacityLabel.Create(Within(kLookGroupBox, {10, 74, 210, 16}), Text(TextId::OptionsOpacityLabel), font,
                         {.accessKey = true});
-    OpacityEdit.Create(Within(kLookGroupBox, {225, 46, 70, 22}), font, dialogs::kLeastOpacity, dialogs::kFullOpacity,
+    OpacityEdit.Create(Within(kLookGroupBox, {225, 70, 70, 22}), font, dialogs::kLeastOpacity, dialogs::kFullOpacity,
                        dialogs::kFullOpacity);
     OpacityEdit.SetIncrement(dialogs::kOpacityStep);
     RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 180, 17}), Text(TextId::OptionsRandomOrder), font, {});
@@ -76,13 +76,13 @@ void TOptionsForm::BuildControls() {
     RussianRB.Create(Within(kBackgroundGroupBox, {240, 46, 75, 17}), Text(TextId::OptionsRussian), font,
                      {.checked = true, .startsGroup = true});
     EnglishRB.Create(Within(kBackgroundGroupBox, {320, 46, 75, 17}), Text(TextId::OptionsEnglish), font, {});
-    OkButton.Create({244, 375, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
-    CancelButton.Create({332, 375, 80, 26}, Text(TextId::Cancel), font);
+    OkButton.Create({244, 400, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
+    CancelButton.Create({332, 400, 80, 26}, Text(TextId::Cancel), font);
     FramesGroupBox.Create(kFramesGroupBox, Text(TextId::OptionsFramesGroup), groupFont);
     LookGroupBox.Create(kLookGroupBox, Text(TextId::OptionsLookGroup), groupFont);
     OrderGroupBox.Create(kOrderGroupBox, Text(TextId::OptionsOrderGroup), groupFont);
     BackgroundGroupBox.Create(kBackgroundGroupBox, Text(TextId::OptionsBackgroundGroup), groupFont);
-    FrameDurationLabel.Create({10, 372, 228, 32}, FrameDurationLabel.Text(), font);
+    FrameDurationLabel.Create({10, 397, 228, 32}, FrameDurationLabel.Text(), font);
 
     RussianRB.OnClick = [this] { ShowLine(); };
     EnglishRB.OnClick = [this] { ShowLine(); };

@@ -124,7 +124,7 @@ struct Window {
 };
 const Window kWindows[] = {
     {"main", [] { return MainForm; }, L"Vistrel", MainTexts, "main", {430, 330}},
-    {"options", [] { return OptionsForm; }, L"Options", OptionsTexts, "options", {420, 410}, true},
+    {"options", [] { return OptionsForm; }, L"Options", OptionsTexts, "options", {420, 435}, true},
     {"text position", [] { return TextPositionForm; }, L"Text position on the screen", TextPositionTexts,
      "text-position", {300, 155}},
     {"text settings", [] { return TextSettingsForm; }, L"Text settings", TextSettingsTexts, "text-settings",
@@ -257,7 +257,7 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
         EXPECT_TRUE(IsCharLowerW(text[at + 1])) << "never a capital: " << testing::PrintToString(text);
         keys.push_back(text[at + 1]);
     }
-    EXPECT_EQ(keys.size(), 9u);
+    EXPECT_EQ(keys.size(), 12u);
     for (wchar_t key : keys) EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1) << "one letter per window";
 
     SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);

@@ -168,7 +168,7 @@ TEST_F(Background, EveryCaptionFitsItsControlAndTheDefaultsAreTheOldBehaviour) {
     RECT client;
     GetClientRect(f.Handle(), &client);
     EXPECT_EQ(client.right, 420);
-    EXPECT_EQ(client.bottom, 410);
+    EXPECT_EQ(client.bottom, 435);
 }
 
 TEST_F(Background, CancelPutsEveryControlBackAndOkKeepsThem) {

@@ -1,6 +1,6 @@
 // See-through frames and frames at a random place, read back from the real screen. A full-screen
-// window of the test's stands beneath the frames and paints a fine pattern (and paints it again
-// whatever a frame window uncovers), so every pixel of a frame at 50 % is checked against the
+// window of the test's stands beneath the frames and paints the fine pattern (and paints it again
+// wherever a frame window uncovers it), so every pixel of a frame at 50 % is checked against the
 // exact blend with what lies under it, by both frame methods; and frames at a random place land
 // all over their monitor, always whole.
 #include "../common/TestPictures.h"
@@ -22,56 +22,6 @@ using namespace testing_support;
 using engine::FrameMethod;
 using engine::Rect;
 
-// A full-screen window showing the pattern PaintPattern paints, from a picture of its own.
-class KnownScreen {
-public:
-    KnownScreen() {
-        w_ = GetSystemMetrics(SM_CXSCREEN);
-        h_ = GetSystemMetrics(SM_CYSCREEN);
-        BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w_, -h_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        picture_.Reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-        auto* p = static_cast<std::uint32_t*>(bits);
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x)
-                p[static_cast<size_t>(y) * w_ + x] = (((x * 7) ^ (y * 13)) & 0xFF) << 16 |
-                                                     (0x40 + ((x + y) & 0x3F)) << 8 | ((x * y) & 0xFF);
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = &Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"SeeThroughKnownScreen";
-        RegisterClassW(&wc);
-        hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"known screen", WS_POPUP | WS_VISIBLE, 0, 0, w_, h_, nullptr,
-                                nullptr, wc.hInstance, this);
-    }
-    KnownScreen(const KnownScreen&) = delete;
-    KnownScreen& operator=(const KnownScreen&) = delete;
-    ~KnownScreen() { DestroyWindow(hwnd_); }
-
-private:
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-        if (msg == WM_NCCREATE)
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-        auto* self = reinterpret_cast<KnownScreen*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (msg == WM_ERASEBKGND) return 1;
-        if (msg == WM_PAINT) {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            ui::MemoryDC source(dc);
-            ui::SelectObjectScope select(source.Get(), self->picture_.Get());
-            BitBlt(dc, 0, 0, self->w_, self->h_, source.Get(), 0, 0, SRCCOPY);
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    HWND hwnd_ = nullptr;
-    ui::UniqueBitmap picture_;
-    int w_ = 0, h_ = 0;
-};
-
 // Each colour `opacity` percent of the way from `under` to `frame`, rounded half up.
 std::uint32_t Mix(std::uint32_t frame, std::uint32_t under, int opacity) {
     std::uint32_t out = 0;
@@ -90,7 +40,7 @@ protected:
         ProgramTest::SetUp();
         MainForm->IntervalEdit.SetValue(9999);  // ticks come from the test
         MainForm->Hide();
-        known_ = std::make_unique<KnownScreen>();
+        known_ = std::make_unique<PatternBeneath>();
         Settle();
         MainForm->Flasher.Hold = [this](int) { during = CaptureScreen(); };
         before = CaptureScreen();
@@ -160,7 +110,7 @@ protected:
         return shot;
     }
 
-    std::unique_ptr<KnownScreen> known_;
+    std::unique_ptr<PatternBeneath> known_;
     ScreenShot before, during;
     Rect frame;  // the first frame's rectangle
     std::wstring dir;
@@ -279,7 +229,8 @@ TEST_F(SeeThrough, ATextAtHalfOpacityIsTheExactBlendOfItsBackgroundAndItsGlyphs)
                                       << want;
                 }
             EXPECT_EQ(wrong, 0);
-            EXPECT_GT(pure, background ? 4 * edges : edges / 2) << "mostly whole colours";
+            EXPECT_GT(pure, changed.Width() * changed.Height() / (background ? 2 : 20)) << "enough whole pixels, "
+                                                                                       << edges << " at edges";
             if (background && method == FrameMethod::ScreenCopy)
                 SaveShotPart(seen, {changed.left - 40, changed.top - 30, changed.right + 40, changed.bottom + 30},
                              "see-through-text");
