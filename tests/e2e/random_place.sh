@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# Frames at a random place, seen from outside: with the text on a red background at a random
-# place (stored as the options window stores it), the screen shows each frame's red box whole,
+# Frames at a random place, seen from outside: with the text on a pink background at a random
+# place (stored as the options window stores it), the screen shows each frame's pink box whole,
 # always of one size, and at more than one place; after Stop none is left. Needs DISPLAY and
 # WINEPREFIX set up by the test script. Prints PASS/FAIL lines; a screenshot in $1.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$ROOT/tests/e2e/common.bash"
 
-# The box of pure red pixels in screenshot $1 as "width height left top", or nothing.
-red_box() {
+# The box of the frame's pink (a colour no window of the program shows) in screenshot $1 as
+# "width height left top", or nothing.
+frame_box() {
     local box
-    box=$(convert "$1" -fill black +opaque '#FF0000' -format '%@' info: 2>/dev/null)
+    box=$(convert "$1" -fill black +opaque '#FF0080' -format '%@' info: 2>/dev/null)
     [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
-    # An image with no red trims to nothing: a box of 1 x 1 or the whole image.
+    # An image with no pink trims to nothing: a box of 1 x 1 or the whole image.
     local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]}
     ((w > 1 && h > 1 && w < screen_w)) || return 1
     echo "$w $h ${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"
@@ -26,7 +27,7 @@ settings_put Text REG_SZ "  ooo  "
 settings_put GTextAlign REG_DWORD 1
 settings_put VTextAlign REG_DWORD 1
 settings_put IsTextBackGround REG_DWORD 1
-settings_put TextBackColor REG_DWORD 255
+settings_put TextBackColor REG_DWORD $((0x8000FF))
 settings_put TextRandomPlace REG_DWORD 1
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 "$WINESERVER" -w
@@ -44,7 +45,7 @@ whole=yes
 shot="$SHOTS/random-place-$$.png"
 for _ in $(seq 80); do
     import -window root "$shot" 2>/dev/null
-    if box=$(red_box "$shot"); then
+    if box=$(frame_box "$shot"); then
         read -r w h x y <<<"$box"
         frames=$((frames + 1))
         sizes+=("${w}x$h")
@@ -66,7 +67,7 @@ sleep 0.5
 left=no
 for _ in 1 2 3 4; do
     import -window root "$SHOTS/after-stop-random.png" 2>/dev/null
-    red_box "$SHOTS/after-stop-random.png" >/dev/null && left=yes
+    frame_box "$SHOTS/after-stop-random.png" >/dev/null && left=yes
     sleep 0.25
 done
 rm -f "$SHOTS/after-stop-random.png"
