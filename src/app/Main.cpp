@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "../dialogs/OptionRules.h"
 #include "../dialogs/OptionsForm.h"
 #include "../dialogs/PictPositionForm.h"
 #include "../dialogs/PictSettingsForm.h"
@@ -189,13 +190,16 @@ engine::FrameOptions TMainForm::FrameOptionsNow() const {
             .text = FrameTextEdit.Text(),
             .horizontal = TextPositionForm->Horizontal(),
             .vertical = TextPositionForm->Vertical(),
+            .textRandomPlace = OptionsForm && OptionsForm->TextRandomPlace(),
             .textBackground = TextSettingsForm->TextBackground(),
             .backgroundColor = TextSettingsForm->BackgroundColor(),
             .picturesFromFolder = PictSettingsForm->PicturesFromFolder(),
             .pictureFolder = PictSettingsForm->PictureFolder(),
             .fitToScreen = PictPositionForm->FitToScreen(),
             .cell = PictPositionForm->Cell(),
-            .smoothScaling = !OptionsForm || OptionsForm->SmoothScaling()};
+            .pictureRandomPlace = OptionsForm && OptionsForm->PictRandomPlace(),
+            .smoothScaling = !OptionsForm || OptionsForm->SmoothScaling(),
+            .opacity = OptionsForm ? OptionsForm->Opacity() : dialogs::kFullOpacity};
 }
 
 void TMainForm::EnableTicks(bool on) {

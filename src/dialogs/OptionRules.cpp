@@ -34,6 +34,15 @@ int ClampSwitch(int stored) { return std::clamp(stored, 0, 1); }
 
 int ChoiceOrDefault(int stored, int count, int fallback) { return stored >= 0 && stored < count ? stored : fallback; }
 
+int StoredOpacity(int stored) {
+    return stored >= kLeastOpacity && stored <= kFullOpacity && stored % kOpacityStep == 0 ? stored : kFullOpacity;
+}
+
+int TypedOpacity(int typed) {
+    const int within = std::clamp(typed, kLeastOpacity, kFullOpacity);
+    return (within + kOpacityStep / 2) / kOpacityStep * kOpacityStep;
+}
+
 engine::PictureCell CellOfMarks(const CellMarks& marks) {
     engine::PictureCell cell;
     for (int i = 0; i < 9; ++i) {

@@ -43,6 +43,15 @@ int ClampSwitch(int stored);
 // than as no choice.
 int ChoiceOrDefault(int stored, int count, int fallback);
 
+// The frame's opacity in percent: 10 to 100 in steps of 5; 100, an opaque frame, is the default.
+inline constexpr int kLeastOpacity = 10;
+inline constexpr int kFullOpacity = 100;
+inline constexpr int kOpacityStep = 5;
+// A stored opacity: one of the steps, else the default.
+int StoredOpacity(int stored);
+// A typed one: brought into the range, then to the nearest step (a half upward).
+int TypedOpacity(int typed);
+
 // The picture position window's nine cells, 1..9 row by row from the top left: whether each is
 // marked.
 using CellMarks = std::array<bool, 9>;

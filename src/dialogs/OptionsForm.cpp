@@ -18,8 +18,9 @@ using ui::Within;
 constexpr wchar_t kLanguageValue[] = L"Language";
 
 constexpr Bounds kFramesGroupBox{8, 5, 404, 125};
-constexpr Bounds kOrderGroupBox{8, 135, 404, 45};
-constexpr Bounds kBackgroundGroupBox{8, 185, 404, 100};
+constexpr Bounds kLookGroupBox{8, 135, 404, 100};
+constexpr Bounds kOrderGroupBox{8, 240, 404, 45};
+constexpr Bounds kBackgroundGroupBox{8, 290, 404, 100};
 
 // A pair of radio buttons as one choice: 1 the second, otherwise 0, the first and the default.
 int ChoiceOf(const ui::RadioButton&, const ui::RadioButton& second) { return second.Checked() ? 1 : 0; }
@@ -33,7 +34,7 @@ TOptionsForm::TOptionsForm()
     : TStoredForm(ui::FormDesign{.name = L"TOptionsForm",
                                  .caption = std::wstring(Text(TextId::OptionsCaption)),
                                  .width = 420,
-                                 .height = 330,
+                                 .height = 435,
                                  .clientSize = true,
                                  .border = ui::BorderKind::Single}) {}
 
@@ -53,6 +54,14 @@ void TOptionsForm::BuildControls() {
     // The long caption wraps onto a second line.
     QuietFullScreenCheck.Create(Within(kFramesGroupBox, {10, 72, 385, 44}), Text(TextId::OptionsQuietFullScreen),
                                 font, {.multiLine = true});
+    TextRandomPlaceCheck.Create(Within(kLookGroupBox, {10, 22, 385, 17}), Text(TextId::OptionsTextRandomPlace), font, {});
+    PictRandomPlaceCheck.Create(Within(kLookGroupBox, {10, 46, 385, 17}), Text(TextId::OptionsPictRandomPlace), font,
+                                {});
+    OpacityLabel.Create(Within(kLookGroupBox, {10, 74, 210, 16}), Text(TextId::OptionsOpacityLabel), font,
+                        {.accessKey = true});
+    OpacityEdit.Create(Within(kLookGroupBox, {225, 70, 70, 22}), font, dialogs::kLeastOpacity, dialogs::kFullOpacity,
+                       dialogs::kFullOpacity);
+    OpacityEdit.SetIncrement(dialogs::kOpacityStep);
     RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 180, 17}), Text(TextId::OptionsRandomOrder), font, {});
     SmoothScalingCheck.Create(Within(kOrderGroupBox, {200, 20, 195, 17}), Text(TextId::OptionsSmoothScaling), font,
                               {.checked = true});
@@ -67,12 +76,13 @@ void TOptionsForm::BuildControls() {
     RussianRB.Create(Within(kBackgroundGroupBox, {240, 46, 75, 17}), Text(TextId::OptionsRussian), font,
                      {.checked = true, .startsGroup = true});
     EnglishRB.Create(Within(kBackgroundGroupBox, {320, 46, 75, 17}), Text(TextId::OptionsEnglish), font, {});
-    OkButton.Create({244, 295, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
-    CancelButton.Create({332, 295, 80, 26}, Text(TextId::Cancel), font);
+    OkButton.Create({244, 400, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
+    CancelButton.Create({332, 400, 80, 26}, Text(TextId::Cancel), font);
     FramesGroupBox.Create(kFramesGroupBox, Text(TextId::OptionsFramesGroup), groupFont);
+    LookGroupBox.Create(kLookGroupBox, Text(TextId::OptionsLookGroup), groupFont);
     OrderGroupBox.Create(kOrderGroupBox, Text(TextId::OptionsOrderGroup), groupFont);
     BackgroundGroupBox.Create(kBackgroundGroupBox, Text(TextId::OptionsBackgroundGroup), groupFont);
-    FrameDurationLabel.Create({10, 292, 228, 32}, FrameDurationLabel.Text(), font);
+    FrameDurationLabel.Create({10, 397, 228, 32}, FrameDurationLabel.Text(), font);
 
     RussianRB.OnClick = [this] { ShowLine(); };
     EnglishRB.OnClick = [this] { ShowLine(); };
@@ -100,10 +110,12 @@ resources::Language TOptionsForm::StoredLanguage() {
 int TOptionsForm::FrameMethod() const { return ChoiceOf(ScreenCopyRB, OverlayRB); }
 int TOptionsForm::AllMonitors() const { return ChoiceOf(PrimaryMonitorRB, AllMonitorsRB); }
 int TOptionsForm::Language() const { return ChoiceOf(RussianRB, EnglishRB); }
+int TOptionsForm::Opacity() const { return dialogs::TypedOpacity(OpacityEdit.Value()); }
 
 TOptionsForm::Values TOptionsForm::Current() const {
     return {FrameMethod(), AllMonitors(), TrayIcon(),       HotKey(),
-            RandomOrder(), QuietFullScreen(), AutoStart(), Language(), SmoothScaling()};
+            RandomOrder(), QuietFullScreen(), AutoStart(), Language(), SmoothScaling(),
+            TextRandomPlace(), PictRandomPlace(), Opacity()};
 }
 
 void TOptionsForm::Set(const Values& v) {
@@ -113,6 +125,9 @@ void TOptionsForm::Set(const Values& v) {
     HotKeyEdit.SetValue(v.hotKey);
     RandomOrderCheck.SetChecked(v.randomOrder != 0);
     SmoothScalingCheck.SetChecked(v.smoothScaling != 0);
+    TextRandomPlaceCheck.SetChecked(v.textRandomPlace != 0);
+    PictRandomPlaceCheck.SetChecked(v.pictRandomPlace != 0);
+    OpacityEdit.SetValue(v.opacity);
     QuietFullScreenCheck.SetChecked(v.quietFullScreen != 0);
     AutoStartCheck.SetChecked(v.autoStart != 0);
     SetChoice(RussianRB, EnglishRB, v.language);
@@ -135,6 +150,11 @@ void TOptionsForm::ReadSettings(settings::TRegistry& r) {
         RandomOrderCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"RandomOrder")));
     if (r.ValueExists(L"SmoothScaling"))
         SmoothScalingCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"SmoothScaling")));
+    if (r.ValueExists(L"TextRandomPlace"))
+        TextRandomPlaceCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"TextRandomPlace")));
+    if (r.ValueExists(L"PictRandomPlace"))
+        PictRandomPlaceCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"PictRandomPlace")));
+    if (r.ValueExists(L"Opacity")) OpacityEdit.SetValue(dialogs::StoredOpacity(r.ReadInteger(L"Opacity")));
     if (r.ValueExists(L"QuietFullScreen"))
         QuietFullScreenCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"QuietFullScreen")));
     if (r.ValueExists(L"AutoStart")) AutoStartCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"AutoStart")));
@@ -153,6 +173,9 @@ void TOptionsForm::WriteSettings(settings::TRegistry& r) {
     r.WriteInteger(L"HotKey", HotKey());
     r.WriteInteger(L"RandomOrder", RandomOrder() ? 1 : 0);
     r.WriteInteger(L"SmoothScaling", SmoothScaling() ? 1 : 0);
+    r.WriteInteger(L"TextRandomPlace", TextRandomPlace() ? 1 : 0);
+    r.WriteInteger(L"PictRandomPlace", PictRandomPlace() ? 1 : 0);
+    r.WriteInteger(L"Opacity", Opacity());
     r.WriteInteger(L"QuietFullScreen", QuietFullScreen() ? 1 : 0);
     r.WriteInteger(L"AutoStart", AutoStart() ? 1 : 0);
     r.WriteInteger(kLanguageValue, Language());
@@ -167,6 +190,8 @@ bool TOptionsForm::Execute() {
 }
 
 void TOptionsForm::OkButtonClick() {
+    // The box shows the opacity that counts: a typed number goes to its step.
+    OpacityEdit.SetValue(Opacity());
     accepted_ = true;
     Close();
 }

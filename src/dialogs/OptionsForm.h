@@ -1,4 +1,4 @@
-// The options window: how frames are shown, random order and smooth scaling of pictures, quiet while the user is in a
+// The options window: how frames are shown, their place at random and their opacity, random order and smooth scaling of pictures, quiet while the user is in a
 // full-screen program, and the program's life in the background (tray icon, global hotkey,
 // start with Windows), and the language of the next start. Unlike the other option windows it
 // has OK and Cancel: the choices take effect together when the user confirms them.
@@ -19,6 +19,10 @@ public:
     ui::CheckBox QuietFullScreenCheck{*this};
     ui::CheckBox RandomOrderCheck{*this};
     ui::CheckBox SmoothScalingCheck{*this};
+    ui::CheckBox TextRandomPlaceCheck{*this};
+    ui::CheckBox PictRandomPlaceCheck{*this};
+    ui::Label OpacityLabel{*this};
+    ui::SpinEdit OpacityEdit{*this};
     ui::CheckBox TrayIconCheck{*this};
     ui::CheckBox AutoStartCheck{*this};
     ui::HotKeyEdit HotKeyEdit{*this};
@@ -26,6 +30,7 @@ public:
     ui::Button CancelButton{*this};
     ui::Label HotKeyLabel{*this};
     ui::GroupBox FramesGroupBox{*this};
+    ui::GroupBox LookGroupBox{*this};
     ui::GroupBox OrderGroupBox{*this};
     ui::GroupBox BackgroundGroupBox{*this};
     ui::Label FrameDurationLabel{*this};
@@ -48,6 +53,13 @@ public:
     // Pictures drawn at another size are scaled smoothly (the default), else pixel by pixel.
     bool SmoothScaling() const { return SmoothScalingCheck.Checked(); }
     bool QuietFullScreen() const { return QuietFullScreenCheck.Checked(); }
+    // Each text frame, or picture frame, anywhere it fits wholly on its monitor, in place of
+    // the place chosen in its position window (which stays for older versions and for a frame
+    // that does not fit).
+    bool TextRandomPlace() const { return TextRandomPlaceCheck.Checked(); }
+    bool PictRandomPlace() const { return PictRandomPlaceCheck.Checked(); }
+    // The frames' opacity in percent, 10 to 100 in steps of 5; 100 is an opaque frame.
+    int Opacity() const;
     bool AutoStart() const { return AutoStartCheck.Checked(); }
     int Language() const;  // the stored choice: 0 Russian, 1 English
     // The language stored for the next start, read ahead of every window; Russian when none is
@@ -70,6 +82,7 @@ private:
     struct Values {
         int frameMethod, allMonitors, trayIcon, hotKey, randomOrder, quietFullScreen, autoStart, language;
         int smoothScaling;
+        int textRandomPlace, pictRandomPlace, opacity;
     };
     Values Current() const;
     void Set(const Values& v);

@@ -41,6 +41,7 @@ struct FrameOptions {
     std::wstring text;
     HorizontalPlace horizontal = HorizontalPlace::Left;
     VerticalPlace vertical = VerticalPlace::Top;
+    bool textRandomPlace = false;  // each frame anywhere it fits wholly, in place of the two above
     bool textBackground = false;
     ui::Color backgroundColor = 0;
     // The picture frame.
@@ -48,9 +49,12 @@ struct FrameOptions {
     std::wstring pictureFolder;
     bool fitToScreen = false;
     PictureCell cell;
+    bool pictureRandomPlace = false;  // each frame anywhere it fits wholly, in place of the cell
     // A picture drawn at another size than its own is scaled smoothly; otherwise each pixel is
     // the nearest one of the picture (the system's plain stretch copy).
     bool smoothScaling = true;
+    // Either frame in percent, 10 to 100: below 100 what lies beneath shows through it.
+    int opacity = 100;
 };
 
 // The window behind the engine.

@@ -137,6 +137,7 @@ void Flasher::OpenTimingLog() {
 void Flasher::SeedRandomOrder(std::uint32_t seed) {
     lineOrder_ = RandomOrder(seed);
     pictureOrder_ = RandomOrder(seed);
+    places_ = RandomPlace(seed);
 }
 
 void Flasher::Stop() {
@@ -248,8 +249,9 @@ void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>
             const Frame& f = frames[i];
             if (f.rect.Empty()) continue;
             ClipScope clip(screen, f.rect);
-            // A transparent picture is blended over the pixels just saved from under it.
-            DrawFrame(screen, f, text, 0, 0, {s.saved[i]->Handle(), -f.rect.left, -f.rect.top});
+            // A transparent picture, and a see-through frame, are blended over the pixels just
+            // saved from under it.
+            DrawFrameSeen(screen, f, text, 0, 0, {s.saved[i]->Handle(), -f.rect.left, -f.rect.top}, options.opacity);
         }
     } catch (...) {
         restore();
@@ -290,12 +292,13 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
             // A text on no background lets what lies beneath show between its glyphs, which an
             // opaque window can only do with a copy of its own rectangle. A picture, and a text
             // on its background, cover their rectangle and need none.
-            if (const TextLook* look = std::get_if<TextLook>(&f.look); look && !look->opaque)
+            // A see-through frame makes a copy of its own.
+            if (const TextLook* look = std::get_if<TextLook>(&f.look); look && !look->opaque && options.opacity >= 100)
                 CopyPixels(dc, 0, 0, s.canvas.Handle(), r.left, r.top, r.Width(), r.Height(), s.wineDisplay);
-            // A transparent picture is blended over what the screen shows beneath it, read as
-            // the text's copy is: the window stays opaque, so the frame looks the same whether or
-            // not the system composes windows.
-            DrawFrame(dc, f, text, -r.left, -r.top, {s.canvas.Handle(), r.left, r.top});
+            // A transparent picture, and a see-through frame, are blended over what the screen
+            // shows beneath them, read as the text's copy is: the window stays opaque, so the
+            // frame looks the same whether or not the system composes windows.
+            DrawFrameSeen(dc, f, text, -r.left, -r.top, {s.canvas.Handle(), r.left, r.top}, options.opacity);
             if (corner == CLR_INVALID) corner = GetPixel(dc, 0, 0);
             window.Show(r.left, r.top, r.Width(), r.Height());
         }

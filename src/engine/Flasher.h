@@ -13,6 +13,7 @@
 #include "PictureAhead.h"
 #include "PictureLoad.h"
 #include "RandomOrder.h"
+#include "RandomPlace.h"
 #include "Surfaces.h"
 #include "TextFile.h"
 #include "TimingLog.h"
@@ -70,7 +71,7 @@ public:
     int SavedCopiesMade() const { return session_ ? session_->savedMade : 0; }
     // The frame windows of the window method (none with the screen copy).
     std::vector<HWND> FrameWindows() const;
-    // The random order's generators; tests seed them for an exact order.
+    // The random order's generators and the random place's; tests seed them for an exact order.
     void SeedRandomOrder(std::uint32_t seed);
     // A folder picture being decoded ahead, or one ready, for the tests.
     bool DecodingAhead() const { return session_ && session_->ahead.Holding(); }
@@ -146,6 +147,9 @@ private:
     // Draws a frame on dc, whose (x, y) is the screen's (x - dx, y - dy); `beneath` holds what
     // lies under it, for a transparent picture.
     void DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy, const Beneath& beneath = {});
+    // The same at the frames' opacity: below 100 % mixed with what `beneath` holds.
+    void DrawFrameSeen(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy, const Beneath& beneath,
+                       int opacity);
     void DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip);
     void ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames, const std::wstring& text);
     void ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames, const std::wstring& text);
@@ -155,6 +159,7 @@ private:
     // The random order's generators outlive a session: each Start deals a new order from them.
     RandomOrder lineOrder_;
     RandomOrder pictureOrder_;
+    RandomPlace places_{RandomOrder::FreshSeed()};
     std::unique_ptr<Session> session_;
     std::vector<Rect> lastRects_;
     std::vector<int> ends_;  // the partial extents of the line being drawn, reused

@@ -64,9 +64,15 @@ Rect Covered(std::int64_t left, std::int64_t top, std::int64_t width, std::int64
 
 TextFramePlace PlaceTextFrame(HorizontalPlace horizontal, VerticalPlace vertical, TextSize size, InkReach reach,
                               const Rect& monitor) {
+    return TextFrameAt(Saturate(std::int64_t{monitor.left} + HorizontalX(horizontal, monitor.Width(), size.width)),
+                       Saturate(std::int64_t{monitor.top} + VerticalY(vertical, monitor.Height(), size.height)), size,
+                       reach, monitor);
+}
+
+TextFramePlace TextFrameAt(int x, int y, TextSize size, InkReach reach, const Rect& monitor) {
     TextFramePlace p;
-    p.x = Saturate(std::int64_t{monitor.left} + HorizontalX(horizontal, monitor.Width(), size.width));
-    p.y = Saturate(std::int64_t{monitor.top} + VerticalY(vertical, monitor.Height(), size.height));
+    p.x = x;
+    p.y = y;
     p.box = {p.x, p.y, Saturate(std::int64_t{p.x} + size.width), Saturate(std::int64_t{p.y} + size.height)};
     p.rect = TextFrameRect(p.x, p.y, size, reach, monitor);
     return p;
@@ -80,6 +86,14 @@ PictureFramePlace PlacePictureFrame(int sw, int sh, const Rect& monitor, bool fi
     p.where.left = Saturate(left);
     p.where.top = Saturate(top);
     if (p.where.draw) p.rect = Covered(left, top, p.where.width, p.where.height, monitor);
+    return p;
+}
+
+PictureFramePlace MovePictureFrame(const PictureFramePlace& place, int left, int top, const Rect& monitor) {
+    PictureFramePlace p = place;
+    p.where.left = left;
+    p.where.top = top;
+    p.rect = p.where.draw ? Covered(left, top, p.where.width, p.where.height, monitor) : Rect{};
     return p;
 }
 

@@ -46,6 +46,8 @@ struct TextFramePlace {
 };
 TextFramePlace PlaceTextFrame(HorizontalPlace horizontal, VerticalPlace vertical, TextSize size, InkReach reach,
                               const Rect& monitor);
+// The same text frame with its text at (x, y).
+TextFramePlace TextFrameAt(int x, int y, TextSize size, InkReach reach, const Rect& monitor);
 
 // A picture frame on one monitor: a sw x sh picture (at the monitor's density) placed by
 // PlacePicture in screen coordinates, and the part of the monitor it covers (empty when nothing
@@ -55,6 +57,8 @@ struct PictureFramePlace {
     Rect rect;
 };
 PictureFramePlace PlacePictureFrame(int sw, int sh, const Rect& monitor, bool fitToScreen, PictureCell cell);
+// The same picture frame with its top left at (left, top).
+PictureFramePlace MovePictureFrame(const PictureFramePlace& place, int left, int top, const Rect& monitor);
 
 struct PixelSize {
     int width = 0, height = 0;

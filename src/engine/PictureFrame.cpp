@@ -68,7 +68,12 @@ std::vector<Flasher::Frame> Flasher::PreparePictureFrames(const FrameOptions& op
     std::vector<Frame> frames;
     for (const Monitor& m : monitors) {
         const PixelSize size = PictureAtDensity(picture.width, picture.height, m, fit, s.baseDpi);
-        const PictureFramePlace place = PlacePictureFrame(size.width, size.height, m.area, fit, options.cell);
+        PictureFramePlace place = PlacePictureFrame(size.width, size.height, m.area, fit, options.cell);
+        if (options.pictureRandomPlace && place.where.draw) {
+            const Point at = places_.Next(frames.size(), m.area, place.where.width, place.where.height,
+                                          {place.where.left, place.where.top});
+            place = MovePictureFrame(place, at.x, at.y, m.area);
+        }
         // Scaled before anything reaches the screen: a picture that cannot be is no frame.
         PrepareDrawing(s.framePicture, place.where, options.smoothScaling);
         frames.push_back({picture.bitmap ? place.rect : Rect{}, place.where, options.smoothScaling});

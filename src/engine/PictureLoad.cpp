@@ -8,6 +8,7 @@
 #include "PixelResize.h"
 #include "Pixels.h"
 #include "PngDecode.h"
+#include "Surfaces.h"
 
 #include <algorithm>
 #include <climits>
@@ -560,6 +561,28 @@ void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where, b
     else
         StretchBlt(canvas, where.left, where.top, where.width, where.height, source.Get(), 0, 0,
                    BitmapWidth(picture), BitmapHeight(picture), SRCCOPY);
+}
+
+void DrawSeeThrough(HDC canvas, const Rect& target, const Beneath& beneath, int opacity, bool bands,
+                    const DrawOnto& draw) {
+    if (target.Empty()) return;
+    const int w = target.Width(), h = target.Height();
+    void* underBits = nullptr;
+    void* mixedBits = nullptr;
+    ui::UniqueBitmap under = MakeDib32(w, h, &underBits);
+    ui::UniqueBitmap mixed = MakeDib32(w, h, &mixedBits);
+    ui::MemoryDC underDc(canvas), mixer(canvas);
+    if (!underDc || !mixer) throw ui::Error(L"Out of system resources");
+    ui::SelectObjectScope selectUnder(underDc.Get(), under.Get());
+    ui::SelectObjectScope selectMixed(mixer.Get(), mixed.Get());
+    CopyPixels(underDc.Get(), 0, 0, beneath.dc, target.left + beneath.dx, target.top + beneath.dy, w, h, bands);
+    BitBlt(mixer.Get(), 0, 0, w, h, underDc.Get(), 0, 0, SRCCOPY);
+    draw(mixer.Get(), -target.left, -target.top, Beneath{underDc.Get(), 0, 0});
+    GdiFlush();
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(w) * 4;
+    FadeOver(static_cast<const std::uint8_t*>(underBits), stride, static_cast<std::uint8_t*>(mixedBits), stride, w, h,
+             opacity);
+    BitBlt(canvas, target.left, target.top, w, h, mixer.Get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace engine

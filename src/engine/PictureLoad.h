@@ -7,6 +7,7 @@
 #include "TextPlacement.h"
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -89,5 +90,13 @@ struct Beneath {
 // holds. Draws nothing for an empty picture or a rectangle marked not to draw.
 void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where, bool smooth,
                  const Rect& clip, const Beneath& beneath);
+
+// Draws a see-through frame on `target` (canvas coordinates): `draw` paints the frame whole onto
+// a 32-bit copy of what `beneath` holds under the target, shifted by (dx, dy) from the canvas,
+// with that copy as what lies beneath it; the result goes opacity percent of the way from what
+// lay beneath, then onto the canvas in one copy. Reads `beneath` in bands when `bands`.
+using DrawOnto = std::function<void(HDC dc, int dx, int dy, const Beneath& beneath)>;
+void DrawSeeThrough(HDC canvas, const Rect& target, const Beneath& beneath, int opacity, bool bands,
+                    const DrawOnto& draw);
 
 }  // namespace engine

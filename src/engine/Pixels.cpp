@@ -203,6 +203,17 @@ void BlendOver(const std::uint8_t* src, std::ptrdiff_t srcStride, std::uint8_t* 
     }
 }
 
+void FadeOver(const std::uint8_t* beneath, std::ptrdiff_t beneathStride, std::uint8_t* frame,
+              std::ptrdiff_t frameStride, int w, int h, int opacity) {
+    const int keep = 100 - opacity;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* b = beneath + beneathStride * y;
+        std::uint8_t* f = frame + frameStride * y;
+        for (int x = 0; x < w; ++x, b += 4, f += 4)
+            for (int c = 0; c < 3; ++c) f[c] = static_cast<std::uint8_t>((f[c] * opacity + b[c] * keep + 50) / 100);
+    }
+}
+
 bool HasTransparency(const std::uint8_t* src, std::ptrdiff_t stride, int w, int h) {
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* s = src + stride * y + 3;

@@ -33,6 +33,12 @@ void ScaleNearest(const std::uint8_t* src, int sw, int sh, std::ptrdiff_t srcStr
 void BlendOver(const std::uint8_t* src, std::ptrdiff_t srcStride, std::uint8_t* dst,
                std::ptrdiff_t dstStride, int w, int h);
 
+// A frame drawn over 4-byte B, G, R pixels made see-through in place: each colour of `frame`
+// goes opacity percent (0 to 100) of the way from `beneath`'s, rounded half up; the fourth byte
+// of frame is left as it is.
+void FadeOver(const std::uint8_t* beneath, std::ptrdiff_t beneathStride, std::uint8_t* frame,
+              std::ptrdiff_t frameStride, int w, int h, int opacity);
+
 // Whether any of the w x h premultiplied pixels lets what lies beneath show through.
 bool HasTransparency(const std::uint8_t* src, std::ptrdiff_t stride, int w, int h);
 

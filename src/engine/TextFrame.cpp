@@ -84,8 +84,12 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const FrameOptions& optio
             canvas.SetFont(font);
             size = {fit.size.width, fit.size.height};
         }
-        const TextFramePlace place = PlaceTextFrame(options.horizontal, options.vertical, {size.cx, size.cy},
-                                                    InkReachOf(canvas.Handle()), monitor.area);
+        const InkReach reach = InkReachOf(canvas.Handle());
+        TextFramePlace place = PlaceTextFrame(options.horizontal, options.vertical, {size.cx, size.cy}, reach, monitor.area);
+        if (options.textRandomPlace) {
+            const Point at = places_.Next(frames.size(), monitor.area, size.cx, size.cy, {place.x, place.y});
+            place = TextFrameAt(at.x, at.y, {size.cx, size.cy}, reach, monitor.area);
+        }
         // In a window of its own, a text on its background is its cell box.
         const Rect rect = opaque && options.method == FrameMethod::Overlay ? Intersect(place.box, monitor.area) : place.rect;
         frames.push_back({rect, TextLook{font, place.x, place.y, place.box, color, back, opaque}});
@@ -124,6 +128,18 @@ void Flasher::DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rec
         TextOutW(dc, at, y, text.c_str() + first, static_cast<int>(count));
         done += count;
     }
+}
+
+void Flasher::DrawFrameSeen(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy,
+                            const Beneath& beneath, int opacity) {
+    if (opacity >= 100) {
+        DrawFrame(dc, frame, text, dx, dy, beneath);
+        return;
+    }
+    DrawSeeThrough(dc, Offset(frame.rect, dx, dy), beneath, opacity, session_->wineDisplay,
+                   [&](HDC mixer, int mx, int my, const Beneath& under) {
+                       DrawFrame(mixer, frame, text, dx + mx, dy + my, under);
+                   });
 }
 
 void Flasher::DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy,

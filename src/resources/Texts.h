@@ -99,6 +99,10 @@ enum class TextId {
     OptionsFramesGroup,
     OptionsOrderGroup,
     OptionsBackgroundGroup,
+    OptionsLookGroup,
+    OptionsTextRandomPlace,
+    OptionsPictRandomPlace,
+    OptionsOpacityLabel,
     // Buttons of more than one window.
     Ok,
     Cancel,

@@ -121,6 +121,10 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::OptionsFramesGroup, L"Showing frames"},
     {TextId::OptionsOrderGroup, L"Lines from a file and pictures from a folder"},
     {TextId::OptionsBackgroundGroup, L"In the background"},
+    {TextId::OptionsLookGroup, L"Place and opacity of frames"},
+    {TextId::OptionsTextRandomPlace, L"Te&xt at a random place"},
+    {TextId::OptionsPictRandomPlace, L"Pi&cture at a random place"},
+    {TextId::OptionsOpacityLabel, L"Frames' &opacity, %:"},
     // OK (the options window) and Cancel (the options window, the folder chooser).
     {TextId::Ok, L"OK"},
     {TextId::Cancel, L"Cancel"},

@@ -121,6 +121,10 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     {TextId::OptionsFramesGroup, L"Показ кадров"},
     {TextId::OptionsOrderGroup, L"Строки из файла и изображения из папки"},
     {TextId::OptionsBackgroundGroup, L"Работа в фоне"},
+    {TextId::OptionsLookGroup, L"Место и прозрачность кадров"},
+    {TextId::OptionsTextRandomPlace, L"Текст в слу&чайном месте"},
+    {TextId::OptionsPictRandomPlace, L"Изображение в случайном мес&те"},
+    {TextId::OptionsOpacityLabel, L"Непро&зрачность кадров, %:"},
     // OK (the options window) and Cancel (the options window, the folder chooser).
     {TextId::Ok, L"ОК"},
     {TextId::Cancel, L"Отмена"},

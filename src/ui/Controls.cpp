@@ -514,7 +514,7 @@ int SpinEdit::Value() const { return spin::ValueOf(Text(), min_); }
 
 void SpinEdit::SetValue(int value) { SetText(std::to_wstring(spin::Clamp(value, min_, max_))); }
 
-void SpinEdit::StepBy(int delta) { SetValue(spin::Step(Text(), min_, max_, delta)); }
+void SpinEdit::StepBy(int delta) { SetValue(spin::Step(Text(), min_, max_, delta * step_)); }
 
 void SpinEdit::Command(WORD code) {
     if (code == EN_CHANGE) {

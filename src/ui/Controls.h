@@ -277,6 +277,7 @@ public:
     int MaxValue() const { return max_; }
     int Value() const;            // unclamped; the minimum when the text is no number
     void SetValue(int value);     // clamped
+    void SetIncrement(int step) { step_ = step; }  // what an arrow adds or takes away; 1 unless set
     std::function<void()> OnChange;
     HWND UpDownHandle() {
         Handle();
@@ -299,6 +300,7 @@ private:
     void StepBy(int delta);
     HWND updown_ = nullptr;
     int min_ = 0, max_ = 0;
+    int step_ = 1;
 };
 
 }  // namespace ui

@@ -1,11 +1,13 @@
 // Frames on any monitors: any rectangles (within the reach of the system's virtual screen, a
 // monitor narrower than int) and densities, any text and picture sizes up to the limits of int,
 // any alignment and cell. The frames go to monitors the system gave, every rectangle a frame
-// covers lies within its monitor or is empty, a fitted picture fits, and nothing overflows.
+// covers lies within its monitor or is empty, a fitted picture fits, a frame at a random place
+// lies wholly on its monitor in each direction it fits in, and nothing overflows.
 #include "FuzzTarget.h"
 #include "dialogs/OptionRules.h"
 #include "engine/FrameGeometry.h"
 #include "engine/PictureRules.h"
+#include "engine/RandomPlace.h"
 
 #include <algorithm>
 #include <vector>
@@ -70,6 +72,27 @@ VISTREL_FUZZ_TARGET(frame_geometry_fuzz) {
             FUZZ_CHECK(picture.where.width >= 0 && picture.where.height >= 0);
         }
         if (!picture.where.draw) FUZZ_CHECK(picture.rect == Rect{});
+
+        // At a random place: within the monitor in each direction the frame fits in, else where
+        // the chosen place put it.
+        RandomPlace random(in.Take<std::uint32_t>());
+        auto placed = [&](Point p, int w, int h, Point fixed) {
+            if (w <= m.area.Width()) FUZZ_CHECK(p.x >= m.area.left && std::int64_t{p.x} + w <= m.area.right);
+            else FUZZ_CHECK(p.x == fixed.x);
+            if (h <= m.area.Height()) FUZZ_CHECK(p.y >= m.area.top && std::int64_t{p.y} + h <= m.area.bottom);
+            else FUZZ_CHECK(p.y == fixed.y);
+        };
+        for (int k = 0; k < 2; ++k) {
+            const Point at = random.Next(0, m.area, textW, textH, {text.x, text.y});
+            placed(at, textW, textH, {text.x, text.y});
+            FUZZ_CHECK(Within(TextFrameAt(at.x, at.y, {textW, textH}, reach, m.area).rect, m.area));
+        }
+        if (picture.where.draw) {
+            const Point fixed{picture.where.left, picture.where.top};
+            const Point at = random.Next(1, m.area, picture.where.width, picture.where.height, fixed);
+            placed(at, picture.where.width, picture.where.height, fixed);
+            FUZZ_CHECK(Within(MovePictureFrame(picture, at.x, at.y, m.area).rect, m.area));
+        }
 
         // The characters of the line that reach the frame, with partial extents that only grow.
         std::vector<int> ends(in.Take<std::uint8_t>() % 64);

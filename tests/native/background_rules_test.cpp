@@ -152,4 +152,15 @@ TEST(StoredOptions, SwitchesClampChoicesFallToTheirDefault) {
     for (const auto& c : choices) EXPECT_EQ(ChoiceOrDefault(c.stored, c.count, c.fallback), c.shown) << c.stored;
 }
 
+TEST(StoredOptions, OpacityIsOneOfItsStepsElseOpaque) {
+    // Stored: a step of 5 from 10 to 100, anything else the default, an opaque frame.
+    const std::pair<int, int> stored[] = {{10, 10}, {50, 50}, {95, 95}, {100, 100}, {5, 100}, {0, 100},  {105, 100},
+                                          {37, 100}, {-50, 100}, {INT32_MIN, 100}, {INT32_MAX, 100}};
+    for (auto [value, shown] : stored) EXPECT_EQ(StoredOpacity(value), shown) << value;
+    // Typed: into the range, then to the nearest step.
+    const std::pair<int, int> typed[] = {{10, 10}, {12, 10}, {13, 15}, {37, 35}, {38, 40}, {97, 95},
+                                         {98, 100}, {1, 10}, {0, 10}, {150, 100}, {INT32_MIN, 10}, {INT32_MAX, 100}};
+    for (auto [value, shown] : typed) EXPECT_EQ(TypedOpacity(value), shown) << value;
+}
+
 }  // namespace

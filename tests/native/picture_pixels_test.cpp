@@ -294,4 +294,42 @@ TEST(BlendOver, EachPixelIsTheBlendOfTheTwo) {
     EXPECT_TRUE(HasTransparency(Bytes{1, 2, 3, 255, 4, 5, 6, 254}.data(), 8, 2, 1));
 }
 
+TEST(FadeOver, EachColourGoesTheOpacitysShareOfTheWay) {
+    struct Case { std::uint8_t frame, beneath; int opacity; std::uint8_t want; };
+    const Case cases[] = {
+        {255, 0, 100, 255},  // opaque: the frame
+        {255, 0, 50, 128},   // half: 127.5 rounds up
+        {0, 255, 50, 128},
+        {200, 100, 50, 150},
+        {255, 0, 10, 26},    // 25.5 rounds up
+        {0, 255, 10, 230},   // 229.5 rounds up
+        {77, 77, 35, 77},    // where the frame drew nothing, the screen stays exactly as it was
+        {0, 0, 10, 0},
+        {255, 255, 10, 255},
+    };
+    for (const Case& c : cases) {
+        const Bytes beneath = {c.beneath, c.beneath, c.beneath, 3};
+        Bytes frame = {c.frame, c.frame, c.frame, 9};
+        FadeOver(beneath.data(), 4, frame.data(), 4, 1, 1, c.opacity);
+        EXPECT_EQ(frame, (Bytes{c.want, c.want, c.want, 9})) << int(c.frame) << " over " << int(c.beneath) << " at "
+                                                             << c.opacity << " %";
+    }
+    // Each colour on its own, through rows that are wider than the pixels.
+    const Bytes under = {0, 100, 255, 0, 0xEE, 10, 20, 30, 40, 0xEE};
+    Bytes over = {255, 100, 0, 1, 0xEE, 50, 60, 70, 80, 0xEE};
+    FadeOver(under.data(), 5, over.data(), 5, 1, 2, 50);
+    EXPECT_EQ(over, (Bytes{128, 100, 128, 1, 0xEE, 30, 40, 50, 80, 0xEE}));
+}
+
+TEST(FadeOver, ATransparentPictureFadesAsItsAlphaTimesTheOpacity) {
+    // A PNG's own alpha and the frame's opacity together: white at alpha 128 over black, then
+    // faded to 50 %, is white at about a quarter.
+    const Bytes white = {128, 128, 128, 128};  // premultiplied
+    const Bytes black = {0, 0, 0, 255};
+    Bytes mixed = black;
+    BlendOver(white.data(), 4, mixed.data(), 4, 1, 1);
+    FadeOver(black.data(), 4, mixed.data(), 4, 1, 1, 50);
+    EXPECT_EQ(mixed[0], 64);
+}
+
 }  // namespace

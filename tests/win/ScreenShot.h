@@ -4,8 +4,12 @@
 #include "ui/Handles.h"
 #include "ui/Win.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -136,6 +140,41 @@ inline int CountPixels(const ScreenShot& shot, std::uint32_t rgb) {
 // 0x00BBGGRR as the screen shot holds it.
 inline std::uint32_t AsShot(COLORREF c) {
     return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+// Part of a screen shot, into <name>.bmp in the folder VISTREL_SCREENS names (the test command
+// makes PNGs of them); nothing when the run names no folder.
+inline void SaveShotPart(const ScreenShot& shot, engine::Rect part, const std::string& name) {
+    const char* folder = std::getenv("VISTREL_SCREENS");
+    if (!folder || !*folder) return;
+    part = {std::max(part.left, 0), std::max(part.top, 0), std::min(part.right, shot.width),
+            std::min(part.bottom, shot.height)};
+    if (part.Empty()) return;
+    const int width = part.Width(), height = part.Height();
+    const int stride = (width * 3 + 3) & ~3;
+    std::string bmp(54 + static_cast<size_t>(stride) * height, '\0');
+    auto put = [&bmp](size_t at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) bmp[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, static_cast<std::uint32_t>(bmp.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            put(54 + static_cast<size_t>(height - 1 - y) * stride + static_cast<size_t>(x) * 3,
+                shot.At(part.left + x, part.top + y), 3);
+    std::string path = std::string(folder) + "/" + name + ".bmp";
+    if (path[0] == '/') path = "Z:" + path;  // the build folder as Wine sees it
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bmp.data(), 1, bmp.size(), f);
+        std::fclose(f);
+    }
 }
 
 }  // namespace testing_support

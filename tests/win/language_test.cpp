@@ -67,6 +67,9 @@ std::vector<Shown> OptionsTexts() {
             {&f.PrimaryMonitorRB, L"On the &main monitor", Kind::Box},
             {&f.AllMonitorsRB, L"On &every monitor", Kind::Box},
             {&f.QuietFullScreenCheck, L"No &frames while a full-screen program or presentation is open", Kind::Wraps},
+            {&f.TextRandomPlaceCheck, L"Te&xt at a random place", Kind::Box},
+            {&f.PictRandomPlaceCheck, L"Pi&cture at a random place", Kind::Box},
+            {&f.OpacityLabel, L"Frames' &opacity, %:", Kind::Label},
             {&f.RandomOrderCheck, L"In &random order", Kind::Box},
             {&f.TrayIconCheck, L"Notification area &icon", Kind::Box},
             {&f.AutoStartCheck, L"S&tart with Windows", Kind::Box},
@@ -77,6 +80,7 @@ std::vector<Shown> OptionsTexts() {
             {&f.OkButton, L"OK", Kind::Button},
             {&f.CancelButton, L"Cancel", Kind::Button},
             {&f.FramesGroupBox, L"Showing frames", Kind::Group},
+            {&f.LookGroupBox, L"Place and opacity of frames", Kind::Group},
             {&f.OrderGroupBox, L"Lines from a file and pictures from a folder", Kind::Group},
             {&f.BackgroundGroupBox, L"In the background", Kind::Group}};
 }
@@ -120,7 +124,7 @@ struct Window {
 };
 const Window kWindows[] = {
     {"main", [] { return MainForm; }, L"Vistrel", MainTexts, "main", {430, 330}},
-    {"options", [] { return OptionsForm; }, L"Options", OptionsTexts, "options", {420, 330}, true},
+    {"options", [] { return OptionsForm; }, L"Options", OptionsTexts, "options", {420, 435}, true},
     {"text position", [] { return TextPositionForm; }, L"Text position on the screen", TextPositionTexts,
      "text-position", {300, 155}},
     {"text settings", [] { return TextSettingsForm; }, L"Text settings", TextSettingsTexts, "text-settings",
@@ -253,7 +257,7 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
         EXPECT_TRUE(IsCharLowerW(text[at + 1])) << "never a capital: " << testing::PrintToString(text);
         keys.push_back(text[at + 1]);
     }
-    EXPECT_EQ(keys.size(), 9u);
+    EXPECT_EQ(keys.size(), 12u);
     for (wchar_t key : keys) EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1) << "one letter per window";
 
     SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);

@@ -139,9 +139,13 @@ TEST_F(Background, EveryCaptionFitsItsControlAndTheDefaultsAreTheOldBehaviour) {
     EXPECT_FALSE(f.RandomOrder());
     EXPECT_FALSE(f.QuietFullScreen());
     EXPECT_FALSE(f.AutoStart());
+    EXPECT_FALSE(f.TextRandomPlace());
+    EXPECT_FALSE(f.PictRandomPlace());
+    EXPECT_EQ(f.Opacity(), 100) << "an opaque frame";
     // A button's caption gets its width less the box; the long one wraps onto two lines.
     ui::Control* captions[] = {&f.ScreenCopyRB, &f.OverlayRB,   &f.PrimaryMonitorRB, &f.AllMonitorsRB,
-                               &f.RandomOrderCheck, &f.TrayIconCheck, &f.AutoStartCheck, &f.HotKeyLabel};
+                               &f.RandomOrderCheck, &f.TrayIconCheck, &f.AutoStartCheck, &f.HotKeyLabel,
+                               &f.TextRandomPlaceCheck, &f.PictRandomPlaceCheck, &f.OpacityLabel};
     ui::WindowDC dc(f.Handle());
     for (ui::Control* c : captions) {
         ui::SelectObjectScope font(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(c->Handle(), WM_GETFONT, 0, 0)));
@@ -150,7 +154,8 @@ TEST_F(Background, EveryCaptionFitsItsControlAndTheDefaultsAreTheOldBehaviour) {
         DrawTextW(dc.Get(), text.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE);  // "&" takes no room
         RECT rc;
         GetClientRect(c->Handle(), &rc);
-        EXPECT_LE(need.right + (c == &f.HotKeyLabel ? 0 : 18), rc.right) << testing::PrintToString(text);
+        const bool label = c == &f.HotKeyLabel || c == &f.OpacityLabel;
+        EXPECT_LE(need.right + (label ? 0 : 18), rc.right) << testing::PrintToString(text);
     }
     ui::SelectObjectScope quietFont(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(f.QuietFullScreenCheck.Handle(), WM_GETFONT, 0, 0)));
     RECT box;
@@ -163,7 +168,7 @@ TEST_F(Background, EveryCaptionFitsItsControlAndTheDefaultsAreTheOldBehaviour) {
     RECT client;
     GetClientRect(f.Handle(), &client);
     EXPECT_EQ(client.right, 420);
-    EXPECT_EQ(client.bottom, 330);
+    EXPECT_EQ(client.bottom, 435);
 }
 
 TEST_F(Background, CancelPutsEveryControlBackAndOkKeepsThem) {
@@ -295,6 +300,9 @@ TEST_F(Background, AltLettersReachEveryChoiceAndTheMenuItemOnce) {
         {&f.AllMonitorsRB, &f.AllMonitorsRB, [&] { return f.AllMonitors() == 1; }},
         {&f.PrimaryMonitorRB, &f.PrimaryMonitorRB, [&] { return f.AllMonitors() == 0; }},
         {&f.QuietFullScreenCheck, &f.QuietFullScreenCheck, [&] { return f.QuietFullScreen(); }},
+        {&f.TextRandomPlaceCheck, &f.TextRandomPlaceCheck, [&] { return f.TextRandomPlace(); }},
+        {&f.PictRandomPlaceCheck, &f.PictRandomPlaceCheck, [&] { return f.PictRandomPlace(); }},
+        {&f.OpacityLabel, &f.OpacityEdit, [] { return true; }},
         {&f.RandomOrderCheck, &f.RandomOrderCheck, [&] { return f.RandomOrder(); }},
         {&f.TrayIconCheck, &f.TrayIconCheck, [&] { return f.TrayIcon(); }},
         {&f.AutoStartCheck, &f.AutoStartCheck, [&] { return f.AutoStart(); }},
@@ -327,6 +335,25 @@ TEST_F(Background, AltLettersReachEveryChoiceAndTheMenuItemOnce) {
     EXPECT_EQ(next, std::size(steps));
 }
 
+TEST_F(Background, TheOpacityBoxStepsByFiveAndOkTakesTheNearestStep) {
+    Start();
+    RunOptions(
+        [](TOptionsForm& f) {
+            SendMessageW(f.OpacityEdit.Handle(), WM_KEYDOWN, VK_DOWN, 0);
+            EXPECT_EQ(f.OpacityEdit.Value(), 95);
+            SendMessageW(f.OpacityEdit.Handle(), WM_KEYDOWN, VK_UP, 0);
+            SendMessageW(f.OpacityEdit.Handle(), WM_KEYDOWN, VK_UP, 0);
+            EXPECT_EQ(f.OpacityEdit.Value(), 100) << "no further than the range";
+            f.OpacityEdit.SetText(L"37");
+        },
+        true);
+    EXPECT_EQ(OptionsForm->Opacity(), 35);
+    EXPECT_EQ(OptionsForm->OpacityEdit.Text(), L"35") << "the box shows the opacity that counts";
+    EXPECT_EQ(MainForm->FrameOptionsNow().opacity, 35);
+    RunOptions([](TOptionsForm& f) { f.OpacityEdit.SetText(L"80"); }, false);
+    EXPECT_EQ(OptionsForm->Opacity(), 35) << "Cancel puts it back";
+}
+
 // ---- the values in the registry ----
 
 TEST_F(Background, AFirstExitWritesEveryOptionsDefaultAsAnInteger) {
@@ -349,10 +376,14 @@ TEST_F(Background, ChosenValuesSurviveARestart) {
     OptionsForm->QuietFullScreenCheck.SetChecked(true);
     OptionsForm->TrayIconCheck.SetChecked(true);
     OptionsForm->AutoStartCheck.SetChecked(true);
+    OptionsForm->TextRandomPlaceCheck.SetChecked(true);
+    OptionsForm->PictRandomPlaceCheck.SetChecked(true);
+    OptionsForm->OpacityEdit.SetValue(35);
     Exit();
     const std::map<std::string, std::int32_t> expected = {
         {"FrameMethod", 1}, {"AllMonitors", 1}, {"TrayIcon", 1}, {"HotKey", kCtrlAltF11},
-        {"RandomOrder", 1}, {"QuietFullScreen", 1}, {"AutoStart", 1}};
+        {"RandomOrder", 1}, {"QuietFullScreen", 1}, {"AutoStart", 1}, {"TextRandomPlace", 1},
+        {"PictRandomPlace", 1}, {"Opacity", 35}};
     for (const auto& [name, value] : expected) EXPECT_EQ(StoredAt(Reading::Ansi, name.c_str()), (StoredValue{REG_DWORD, Dword(value)})) << name;
     Start();
     EXPECT_EQ(OptionsForm->FrameMethod(), 1);
@@ -362,6 +393,9 @@ TEST_F(Background, ChosenValuesSurviveARestart) {
     EXPECT_TRUE(OptionsForm->QuietFullScreen());
     EXPECT_TRUE(OptionsForm->TrayIcon());
     EXPECT_TRUE(OptionsForm->AutoStart());
+    EXPECT_TRUE(MainForm->FrameOptionsNow().textRandomPlace);
+    EXPECT_TRUE(MainForm->FrameOptionsNow().pictureRandomPlace);
+    EXPECT_EQ(MainForm->FrameOptionsNow().opacity, 35);
     // And they work from the start: hotkey held, icon shown, entry written.
     EXPECT_EQ(Part().HotKey().Value(), kCtrlAltF11);
     EXPECT_TRUE(Part().Icon().Shown());
@@ -417,6 +451,25 @@ TEST_F(Background, HandWrittenValuesLoadAsTheOtherIntegersDo) {
          L"",
          [](TOptionsForm& f) { EXPECT_EQ(f.HotKey(), 0); },
          {{"HotKey", 0}}},
+        {"an opacity that is not one of the steps is an opaque frame",
+         {{"Opacity", {REG_DWORD, Dword(37)}}, {"TextRandomPlace", {REG_DWORD, Dword(5)}}},
+         L"",
+         [](TOptionsForm& f) {
+             EXPECT_EQ(f.Opacity(), 100);
+             EXPECT_TRUE(f.TextRandomPlace());
+             EXPECT_FALSE(f.PictRandomPlace());
+         },
+         {{"Opacity", 100}, {"TextRandomPlace", 1}, {"PictRandomPlace", 0}}},
+        {"an opacity below the range is an opaque frame too",
+         {{"Opacity", {REG_DWORD, Dword(5)}}},
+         L"",
+         [](TOptionsForm& f) { EXPECT_EQ(f.Opacity(), 100); },
+         {{"Opacity", 100}}},
+        {"the least opacity",
+         {{"Opacity", {REG_DWORD, Dword(10)}}},
+         L"",
+         [](TOptionsForm& f) { EXPECT_EQ(f.Opacity(), 10); },
+         {{"Opacity", 10}}},
         {"an integer as a string",
          {{"FrameMethod", {REG_DWORD, Dword(1)}},
           {"AllMonitors", {REG_SZ, Bytes("1\0", 2)}},
