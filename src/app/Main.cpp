@@ -11,7 +11,7 @@
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "../ui/Screen.h"
-#include "../ui/SpinRules.h"
+#include "../core/ui/SpinRules.h"
 #include "AppInfo.h"
 #include "Background.h"
 #include "Help.h"

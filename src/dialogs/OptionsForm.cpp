@@ -1,10 +1,10 @@
 #include "OptionsForm.h"
 
-#include "../engine/FrameTiming.h"
+#include "../core/engine/FrameTiming.h"
 #include "../settings/SettingsStore.h"
 #include "../ui/Application.h"
 #include "../ui/Error.h"
-#include "OptionRules.h"
+#include "../core/dialogs/OptionRules.h"
 
 TOptionsForm* OptionsForm = nullptr;
 

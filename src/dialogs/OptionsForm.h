@@ -3,7 +3,7 @@
 // start with Windows), and the language of the next start. Unlike the other option windows it
 // has OK and Cancel: the choices take effect together when the user confirms them.
 #pragma once
-#include "../resources/Texts.h"
+#include "../core/resources/Texts.h"
 #include "../settings/StoredForm.h"
 #include "../ui/Controls.h"
 #include "../ui/HotKeyEdit.h"

@@ -2,7 +2,7 @@
 // waits for its slot, so that its own frame only copies it. The worker reads the file and makes
 // a bitmap; it touches neither the screen nor a window.
 #pragma once
-#include "FrameGeometry.h"
+#include "../core/engine/FrameGeometry.h"
 #include "PictureLoad.h"
 
 #include <atomic>

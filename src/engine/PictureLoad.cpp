@@ -2,12 +2,12 @@
 
 #include "../ui/Application.h"
 #include "../ui/Error.h"
-#include "BmpHeader.h"
-#include "ExifOrientation.h"
-#include "JpegDecode.h"
-#include "PixelResize.h"
-#include "Pixels.h"
-#include "PngDecode.h"
+#include "../core/engine/BmpHeader.h"
+#include "../core/engine/ExifOrientation.h"
+#include "../core/engine/JpegDecode.h"
+#include "../core/engine/PixelResize.h"
+#include "../core/engine/Pixels.h"
+#include "../core/engine/PngDecode.h"
 
 #include <algorithm>
 #include <climits>

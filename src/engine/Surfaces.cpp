@@ -1,7 +1,7 @@
 #include "Surfaces.h"
 
-#include "../ui/ErrorText.h"
-#include "FrameGeometry.h"
+#include "../core/ui/ErrorText.h"
+#include "../core/engine/FrameGeometry.h"
 
 #include <algorithm>
 

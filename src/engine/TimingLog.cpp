@@ -1,7 +1,7 @@
 #include "TimingLog.h"
 
-#include "../ui/ErrorText.h"
-#include "TextLines.h"
+#include "../core/ui/ErrorText.h"
+#include "../core/engine/TextLines.h"
 
 namespace engine {
 

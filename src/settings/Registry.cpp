@@ -1,8 +1,8 @@
 #include "Registry.h"
 
 #include "../ui/AnsiText.h"
-#include "../ui/ErrorText.h"
-#include "ValueRules.h"
+#include "../core/ui/ErrorText.h"
+#include "../core/settings/ValueRules.h"
 
 #include <span>
 

@@ -4,7 +4,7 @@
 #include "Error.h"
 #include "Form.h"
 #include "Glyphs.h"
-#include "SpinRules.h"
+#include "../core/ui/SpinRules.h"
 
 #include <algorithm>
 

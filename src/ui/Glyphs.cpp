@@ -2,7 +2,7 @@
 
 #include "Application.h"
 #include "Error.h"
-#include "Scaling.h"
+#include "../core/ui/Scaling.h"
 
 #include <cstdint>
 #include <cstring>

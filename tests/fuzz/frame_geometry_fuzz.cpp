@@ -3,9 +3,9 @@
 // any alignment and cell. The frames go to monitors the system gave, every rectangle a frame
 // covers lies within its monitor or is empty, a fitted picture fits, and nothing overflows.
 #include "FuzzTarget.h"
-#include "dialogs/OptionRules.h"
-#include "engine/FrameGeometry.h"
-#include "engine/PictureRules.h"
+#include "core/dialogs/OptionRules.h"
+#include "core/engine/FrameGeometry.h"
+#include "core/engine/PictureRules.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "app/BackgroundRules.h"
-#include "dialogs/OptionRules.h"
+#include "core/app/BackgroundRules.h"
+#include "core/dialogs/OptionRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Where frames go with several monitors, what a text frame covers, which characters of a long
 // line are drawn, and the bands of a copy.
-#include "engine/FrameGeometry.h"
-#include "engine/PictureRules.h"
+#include "core/engine/FrameGeometry.h"
+#include "core/engine/PictureRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "dialogs/OptionRules.h"
-#include "engine/PictureRules.h"
+#include "core/dialogs/OptionRules.h"
+#include "core/engine/PictureRules.h"
 
 #include <gtest/gtest.h>
 

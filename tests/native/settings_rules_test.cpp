@@ -1,5 +1,5 @@
-#include "settings/ValueRules.h"
-#include "ui/ErrorText.h"
+#include "core/settings/ValueRules.h"
+#include "core/ui/ErrorText.h"
 
 #include <gtest/gtest.h>
 

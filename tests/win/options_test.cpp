@@ -6,7 +6,7 @@
 
 #include "app/AutoStartEntry.h"
 #include "app/Background.h"
-#include "dialogs/OptionRules.h"
+#include "core/dialogs/OptionRules.h"
 #include "dialogs/OptionsForm.h"
 #include "engine/UserBusy.h"
 #include "settings/SettingsStore.h"

@@ -3,7 +3,7 @@
 #include "../common/TestPictures.h"
 #include "ProgramFixture.h"
 #include "engine/FolderCycle.h"
-#include "engine/JpegDecode.h"
+#include "core/engine/JpegDecode.h"
 #include "engine/PictureLoad.h"
 #include "ui/Application.h"
 #include "ui/Error.h"
