@@ -19,8 +19,8 @@ namespace engine {
 
 namespace {
 
-constexpr wchar_t kNotValid[] = L"Bitmap image is not valid";
-constexpr wchar_t kReadError[] = L"Stream read error";
+constexpr auto kNotValid = resources::MessageId::BitmapNotValid;
+constexpr auto kReadError = resources::MessageId::StreamReadError;
 
 std::wstring SystemText(DWORD code) {
     wchar_t* buffer = nullptr;
@@ -250,7 +250,8 @@ Picture DecodeJpegPicture(const std::vector<std::uint8_t>& file, const PictureDr
 }  // namespace
 
 std::wstring SystemErrorText(unsigned long code) {
-    return L"System Error.  Code: " + std::to_wstring(code) + L".\r\n" + SystemText(code);
+    return resources::Format(resources::Message(resources::MessageId::SystemError),
+                             {std::to_wstring(code), SystemText(code)});
 }
 
 MemoryRoom CurrentMemoryRoom() {
@@ -266,7 +267,8 @@ std::vector<std::uint8_t> ReadPictureFile(const std::wstring& path) {
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         DWORD code = GetLastError();
-        throw ui::Error(ui::FormatMessageText(L"Cannot open file \"%s\". ", path) + SystemText(code));
+        throw ui::Error(resources::Format(resources::Message(resources::MessageId::CannotOpenFile),
+                                          {path, SystemText(code)}));
     }
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.Get(), &size)) throw ui::Error(kReadError);
@@ -409,7 +411,8 @@ Picture DecodeJpegPicture(const std::vector<std::uint8_t>& file, const PictureDr
         std::min<std::uint64_t>(std::max<std::uint64_t>(spare, 64ull << 20), LONG_MAX));
     const JpegResult r = DecodeJpeg(file.data(), file.size(), sink, libraryMemory, scale);
     if (r.status == JpegStatus::Rejected)
-        throw ui::Error(L"JPEG error #" + std::to_wstring(r.messageCode));
+        throw ui::Error(resources::Format(resources::Message(resources::MessageId::JpegError),
+                                          {r.messageCode}));
     if (r.status == JpegStatus::Refused) FailBuilding(sink.failure);
     sink.Finish();
     GdiFlush();  // the section's memory was written straight
@@ -538,7 +541,7 @@ void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where, b
         void* memory = nullptr;
         ui::UniqueBitmap mixed = MakeDib32(visible.Width(), visible.Height(), &memory);
         ui::MemoryDC mixer(canvas);
-        if (!mixer) throw ui::Error(L"Out of system resources");
+        if (!mixer) throw ui::Error(resources::MessageId::OutOfSystemResources);
         ui::SelectObjectScope select(mixer.Get(), mixed.Get());
         BitBlt(mixer.Get(), 0, 0, visible.Width(), visible.Height(), beneath.dc, visible.left + beneath.dx,
                visible.top + beneath.dy, SRCCOPY);
@@ -550,7 +553,7 @@ void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where, b
         return;
     }
     ui::MemoryDC source(canvas);
-    if (!source) throw ui::Error(L"Out of system resources");
+    if (!source) throw ui::Error(resources::MessageId::OutOfSystemResources);
     ui::SelectObjectScope select(source.Get(), bitmap);
     if (oneToOne)
         BitBlt(canvas, where.left, where.top, where.width, where.height, source.Get(), 0, 0, SRCCOPY);

@@ -4,6 +4,7 @@
 #include "../ui/Handles.h"
 #include "../ui/Win.h"
 #include "Paths.h"
+#include "../core/engine/FileErrors.h"
 #include "../core/engine/TextLines.h"
 
 #include <memory>

@@ -136,7 +136,7 @@ void Flasher::DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, in
     }
     const TextLook& look = std::get<TextLook>(frame.look);
     ui::UniqueFont font(CreateFontIndirectW(&look.font));
-    if (!font) throw ui::Error(L"Out of system resources");
+    if (!font) throw ui::Error(resources::MessageId::OutOfSystemResources);
     ui::SelectObjectScope select(dc, font.Get());
     SetTextColor(dc, look.color);
     SetBkColor(dc, look.back);

@@ -1,7 +1,7 @@
 #include "TimingLog.h"
 
 #include "../core/ui/ErrorText.h"
-#include "../core/engine/TextLines.h"
+#include "../core/engine/FileErrors.h"
 
 namespace engine {
 

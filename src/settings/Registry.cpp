@@ -93,7 +93,7 @@ TRegistry::Raw TRegistry::Query(const std::wstring& name) const {
     lastRead_ = name;
     Raw raw;
     if (!QueryIfPresent(name, raw))
-        throw ui::Error(ui::FormatMessageText(L"Failed to get data for '%s'", name));
+        throw ui::Error(resources::MessageId::GetDataFailed, name);
     raw.ansi = AnsiReading(raw.type, Bytes(raw.kept), SystemCodePage());
     return raw;
 }

@@ -16,7 +16,7 @@ Timer::Timer() {
     HINSTANCE inst = Application::Instance().InstanceHandle();
     Application::Instance().RegisterWindowClass(kTimerClass, &Timer::Proc);
     hwnd_ = CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, inst, nullptr);
-    if (!hwnd_) throw Error(L"Error creating window");
+    if (!hwnd_) throw Error(resources::MessageId::WindowNotCreated);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -50,7 +50,7 @@ void Timer::Update() {
     if (enabled_ && interval_ != 0) {
         if (SetTimerCall(hwnd_, kTimerId, interval_, nullptr) == 0) {
             enabled_ = false;
-            throw Error(L"Not enough timers available");
+            throw Error(resources::MessageId::NoTimerAvailable);
         }
         running_ = true;
     }

@@ -1,6 +1,7 @@
 // The text frame's portable rules: placement, fitting to the screen's width, the line reader
 // and the file error texts.
 #include "../common/TextFileCases.h"
+#include "core/engine/FileErrors.h"
 #include "core/engine/TextLines.h"
 #include "core/engine/TextPlacement.h"
 
