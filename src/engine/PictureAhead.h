@@ -4,6 +4,7 @@
 #pragma once
 #include "../core/engine/FrameGeometry.h"
 #include "PictureLoad.h"
+#include "../core/engine/PictureKinds.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -4,6 +4,8 @@
 #include "../core/engine/FrameGeometry.h"
 #include "Paths.h"
 #include "../core/engine/PictureRules.h"
+#include "../core/engine/PictureMemory.h"
+#include "../core/engine/PictureKinds.h"
 #include "../core/engine/TextPlacement.h"
 
 #include <atomic>

@@ -81,7 +81,7 @@ TEST(RunEntry, QuotedPathAndTheTraySwitch) {
 }
 
 TEST(FullScreen, TheWindowInFrontCoversItsWholeMonitor) {
-    const ScreenRect primary{0, 0, 1920, 1080}, second{1920, -200, 3200, 824};
+    const ui::Rect primary{0, 0, 1920, 1080}, second{1920, -200, 3200, 824};
     const struct {
         const char* what;
         ForegroundFacts front;

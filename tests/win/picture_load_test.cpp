@@ -7,6 +7,7 @@
 #include "engine/PictureLoad.h"
 #include "ui/Application.h"
 #include "ui/Error.h"
+#include "core/engine/PictureKinds.h"
 
 #include <jerror.h>
 #include <gtest/gtest.h>
