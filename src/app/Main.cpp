@@ -181,8 +181,8 @@ engine::FrameOptions TMainForm::FrameOptionsNow() const {
     using engine::FrameContent;
     using engine::FrameMethod;
     return {.content = TextRB.Checked() ? FrameContent::Text : FrameContent::Picture,
-            .method = OptionsForm && OptionsForm->FrameMethod() == 1 ? FrameMethod::Overlay : FrameMethod::ScreenCopy,
-            .everyMonitor = OptionsForm && OptionsForm->AllMonitors() == 1,
+            .method = OptionsForm ? OptionsForm->FrameMethod() : FrameMethod::ScreenCopy,
+            .everyMonitor = OptionsForm && OptionsForm->EveryMonitor(),
             .holdMs = HoldMilliseconds(),
             .intervalMs = frameInterval_,
             .font = FontDialog.Font,
