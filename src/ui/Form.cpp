@@ -283,8 +283,8 @@ bool TForm::RestoreFocus() {
     return true;
 }
 
-int TForm::ShowModal() {
-    if (!hwnd_) return 0;
+void TForm::ShowModal() {
+    if (!hwnd_) return;
     if (modal_ || Visible()) throw Error(resources::MessageId::VisibleWindowModal);
     HWND previousActive = GetActiveWindow();
     std::vector<HWND> disabled;
@@ -305,7 +305,6 @@ int TForm::ShowModal() {
     for (HWND h : disabled) EnableWindow(h, TRUE);
     Hide();
     if (previousActive && IsWindow(previousActive)) SetActiveWindow(previousActive);
-    return IDCANCEL;
 }
 
 void TForm::Close() {
