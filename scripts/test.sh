@@ -51,6 +51,9 @@ count_step() {
     if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 }
 
+echo "== the shape of the sources"
+count_step bash scripts/check_sources.sh
+
 echo "== native tests"
 native_built=no
 bash scripts/build.sh native && native_built=yes

@@ -1,6 +1,6 @@
 // Decode time of one JPEG file at full size through our wrapper against the library's own
 // djpeg on the same file: jpeg_bench FILE [RUNS]. Prints medians in milliseconds and the ratio.
-#include "engine/JpegDecode.h"
+#include "core/engine/JpegDecode.h"
 
 #include "../MedianTime.h"
 

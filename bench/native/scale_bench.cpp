@@ -4,7 +4,7 @@
 // and of the smooth scaler against the reference, as RMSE (0-255) and PSNR; then the smooth
 // scaler's time for a 24-megapixel picture fitted to 1920 x 1080. Nothing is asserted.
 //   scale_bench [FOLDER]   (the pictures are made there; build/ by default)
-#include "engine/Pixels.h"
+#include "core/engine/Pixels.h"
 
 #include "../MedianTime.h"
 

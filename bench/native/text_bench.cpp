@@ -1,7 +1,7 @@
 // Speed of the portable text-frame pieces: fitting a text to the screen's width (search against
 // the 1-pixel walk), reading lines, and what the encoding's decision costs on a 100 MB file.
-#include "engine/TextLines.h"
-#include "engine/TextPlacement.h"
+#include "core/engine/TextLines.h"
+#include "core/engine/TextPlacement.h"
 
 #include <benchmark/benchmark.h>
 

@@ -76,7 +76,7 @@ void Background::RestoreWindow() { main_.Show(); }
 
 ui::UniqueMenu Background::TrayMenu() const {
     ui::UniqueMenu menu(CreatePopupMenu());
-    if (!menu) throw ui::Error(L"Out of system resources");
+    if (!menu) throw ui::Error(resources::MessageId::OutOfSystemResources);
     const std::wstring startStop(ui::Text(main_.Flashing() ? TextId::MainStop : TextId::MainStart));
     AppendMenuW(menu.Get(), MF_STRING, kMenuStartStop, startStop.c_str());
     AppendMenuW(menu.Get(), MF_STRING, kMenuShow, std::wstring(ui::Text(TextId::TrayMenuShow)).c_str());

@@ -5,7 +5,7 @@
 #pragma once
 #include "../ui/Handles.h"
 #include "../ui/Win.h"
-#include "BackgroundRules.h"
+#include "../core/app/BackgroundRules.h"
 #include "GlobalHotKey.h"
 #include "TrayIcon.h"
 

@@ -1,6 +1,6 @@
 #include "GlobalHotKey.h"
 
-#include "../dialogs/OptionRules.h"
+#include "../core/dialogs/OptionRules.h"
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 

@@ -12,7 +12,7 @@
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "../ui/Screen.h"
-#include "../ui/SpinRules.h"
+#include "../core/ui/SpinRules.h"
 #include "AppInfo.h"
 #include "Background.h"
 #include "Help.h"
@@ -182,8 +182,8 @@ engine::FrameOptions TMainForm::FrameOptionsNow() const {
     using engine::FrameContent;
     using engine::FrameMethod;
     return {.content = TextRB.Checked() ? FrameContent::Text : FrameContent::Picture,
-            .method = OptionsForm && OptionsForm->FrameMethod() == 1 ? FrameMethod::Overlay : FrameMethod::ScreenCopy,
-            .everyMonitor = OptionsForm && OptionsForm->AllMonitors() == 1,
+            .method = OptionsForm ? OptionsForm->FrameMethod() : FrameMethod::ScreenCopy,
+            .everyMonitor = OptionsForm && OptionsForm->EveryMonitor(),
             .holdMs = HoldMilliseconds(),
             .intervalMs = frameInterval_,
             .font = FontDialog.Font,

@@ -8,7 +8,7 @@
 #include "../dialogs/TextSettingsForm.h"
 #include "../ui/Application.h"
 #include "AppInfo.h"
-#include "BackgroundRules.h"
+#include "../core/app/BackgroundRules.h"
 #include "Help.h"
 #include "Main.h"
 

@@ -1,7 +1,7 @@
 #include "WindowInFront.h"
 
 #include "../ui/Win.h"
-#include "BackgroundRules.h"
+#include "../core/app/BackgroundRules.h"
 
 namespace app {
 

@@ -1,10 +1,10 @@
 #include "OptionsForm.h"
 
-#include "../engine/FrameTiming.h"
+#include "../core/engine/FrameTiming.h"
 #include "../settings/SettingsStore.h"
 #include "../ui/Application.h"
 #include "../ui/Error.h"
-#include "OptionRules.h"
+#include "../core/dialogs/OptionRules.h"
 
 TOptionsForm* OptionsForm = nullptr;
 
@@ -15,18 +15,78 @@ using ui::Text;
 using ui::UiFont;
 using ui::Within;
 
-constexpr wchar_t kLanguageValue[] = L"Language";
-
 constexpr Bounds kFramesGroupBox{8, 5, 404, 125};
 constexpr Bounds kLookGroupBox{8, 135, 404, 100};
 constexpr Bounds kOrderGroupBox{8, 240, 404, 45};
 constexpr Bounds kBackgroundGroupBox{8, 290, 404, 100};
 
-// A pair of radio buttons as one choice: 1 the second, otherwise 0, the first and the default.
-int ChoiceOf(const ui::RadioButton&, const ui::RadioButton& second) { return second.Checked() ? 1 : 0; }
-void SetChoice(ui::RadioButton& first, ui::RadioButton& second, int choice) {
-    first.SetChecked(choice == 0);
-    second.SetChecked(choice == 1);
+// How a stored number is held: a check box (on/off), a pair of radio buttons (0 the first, 1
+// the second), the hotkey box or the opacity box (a percentage in steps).
+enum class Kind { Switch, Choice, HotKey, Opacity };
+
+// One stored option of the window: its value name, its kind, the number it starts with, and the
+// control or controls that hold it.
+struct StoredOption {
+    const wchar_t* name;
+    Kind kind;
+    int initial;
+    ui::CheckBox TOptionsForm::*check = nullptr;
+    ui::RadioButton TOptionsForm::*first = nullptr;
+    ui::RadioButton TOptionsForm::*second = nullptr;
+};
+
+// Every option of the window once, in the order it is stored. Reading, writing, the repair of a
+// value of the wrong kind, Cancel's putting back and the defaults all go over this list.
+const StoredOption kOptions[] = {
+    {L"FrameMethod", Kind::Choice, 0, nullptr, &TOptionsForm::ScreenCopyRB, &TOptionsForm::OverlayRB},
+    {L"AllMonitors", Kind::Choice, 0, nullptr, &TOptionsForm::PrimaryMonitorRB, &TOptionsForm::AllMonitorsRB},
+    {L"TrayIcon", Kind::Switch, 0, &TOptionsForm::TrayIconCheck},
+    {L"HotKey", Kind::HotKey, 0},
+    {L"RandomOrder", Kind::Switch, 0, &TOptionsForm::RandomOrderCheck},
+    {L"SmoothScaling", Kind::Switch, 1, &TOptionsForm::SmoothScalingCheck},
+    {L"TextRandomPlace", Kind::Switch, 0, &TOptionsForm::TextRandomPlaceCheck},
+    {L"PictRandomPlace", Kind::Switch, 0, &TOptionsForm::PictRandomPlaceCheck},
+    {L"Opacity", Kind::Opacity, dialogs::kFullOpacity},
+    {L"QuietFullScreen", Kind::Switch, 0, &TOptionsForm::QuietFullScreenCheck},
+    {L"AutoStart", Kind::Switch, 0, &TOptionsForm::AutoStartCheck},
+    {L"Language", Kind::Choice, 0, nullptr, &TOptionsForm::RussianRB, &TOptionsForm::EnglishRB},
+};
+const StoredOption& kLanguageOption = kOptions[std::size(kOptions) - 1];
+
+// A stored number as the option takes it: a number that is none of a choice's buttons is the
+// default (the first button); an on/off number out of 0..1 is brought into it; a number the
+// hotkey box cannot hold is none.
+int Repaired(const StoredOption& option, int stored) {
+    switch (option.kind) {
+    case Kind::Switch: return dialogs::ClampSwitch(stored);
+    case Kind::Choice: return dialogs::ChoiceOrDefault(stored, 2, 0);
+    case Kind::HotKey: return dialogs::IsHotKeyValue(stored) ? stored : 0;
+    case Kind::Opacity: return dialogs::StoredOpacity(stored);
+    }
+    return option.initial;
+}
+
+// The option's number as its controls hold it.
+int ValueOf(const TOptionsForm& form, const StoredOption& option) {
+    switch (option.kind) {
+    case Kind::Switch: return (form.*option.check).Checked() ? 1 : 0;
+    case Kind::Choice: return (form.*option.second).Checked() ? 1 : 0;
+    case Kind::HotKey: return form.HotKeyEdit.Value();
+    case Kind::Opacity: return form.Opacity();
+    }
+    return option.initial;
+}
+
+void SetValueOf(TOptionsForm& form, const StoredOption& option, int value) {
+    switch (option.kind) {
+    case Kind::Switch: (form.*option.check).SetChecked(value != 0); break;
+    case Kind::Choice:
+        (form.*option.first).SetChecked(value == 0);
+        (form.*option.second).SetChecked(value == 1);
+        break;
+    case Kind::HotKey: form.HotKeyEdit.SetValue(value); break;
+    case Kind::Opacity: form.OpacityEdit.SetValue(value); break;
+    }
 }
 }  // namespace
 
@@ -46,10 +106,10 @@ void TOptionsForm::BuildControls() {
     const ui::FontDesc font = UiFont(13);
     const ui::FontDesc groupFont = UiFont(13, ui::clBlue, ui::fsBold);
     ScreenCopyRB.Create(Within(kFramesGroupBox, {10, 22, 185, 17}), Text(TextId::OptionsScreenCopy), font,
-                        {.checked = true, .startsGroup = true});
+                        {.startsGroup = true});
     OverlayRB.Create(Within(kFramesGroupBox, {200, 22, 195, 17}), Text(TextId::OptionsOverlay), font, {});
     PrimaryMonitorRB.Create(Within(kFramesGroupBox, {10, 46, 185, 17}), Text(TextId::OptionsPrimaryMonitor), font,
-                            {.checked = true, .startsGroup = true});
+                            {.startsGroup = true});
     AllMonitorsRB.Create(Within(kFramesGroupBox, {200, 46, 195, 17}), Text(TextId::OptionsAllMonitors), font, {});
     // The long caption wraps onto a second line.
     QuietFullScreenCheck.Create(Within(kFramesGroupBox, {10, 72, 385, 44}), Text(TextId::OptionsQuietFullScreen),
@@ -64,7 +124,7 @@ void TOptionsForm::BuildControls() {
     OpacityEdit.SetIncrement(dialogs::kOpacityStep);
     RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 180, 17}), Text(TextId::OptionsRandomOrder), font, {});
     SmoothScalingCheck.Create(Within(kOrderGroupBox, {200, 20, 195, 17}), Text(TextId::OptionsSmoothScaling), font,
-                              {.checked = true});
+                              {});
     // The language choice stands right of the two boxes, which leave it room.
     TrayIconCheck.Create(Within(kBackgroundGroupBox, {10, 22, 225, 17}), Text(TextId::OptionsTrayIcon), font, {});
     AutoStartCheck.Create(Within(kBackgroundGroupBox, {10, 46, 225, 17}), Text(TextId::OptionsAutoStart), font, {});
@@ -74,7 +134,7 @@ void TOptionsForm::BuildControls() {
     // After the hotkey box, so that the label's Alt letter still reaches the box.
     LanguageLabel.Create(Within(kBackgroundGroupBox, {240, 24, 155, 16}), Text(TextId::OptionsLanguageLabel), font);
     RussianRB.Create(Within(kBackgroundGroupBox, {240, 46, 75, 17}), Text(TextId::OptionsRussian), font,
-                     {.checked = true, .startsGroup = true});
+                     {.startsGroup = true});
     EnglishRB.Create(Within(kBackgroundGroupBox, {320, 46, 75, 17}), Text(TextId::OptionsEnglish), font, {});
     OkButton.Create({244, 400, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
     CancelButton.Create({332, 400, 80, 26}, Text(TextId::Cancel), font);
@@ -83,6 +143,7 @@ void TOptionsForm::BuildControls() {
     OrderGroupBox.Create(kOrderGroupBox, Text(TextId::OptionsOrderGroup), groupFont);
     BackgroundGroupBox.Create(kBackgroundGroupBox, Text(TextId::OptionsBackgroundGroup), groupFont);
     FrameDurationLabel.Create({10, 397, 228, 32}, FrameDurationLabel.Text(), font);
+    for (const StoredOption& option : kOptions) SetValueOf(*this, option, option.initial);
 
     RussianRB.OnClick = [this] { ShowLine(); };
     EnglishRB.OnClick = [this] { ShowLine(); };
@@ -97,88 +158,47 @@ void TOptionsForm::ShowFrameDuration(int milliseconds, bool composed, double ref
 }
 
 void TOptionsForm::ShowLine() {
-    const bool changes = Language() != static_cast<int>(ui::Application::Instance().Language());
+    const bool changes = Language() != ui::Application::Instance().Language();
     FrameDurationLabel.SetText(changes ? std::wstring(Text(TextId::OptionsLanguageNextStart)) : frameDuration_);
 }
 
 resources::Language TOptionsForm::StoredLanguage() {
-    const std::optional<std::int32_t> stored = settings::PeekInteger(kLanguageValue);
+    const std::optional<std::int32_t> stored = settings::PeekInteger(kLanguageOption.name);
     return static_cast<resources::Language>(
-        dialogs::ChoiceOrDefault(stored.value_or(0), resources::kLanguageCount, 0));
+        dialogs::ChoiceOrDefault(stored.value_or(kLanguageOption.initial), resources::kLanguageCount, 0));
 }
 
-int TOptionsForm::FrameMethod() const { return ChoiceOf(ScreenCopyRB, OverlayRB); }
-int TOptionsForm::AllMonitors() const { return ChoiceOf(PrimaryMonitorRB, AllMonitorsRB); }
-int TOptionsForm::Language() const { return ChoiceOf(RussianRB, EnglishRB); }
+engine::FrameMethod TOptionsForm::FrameMethod() const {
+    return OverlayRB.Checked() ? engine::FrameMethod::Overlay : engine::FrameMethod::ScreenCopy;
+}
+resources::Language TOptionsForm::Language() const {
+    return EnglishRB.Checked() ? resources::Language::English : resources::Language::Russian;
+}
+
 int TOptionsForm::Opacity() const { return dialogs::TypedOpacity(OpacityEdit.Value()); }
 
 TOptionsForm::Values TOptionsForm::Current() const {
-    return {FrameMethod(), AllMonitors(), TrayIcon(),       HotKey(),
-            RandomOrder(), QuietFullScreen(), AutoStart(), Language(), SmoothScaling(),
-            TextRandomPlace(), PictRandomPlace(), Opacity()};
+    Values values;
+    for (const StoredOption& option : kOptions) values.push_back(ValueOf(*this, option));
+    return values;
 }
 
-void TOptionsForm::Set(const Values& v) {
-    SetChoice(ScreenCopyRB, OverlayRB, v.frameMethod);
-    SetChoice(PrimaryMonitorRB, AllMonitorsRB, v.allMonitors);
-    TrayIconCheck.SetChecked(v.trayIcon != 0);
-    HotKeyEdit.SetValue(v.hotKey);
-    RandomOrderCheck.SetChecked(v.randomOrder != 0);
-    SmoothScalingCheck.SetChecked(v.smoothScaling != 0);
-    TextRandomPlaceCheck.SetChecked(v.textRandomPlace != 0);
-    PictRandomPlaceCheck.SetChecked(v.pictRandomPlace != 0);
-    OpacityEdit.SetValue(v.opacity);
-    QuietFullScreenCheck.SetChecked(v.quietFullScreen != 0);
-    AutoStartCheck.SetChecked(v.autoStart != 0);
-    SetChoice(RussianRB, EnglishRB, v.language);
+void TOptionsForm::Set(const Values& values) {
+    for (std::size_t i = 0; i < std::size(kOptions); ++i) SetValueOf(*this, kOptions[i], values[i]);
     ShowLine();
 }
 
-// A number that is none of a choice's buttons is the default (the first button); an on/off
-// number out of 0..1 is brought into it; a number the hotkey box cannot hold is none.
 void TOptionsForm::ReadSettings(settings::TRegistry& r) {
-    if (r.ValueExists(L"FrameMethod"))
-        SetChoice(ScreenCopyRB, OverlayRB, dialogs::ChoiceOrDefault(r.ReadInteger(L"FrameMethod"), 2, 0));
-    if (r.ValueExists(L"AllMonitors"))
-        SetChoice(PrimaryMonitorRB, AllMonitorsRB, dialogs::ChoiceOrDefault(r.ReadInteger(L"AllMonitors"), 2, 0));
-    if (r.ValueExists(L"TrayIcon")) TrayIconCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"TrayIcon")));
-    if (r.ValueExists(L"HotKey")) {
-        const int value = r.ReadInteger(L"HotKey");
-        HotKeyEdit.SetValue(dialogs::IsHotKeyValue(value) ? value : 0);
-    }
-    if (r.ValueExists(L"RandomOrder"))
-        RandomOrderCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"RandomOrder")));
-    if (r.ValueExists(L"SmoothScaling"))
-        SmoothScalingCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"SmoothScaling")));
-    if (r.ValueExists(L"TextRandomPlace"))
-        TextRandomPlaceCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"TextRandomPlace")));
-    if (r.ValueExists(L"PictRandomPlace"))
-        PictRandomPlaceCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"PictRandomPlace")));
-    if (r.ValueExists(L"Opacity")) OpacityEdit.SetValue(dialogs::StoredOpacity(r.ReadInteger(L"Opacity")));
-    if (r.ValueExists(L"QuietFullScreen"))
-        QuietFullScreenCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"QuietFullScreen")));
-    if (r.ValueExists(L"AutoStart")) AutoStartCheck.SetChecked(dialogs::ClampSwitch(r.ReadInteger(L"AutoStart")));
-    if (r.ValueExists(kLanguageValue)) {
-        SetChoice(RussianRB, EnglishRB,
-                  dialogs::ChoiceOrDefault(r.ReadInteger(kLanguageValue), resources::kLanguageCount, 0));
-        ShowLine();
+    for (const StoredOption& option : kOptions) {
+        if (!r.ValueExists(option.name)) continue;
+        SetValueOf(*this, option, Repaired(option, r.ReadInteger(option.name)));
+        if (&option == &kLanguageOption) ShowLine();
     }
 }
 
 // The window's values, in their order.
 void TOptionsForm::WriteSettings(settings::TRegistry& r) {
-    r.WriteInteger(L"FrameMethod", FrameMethod());
-    r.WriteInteger(L"AllMonitors", AllMonitors());
-    r.WriteInteger(L"TrayIcon", TrayIcon() ? 1 : 0);
-    r.WriteInteger(L"HotKey", HotKey());
-    r.WriteInteger(L"RandomOrder", RandomOrder() ? 1 : 0);
-    r.WriteInteger(L"SmoothScaling", SmoothScaling() ? 1 : 0);
-    r.WriteInteger(L"TextRandomPlace", TextRandomPlace() ? 1 : 0);
-    r.WriteInteger(L"PictRandomPlace", PictRandomPlace() ? 1 : 0);
-    r.WriteInteger(L"Opacity", Opacity());
-    r.WriteInteger(L"QuietFullScreen", QuietFullScreen() ? 1 : 0);
-    r.WriteInteger(L"AutoStart", AutoStart() ? 1 : 0);
-    r.WriteInteger(kLanguageValue, Language());
+    for (const StoredOption& option : kOptions) r.WriteInteger(option.name, ValueOf(*this, option));
 }
 
 bool TOptionsForm::Execute() {

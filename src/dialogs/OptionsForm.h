@@ -3,7 +3,8 @@
 // start with Windows), and the language of the next start. Unlike the other option windows it
 // has OK and Cancel: the choices take effect together when the user confirms them.
 #pragma once
-#include "../resources/Texts.h"
+#include "../core/resources/Texts.h"
+#include "../engine/FlashOptions.h"
 #include "../settings/StoredForm.h"
 #include "../ui/Controls.h"
 #include "../ui/HotKeyEdit.h"
@@ -45,8 +46,8 @@ public:
     void CancelButtonClick();
 
     // The options as the controls hold them.
-    int FrameMethod() const;      // 0 the screen copy, 1 a window over the screen
-    int AllMonitors() const;      // 0 the main monitor, 1 every monitor
+    engine::FrameMethod FrameMethod() const;
+    bool EveryMonitor() const { return AllMonitorsRB.Checked(); }  // else the main monitor only
     bool TrayIcon() const { return TrayIconCheck.Checked(); }
     int HotKey() const { return HotKeyEdit.Value(); }  // the hotkey box's value, 0 for none
     bool RandomOrder() const { return RandomOrderCheck.Checked(); }
@@ -61,7 +62,7 @@ public:
     // The frames' opacity in percent, 10 to 100 in steps of 5; 100 is an opaque frame.
     int Opacity() const;
     bool AutoStart() const { return AutoStartCheck.Checked(); }
-    int Language() const;  // the stored choice: 0 Russian, 1 English
+    resources::Language Language() const;  // the language of the next start
     // The language stored for the next start, read ahead of every window; Russian when none is
     // stored, when it is out of range or of a wrong kind (reported by this window's own load).
     static resources::Language StoredLanguage();
@@ -79,13 +80,10 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    struct Values {
-        int frameMethod, allMonitors, trayIcon, hotKey, randomOrder, quietFullScreen, autoStart, language;
-        int smoothScaling;
-        int textRandomPlace, pictRandomPlace, opacity;
-    };
+    // Every stored option's number, in the order of the window's table of options.
+    using Values = std::vector<int>;
     Values Current() const;
-    void Set(const Values& v);
+    void Set(const Values& values);
     void ShowLine();
     bool accepted_ = false;
     std::wstring frameDuration_;

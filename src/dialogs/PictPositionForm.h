@@ -1,9 +1,9 @@
 // The picture position and size window: the cell of the three-by-three grid the picture goes
 // to, and its own size or fitted to the screen.
 #pragma once
-#include "../engine/PictureRules.h"
+#include "../core/engine/PictureRules.h"
 #include "../settings/StoredForm.h"
-#include "OptionRules.h"
+#include "../core/dialogs/OptionRules.h"
 #include "../ui/Controls.h"
 
 #include <array>

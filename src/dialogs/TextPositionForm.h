@@ -1,6 +1,6 @@
 // The text position window: where the frame's text goes on the screen.
 #pragma once
-#include "../engine/TextPlacement.h"
+#include "../core/engine/TextPlacement.h"
 #include "../settings/StoredForm.h"
 #include "../ui/Controls.h"
 #include "../ui/ImageComboBox.h"

@@ -3,8 +3,8 @@
 // flashing counts from the next frame. And what the engine tells the window in return.
 #pragma once
 #include "../ui/Graphics.h"
-#include "PictureRules.h"
-#include "TextPlacement.h"
+#include "../core/engine/PictureRules.h"
+#include "../core/engine/TextPlacement.h"
 
 #include <string>
 

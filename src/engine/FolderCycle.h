@@ -2,7 +2,7 @@
 #pragma once
 #include "../ui/Handles.h"
 #include "PictureLoad.h"
-#include "PictureRules.h"
+#include "../core/engine/PictureKinds.h"
 
 #include <cstdint>
 #include <deque>

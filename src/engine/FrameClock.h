@@ -4,7 +4,7 @@
 #pragma once
 #include "../ui/Handles.h"
 #include "../ui/Win.h"
-#include "FrameTiming.h"
+#include "../core/engine/FrameTiming.h"
 
 #include <cstdint>
 

@@ -2,8 +2,9 @@
 // waits for its slot, so that its own frame only copies it. The worker reads the file and makes
 // a bitmap; it touches neither the screen nor a window.
 #pragma once
-#include "FrameGeometry.h"
+#include "../core/engine/FrameGeometry.h"
 #include "PictureLoad.h"
+#include "../core/engine/PictureKinds.h"
 
 #include <atomic>
 #include <condition_variable>

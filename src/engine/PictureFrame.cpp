@@ -12,7 +12,7 @@ Picture WhitePicture(HDC screen, int width, int height) {
     picture.width = picture.pixelWidth = width;
     picture.height = picture.pixelHeight = height;
     ui::MemoryDC dc(screen);
-    if (!dc) throw ui::Error(L"Out of system resources");
+    if (!dc) throw ui::Error(resources::MessageId::OutOfSystemResources);
     ui::SelectObjectScope select(dc.Get(), picture.bitmap.Get());
     RECT all{0, 0, width, height};
     FillRect(dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));

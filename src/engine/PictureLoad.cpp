@@ -2,12 +2,12 @@
 
 #include "../ui/Application.h"
 #include "../ui/Error.h"
-#include "BmpHeader.h"
-#include "ExifOrientation.h"
-#include "JpegDecode.h"
-#include "PixelResize.h"
-#include "Pixels.h"
-#include "PngDecode.h"
+#include "../core/engine/BmpHeader.h"
+#include "../core/engine/ExifOrientation.h"
+#include "../core/engine/JpegDecode.h"
+#include "../core/engine/PixelResize.h"
+#include "../core/engine/Pixels.h"
+#include "../core/engine/PngDecode.h"
 #include "Surfaces.h"
 
 #include <algorithm>
@@ -20,8 +20,8 @@ namespace engine {
 
 namespace {
 
-constexpr wchar_t kNotValid[] = L"Bitmap image is not valid";
-constexpr wchar_t kReadError[] = L"Stream read error";
+constexpr auto kNotValid = resources::MessageId::BitmapNotValid;
+constexpr auto kReadError = resources::MessageId::StreamReadError;
 
 std::wstring SystemText(DWORD code) {
     wchar_t* buffer = nullptr;
@@ -253,7 +253,8 @@ Picture DecodeJpegPicture(const std::vector<std::uint8_t>& file, const PictureDr
 }  // namespace
 
 std::wstring SystemErrorText(unsigned long code) {
-    return L"System Error.  Code: " + std::to_wstring(code) + L".\r\n" + SystemText(code);
+    return resources::Format(resources::Message(resources::MessageId::SystemError),
+                             {std::to_wstring(code), SystemText(code)});
 }
 
 MemoryRoom CurrentMemoryRoom() {
@@ -269,7 +270,8 @@ std::vector<std::uint8_t> ReadPictureFile(const std::wstring& path) {
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         DWORD code = GetLastError();
-        throw ui::Error(ui::FormatMessageText(L"Cannot open file \"%s\". ", path) + SystemText(code));
+        throw ui::Error(resources::Format(resources::Message(resources::MessageId::CannotOpenFile),
+                                          {path, SystemText(code)}));
     }
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.Get(), &size)) throw ui::Error(kReadError);
@@ -412,7 +414,8 @@ Picture DecodeJpegPicture(const std::vector<std::uint8_t>& file, const PictureDr
         std::min<std::uint64_t>(std::max<std::uint64_t>(spare, 64ull << 20), LONG_MAX));
     const JpegResult r = DecodeJpeg(file.data(), file.size(), sink, libraryMemory, scale);
     if (r.status == JpegStatus::Rejected)
-        throw ui::Error(L"JPEG error #" + std::to_wstring(r.messageCode));
+        throw ui::Error(resources::Format(resources::Message(resources::MessageId::JpegError),
+                                          {r.messageCode}));
     if (r.status == JpegStatus::Refused) FailBuilding(sink.failure);
     sink.Finish();
     GdiFlush();  // the section's memory was written straight
@@ -542,7 +545,7 @@ void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where, b
         void* memory = nullptr;
         ui::UniqueBitmap mixed = MakeDib32(visible.Width(), visible.Height(), &memory);
         ui::MemoryDC mixer(canvas);
-        if (!mixer) throw ui::Error(L"Out of system resources");
+        if (!mixer) throw ui::Error(resources::MessageId::OutOfSystemResources);
         ui::SelectObjectScope select(mixer.Get(), mixed.Get());
         BitBlt(mixer.Get(), 0, 0, visible.Width(), visible.Height(), beneath.dc, visible.left + beneath.dx,
                visible.top + beneath.dy, SRCCOPY);
@@ -554,7 +557,7 @@ void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where, b
         return;
     }
     ui::MemoryDC source(canvas);
-    if (!source) throw ui::Error(L"Out of system resources");
+    if (!source) throw ui::Error(resources::MessageId::OutOfSystemResources);
     ui::SelectObjectScope select(source.Get(), bitmap);
     if (oneToOne)
         BitBlt(canvas, where.left, where.top, where.width, where.height, source.Get(), 0, 0, SRCCOPY);

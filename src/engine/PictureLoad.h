@@ -1,10 +1,12 @@
 // Loading picture files into bitmaps the picture frame can copy to the screen, and that copy.
 #pragma once
 #include "../ui/Handles.h"
-#include "FrameGeometry.h"
+#include "../core/engine/FrameGeometry.h"
 #include "Paths.h"
-#include "PictureRules.h"
-#include "TextPlacement.h"
+#include "../core/engine/PictureRules.h"
+#include "../core/engine/PictureMemory.h"
+#include "../core/engine/PictureKinds.h"
+#include "../core/engine/TextPlacement.h"
 
 #include <atomic>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "Surfaces.h"
 
-#include "../ui/ErrorText.h"
-#include "FrameGeometry.h"
+#include "../core/ui/ErrorText.h"
+#include "../core/engine/FrameGeometry.h"
 
 #include <algorithm>
 
@@ -71,7 +71,7 @@ bool AwaitPixel(HDC screen, POINT at, COLORREF colour) {
 }
 
 ScreenSurface::ScreenSurface() {
-    if (!dc_) throw ui::Error(L"Out of system resources");
+    if (!dc_) throw ui::Error(resources::MessageId::OutOfSystemResources);
 }
 
 ScreenSurface::~ScreenSurface() {
@@ -80,7 +80,7 @@ ScreenSurface::~ScreenSurface() {
 
 void ScreenSurface::SetFont(const LOGFONTW& lf) {
     ui::UniqueFont font(CreateFontIndirectW(&lf));
-    if (!font) throw ui::Error(L"Out of system resources");
+    if (!font) throw ui::Error(resources::MessageId::OutOfSystemResources);
     HGDIOBJ previous = SelectObject(dc_.Get(), font.Get());
     if (!original_) original_ = previous;
     font_ = std::move(font);  // the old font is no longer selected, so it can go
@@ -94,9 +94,9 @@ SIZE ScreenSurface::Measure(const std::wstring& text) const {
 
 OffscreenPicture::OffscreenPicture(HDC screen, int width, int height)
     : dc_(screen), width_(width), height_(height) {
-    if (!dc_) throw ui::Error(L"Out of system resources");
+    if (!dc_) throw ui::Error(resources::MessageId::OutOfSystemResources);
     bitmap_.Reset(CreateCompatibleBitmap(screen, width, height));
-    if (!bitmap_) throw ui::Error(L"Out of system resources");
+    if (!bitmap_) throw ui::Error(resources::MessageId::OutOfSystemResources);
     original_ = SelectObject(dc_.Get(), bitmap_.Get());
     PatBlt(dc_.Get(), 0, 0, width, height, WHITENESS);
 }

@@ -2,7 +2,7 @@
 #pragma once
 #include "../ui/Handles.h"
 #include "../ui/Win.h"
-#include "TextPlacement.h"
+#include "../core/engine/TextPlacement.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "TextFile.h"
 
 #include "../ui/AnsiText.h"
-#include "../ui/ErrorText.h"
+#include "../core/ui/ErrorText.h"
 
 namespace engine {
 

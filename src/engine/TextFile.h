@@ -4,7 +4,8 @@
 #include "../ui/Handles.h"
 #include "../ui/Win.h"
 #include "Paths.h"
-#include "TextLines.h"
+#include "../core/engine/FileErrors.h"
+#include "../core/engine/TextLines.h"
 
 #include <memory>
 #include <string>

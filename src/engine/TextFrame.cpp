@@ -124,8 +124,7 @@ void Flasher::DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rec
         const std::size_t first = range.first + done;
         std::size_t count = std::min(kMostCharsPerCall, range.count - done);
         if (splitsPair(first + count)) --count;
-        const int at = first == 0 ? x : x + ends_[first - 1];
-        TextOutW(dc, at, y, text.c_str() + first, static_cast<int>(count));
+        TextOutW(dc, CharStart(x, ends_, first), y, text.c_str() + first, static_cast<int>(count));
         done += count;
     }
 }
@@ -152,7 +151,7 @@ void Flasher::DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, in
     }
     const TextLook& look = std::get<TextLook>(frame.look);
     ui::UniqueFont font(CreateFontIndirectW(&look.font));
-    if (!font) throw ui::Error(L"Out of system resources");
+    if (!font) throw ui::Error(resources::MessageId::OutOfSystemResources);
     ui::SelectObjectScope select(dc, font.Get());
     SetTextColor(dc, look.color);
     SetBkColor(dc, look.back);

@@ -1,7 +1,7 @@
 #include "TimingLog.h"
 
-#include "../ui/ErrorText.h"
-#include "TextLines.h"
+#include "../core/ui/ErrorText.h"
+#include "../core/engine/FileErrors.h"
 
 namespace engine {
 

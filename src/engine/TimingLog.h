@@ -1,7 +1,7 @@
 // The timing log a user asks for on the command line: one CSV line per frame, appended.
 #pragma once
 #include "../ui/Handles.h"
-#include "FrameTiming.h"
+#include "../core/engine/FrameTiming.h"
 
 #include <string>
 

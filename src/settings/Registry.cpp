@@ -1,8 +1,8 @@
 #include "Registry.h"
 
 #include "../ui/AnsiText.h"
-#include "../ui/ErrorText.h"
-#include "ValueRules.h"
+#include "../core/ui/ErrorText.h"
+#include "../core/settings/ValueRules.h"
 
 #include <span>
 
@@ -93,7 +93,7 @@ TRegistry::Raw TRegistry::Query(const std::wstring& name) const {
     lastRead_ = name;
     Raw raw;
     if (!QueryIfPresent(name, raw))
-        throw ui::Error(ui::FormatMessageText(L"Failed to get data for '%s'", name));
+        throw ui::Error(resources::MessageId::GetDataFailed, name);
     raw.ansi = AnsiReading(raw.type, Bytes(raw.kept), SystemCodePage());
     return raw;
 }

@@ -10,7 +10,7 @@
 // the stored text, and removed when the text is next written.
 #pragma once
 #include "../ui/Win.h"
-#include "ValueRules.h"
+#include "../core/settings/ValueRules.h"
 
 #include <cstdint>
 #include <functional>

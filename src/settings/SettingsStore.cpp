@@ -1,6 +1,6 @@
 #include "SettingsStore.h"
 
-#include "../ui/ErrorText.h"
+#include "../core/ui/ErrorText.h"
 
 #include <map>
 

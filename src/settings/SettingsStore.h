@@ -1,7 +1,7 @@
 // The per-user settings key and the way every window loads and saves its values through it.
 #pragma once
 #include "Registry.h"
-#include "ValueRules.h"
+#include "../core/settings/ValueRules.h"
 
 #include <functional>
 #include <optional>

@@ -53,7 +53,7 @@ void Application::RegisterWindowClass(const wchar_t* name, WNDPROC proc, HBRUSH 
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
     wc.lpszClassName = name;
-    if (!RegisterClassExW(&wc)) throw Error(L"Failed to register a window class");
+    if (!RegisterClassExW(&wc)) throw Error(resources::MessageId::ClassNotRegistered);
 }
 
 void Application::Register(TForm* form, std::function<void()> forget) {

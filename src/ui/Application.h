@@ -1,6 +1,6 @@
 // The application: title, the forms in their order of creation, the message loop.
 #pragma once
-#include "../resources/Texts.h"
+#include "../core/resources/Texts.h"
 #include "Handles.h"
 #include "Win.h"
 

@@ -4,7 +4,7 @@
 #include "Error.h"
 #include "Form.h"
 #include "Glyphs.h"
-#include "SpinRules.h"
+#include "../core/ui/SpinRules.h"
 
 #include <algorithm>
 
@@ -59,7 +59,7 @@ void Control::MakeWindow() {
     hwnd_ = CreateWindowExW(args_.exStyle, args_.windowClass, text_.c_str(),
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | args_.style, at.left, at.top, at.width,
                             at.height, form_.Handle(), nullptr, app.InstanceHandle(), nullptr);
-    if (!hwnd_) throw Error(L"Error creating window");
+    if (!hwnd_) throw Error(resources::MessageId::WindowNotCreated);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     hfont_ = form_.FontFor(args_.font);
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(hfont_), FALSE);
@@ -494,7 +494,7 @@ void SpinEdit::Created() {
     const Bounds a = ArrowsBounds();
     updown_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, a.left, a.top, a.width,
                               a.height, form_.Handle(), nullptr, Application::Instance().InstanceHandle(), nullptr);
-    if (!updown_) throw Error(L"Error creating window");
+    if (!updown_) throw Error(resources::MessageId::WindowNotCreated);
     Attach(updown_);
     // The arrows may size themselves on creation; keep them to the designed rectangle.
     Rescaled();

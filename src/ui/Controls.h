@@ -3,7 +3,7 @@
 #pragma once
 #include "Graphics.h"
 #include "Handles.h"
-#include "Scaling.h"
+#include "../core/ui/Scaling.h"
 #include "Win.h"
 
 #include <functional>

@@ -42,11 +42,11 @@ void Guarded(const std::function<void()>& handler) noexcept {
     } catch (const Error& e) {
         ShowError(e.Message());
     } catch (const std::bad_alloc&) {
-        ShowError(L"Out of memory");
+        ShowError(std::wstring(resources::Message(resources::MessageId::OutOfMemory)));
     } catch (const std::exception& e) {
         ShowError(Widen(e.what()));
     } catch (...) {
-        ShowError(L"Unknown error");
+        ShowError(std::wstring(resources::Message(resources::MessageId::UnknownError)));
     }
 }
 

@@ -1,6 +1,6 @@
 // Showing failures: the error box, and the guard that keeps exceptions out of Win32 callbacks.
 #pragma once
-#include "ErrorText.h"
+#include "../core/ui/ErrorText.h"
 
 #include <functional>
 #include <string>

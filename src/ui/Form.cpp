@@ -94,7 +94,7 @@ void TForm::Create() {
         hwnd_ = CreateWindowExW(ExStyleOf(design_), windowClass, design_.caption.c_str(),
                                 StyleOf(design_), 0, 0, designOuter_.width, designOuter_.height, owner,
                                 nullptr, app.InstanceHandle(), nullptr);
-        if (!hwnd_) throw Error(L"Error creating window");
+        if (!hwnd_) throw Error(resources::MessageId::WindowNotCreated);
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm::StaticWndProc));
         // Laid out for the monitor it opens on: secondary windows open over the main window.
@@ -283,9 +283,9 @@ bool TForm::RestoreFocus() {
     return true;
 }
 
-int TForm::ShowModal() {
-    if (!hwnd_) return 0;
-    if (modal_ || Visible()) throw Error(L"Cannot make a visible window modal");
+void TForm::ShowModal() {
+    if (!hwnd_) return;
+    if (modal_ || Visible()) throw Error(resources::MessageId::VisibleWindowModal);
     HWND previousActive = GetActiveWindow();
     std::vector<HWND> disabled;
     for (TForm* f : Application::Instance().Forms()) {
@@ -305,7 +305,6 @@ int TForm::ShowModal() {
     for (HWND h : disabled) EnableWindow(h, TRUE);
     Hide();
     if (previousActive && IsWindow(previousActive)) SetActiveWindow(previousActive);
-    return IDCANCEL;
 }
 
 void TForm::Close() {

@@ -2,7 +2,7 @@
 #pragma once
 #include "Graphics.h"
 #include "Handles.h"
-#include "Scaling.h"
+#include "../core/ui/Scaling.h"
 #include "Win.h"
 
 #include <string>
@@ -53,7 +53,7 @@ public:
     void Destroy();
 
     void Show();      // visible, in front; centred on its first showing
-    int ShowModal();  // shows and waits until the window is closed; other forms are disabled
+    void ShowModal();  // shows and waits until the window is closed; other forms are disabled
     void Hide();
     void Close();     // the close box: the main form ends the program, others hide
 

@@ -2,7 +2,7 @@
 
 #include "Application.h"
 #include "Error.h"
-#include "Scaling.h"
+#include "../core/ui/Scaling.h"
 
 #include <cstdint>
 #include <cstring>
@@ -29,17 +29,17 @@ UniqueBitmap LoadGlyph(int resource, int dpi, std::optional<COLORREF> seeThrough
     UniqueBitmap source(static_cast<HBITMAP>(LoadImageW(Application::Instance().InstanceHandle(),
                                                         MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0,
                                                         LR_CREATEDIBSECTION)));
-    if (!source) throw Error(L"Resource not found");
+    if (!source) throw Error(resources::MessageId::ResourceNotFound);
     BITMAP bm{};
     if (!GetObjectW(source.Get(), sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
-        throw Error(L"Resource not found");
+        throw Error(resources::MessageId::ResourceNotFound);
     Glyph design{bm.bmWidth, bm.bmHeight,
                  std::vector<std::uint32_t>(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight))};
     WindowDC screen(nullptr);
     BITMAPINFO bi = TopDown32(design.width, design.height);
     if (!screen || GetDIBits(screen.Get(), source.Get(), 0, static_cast<UINT>(design.height), design.pixels.data(), &bi,
                              DIB_RGB_COLORS) != design.height)
-        throw Error(L"Out of system resources");
+        throw Error(resources::MessageId::OutOfSystemResources);
     for (std::uint32_t& p : design.pixels) p &= 0x00FFFFFFu;
     const std::uint32_t clear =
         seeThrough ? PixelOf(*seeThrough)
@@ -49,7 +49,7 @@ UniqueBitmap LoadGlyph(int resource, int dpi, std::optional<COLORREF> seeThrough
     bi = TopDown32(scaled.width, scaled.height);
     void* bits = nullptr;
     UniqueBitmap out(CreateDIBSection(screen.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!out || !bits) throw Error(L"Out of system resources");
+    if (!out || !bits) throw Error(resources::MessageId::OutOfSystemResources);
     std::memcpy(bits, scaled.pixels.data(), scaled.pixels.size() * sizeof(std::uint32_t));
     GdiFlush();
     return out;

@@ -28,7 +28,7 @@ LOGFONTW ToLogFont(const FontDesc& font) {
 UniqueFont CreateFontFrom(const FontDesc& font) {
     LOGFONTW lf = ToLogFont(font);
     UniqueFont f(CreateFontIndirectW(&lf));
-    if (!f) throw Error(L"Out of system resources");
+    if (!f) throw Error(resources::MessageId::OutOfSystemResources);
     return f;
 }
 

@@ -49,7 +49,7 @@ Bounds ImageComboBox::WindowBounds() const {
 void ImageComboBox::MakeImages() {
     const int side = form_.Scale(16);
     UniqueImageList images(ImageList_Create(side, side, ILC_COLOR24 | ILC_MASK, static_cast<int>(pictures_.size()), 0));
-    if (!images) throw Error(L"Out of system resources");
+    if (!images) throw Error(resources::MessageId::OutOfSystemResources);
     for (int id : pictures_) {
         UniqueBitmap bmp = LoadGlyph(id, form_.Dpi(), RGB(255, 255, 255));
         ImageList_AddMasked(images.Get(), bmp.Get(), RGB(255, 255, 255));

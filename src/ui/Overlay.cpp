@@ -23,7 +23,7 @@ LRESULT CALLBACK OverlayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 OverlayWindow::OverlayWindow() {
-    if (!dc_ || !shownDc_) throw Error(L"Out of system resources");
+    if (!dc_ || !shownDc_) throw Error(resources::MessageId::OutOfSystemResources);
     Application::Instance().RegisterWindowClass(kClassName, &OverlayProc, nullptr);
     // Layered and transparent: the system lets input through; tool window and no-activate keep
     // it out of the taskbar, Alt+Tab and the focus.
@@ -31,7 +31,7 @@ OverlayWindow::OverlayWindow() {
                                 WS_EX_NOACTIVATE,
                             kClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                             Application::Instance().InstanceHandle(), nullptr);
-    if (!hwnd_) throw Error(L"Out of system resources");
+    if (!hwnd_) throw Error(resources::MessageId::OutOfSystemResources);
     ++LiveHandles(HandleKind::User);
 }
 
@@ -51,12 +51,12 @@ HDC OverlayWindow::Canvas(int width, int height) {
     const int w = std::max(width, capacityWidth_), h = std::max(height, capacityHeight_);
     WindowDC screen(nullptr);
     UniqueBitmap bitmap(CreateCompatibleBitmap(screen.Get(), w, h));
-    if (!bitmap) throw Error(L"Out of system resources");
+    if (!bitmap) throw Error(resources::MessageId::OutOfSystemResources);
     BITMAPINFO bi{};
     bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     UniqueBitmap shown(CreateDIBSection(screen.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!shown) throw Error(L"Out of system resources");
+    if (!shown) throw Error(resources::MessageId::OutOfSystemResources);
     HGDIOBJ previous = SelectObject(dc_.Get(), bitmap.Get());
     if (!original_) original_ = previous;
     bitmap_ = std::move(bitmap);

@@ -16,7 +16,7 @@ Timer::Timer() {
     HINSTANCE inst = Application::Instance().InstanceHandle();
     Application::Instance().RegisterWindowClass(kTimerClass, &Timer::Proc);
     hwnd_ = CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, inst, nullptr);
-    if (!hwnd_) throw Error(L"Error creating window");
+    if (!hwnd_) throw Error(resources::MessageId::WindowNotCreated);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -55,7 +55,7 @@ void Timer::Update() {
             if (running_) KillTimer(hwnd_, kTimerId);
             running_ = false;
             enabled_ = false;
-            throw Error(L"Not enough timers available");
+            throw Error(resources::MessageId::NoTimerAvailable);
         }
         running_ = true;
     }

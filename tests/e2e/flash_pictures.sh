@@ -11,14 +11,13 @@ source "$ROOT/tests/e2e/common.bash"
 # The colour a screenshot shows left and right of the main window, halfway down (where a
 # picture fitted to the screen lies): red, green, blue when both points agree, else "other".
 colour_of() {
-    python3 - "$1" <<'PY'
-import subprocess, sys
-shot = sys.argv[1]
-w, h = map(int, subprocess.run(["identify", "-format", "%w %h", shot], capture_output=True, text=True).stdout.split())
-raw = subprocess.run(["convert", shot, "-depth", "8", "rgb:-"], capture_output=True).stdout
+    PYTHONPATH="$ROOT/tests/common" PYTHONDONTWRITEBYTECODE=1 python3 - "$1" <<'PY'
+import sys
+from screenshot import Shot
+shot = Shot(sys.argv[1])
+w, h = shot.w, shot.h
 def name(x, y):
-    i = (y * w + x) * 3
-    r, g, b = raw[i:i + 3]
+    r, g, b = shot.rgb(x, y)
     for label, c in (("red", (r, g, b)), ("green", (g, r, b)), ("blue", (b, r, g))):
         if c[0] > 200 and c[1] < 60 and c[2] < 60: return label
     return "other"

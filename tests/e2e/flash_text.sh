@@ -10,15 +10,13 @@ source "$ROOT/tests/e2e/common.bash"
 # Reads a screenshot and says where the white band through the screen's middle lies:
 # "band TOP BOTTOM WHITE_RUN" or "none".
 band_of() {
-    python3 - "$1" <<'PY'
-import subprocess, sys
-shot = sys.argv[1]
-size = subprocess.run(["identify", "-format", "%w %h", shot], capture_output=True, text=True).stdout.split()
-w, h = int(size[0]), int(size[1])
-raw = subprocess.run(["convert", shot, "-depth", "8", "rgb:-"], capture_output=True).stdout
+    PYTHONPATH="$ROOT/tests/common" PYTHONDONTWRITEBYTECODE=1 python3 - "$1" <<'PY'
+import sys
+from screenshot import Shot
+shot = Shot(sys.argv[1])
+w, h = shot.w, shot.h
 def white(x, y):
-    i = (y * w + x) * 3
-    return raw[i:i + 3] == b"\xff\xff\xff"
+    return shot.rgb(x, y) == b"\xff\xff\xff"
 mid = h // 2
 # The text's left edge column: the band is white there from top to bottom.
 col = 1
@@ -32,7 +30,7 @@ while bottom < h - 1 and white(col, bottom + 1): bottom += 1
 run = 0
 while run < w and white(run, top):
     run += 1
-ink = sum(1 for y in range(top, bottom + 1) for x in range(0, w, 2) if raw[(y * w + x) * 3:(y * w + x) * 3 + 3] == b"\x00\x00\x00")
+ink = sum(1 for y in range(top, bottom + 1) for x in range(0, w, 2) if shot.rgb(x, y) == b"\x00\x00\x00")
 print("band", top, bottom + 1, run, w, h, ink)
 PY
 }

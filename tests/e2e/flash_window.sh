@@ -9,13 +9,11 @@ source "$ROOT/tests/e2e/common.bash"
 # Whether the screenshot $1 shows the default frame: a white band through the screen's middle
 # at its left edge.
 has_band() {
-    python3 - "$1" <<'PY'
-import subprocess, sys
-shot = sys.argv[1]
-w, h = map(int, subprocess.run(["identify", "-format", "%w %h", shot], capture_output=True, text=True).stdout.split())
-raw = subprocess.run(["convert", shot, "-depth", "8", "rgb:-"], capture_output=True).stdout
-i = ((h // 2) * w + 1) * 3
-sys.exit(0 if raw[i:i + 3] == b"\xff\xff\xff" else 1)
+    PYTHONPATH="$ROOT/tests/common" PYTHONDONTWRITEBYTECODE=1 python3 - "$1" <<'PY'
+import sys
+from screenshot import Shot
+shot = Shot(sys.argv[1])
+sys.exit(0 if shot.rgb(1, shot.h // 2) == b"\xff\xff\xff" else 1)
 PY
 }
 

@@ -1,7 +1,7 @@
 // libFuzzer target: the BMP header checks on arbitrary bytes. Whatever they accept must describe
 // bytes that lie within the file, since the loader hands exactly those to the system.
 #include "FuzzTarget.h"
-#include "engine/BmpHeader.h"
+#include "core/engine/BmpHeader.h"
 
 VISTREL_FUZZ_TARGET(bmp_header_fuzz) {
     engine::BmpCheck r = engine::CheckBmp(data, size);

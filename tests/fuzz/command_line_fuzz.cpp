@@ -2,7 +2,7 @@
 // with or without quotes, whatever surrounds them; and the start-with-Windows entry the program
 // writes reads back with the switch it was written with.
 #include "FuzzTarget.h"
-#include "app/BackgroundRules.h"
+#include "core/app/BackgroundRules.h"
 
 #include <algorithm>
 #include <string>

@@ -2,7 +2,7 @@
 // (a read past them shows as an overflow), give an orientation of 1 to 8; and the same bytes with
 // a valid orientation entry written into the first directory that they name always give that tag.
 #include "FuzzTarget.h"
-#include "engine/ExifOrientation.h"
+#include "core/engine/ExifOrientation.h"
 
 #include <cstring>
 #include <vector>

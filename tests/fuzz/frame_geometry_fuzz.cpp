@@ -4,10 +4,10 @@
 // covers lies within its monitor or is empty, a fitted picture fits, a frame at a random place
 // lies wholly on its monitor in each direction it fits in, and nothing overflows.
 #include "FuzzTarget.h"
-#include "dialogs/OptionRules.h"
-#include "engine/FrameGeometry.h"
-#include "engine/PictureRules.h"
-#include "engine/RandomPlace.h"
+#include "core/dialogs/OptionRules.h"
+#include "core/engine/FrameGeometry.h"
+#include "core/engine/PictureRules.h"
+#include "core/engine/RandomPlace.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 // libFuzzer target: the JPEG wrapper on arbitrary bytes, writing every row into a buffer of
 // exactly the picture's size so that a row out of place shows as an overflow.
 #include "FuzzTarget.h"
-#include "engine/JpegDecode.h"
+#include "core/engine/JpegDecode.h"
 
 #include <vector>
 

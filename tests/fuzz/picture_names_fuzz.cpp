@@ -2,7 +2,8 @@
 // (a to z upper-cased, nothing else changed), never reaching past a '\' or ':', and the kinds
 // follow from it alone; the memory rules for any picture size never overflow.
 #include "FuzzTarget.h"
-#include "engine/PictureRules.h"
+#include "core/engine/PictureMemory.h"
+#include "core/engine/PictureKinds.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // picture has its colours premultiplied (none above its alpha) and is called transparent exactly
 // when some pixel is.
 #include "FuzzTarget.h"
-#include "engine/PngDecode.h"
+#include "core/engine/PngDecode.h"
 
 #include <vector>
 

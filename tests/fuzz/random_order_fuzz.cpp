@@ -2,7 +2,7 @@
 // item once per round, and never the same item twice in a row where one round ends and the next
 // begins (when there are two or more).
 #include "FuzzTarget.h"
-#include "engine/RandomOrder.h"
+#include "core/engine/RandomOrder.h"
 
 #include <stdexcept>
 #include <vector>

@@ -5,10 +5,10 @@
 // its value or a message naming the value, and reads nothing past the stored bytes (the bytes
 // are copied into a buffer of exactly their size, so the sanitizer sees any overread).
 #include "FuzzTarget.h"
-#include "dialogs/OptionRules.h"
-#include "settings/ValueRules.h"
-#include "ui/ErrorText.h"
-#include "ui/SpinRules.h"
+#include "core/dialogs/OptionRules.h"
+#include "core/settings/ValueRules.h"
+#include "core/ui/ErrorText.h"
+#include "core/ui/SpinRules.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,7 +9,7 @@
 // Valid text, written in UTF-8 (with a mark or without) or UTF-16 (either order, with a mark),
 // with LF or CR LF line ends and with or without a final break: the lines come back exactly.
 #include "FuzzTarget.h"
-#include "engine/TextLines.h"
+#include "core/engine/TextLines.h"
 
 #include <string>
 #include <vector>

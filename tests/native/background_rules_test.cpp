@@ -1,5 +1,5 @@
-#include "app/BackgroundRules.h"
-#include "dialogs/OptionRules.h"
+#include "core/app/BackgroundRules.h"
+#include "core/dialogs/OptionRules.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ TEST(RunEntry, QuotedPathAndTheTraySwitch) {
 }
 
 TEST(FullScreen, TheWindowInFrontCoversItsWholeMonitor) {
-    const ScreenRect primary{0, 0, 1920, 1080}, second{1920, -200, 3200, 824};
+    const ui::Rect primary{0, 0, 1920, 1080}, second{1920, -200, 3200, 824};
     const struct {
         const char* what;
         ForegroundFacts front;

@@ -1,5 +1,5 @@
 #include "../common/TestPictures.h"
-#include "engine/BmpHeader.h"
+#include "core/engine/BmpHeader.h"
 
 #include <gtest/gtest.h>
 

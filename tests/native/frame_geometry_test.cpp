@@ -1,7 +1,7 @@
 // Where frames go with several monitors, what a text frame covers, which characters of a long
 // line are drawn, and the bands of a copy.
-#include "engine/FrameGeometry.h"
-#include "engine/PictureRules.h"
+#include "core/engine/FrameGeometry.h"
+#include "core/engine/PictureRules.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +130,7 @@ TEST(VisibleChars, OnlyTheCharactersThatReachTheClip) {
         CharRange r = VisibleChars(c.x, ends, 0, 1280, c.margin);
         EXPECT_EQ(r.first, c.first) << "x " << c.x;
         EXPECT_EQ(r.count, c.count) << "x " << c.x;
-        if (r.count) EXPECT_EQ(r.x, c.at) << "x " << c.x;
+        if (r.count) EXPECT_EQ(CharStart(c.x, ends, r.first), c.at) << "x " << c.x;
     }
     // Zero-width characters (combining marks) at the clip's edge are kept with their base.
     const std::vector<int> marks = {10, 10, 10, 20, 30};

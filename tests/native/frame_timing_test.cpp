@@ -1,6 +1,6 @@
 // The arithmetic of a frame's time: whole refreshes, the interval's schedule, the latency
 // estimates, the options window's line and the timing log's lines.
-#include "engine/FrameTiming.h"
+#include "core/engine/FrameTiming.h"
 
 #include <gtest/gtest.h>
 

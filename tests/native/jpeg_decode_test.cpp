@@ -1,8 +1,8 @@
 // The JPEG wrapper against the library's own tools: files made by cjpeg, decoded by djpeg for
 // the expected pixels.
 #include "../common/TestPictures.h"
-#include "engine/JpegDecode.h"
-#include "engine/PixelResize.h"
+#include "core/engine/JpegDecode.h"
+#include "core/engine/PixelResize.h"
 
 #include <jerror.h>
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // pixels, the scaler and the blend, checked on pictures whose right answer is known, and against
 // ImageMagick where another program's view is the measure.
 #include "../common/TestPictures.h"
-#include "engine/ExifOrientation.h"
-#include "engine/JpegDecode.h"
-#include "engine/Pixels.h"
+#include "core/engine/ExifOrientation.h"
+#include "core/engine/JpegDecode.h"
+#include "core/engine/Pixels.h"
 
 #include <gtest/gtest.h>
 

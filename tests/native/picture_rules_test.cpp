@@ -1,5 +1,8 @@
-#include "dialogs/OptionRules.h"
-#include "engine/PictureRules.h"
+#include "core/dialogs/OptionRules.h"
+#include "core/engine/PictureRules.h"
+#include "core/engine/Rounding.h"
+#include "core/engine/PictureMemory.h"
+#include "core/engine/PictureKinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The PNG wrapper: every kind of PNG ImageMagick writes, decoded and compared with ImageMagick's
 // own pixels; files written here byte by byte for the kinds it cannot be asked for; damaged files.
 #include "../common/TestPictures.h"
-#include "engine/PngDecode.h"
+#include "core/engine/PngDecode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/RandomOrder.h"
+#include "core/engine/RandomOrder.h"
 
 #include <gtest/gtest.h>
 

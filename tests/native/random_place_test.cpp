@@ -1,6 +1,6 @@
 // Frames at a random place: always wholly on their monitor, every place equally likely, never
 // the monitor's last place again while there is another, each monitor on its own.
-#include "engine/RandomPlace.h"
+#include "core/engine/RandomPlace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/Scaling.h"
+#include "core/ui/Scaling.h"
 
 #include <gtest/gtest.h>
 

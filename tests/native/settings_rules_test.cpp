@@ -1,5 +1,6 @@
-#include "settings/ValueRules.h"
-#include "ui/ErrorText.h"
+#include "../common/ErrorOf.h"
+#include "core/settings/ValueRules.h"
+#include "core/ui/ErrorText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,7 @@ namespace {
 using namespace settings;
 using Bytes = std::vector<std::uint8_t>;
 
-// The message a decoder throws, or "" when it accepts the value.
-std::wstring ErrorOf(const std::function<void()>& decode) {
-    try {
-        decode();
-    } catch (const ui::Error& e) {
-        return e.Message();
-    }
-    return L"";
-}
+using testing_support::ErrorOf;
 
 struct KindCase {
     std::uint32_t type;

@@ -1,8 +1,9 @@
 // The text frame's portable rules: placement, fitting to the screen's width, the line reader
 // and the file error texts.
 #include "../common/TextFileCases.h"
-#include "engine/TextLines.h"
-#include "engine/TextPlacement.h"
+#include "core/engine/FileErrors.h"
+#include "core/engine/TextLines.h"
+#include "core/engine/TextPlacement.h"
 
 #include <gtest/gtest.h>
 

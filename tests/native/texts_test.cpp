@@ -1,4 +1,4 @@
-#include "resources/Texts.h"
+#include "core/resources/Texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ui/ErrorText.h"
-#include "ui/SpinRules.h"
+#include "core/ui/ErrorText.h"
+#include "core/ui/SpinRules.h"
 
 #include <gtest/gtest.h>
 

@@ -18,10 +18,7 @@ own_prefix install vistrel.exe
 
 UNINST_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vistrel'
 RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
-SETTINGS_KEY='HKCU\Software\Lumovant\Vistrel'
 
-win_env() { $WINE64 cmd /c "echo %$1%" | tr -d '\r\n'; }
-unix_path() { $WINE64 winepath -u "$1" 2>/dev/null | tr -d '\r\n'; }
 key_exists() { $WINE64 reg query "$1" >/dev/null 2>&1; }
 key_absent() { ! key_exists "$1"; }
 value_exists() { $WINE64 reg query "$1" /v "$2" >/dev/null 2>&1; }
@@ -33,8 +30,6 @@ value_of() {
 # Runs a Windows program and waits for every process it started (the uninstaller copies itself
 # to the temporary folder and runs from there, so that it can delete itself).
 run_and_wait() { $WINE64 "$@" >/dev/null 2>&1; local rc=$?; wait_wine_idle; return $rc; }
-# Waits until no Windows process of the prefix runs; ends them if that takes too long.
-wait_wine_idle() { timeout 120 "$WINESERVER" -w || { "$WINESERVER" -k; return 1; }; }
 
 LOCALAPPDATA=$(win_env LOCALAPPDATA)
 INSTDIR_WIN="$LOCALAPPDATA\\Programs\\Vistrel"

@@ -24,7 +24,7 @@ TOOL="$WINE64 $TEXTS"
 # The uninstaller to read is the one a silent install leaves.
 $WINE64 "$SETUP" /S >/dev/null 2>&1
 timeout 120 "$WINESERVER" -w
-INSTDIR=$($WINE64 winepath -u "$($WINE64 cmd /c 'echo %LOCALAPPDATA%\Programs\Vistrel' | tr -d '\r\n')" 2>/dev/null | tr -d '\r\n')
+INSTDIR=$(unix_path "$(win_env LOCALAPPDATA)\\Programs\\Vistrel")
 check "the silent install leaves the uninstaller" test -f "$INSTDIR/uninstall.exe"
 
 # The texts window $1 shows, one a line.

@@ -30,11 +30,10 @@ REPORTED=$(echo $REPORTED)
 DOWNLOADS=$WINEPREFIX/drive_c/users/Public/Downloads
 mkdir -p "$DOWNLOADS"
 cp "$SETUP" "$DOWNLOADS/setup.exe"
-LOCALAPPDATA=$($WINE64 cmd /c "echo %LOCALAPPDATA%" | tr -d '\r\n')
-INSTDIR=$($WINE64 winepath -u "$LOCALAPPDATA\\Programs\\Vistrel" 2>/dev/null | tr -d '\r\n')
+LOCALAPPDATA=$(win_env LOCALAPPDATA)
+INSTDIR=$(unix_path "$LOCALAPPDATA\\Programs\\Vistrel")
 
 some_window() { [[ -n $(xdotool search --onlyvisible --name '.' 2>/dev/null) ]]; }
-wait_wine_idle() { timeout 120 "$WINESERVER" -w || { "$WINESERVER" -k; return 1; }; }
 # Runs program $1 (a Unix path) with its first page shown for a moment, then silently with the
 # rest of the line ($2...); both runs end before this returns.
 run_both_ways() {

@@ -17,3 +17,10 @@ own_prefix() {
     init_prefix
     set_managed "$2" N
 }
+
+# Waits until no Windows process of the prefix runs; ends them if that takes too long.
+wait_wine_idle() { timeout 120 "$WINESERVER" -w || { "$WINESERVER" -k; return 1; }; }
+# A Windows environment variable (LOCALAPPDATA, APPDATA ...) as the prefix has it.
+win_env() { $WINE64 cmd /c "echo %$1%" | tr -d '\r\n'; }
+# A Windows path as a Unix one.
+unix_path() { $WINE64 winepath -u "$1" 2>/dev/null | tr -d '\r\n'; }

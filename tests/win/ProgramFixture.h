@@ -1,5 +1,6 @@
 // Runs the real program's start-up and shut-down around each test, on the real screen.
 #pragma once
+#include "../common/ErrorOf.h"
 #include "ScreenShot.h"
 
 #include "app/Main.h"
@@ -102,6 +103,15 @@ inline void RemoveFolderWithFiles(const std::wstring& dir) {
     }
     find.Reset();
     RemoveDirectoryW(dir.c_str());
+}
+
+// A folder's entries in the file system's own order, which the folder cycle follows.
+inline std::vector<std::wstring> EntriesOf(const std::wstring& dir) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW d;
+    ui::UniqueFind find(FindFirstFileW((dir + L"*.*").c_str(), &d));
+    if (find) do names.push_back(d.cFileName); while (FindNextFileW(find.Get(), &d));
+    return names;
 }
 
 // Top-level windows of this thread that are showing.
@@ -293,21 +303,42 @@ inline void WriteBytes(const std::wstring& path, const void* data, size_t size) 
     CloseHandle(h);
 }
 
-// Flashing through the real Start button and frame tick, the ticks coming from the test: the
-// screen is painted with a known pattern first (`before`), and read back while each frame is up
-// (`during`, with the hold asked for in `holds`). Each test has a folder of its own in `dir`.
-class FlashingTest : public ProgramTest {
+// The program with its main window hidden and the ticks coming from the test, not from the
+// clock; flashing is switched off after each test.
+class FramesFromTheTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
+        MainForm->IntervalEdit.SetValue(9999);
+        MainForm->Hide();
+        Pump();
+    }
+    void TearDown() override {
+        StopFlashing();
+        ProgramTest::TearDown();
+    }
+    static void StopFlashing() {
+        if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+    }
+    // The Start button: flashing on, or off.
+    static void Click() {
+        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+        Pump();
+    }
+};
+
+// Flashing through the real Start button and frame tick, the ticks coming from the test: the
+// screen is painted with a known pattern first (`before`), and read back while each frame is up
+// (`during`, with the hold asked for in `holds`). Each test has a folder of its own in `dir`.
+class FlashingTest : public FramesFromTheTest {
+protected:
+    void SetUp() override {
+        FramesFromTheTest::SetUp();
         savedHold_ = MainForm->Flasher.Hold;
         MainForm->Flasher.Hold = [this](int ms) {
             holds.push_back(ms);
             during = CaptureScreen();
         };
-        MainForm->IntervalEdit.SetValue(9999);  // ticks come from the test, not from the clock
-        MainForm->Hide();
-        Pump();
         Sleep(50);
         Pump();
         PaintPattern();
@@ -318,18 +349,12 @@ protected:
         CreateDirectoryW(dir.c_str(), nullptr);
     }
     void TearDown() override {
-        if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+        StopFlashing();
         MainForm->Flasher.Hold = savedHold_;
         engine::TextFile::CreateFileCall = &::CreateFileW;
         ui::Timer::SetTimerCall = &::SetTimer;
         RemoveFolderWithFiles(dir);
-        ProgramTest::TearDown();
-    }
-
-    // The Start button: flashing on, or off.
-    void Click() {
-        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-        Pump();
+        FramesFromTheTest::TearDown();
     }
     // One tick; the screen as it was during the hold lands in `during` (empty when no hold came).
     void Tick() {

@@ -1,6 +1,6 @@
 // Reading the real screen back, painting a known pattern on it, and finding what changed.
 #pragma once
-#include "engine/TextPlacement.h"
+#include "core/engine/TextPlacement.h"
 #include "ui/Handles.h"
 #include "ui/Win.h"
 

@@ -96,12 +96,10 @@ private:
     int generation_ = 0;
 };
 
-class FrameMethods : public ProgramTest {
+class FrameMethods : public FramesFromTheTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
-        MainForm->IntervalEdit.SetValue(9999);
-        MainForm->Hide();
+        FramesFromTheTest::SetUp();
         beneath_ = std::make_unique<Beneath>();
         Settle();
         MainForm->Flasher.Hold = [this](int) {
@@ -113,9 +111,9 @@ protected:
         TextSettingsForm->ColorShape.SetBrushColor(kRed);
     }
     void TearDown() override {
-        if (MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+        StopFlashing();
         beneath_.reset();
-        ProgramTest::TearDown();
+        FramesFromTheTest::TearDown();
     }
     static void Settle() {
         for (int i = 0; i < 3; ++i) {

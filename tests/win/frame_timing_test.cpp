@@ -119,12 +119,10 @@ TEST(HoldTimerTest, ByTheThreadsOwnDelayMakesNoTimerAndRaisesNothing) {
 
 UINT_PTR WINAPI NoTimer(HWND, UINT_PTR, UINT, TIMERPROC) { return 0; }
 
-class FrameTiming : public ProgramTest {
+class FrameTiming : public FramesFromTheTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
-        MainForm->IntervalEdit.SetValue(9999);  // ticks come from the test
-        MainForm->Hide();
+        FramesFromTheTest::SetUp();
         TextPositionForm->GAlignCB.SetItemIndex(1);
         TextPositionForm->VAlignCB.SetItemIndex(1);
         TextSettingsForm->ColorShape.SetBrushColor(kRed);
@@ -137,7 +135,7 @@ protected:
         DeleteFileW(log_.c_str());
     }
     void TearDown() override {
-        if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+        StopFlashing();
         if (MainForm) {
             MainForm->Flasher.SetTimingLog(L"");
             MainForm->Flasher.Composition = nullptr;
@@ -145,11 +143,7 @@ protected:
         }
         ui::Timer::SetTimerCall = &::SetTimer;
         DeleteFileW(log_.c_str());
-        ProgramTest::TearDown();
-    }
-    void Click() {
-        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-        Pump();
+        FramesFromTheTest::TearDown();
     }
     void UseMethod(FrameMethod m) {
         OptionsForm->ScreenCopyRB.SetChecked(m == FrameMethod::ScreenCopy);

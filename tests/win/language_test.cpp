@@ -472,7 +472,7 @@ TEST_F(Languages, AWindowMovedToAMonitorOfAnotherSettingLaysItselfOutAgain) {
 TEST_F(Languages, TheChoiceIsStoredAndTakesEffectAtTheNextStartWithALineSayingSo) {
     Start();
     TOptionsForm& f = *OptionsForm;
-    EXPECT_EQ(f.Language(), 0) << "Russian is the default";
+    EXPECT_EQ(f.Language(), resources::Language::Russian) << "Russian is the default";
     EXPECT_EQ(ui::Application::Instance().Language(), resources::Language::Russian);
     const std::wstring durationLine = f.FrameDurationLabel.Text();
     SendMessageW(f.EnglishRB.Handle(), BM_CLICK, 0, 0);
@@ -486,7 +486,7 @@ TEST_F(Languages, TheChoiceIsStoredAndTakesEffectAtTheNextStartWithALineSayingSo
     Start();
     EXPECT_EQ(ui::Application::Instance().Language(), resources::Language::English);
     EXPECT_EQ(WindowText(MainForm->StartBtn.Handle()), L"Start");
-    EXPECT_EQ(OptionsForm->Language(), 1);
+    EXPECT_EQ(OptionsForm->Language(), resources::Language::English);
     EXPECT_EQ(OptionsForm->FrameDurationLabel.Text().find(L"The language"), std::wstring::npos);
     SendMessageW(OptionsForm->RussianRB.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(OptionsForm->FrameDurationLabel.Text(), L"The language changes at the next start of the program.");
@@ -509,7 +509,7 @@ TEST_F(Languages, TheSwitchChoosesForOneRunAndNeverChangesTheStoredChoice) {
         Put("Language", REG_DWORD, Dword(c.stored));
         Start(c.commandLine);
         EXPECT_EQ(ui::Application::Instance().Language(), c.running);
-        EXPECT_EQ(OptionsForm->Language(), c.stored) << "the options window shows the stored choice";
+        EXPECT_EQ(static_cast<int>(OptionsForm->Language()), c.stored) << "the options window shows the stored choice";
         Exit();
         EXPECT_EQ(StoredAt(Reading::Ansi, "Language"), (StoredValue{REG_DWORD, Dword(c.stored)}));
     }
@@ -544,7 +544,7 @@ TEST_F(Languages, HandWrittenValuesLoadAsTheOtherIntegersDo) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(StartOn(c.stored, c.error));
         EXPECT_EQ(ui::Application::Instance().Language(), c.running);
-        EXPECT_EQ(OptionsForm->Language(), 0);
+        EXPECT_EQ(OptionsForm->Language(), resources::Language::Russian);
         EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000") << "the other windows load as usual";
         Exit();
         TakeErrors();

@@ -6,7 +6,7 @@
 
 #include "app/AutoStartEntry.h"
 #include "app/Background.h"
-#include "dialogs/OptionRules.h"
+#include "core/dialogs/OptionRules.h"
 #include "dialogs/OptionsForm.h"
 #include "engine/UserBusy.h"
 #include "settings/SettingsStore.h"
@@ -132,8 +132,8 @@ TEST_F(Background, TheSystemMenuItemOpensTheOptionsWindowAboveClose) {
 TEST_F(Background, EveryCaptionFitsItsControlAndTheDefaultsAreTheOldBehaviour) {
     Start();
     TOptionsForm& f = *OptionsForm;
-    EXPECT_EQ(f.FrameMethod(), 0);
-    EXPECT_EQ(f.AllMonitors(), 0);
+    EXPECT_EQ(f.FrameMethod(), engine::FrameMethod::ScreenCopy);
+    EXPECT_FALSE(f.EveryMonitor());
     EXPECT_FALSE(f.TrayIcon());
     EXPECT_EQ(f.HotKey(), 0);
     EXPECT_FALSE(f.RandomOrder());
@@ -181,8 +181,8 @@ TEST_F(Background, CancelPutsEveryControlBackAndOkKeepsThem) {
         f.HotKeyEdit.SetValue(kCtrlAltF11);
     };
     RunOptions(change, false);
-    EXPECT_EQ(OptionsForm->FrameMethod(), 0);
-    EXPECT_EQ(OptionsForm->AllMonitors(), 0);
+    EXPECT_EQ(OptionsForm->FrameMethod(), engine::FrameMethod::ScreenCopy);
+    EXPECT_FALSE(OptionsForm->EveryMonitor());
     EXPECT_FALSE(OptionsForm->RandomOrder());
     EXPECT_FALSE(OptionsForm->QuietFullScreen());
     EXPECT_EQ(OptionsForm->HotKey(), 0);
@@ -197,8 +197,8 @@ TEST_F(Background, CancelPutsEveryControlBackAndOkKeepsThem) {
                });
     EXPECT_FALSE(OptionsForm->RandomOrder());
     RunOptions(change, true);
-    EXPECT_EQ(OptionsForm->FrameMethod(), 1);
-    EXPECT_EQ(OptionsForm->AllMonitors(), 1);
+    EXPECT_EQ(OptionsForm->FrameMethod(), engine::FrameMethod::Overlay);
+    EXPECT_TRUE(OptionsForm->EveryMonitor());
     EXPECT_TRUE(OptionsForm->RandomOrder());
     EXPECT_TRUE(OptionsForm->QuietFullScreen());
     EXPECT_EQ(OptionsForm->HotKey(), kCtrlAltF11);
@@ -295,10 +295,10 @@ TEST_F(Background, AltLettersReachEveryChoiceAndTheMenuItemOnce) {
         std::function<bool()> done;
     };
     const Step steps[] = {
-        {&f.OverlayRB, &f.OverlayRB, [&] { return f.FrameMethod() == 1; }},
-        {&f.ScreenCopyRB, &f.ScreenCopyRB, [&] { return f.FrameMethod() == 0; }},
-        {&f.AllMonitorsRB, &f.AllMonitorsRB, [&] { return f.AllMonitors() == 1; }},
-        {&f.PrimaryMonitorRB, &f.PrimaryMonitorRB, [&] { return f.AllMonitors() == 0; }},
+        {&f.OverlayRB, &f.OverlayRB, [&] { return f.FrameMethod() == engine::FrameMethod::Overlay; }},
+        {&f.ScreenCopyRB, &f.ScreenCopyRB, [&] { return f.FrameMethod() == engine::FrameMethod::ScreenCopy; }},
+        {&f.AllMonitorsRB, &f.AllMonitorsRB, [&] { return f.EveryMonitor(); }},
+        {&f.PrimaryMonitorRB, &f.PrimaryMonitorRB, [&] { return !f.EveryMonitor(); }},
         {&f.QuietFullScreenCheck, &f.QuietFullScreenCheck, [&] { return f.QuietFullScreen(); }},
         {&f.TextRandomPlaceCheck, &f.TextRandomPlaceCheck, [&] { return f.TextRandomPlace(); }},
         {&f.PictRandomPlaceCheck, &f.PictRandomPlaceCheck, [&] { return f.PictRandomPlace(); }},
@@ -386,8 +386,8 @@ TEST_F(Background, ChosenValuesSurviveARestart) {
         {"PictRandomPlace", 1}, {"Opacity", 35}};
     for (const auto& [name, value] : expected) EXPECT_EQ(StoredAt(Reading::Ansi, name.c_str()), (StoredValue{REG_DWORD, Dword(value)})) << name;
     Start();
-    EXPECT_EQ(OptionsForm->FrameMethod(), 1);
-    EXPECT_EQ(OptionsForm->AllMonitors(), 1);
+    EXPECT_EQ(OptionsForm->FrameMethod(), engine::FrameMethod::Overlay);
+    EXPECT_TRUE(OptionsForm->EveryMonitor());
     EXPECT_EQ(OptionsForm->HotKey(), kCtrlAltF11);
     EXPECT_TRUE(OptionsForm->RandomOrder());
     EXPECT_TRUE(OptionsForm->QuietFullScreen());
@@ -408,8 +408,8 @@ void ExpectDefaultChoices(TOptionsForm& f) {
     EXPECT_FALSE(f.OverlayRB.Checked());
     EXPECT_TRUE(f.PrimaryMonitorRB.Checked());
     EXPECT_FALSE(f.AllMonitorsRB.Checked());
-    EXPECT_EQ(f.FrameMethod(), 0);
-    EXPECT_EQ(f.AllMonitors(), 0);
+    EXPECT_EQ(f.FrameMethod(), engine::FrameMethod::ScreenCopy);
+    EXPECT_FALSE(f.EveryMonitor());
     EXPECT_EQ(MainForm->FrameOptionsNow().method, engine::FrameMethod::ScreenCopy);
     EXPECT_FALSE(MainForm->FrameOptionsNow().everyMonitor);
     f.MakeControls();
@@ -476,8 +476,8 @@ TEST_F(Background, HandWrittenValuesLoadAsTheOtherIntegersDo) {
           {"RandomOrder", {REG_DWORD, Dword(1)}}},
          L"Invalid data type for 'AllMonitors'",
          [](TOptionsForm& f) {
-             EXPECT_EQ(f.FrameMethod(), 1) << "read before the bad one";
-             EXPECT_EQ(f.AllMonitors(), 0);
+             EXPECT_EQ(f.FrameMethod(), engine::FrameMethod::Overlay) << "read before the bad one";
+             EXPECT_FALSE(f.EveryMonitor());
              EXPECT_FALSE(f.RandomOrder()) << "after the bad one: the default";
          },
          {}},

@@ -53,15 +53,6 @@ Rect AreaNear(const ScreenShot& shot, std::uint32_t rgb) {
     return r.Empty() ? Rect{} : r;
 }
 
-// The folder's entries in the file system's own order, which the cycle follows.
-std::vector<std::wstring> EntriesOf(const std::wstring& dir) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW d;
-    ui::UniqueFind find(FindFirstFileW((dir + L"*.*").c_str(), &d));
-    if (find) do names.push_back(d.cFileName); while (FindNextFileW(find.Get(), &d));
-    return names;
-}
-
 // Waits, bounded, for the worker to have the next picture ready.
 bool AwaitReady() {
     for (int i = 0; i < 2000; ++i) {

@@ -1,7 +1,7 @@
 // Pictures copied onto the real screen at their place and size, read back from the screen.
-#include "dialogs/OptionRules.h"
+#include "core/dialogs/OptionRules.h"
 #include "engine/PictureLoad.h"
-#include "engine/PictureRules.h"
+#include "core/engine/PictureRules.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "dialogs/PictPositionForm.h"
 #include "dialogs/PictSettingsForm.h"
 #include "engine/Flasher.h"
-#include "engine/Pixels.h"
-#include "engine/PictureRules.h"
+#include "core/engine/Pixels.h"
+#include "core/engine/PictureRules.h"
 
 #include <set>
 

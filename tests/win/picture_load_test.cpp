@@ -3,10 +3,11 @@
 #include "../common/TestPictures.h"
 #include "ProgramFixture.h"
 #include "engine/FolderCycle.h"
-#include "engine/JpegDecode.h"
+#include "core/engine/JpegDecode.h"
 #include "engine/PictureLoad.h"
 #include "ui/Application.h"
 #include "ui/Error.h"
+#include "core/engine/PictureKinds.h"
 
 #include <jerror.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 namespace {
 
 using namespace engine;
+using testing_support::EntriesOf;
+using testing_support::ErrorOf;
 using namespace testpict;
 
 std::wstring SystemText(DWORD code) {
@@ -64,15 +67,6 @@ Grid PixelsOf(const Picture& p) {
     EXPECT_EQ(GetDIBits(screen.Get(), p.bitmap.Get(), 0, p.height, g.pixels.data(), &bi, DIB_RGB_COLORS), p.height);
     for (auto& v : g.pixels) v &= 0xFFFFFF;
     return g;
-}
-
-std::wstring ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const ui::Error& e) {
-        return e.Message();
-    }
-    return L"(no error)";
 }
 
 const std::vector<std::uint32_t> kColours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF,
@@ -245,14 +239,6 @@ TEST(JpegLoad, RejectedAndOversizedFilesGiveTheirMessages) {
 
 // ---- the folder cycle ----
 
-std::vector<std::wstring> EntriesOf(const std::wstring& dir) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW d;
-    ui::UniqueFind find(FindFirstFileW((dir + L"*.*").c_str(), &d));
-    if (find) do names.push_back(d.cFileName); while (FindNextFileW(find.Get(), &d));
-    return names;
-}
-
 TEST(FolderCycleTest, EachTickConsidersOneEntryAndStartsAgainAfterTheLast) {
     TempFolder dir;
     dir.Write(L"a.bmp", MakeBmp(Pattern(3, 2, kColours), {24}));
@@ -277,7 +263,7 @@ TEST(FolderCycleTest, EachTickConsidersOneEntryAndStartsAgainAfterTheLast) {
         if (name == L"sub.bmp") {
             EXPECT_EQ(message, L"Cannot open file \"" + dir.Path() + L"sub.bmp\". " + SystemText(ERROR_ACCESS_DENIED));
         } else {
-            EXPECT_EQ(message, L"(no error)") << tick;
+            EXPECT_EQ(message, L"") << tick;
         }
         EXPECT_EQ(frame.width, shown) << "tick " << tick + 1;
         bool last = tick % order.size() == order.size() - 1;
@@ -418,7 +404,7 @@ TEST(DamagedPictures, LoadOrFailWithTheirMessagesNeverCrash) {
             if (next() % 4 == 0) b.resize(next() % b.size());
             std::wstring path = dir.Write(kind == PictureKind::Bitmap ? L"d.bmp" : kind == PictureKind::Png ? L"d.png" : L"d.jpg", b);
             std::wstring m = ErrorOf([&] { LoadPicture(path, kind); });
-            if (m == L"(no error)") {
+            if (m == L"") {
                 ++loaded;
             } else {
                 ++failed;

@@ -10,7 +10,7 @@
 #include "dialogs/TextPositionForm.h"
 #include "dialogs/TextSettingsForm.h"
 #include "engine/FolderCycle.h"
-#include "engine/RandomOrder.h"
+#include "core/engine/RandomOrder.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "dialogs/TextPositionForm.h"
 #include "dialogs/TextSettingsForm.h"
 #include "engine/Flasher.h"
-#include "engine/Pixels.h"
+#include "core/engine/Pixels.h"
 
 #include <set>
 

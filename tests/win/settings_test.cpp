@@ -3,7 +3,7 @@
 #include "ProgramFixture.h"
 
 #include "app/Help.h"
-#include "dialogs/OptionRules.h"
+#include "core/dialogs/OptionRules.h"
 #include "dialogs/OptionsForm.h"
 #include "dialogs/PictPositionForm.h"
 #include "dialogs/PictSettingsForm.h"

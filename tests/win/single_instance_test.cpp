@@ -5,7 +5,7 @@
 
 #include "app/SingleInstance.h"
 #include "app/Background.h"
-#include "dialogs/OptionRules.h"
+#include "core/dialogs/OptionRules.h"
 #include "dialogs/OptionsForm.h"
 
 #include <algorithm>

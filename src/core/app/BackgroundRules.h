@@ -3,6 +3,7 @@
 // program in full screen.
 #pragma once
 #include "../resources/Texts.h"
+#include "../ui/Rect.h"
 
 #include <optional>
 #include <string>
@@ -26,18 +27,14 @@ CommandLine ParseCommandLine(std::wstring_view arguments);
 // program should start in the notification area.
 std::wstring RunEntryText(std::wstring_view programPath, bool inTray);
 
-// A rectangle in screen pixels; right and bottom lie just outside it.
-struct ScreenRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
 // The window in front, as the quiet option looks at it.
 struct ForegroundFacts {
     bool exists = false;
     bool minimised = false;
     bool desktopOrShell = false;  // the desktop window or the shell's own
     std::wstring_view className;
-    ScreenRect client;   // its client area, in screen coordinates
-    ScreenRect monitor;  // the whole of the monitor it is on
+    ui::Rect client;   // its client area, in screen coordinates
+    ui::Rect monitor;  // the whole of the monitor it is on
 };
 // True when the window in front is a program in full screen: its client area covers the whole
 // of its monitor. A maximised window keeps its caption in view and is not; the desktop covers

@@ -58,8 +58,8 @@ bool FullScreenInFront(const ForegroundFacts& front) {
     if (!front.exists || front.minimised || front.desktopOrShell || front.className == L"Progman" ||
         front.className == L"WorkerW")
         return false;
-    const ScreenRect& c = front.client;
-    const ScreenRect& m = front.monitor;
+    const ui::Rect& c = front.client;
+    const ui::Rect& m = front.monitor;
     if (m.right <= m.left || m.bottom <= m.top) return false;
     return c.left <= m.left && c.top <= m.top && c.right >= m.right && c.bottom >= m.bottom;
 }

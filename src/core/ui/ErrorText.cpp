@@ -2,6 +2,9 @@
 
 namespace ui {
 
+Error::Error(resources::MessageId id, std::wstring_view name)
+    : message_(FormatMessageText(resources::Message(id), name)) {}
+
 std::wstring WithFullStop(std::wstring message) {
     if (!message.empty() && message.back() > L'.') message.push_back(L'.');
     return message;

@@ -142,11 +142,12 @@ CharRange VisibleChars(int x, const std::vector<int>& ends, int clipLeft, int cl
         }
         end = a;
     }
-    CharRange r;
-    r.first = first;
-    r.count = end > first ? end - first : 0;
-    r.x = first == 0 ? x : static_cast<int>(std::clamp<std::int64_t>(endAt(first - 1), INT32_MIN, INT32_MAX));
-    return r;
+    return CharRange{first, end > first ? end - first : 0};
+}
+
+int CharStart(int x, const std::vector<int>& ends, std::size_t i) {
+    if (i == 0) return x;
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{x} + ends[i - 1], INT32_MIN, INT32_MAX));
 }
 
 int BandRows(int width, int height, int bytesPerPixel, int maxBytes) {

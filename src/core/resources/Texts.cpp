@@ -7,6 +7,8 @@ std::wstring_view Text(TextId id, Language language) {
     return table[static_cast<std::size_t>(id)].text;
 }
 
+std::wstring_view Message(MessageId id) { return kMessages[static_cast<std::size_t>(id)].text; }
+
 bool IsLanguage(int value) { return value >= 0 && value < kLanguageCount; }
 
 TextId CountedForm(TextId one, int count, Language language) {

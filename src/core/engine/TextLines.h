@@ -76,10 +76,4 @@ struct Utf8Char {
 };
 Utf8Char DecodeUtf8(std::string_view bytes);
 
-// The text of a file error by the system's error code.
-std::wstring FileErrorText(int code);
-
-// The code reported for a text file that is not open for reading.
-constexpr int kFileNotOpenForInput = 104;
-
 }  // namespace engine

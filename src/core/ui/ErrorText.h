@@ -1,6 +1,8 @@
 // Portable pieces of error reporting: the failure type every part of the program throws,
 // and the rule for the text the error box shows.
 #pragma once
+#include "../resources/Texts.h"
+
 #include <exception>
 #include <string>
 
@@ -10,6 +12,9 @@ namespace ui {
 class Error : public std::exception {
 public:
     explicit Error(std::wstring message) : message_(std::move(message)) {}
+    explicit Error(resources::MessageId id) : message_(resources::Message(id)) {}
+    // A message with "%s": each becomes name.
+    Error(resources::MessageId id, std::wstring_view name);
     const std::wstring& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return "ui::Error"; }
 

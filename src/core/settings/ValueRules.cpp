@@ -8,10 +8,9 @@
 namespace settings {
 
 namespace {
-[[noreturn]] void Throw(const wchar_t* pattern, std::wstring_view name) {
-    throw ui::Error(ui::FormatMessageText(pattern, name));
+[[noreturn]] void InvalidType(std::wstring_view name) {
+    throw ui::Error(resources::MessageId::InvalidDataType, name);
 }
-[[noreturn]] void InvalidType(std::wstring_view name) { Throw(L"Invalid data type for '%s'", name); }
 // Little-endian UTF-16 code units; an odd last byte is none.
 std::u16string CodeUnits(std::span<const std::uint8_t> bytes) {
     std::u16string units(bytes.size() / 2, u'\0');
@@ -22,7 +21,7 @@ std::u16string CodeUnits(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 std::int32_t DecodeInteger(std::wstring_view name, std::uint32_t type, std::span<const std::uint8_t> data) {
-    if (data.size() > 4) Throw(L"Failed to get data for '%s'", name);
+    if (data.size() > 4) throw ui::Error(resources::MessageId::GetDataFailed, name);
     if (type != kDword) InvalidType(name);
     std::uint32_t raw = 0;  // a short DWORD keeps zero in its missing high bytes
     for (size_t i = 0; i < data.size(); ++i) raw |= std::uint32_t{data[i]} << (8 * i);
@@ -82,7 +81,7 @@ std::u16string TextOf(std::u16string_view kept, const StoredCompanion* companion
     return DecodeText(ansi, companion, codePage);
 }
 
-void ThrowCannotWrite(std::wstring_view name) { Throw(L"Failed to set data for '%s'", name); }
+void ThrowCannotWrite(std::wstring_view name) { throw ui::Error(resources::MessageId::SetDataFailed, name); }
 
 int MulDivRound(int a, int b, int c) {
     if (c == 0) return -1;

@@ -1,6 +1,8 @@
 // Where the text frame goes on the screen, and the font height that stretches a text to the
 // screen's width. Portable: the caller supplies the measuring.
 #pragma once
+#include "../ui/Rect.h"
+
 #include <functional>
 
 namespace engine {
@@ -44,13 +46,6 @@ FitResult FitHeight(int start, int screenWidth, const MeasureAt& measure);
 // The walk itself, one measurement per pixel (kept for checking the search).
 FitResult WalkFitHeight(int start, int screenWidth, const MeasureAt& measure);
 
-// A rectangle in screen coordinates, right and bottom exclusive.
-struct Rect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool Empty() const { return right <= left || bottom <= top; }
-    bool operator==(const Rect&) const = default;
-};
+using ui::Rect;
 
 }  // namespace engine

@@ -82,13 +82,14 @@ struct PictureDrawing {
 
 // The characters of a line drawn at x whose cells come within `margin` of the span from
 // clipLeft to clipRight; ends[i] is the advance from x to the end of character i (as the
-// system's partial extents give it). first..first+count, drawn starting at `x`.
+// system's partial extents give it): first..first+count.
 struct CharRange {
     std::size_t first = 0;
     std::size_t count = 0;
-    int x = 0;
 };
 CharRange VisibleChars(int x, const std::vector<int>& ends, int clipLeft, int clipRight, int margin);
+// Where character i of a line drawn at x starts, within the int range.
+int CharStart(int x, const std::vector<int>& ends, std::size_t i);
 
 // The rows of one band of a copy of `width` pixels at `bytesPerPixel` that stays within
 // `maxBytes` (at least one row; the whole height when maxBytes is 0).

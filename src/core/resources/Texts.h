@@ -1,6 +1,8 @@
-// Every text the program shows, one table per language. A text is named by its id; each
-// language's file (TextsRussian.cpp, TextsEnglish.cpp) lists every id in this order with its
-// text. Another language is one more file like them, one more Language and one more plural rule.
+// Every text the program shows: one table per language, and the failure messages, which read
+// the same in every language. A text is named by its id; each language's file (TextsRussian.cpp,
+// TextsEnglish.cpp) lists every id in this order with its text; TextsMessages.cpp lists the
+// messages. Another language is one more file like them, one more Language and one more plural
+// rule.
 // Texts may hold "%s" (a text) and "%d" (a whole number), filled in by Format in their order;
 // every language's text of an id has the same ones in the same order.
 #pragma once
@@ -115,9 +117,10 @@ struct TextEntry {
     std::wstring_view text;
 };
 
-// True when a language's table holds every id once, in the enum's order.
-constexpr bool InIdOrder(const TextEntry (&table)[kTextCount]) {
-    for (std::size_t i = 0; i < kTextCount; ++i)
+// True when a table holds every id once, in the enum's order.
+template <typename Entry, std::size_t count>
+constexpr bool InIdOrder(const Entry (&table)[count]) {
+    for (std::size_t i = 0; i < count; ++i)
         if (static_cast<std::size_t>(table[i].id) != i) return false;
     return true;
 }
@@ -127,7 +130,50 @@ extern const TextEntry kEnglishTexts[kTextCount];
 
 // The text of id in language.
 std::wstring_view Text(TextId id, Language language);
-// A stored or switched number as a language; none for a number that names no language.
+
+// The failure messages of the window framework, the settings, the files and the pictures: the
+// words users of such programs know, in every language alike.
+enum class MessageId {
+    OutOfSystemResources,
+    OutOfMemory,
+    UnknownError,
+    WindowNotCreated,
+    ClassNotRegistered,
+    VisibleWindowModal,
+    NoTimerAvailable,
+    ResourceNotFound,
+    // The settings; %s: the value's name.
+    GetDataFailed,
+    SetDataFailed,
+    InvalidDataType,
+    // A file read or written, by the system's code (FileErrors.h).
+    FileNotFound,
+    InvalidFilename,
+    TooManyOpenFiles,
+    FileAccessDenied,
+    ReadBeyondEndOfFile,
+    DiskFull,
+    InvalidNumericInput,
+    IoError,  // %d: the code
+    // A picture file.
+    CannotOpenFile,  // %s: the path, %s: the system's text
+    BitmapNotValid,
+    StreamReadError,
+    SystemError,  // %d: the code, %s: the system's text
+    JpegError,    // %d: the decoder's message code
+    Count
+};
+inline constexpr std::size_t kMessageCount = static_cast<std::size_t>(MessageId::Count);
+
+struct MessageEntry {
+    MessageId id;
+    std::wstring_view text;
+};
+extern const MessageEntry kMessages[kMessageCount];
+
+// The message's text.
+std::wstring_view Message(MessageId id);
+// True when a stored or switched number names a language.
 bool IsLanguage(int value);
 
 // Which of the three counted forms (RefreshesOne, RefreshesFew, RefreshesMany) a count takes in

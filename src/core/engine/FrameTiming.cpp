@@ -1,6 +1,6 @@
 #include "FrameTiming.h"
 
-#include "PictureRules.h"
+#include "Rounding.h"
 
 #include <algorithm>
 #include <cstdio>
