@@ -1,6 +1,6 @@
 #include "Main.h"
 
-#include "../dialogs/OptionRules.h"
+#include "../core/dialogs/OptionRules.h"
 #include "../dialogs/OptionsForm.h"
 #include "../dialogs/PictPositionForm.h"
 #include "../dialogs/PictSettingsForm.h"
