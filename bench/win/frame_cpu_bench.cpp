@@ -246,12 +246,10 @@ int Ladder(const engine::Rect& r, int count, int steps) {
         if (steps >= kDisplayWaits) engine::AwaitDisplay(screen, at, engine::DisplayChange::Drawn);
         else GdiFlush();
         if (made) DeleteObject(made);
-        if (steps >= kTimerRestart) {
-            // As the tick asks for the next one; this timer never comes.
-            KillTimer(timerWindow, 1);
-            SetTimer(timerWindow, 1, 100000, nullptr);
-        }
+        // As the tick asks for the next one (the running timer set again); this one never comes.
+        if (steps >= kTimerRestart) SetTimer(timerWindow, 1, 100000, nullptr);
     }
+    KillTimer(timerWindow, 1);
     DestroyWindow(timerWindow);
     SelectObject(saved, old);
     DeleteObject(bits);
