@@ -2,6 +2,7 @@
 // files made with libjpeg. Portable: used by the native and by the Windows tests.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
@@ -248,6 +249,9 @@ inline Bytes MakeJpeg(const Grid& g, int components, int quality = 90, bool prog
     return result;
 }
 
+// The four corner colours of FourCorners, as 0x00RRGGBB.
+constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00;
+
 // A picture in four quarters of solid colour: red top left, green top right, blue bottom left,
 // yellow bottom right; where each corner lands shows how it was turned.
 inline Grid FourCorners(int w, int h) {
@@ -255,9 +259,39 @@ inline Grid FourCorners(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const bool right = x >= w / 2, bottom = y >= h / 2;
-            g.pixels.push_back(bottom ? (right ? 0xFFFF00u : 0x0000FFu) : (right ? 0x00FF00u : 0xFF0000u));
+            g.pixels.push_back(bottom ? (right ? kYellow : kBlue) : (right ? kGreen : kRed));
         }
     return g;
+}
+
+// Where FourCorners' colours are seen once turned as each Exif orientation says: top left, top
+// right, bottom left, bottom right.
+struct Corners {
+    std::uint32_t tl, tr, bl, br;
+    bool operator==(const Corners&) const = default;
+};
+inline constexpr Corners kTurned[9] = {
+    {},
+    {kRed, kGreen, kBlue, kYellow},   // 1 as stored
+    {kGreen, kRed, kYellow, kBlue},   // 2 mirrored left to right
+    {kYellow, kBlue, kGreen, kRed},   // 3 half round
+    {kBlue, kYellow, kRed, kGreen},   // 4 mirrored top to bottom
+    {kRed, kBlue, kGreen, kYellow},   // 5 across the main diagonal
+    {kBlue, kRed, kYellow, kGreen},   // 6 turned clockwise
+    {kYellow, kGreen, kBlue, kRed},   // 7 across the other diagonal
+    {kGreen, kYellow, kRed, kBlue},   // 8 turned anticlockwise
+};
+
+// The nearest of the four corner colours, so that JPEG's and scaling's small errors do not matter.
+inline std::uint32_t NearestCorner(std::uint32_t rgb) {
+    std::uint32_t best = 0;
+    int bestD = 1 << 30;
+    for (std::uint32_t c : {kRed, kGreen, kBlue, kYellow}) {
+        int d = 0;
+        for (int s = 0; s < 24; s += 8) d += std::abs(static_cast<int>((rgb >> s) & 0xFF) - static_cast<int>((c >> s) & 0xFF));
+        if (d < bestD) bestD = d, best = c;
+    }
+    return best;
 }
 
 // A PNG file written here, independently of the decoder: IHDR, PLTE and tRNS when given, the

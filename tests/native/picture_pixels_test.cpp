@@ -22,26 +22,6 @@ using namespace engine;
 using namespace testpict;
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00;
-
-// The corners of a picture as turned for each orientation: top left, top right, bottom left,
-// bottom right, from a stored red / green over blue / yellow.
-struct Corners {
-    std::uint32_t tl, tr, bl, br;
-    bool operator==(const Corners&) const = default;
-};
-const Corners kTurned[9] = {
-    {},
-    {kRed, kGreen, kBlue, kYellow},   // 1 as stored
-    {kGreen, kRed, kYellow, kBlue},   // 2 mirrored left to right
-    {kYellow, kBlue, kGreen, kRed},   // 3 half round
-    {kBlue, kYellow, kRed, kGreen},   // 4 mirrored top to bottom
-    {kRed, kBlue, kGreen, kYellow},   // 5 across the main diagonal
-    {kBlue, kRed, kYellow, kGreen},   // 6 turned clockwise
-    {kYellow, kGreen, kBlue, kRed},   // 7 across the other diagonal
-    {kGreen, kYellow, kRed, kBlue},   // 8 turned anticlockwise
-};
-
 // Colours B, G, R, A rows without padding.
 struct Image {
     int width = 0, height = 0;
@@ -60,21 +40,9 @@ Image FromGrid(const Grid& g) {
     return im;
 }
 
-// The nearest of the four corner colours, so that JPEG's small errors do not matter.
-std::uint32_t Nearest(std::uint32_t rgb) {
-    std::uint32_t best = 0;
-    int bestD = 1 << 30;
-    for (std::uint32_t c : {kRed, kGreen, kBlue, kYellow}) {
-        int d = 0;
-        for (int s = 0; s < 24; s += 8) d += std::abs(static_cast<int>((rgb >> s) & 0xFF) - static_cast<int>((c >> s) & 0xFF));
-        if (d < bestD) bestD = d, best = c;
-    }
-    return best;
-}
-
 Corners CornersOf(const Image& im) {
     const int r = im.width - 2, b = im.height - 2;
-    return {Nearest(im.Rgb(1, 1)), Nearest(im.Rgb(r, 1)), Nearest(im.Rgb(1, b)), Nearest(im.Rgb(r, b))};
+    return {NearestCorner(im.Rgb(1, 1)), NearestCorner(im.Rgb(r, 1)), NearestCorner(im.Rgb(1, b)), NearestCorner(im.Rgb(r, b))};
 }
 
 Image Orient(const Image& in, int orientation) {

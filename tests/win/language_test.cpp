@@ -168,41 +168,13 @@ int Scaled(int design, int dpi) { return static_cast<int>(std::lround(design * d
 // The window as the screen shows it, into build/screens/<name>.bmp (the test command makes PNGs
 // of them) when the run names that folder.
 void SaveShot(HWND window, const std::string& name) {
-    const char* folder = std::getenv("VISTREL_SCREENS");
-    if (!folder || !*folder) return;
+    if (!std::getenv("VISTREL_SCREENS")) return;
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Pump();
-    const ScreenShot screen = CaptureScreen();
     RECT rc;
     GetWindowRect(window, &rc);
-    const int left = std::max<int>(rc.left, 0), top = std::max<int>(rc.top, 0);
-    const int width = std::min<int>(rc.right, screen.width) - left, height = std::min<int>(rc.bottom, screen.height) - top;
-    if (width <= 0 || height <= 0) return;
-    const int stride = (width * 3 + 3) & ~3;
-    std::string bmp(54 + static_cast<size_t>(stride) * height, '\0');
-    auto put = [&bmp](size_t at, std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) bmp[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put(2, static_cast<std::uint32_t>(bmp.size()), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, static_cast<std::uint32_t>(width), 4);
-    put(22, static_cast<std::uint32_t>(height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            put(54 + static_cast<size_t>(height - 1 - y) * stride + static_cast<size_t>(x) * 3,
-                screen.At(left + x, top + y), 3);
-    std::string path = std::string(folder) + "/" + name + ".bmp";
-    if (path[0] == '/') path = "Z:" + path;  // the build folder as Wine sees it
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bmp.data(), 1, bmp.size(), f);
-        std::fclose(f);
-    }
+    SaveShotPart(CaptureScreen(), {rc.left, rc.top, rc.right, rc.bottom}, name);
 }
 
 // A list's items joined by "|"; any other control's text.

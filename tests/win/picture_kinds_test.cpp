@@ -19,29 +19,9 @@ namespace {
 
 using namespace testing_support;
 using engine::PictureRect;
-
-constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00;
-
-// Where the stored corners (red top left, green top right, blue bottom left, yellow bottom
-// right) are seen for each orientation: top left, top right, bottom left, bottom right.
-const std::uint32_t kTurned[9][4] = {
-    {},
-    {kRed, kGreen, kBlue, kYellow},  {kGreen, kRed, kYellow, kBlue}, {kYellow, kBlue, kGreen, kRed},
-    {kBlue, kYellow, kRed, kGreen},  {kRed, kBlue, kGreen, kYellow}, {kBlue, kRed, kYellow, kGreen},
-    {kYellow, kGreen, kBlue, kRed},  {kGreen, kYellow, kRed, kBlue},
-};
-
-// The nearest of the four corner colours.
-std::uint32_t Nearest(std::uint32_t rgb) {
-    std::uint32_t best = 0;
-    int bestD = 1 << 30;
-    for (std::uint32_t c : {kRed, kGreen, kBlue, kYellow}) {
-        int d = 0;
-        for (int s = 0; s < 24; s += 8) d += std::abs(static_cast<int>((rgb >> s) & 0xFF) - static_cast<int>((c >> s) & 0xFF));
-        if (d < bestD) bestD = d, best = c;
-    }
-    return best;
-}
+using testpict::kBlue;
+using testpict::kGreen;
+using testpict::kRed;
 
 class PictureKinds : public FlashingTest {
 protected:
@@ -92,10 +72,14 @@ TEST_F(PictureKinds, EachExifOrientationShowsThePhotoUprightAtOwnSizeAndFitted) 
             const PictureRect r = engine::PlacePicture(sw, sh, W, H, fit, {engine::CellColumn::Centre, engine::CellRow::Centre});
             const int in = fit ? 40 : 4;  // clear of the JPEG's and the scaling's blur at the middle lines
             const std::uint32_t seen[4] = {
-                Nearest(shot.At(r.left + in, r.top + in)), Nearest(shot.At(r.left + r.width - 1 - in, r.top + in)),
-                Nearest(shot.At(r.left + in, r.top + r.height - 1 - in)),
-                Nearest(shot.At(r.left + r.width - 1 - in, r.top + r.height - 1 - in))};
-            for (int k = 0; k < 4; ++k) EXPECT_EQ(seen[k], kTurned[tag][k]) << "corner " << k;
+                testpict::NearestCorner(shot.At(r.left + in, r.top + in)), testpict::NearestCorner(shot.At(r.left + r.width - 1 - in, r.top + in)),
+                testpict::NearestCorner(shot.At(r.left + in, r.top + r.height - 1 - in)),
+                testpict::NearestCorner(shot.At(r.left + r.width - 1 - in, r.top + r.height - 1 - in))};
+            const testpict::Corners& want = testpict::kTurned[tag];
+            EXPECT_EQ(seen[0], want.tl);
+            EXPECT_EQ(seen[1], want.tr);
+            EXPECT_EQ(seen[2], want.bl);
+            EXPECT_EQ(seen[3], want.br);
             // Nothing of the turned picture falls outside its rectangle.
             if (!fit) {
                 EXPECT_EQ(shot.At(r.left - 1, r.top + 10), before.At(r.left - 1, r.top + 10));
@@ -196,7 +180,7 @@ TEST_F(PictureKinds, APictureIsReadAsWhatItsFirstBytesSay) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
         const ScreenShot shot = FlashOnce(Write(c.name, c.bytes));
         ASSERT_EQ(shot.width, W);
-        EXPECT_EQ(Nearest(shot.At(W / 2, H / 2)), c.colour);
+        EXPECT_EQ(testpict::NearestCorner(shot.At(W / 2, H / 2)), c.colour);
         EXPECT_EQ(shot.At(W / 2 - 20, H / 2 - 15) & 0xF0F0F0, c.colour & 0xF0F0F0);
     }
     EXPECT_TRUE(TakeErrors().empty());
