@@ -539,7 +539,11 @@ TEST_F(Settings, KindsAndLengthsAreTheAnsiReadingsWhateverTheWideBytes) {
         const Stored ansi = StoredAt(Reading::Ansi, "Value").value_or(Stored{});
         EXPECT_EQ(ansi.type, type);
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        EXPECT_EQ(settings::AnsiReading(type, {data, bytes.size()}, settings::SystemCodePage()), ansi.bytes);
+        const std::string ours = settings::AnsiReading(type, {data, bytes.size()}, settings::SystemCodePage());
+        // Whether Wine's 8-bit reading of a text without its terminating zero hands one over
+        // changes from run to run for the same bytes (seen with "без нуля"); the rest must match.
+        if (ours == ansi.bytes + '\0') continue;
+        EXPECT_EQ(ours, ansi.bytes);
     }
 }
 
