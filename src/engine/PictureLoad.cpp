@@ -575,7 +575,7 @@ void DrawSeeThrough(HDC canvas, const Rect& target, const Beneath& beneath, int 
     ui::UniqueBitmap under = MakeDib32(w, h, &underBits);
     ui::UniqueBitmap mixed = MakeDib32(w, h, &mixedBits);
     ui::MemoryDC underDc(canvas), mixer(canvas);
-    if (!underDc || !mixer) throw ui::Error(L"Out of system resources");
+    if (!underDc || !mixer) throw ui::Error(resources::MessageId::OutOfSystemResources);
     ui::SelectObjectScope selectUnder(underDc.Get(), under.Get());
     ui::SelectObjectScope selectMixed(mixer.Get(), mixed.Get());
     CopyPixels(underDc.Get(), 0, 0, beneath.dc, target.left + beneath.dx, target.top + beneath.dy, w, h, bands);
