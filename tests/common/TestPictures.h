@@ -1,11 +1,13 @@
 // Picture files made by the tests themselves: BMP files in every depth and coding, and JPEG
 // files made with libjpeg. Portable: used by the native and by the Windows tests.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -348,6 +350,22 @@ inline Bytes MakeRgbaPng(int w, int h, std::uint8_t alpha) {
             p.rows.insert(p.rows.end(), {static_cast<std::uint8_t>(x * 255 / std::max(1, w - 1)),
                                          static_cast<std::uint8_t>(y * 255 / std::max(1, h - 1)),
                                          static_cast<std::uint8_t>(200 - (x * y) % 100), alpha});
+    return MakePng(p);
+}
+
+// A w x h RGBA PNG whose pixel at (x, y) is rgba(x, y) (R, G, B, A), and in `premultiplied` its
+// pixels as B, G, R, A with the colours premultiplied by alpha, as the blend takes them.
+inline Bytes MakeAlphaPng(int w, int h, const std::function<std::array<std::uint8_t, 4>(int, int)>& rgba,
+                          std::vector<std::uint8_t>& premultiplied) {
+    PngSpec p{w, h, 6, 8, {}, {}, {}};
+    premultiplied.clear();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto [r, g, b, a] = rgba(x, y);
+            p.rows.insert(p.rows.end(), {r, g, b, a});
+            for (std::uint8_t c : {b, g, r}) premultiplied.push_back(static_cast<std::uint8_t>((c * a + 127) / 255));
+            premultiplied.push_back(a);
+        }
     return MakePng(p);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "dialogs/OptionsForm.h"
 #include "engine/TextFile.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
@@ -301,6 +302,12 @@ inline void WriteBytes(const std::wstring& path, const void* data, size_t size) 
     DWORD written = 0;
     WriteFile(h, data, static_cast<DWORD>(size), &written, nullptr);
     CloseHandle(h);
+}
+
+// How the next frames reach the screen, chosen in the options window as the user would.
+inline void UseMethod(engine::FrameMethod method) {
+    OptionsForm->ScreenCopyRB.SetChecked(method == engine::FrameMethod::ScreenCopy);
+    OptionsForm->OverlayRB.SetChecked(method == engine::FrameMethod::Overlay);
 }
 
 // The program with its main window hidden and the ticks coming from the test, not from the

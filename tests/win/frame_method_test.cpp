@@ -123,8 +123,7 @@ protected:
     }
     // One frame by the given way; the screen during the hold lands in `during`.
     void Frame(FrameMethod method) {
-        OptionsForm->ScreenCopyRB.SetChecked(method == FrameMethod::ScreenCopy);
-        OptionsForm->OverlayRB.SetChecked(method == FrameMethod::Overlay);
+        UseMethod(method);
         MainForm->Flasher.Start();
         during = {};
         MainForm->MainTimerTimer();
@@ -200,8 +199,7 @@ TEST_F(FrameMethods, BothWaysShowTheSameFrameAndLeaveNothingBehind) {
 // is.
 TEST_F(FrameMethods, TheWindowIsOnTheScreenForEveryHoldWhileTheMouseMoves) {
     Choose(kKinds[0]);
-    OptionsForm->ScreenCopyRB.SetChecked(false);
-    OptionsForm->OverlayRB.SetChecked(true);
+    UseMethod(FrameMethod::Overlay);
     const ScreenShot before = CaptureScreen();
     // Each Start makes its window anew, and the second frame shows the window it made.
     for (int start = 0; start < 6; ++start) {
@@ -271,8 +269,7 @@ TEST_F(FrameMethods, TheWindowTakesNeitherFocusNorClicks) {
         SendInput(2, in, sizeof(INPUT));
         Sleep(100);
     };
-    OptionsForm->ScreenCopyRB.SetChecked(false);
-    OptionsForm->OverlayRB.SetChecked(true);
+    UseMethod(FrameMethod::Overlay);
     MainForm->Flasher.Start();
     MainForm->MainTimerTimer();
     ASSERT_EQ(MainForm->Flasher.FrameWindows().size(), 1u);

@@ -145,10 +145,6 @@ protected:
         DeleteFileW(log_.c_str());
         FramesFromTheTest::TearDown();
     }
-    void UseMethod(FrameMethod m) {
-        OptionsForm->ScreenCopyRB.SetChecked(m == FrameMethod::ScreenCopy);
-        OptionsForm->OverlayRB.SetChecked(m == FrameMethod::Overlay);
-    }
     // The log's lines, split into fields; the header first.
     std::vector<std::vector<std::string>> LogLines() const {
         std::ifstream in(std::filesystem::path(log_), std::ios::binary);

@@ -31,10 +31,6 @@ protected:
         PictPositionForm->OwnSizeRB.SetChecked(!fit);
         PictPositionForm->FitToScreenRB.SetChecked(fit);
     }
-    void UseMethod(engine::FrameMethod method) {
-        OptionsForm->ScreenCopyRB.SetChecked(method == engine::FrameMethod::ScreenCopy);
-        OptionsForm->OverlayRB.SetChecked(method == engine::FrameMethod::Overlay);
-    }
     std::wstring Write(const std::wstring& name, const testpict::Bytes& bytes) {
         const std::wstring path = dir + name;
         WriteBytes(path, bytes.data(), bytes.size());
@@ -93,18 +89,14 @@ TEST_F(PictureKinds, EachExifOrientationShowsThePhotoUprightAtOwnSizeAndFitted) 
 // A PNG whose alpha runs from clear at the left to opaque at the right, half clear in its middle
 // rows, over colours that change in both directions.
 testpict::Bytes HalfClearPng(int w, int h, std::vector<std::uint8_t>& premultiplied) {
-    testpict::PngSpec p{w, h, 6, 8, {}, {}, {}};
-    premultiplied.clear();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint8_t r = static_cast<std::uint8_t>(x * 4), g = static_cast<std::uint8_t>(255 - y * 3),
-                               b = static_cast<std::uint8_t>((x * y) & 0xFF);
+    return testpict::MakeAlphaPng(
+        w, h,
+        [w, h](int x, int y) -> std::array<std::uint8_t, 4> {
             const std::uint8_t a = y >= h / 3 && y < 2 * h / 3 ? 128 : static_cast<std::uint8_t>(x * 255 / (w - 1));
-            p.rows.insert(p.rows.end(), {r, g, b, a});
-            for (std::uint8_t c : {b, g, r}) premultiplied.push_back(static_cast<std::uint8_t>((c * a + 127) / 255));
-            premultiplied.push_back(a);
-        }
-    return testpict::MakePng(p);
+            return {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(255 - y * 3),
+                    static_cast<std::uint8_t>((x * y) & 0xFF), a};
+        },
+        premultiplied);
 }
 
 TEST_F(PictureKinds, AHalfTransparentPngIsBlendedOverTheScreenExactlyByBothMethods) {

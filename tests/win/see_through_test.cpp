@@ -65,10 +65,6 @@ protected:
             Sleep(30);
         }
     }
-    static void UseMethod(FrameMethod method) {
-        OptionsForm->ScreenCopyRB.SetChecked(method == FrameMethod::ScreenCopy);
-        OptionsForm->OverlayRB.SetChecked(method == FrameMethod::Overlay);
-    }
     static void UsePicture(const std::wstring& path, int cell, bool fit) {
         MainForm->PictRB.SetChecked(true);
         MainForm->TextRB.SetChecked(false);
@@ -119,16 +115,12 @@ protected:
 // A PNG of one colour whose alpha runs from clear at the left to opaque at the right, and its
 // pixels premultiplied, as the blend takes them.
 testpict::Bytes FadingPng(int w, int h, std::vector<std::uint8_t>& premultiplied) {
-    testpict::PngSpec p{w, h, 6, 8, {}, {}, {}};
-    premultiplied.clear();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint8_t r = 30, g = 60, b = 230, a = static_cast<std::uint8_t>(x * 255 / (w - 1));
-            p.rows.insert(p.rows.end(), {r, g, b, a});
-            for (std::uint8_t c : {b, g, r}) premultiplied.push_back(static_cast<std::uint8_t>((c * a + 127) / 255));
-            premultiplied.push_back(a);
-        }
-    return testpict::MakePng(p);
+    return testpict::MakeAlphaPng(
+        w, h,
+        [w](int x, int) -> std::array<std::uint8_t, 4> {
+            return {30, 60, 230, static_cast<std::uint8_t>(x * 255 / (w - 1))};
+        },
+        premultiplied);
 }
 
 TEST_F(SeeThrough, APictureAtHalfOpacityIsTheExactBlendByBothMethods) {
