@@ -22,7 +22,9 @@ program_pid() {
     done
     return 1
 }
-switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { n += $2 } END { print n + 0 }'; }
+# A wake-up is a voluntary switch: a thread that slept and was woken. The involuntary ones are
+# the machine's other work taking the core from a running thread, and rise with its load.
+switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
 cpu_ticks() { awk '{ print $14 + $15 }' /proc/"$1"/stat 2>/dev/null; }
 # Wake-ups a second of process $1 over $2 seconds (default 1), then its CPU ms a second.
 wake_rate() {
