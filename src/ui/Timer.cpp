@@ -10,7 +10,16 @@ constexpr wchar_t kTimerClass[] = L"VistrelTimer";
 constexpr UINT_PTR kTimerId = 1;
 }  // namespace
 
-Timer::SetTimerFn Timer::SetTimerCall = &::SetTimer;
+UINT_PTR SystemTimerCalls::SetTimer(HWND window, UINT_PTR id, UINT ms) {
+    return ::SetTimer(window, id, ms, nullptr);
+}
+
+TimerCalls& TimerCalls::System() {
+    static SystemTimerCalls calls;
+    return calls;
+}
+
+Timer::Timer(TimerCalls& calls) : Timer() { calls_ = SystemCalls<TimerCalls>(calls); }
 
 Timer::Timer() {
     HINSTANCE inst = Application::Instance().InstanceHandle();
@@ -51,7 +60,7 @@ void Timer::Update() {
         running_ = false;
     }
     if (run) {
-        if (SetTimerCall(hwnd_, kTimerId, interval_, nullptr) == 0) {
+        if (calls_->SetTimer(hwnd_, kTimerId, interval_) == 0) {
             if (running_) KillTimer(hwnd_, kTimerId);
             running_ = false;
             enabled_ = false;

@@ -1,15 +1,29 @@
 // A timer on its own message-only window, so its events come through every message loop,
 // modal ones included.
 #pragma once
+#include "SystemCalls.h"
 #include "Win.h"
 
 #include <functional>
 
 namespace ui {
 
+// The system call that starts a timer (see SystemCalls.h); tests make it run out of timers.
+class TimerCalls {
+public:
+    virtual ~TimerCalls() = default;
+    virtual UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT ms) = 0;
+    static TimerCalls& System();
+};
+class SystemTimerCalls : public TimerCalls {
+public:
+    UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT ms) override;
+};
+
 class Timer {
 public:
     Timer();
+    explicit Timer(TimerCalls& calls);
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
     ~Timer();
@@ -24,14 +38,11 @@ public:
 
     std::function<void()> OnTimer;
 
-    // The system call that starts a timer; tests replace it to run out of timers.
-    using SetTimerFn = UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC);
-    static SetTimerFn SetTimerCall;
-
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
     void Update();
 
+    SystemCalls<TimerCalls> calls_;
     HWND hwnd_ = nullptr;
     bool enabled_ = false;
     bool running_ = false;

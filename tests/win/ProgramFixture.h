@@ -29,6 +29,11 @@ namespace testing_support {
 
 inline void Pump() { ui::Application::Instance().ProcessMessages(); }
 
+// Timers as a system that has none left gives them.
+struct NoTimersLeft : ui::TimerCalls {
+    UINT_PTR SetTimer(HWND, UINT_PTR, UINT) override { return 0; }
+};
+
 // The settings key, as the program names it from HKEY_CURRENT_USER.
 inline constexpr char kSettingsKey[] = "Software\\Lumovant\\Vistrel";
 
@@ -359,7 +364,6 @@ protected:
         StopFlashing();
         MainForm->Flasher.Hold = savedHold_;
         engine::TextFile::CreateFileCall = &::CreateFileW;
-        ui::Timer::SetTimerCall = &::SetTimer;
         RemoveFolderWithFiles(dir);
         FramesFromTheTest::TearDown();
     }

@@ -56,8 +56,6 @@ HANDLE WINAPI UnreachableFile(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWOR
     SetLastError(ERROR_BAD_NETPATH);
     return INVALID_HANDLE_VALUE;
 }
-UINT_PTR WINAPI NoTimer(HWND, UINT_PTR, UINT, TIMERPROC) { return 0; }
-
 using Flashing = FlashingTest;
 
 void UseFile(const std::wstring& path) {
@@ -379,6 +377,8 @@ TEST_F(Flashing, AFailedStartGivesBackEverythingItMade) {
     };
     HANDLE holder = INVALID_HANDLE_VALUE;
     std::wstring plain = File("B\r\n");
+    NoTimersLeft none;
+    std::optional<ui::ScopedCalls<ui::TimerCalls>> noTimers;
     const Case cases[] = {
         {"text file held open for writing elsewhere",
          [&] {
@@ -387,8 +387,8 @@ TEST_F(Flashing, AFailedStartGivesBackEverythingItMade) {
          },
          [&] { CloseHandle(holder); }, L"I/O error 32."},
         {"no timer left, with a text file open",
-         [&] { UseFile(plain); ui::Timer::SetTimerCall = &NoTimer; },
-         [&] { ui::Timer::SetTimerCall = &::SetTimer; }, L"Not enough timers available."},
+         [&] { UseFile(plain); noTimers.emplace(none); },
+         [&] { noTimers.reset(); }, L"Not enough timers available."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -117,8 +117,6 @@ TEST(HoldTimerTest, ByTheThreadsOwnDelayMakesNoTimerAndRaisesNothing) {
     EXPECT_FALSE(HoldTimer(true).ThreadDelay()) << "without the delay call, the timers";
 }
 
-UINT_PTR WINAPI NoTimer(HWND, UINT_PTR, UINT, TIMERPROC) { return 0; }
-
 class FrameTiming : public FramesFromTheTest {
 protected:
     void SetUp() override {
@@ -141,7 +139,6 @@ protected:
             MainForm->Flasher.Composition = nullptr;
             MainForm->Flasher.Clock = nullptr;
         }
-        ui::Timer::SetTimerCall = &::SetTimer;
         DeleteFileW(log_.c_str());
         FramesFromTheTest::TearDown();
     }
@@ -190,9 +187,11 @@ TEST_F(FrameTiming, OnAnOlderSystemTheResolutionIsRaisedFromStartToStopAndGivenB
     DeleteFileW(bad.c_str());
     MainForm->PictPathEdit.SetText(L"");
     // A Start that finds no timer.
-    ui::Timer::SetTimerCall = &NoTimer;
-    EXPECT_THROW(MainForm->Flasher.Start(), ui::Error);
-    ui::Timer::SetTimerCall = &::SetTimer;
+    {
+        NoTimersLeft none;
+        ui::ScopedCalls<ui::TimerCalls> noTimers(none);
+        EXPECT_THROW(MainForm->Flasher.Start(), ui::Error);
+    }
     EXPECT_EQ(OlderSystem::raised, 0) << "given back when no timer is available";
     // The program ended while flashing.
     MainForm->Flasher.Start();

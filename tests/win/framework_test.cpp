@@ -136,43 +136,39 @@ TEST_F(Framework, FailuresWhileCreatingOrDestroyingAWindowAreShownAndStartUpGoes
     app::StartUp(GetModuleHandleW(nullptr));  // for the fixture's own shut-down
 }
 
-struct SetTimerCounter {
-    static inline int calls = 0;
-    static inline bool exhausted = false;
-    static UINT_PTR WINAPI Call(HWND h, UINT_PTR id, UINT ms, TIMERPROC proc) {
+struct SetTimerCounter : ui::SystemTimerCalls {
+    int calls = 0;
+    bool exhausted = false;
+    UINT_PTR SetTimer(HWND h, UINT_PTR id, UINT ms) override {
         ++calls;
-        return exhausted ? 0 : SetTimer(h, id, ms, proc);
+        return exhausted ? 0 : SystemTimerCalls::SetTimer(h, id, ms);
     }
 };
 
 TEST(Timer, ADifferentIntervalRestartsTheCountTheSameOneDoesNothing) {
-    auto saved = ui::Timer::SetTimerCall;
-    ui::Timer::SetTimerCall = &SetTimerCounter::Call;
-    SetTimerCounter::calls = 0;
+    SetTimerCounter counter;
     {
-        ui::Timer t;
+        ui::Timer t(counter);
         t.SetInterval(500);  // disabled: nothing starts
-        EXPECT_EQ(SetTimerCounter::calls, 0);
+        EXPECT_EQ(counter.calls, 0);
         t.SetEnabled(true);
-        EXPECT_EQ(SetTimerCounter::calls, 1);
+        EXPECT_EQ(counter.calls, 1);
         t.SetInterval(500);
-        EXPECT_EQ(SetTimerCounter::calls, 1) << "the same interval must not restart the count";
+        EXPECT_EQ(counter.calls, 1) << "the same interval must not restart the count";
         t.SetInterval(700);
-        EXPECT_EQ(SetTimerCounter::calls, 2) << "a new interval restarts the count";
+        EXPECT_EQ(counter.calls, 2) << "a new interval restarts the count";
         t.SetEnabled(true);
-        EXPECT_EQ(SetTimerCounter::calls, 2);
+        EXPECT_EQ(counter.calls, 2);
         t.SetEnabled(false);
         t.SetInterval(900);
-        EXPECT_EQ(SetTimerCounter::calls, 2);
+        EXPECT_EQ(counter.calls, 2);
     }
-    ui::Timer::SetTimerCall = saved;
 }
 
 TEST(Timer, NoTimerLeftIsAnError) {
-    auto saved = ui::Timer::SetTimerCall;
-    ui::Timer::SetTimerCall = &SetTimerCounter::Call;
-    SetTimerCounter::exhausted = true;
-    ui::Timer t;
+    SetTimerCounter counter;
+    counter.exhausted = true;
+    ui::Timer t(counter);
     try {
         t.SetEnabled(true);
         ADD_FAILURE() << "no error";
@@ -180,14 +176,13 @@ TEST(Timer, NoTimerLeftIsAnError) {
         EXPECT_EQ(e.Message(), L"Not enough timers available");
     }
     EXPECT_FALSE(t.Enabled()) << "a timer that could not start is off";
-    SetTimerCounter::exhausted = false;
-    ui::Timer::SetTimerCall = saved;
 }
 
 // Set again while running, the timer counts afresh from the new interval: the old count is
 // gone; and when no timer is left for it, none runs.
 TEST(Timer, ARestartReplacesTheRunningCount) {
-    ui::Timer t;
+    SetTimerCounter counter;
+    ui::Timer t(counter);
     int ticks = 0;
     t.OnTimer = [&] { ++ticks; };
     t.SetInterval(10);
@@ -204,12 +199,8 @@ TEST(Timer, ARestartReplacesTheRunningCount) {
     t.Restart(5000);
     pumpFor(150);
     EXPECT_EQ(ticks, 0) << "the 10 ms count was replaced";
-    auto saved = ui::Timer::SetTimerCall;
-    ui::Timer::SetTimerCall = &SetTimerCounter::Call;
-    SetTimerCounter::exhausted = true;
+    counter.exhausted = true;
     EXPECT_THROW(t.Restart(10), ui::Error);
-    SetTimerCounter::exhausted = false;
-    ui::Timer::SetTimerCall = saved;
     EXPECT_FALSE(t.Enabled());
     pumpFor(100);
     EXPECT_EQ(ticks, 0) << "nothing runs after a failed restart";
