@@ -16,10 +16,18 @@ ui::UniqueIcon LoadSmallIcon(int resource) {
 }
 }  // namespace
 
-TrayIcon::NotifyFn TrayIcon::NotifyCall = &Shell_NotifyIconW;
+BOOL SystemTrayIconCalls::Notify(DWORD message, NOTIFYICONDATAW& data) {
+    return Shell_NotifyIconW(message, &data);
+}
 
-TrayIcon::TrayIcon(HWND window, UINT callbackMessage)
-    : window_(window),
+TrayIconCalls& TrayIconCalls::System() {
+    static SystemTrayIconCalls calls;
+    return calls;
+}
+
+TrayIcon::TrayIcon(HWND window, UINT callbackMessage, ui::SystemCalls<TrayIconCalls> calls)
+    : calls_(calls),
+      window_(window),
       message_(callbackMessage),
       idle_(LoadSmallIcon(IDI_APP)),
       flashing_(LoadSmallIcon(IDI_APP_FLASHING)) {}
@@ -46,15 +54,15 @@ NOTIFYICONDATAW TrayIcon::Data(bool flashing) const {
 bool TrayIcon::Add(bool flashing) {
     NOTIFYICONDATAW data = Data(flashing);
     // After the shell restarts the old icon is gone, but a shell that kept it answers "exists".
-    if (shown_) NotifyCall(NIM_DELETE, &data);
-    shown_ = NotifyCall(NIM_ADD, &data) != FALSE;
+    if (shown_) calls_->Notify(NIM_DELETE, data);
+    shown_ = calls_->Notify(NIM_ADD, data) != FALSE;
     return shown_;
 }
 
 bool TrayIcon::Update(bool flashing) {
     if (!shown_) return false;
     NOTIFYICONDATAW data = Data(flashing);
-    return NotifyCall(NIM_MODIFY, &data) != FALSE;
+    return calls_->Notify(NIM_MODIFY, data) != FALSE;
 }
 
 bool TrayIcon::Remove() {
@@ -64,7 +72,7 @@ bool TrayIcon::Remove() {
     data.cbSize = sizeof(data);
     data.hWnd = window_;
     data.uID = kId;
-    return NotifyCall(NIM_DELETE, &data) != FALSE;
+    return calls_->Notify(NIM_DELETE, data) != FALSE;
 }
 
 }  // namespace app

@@ -2,16 +2,29 @@
 // picture of its own while they are.
 #pragma once
 #include "../ui/Handles.h"
+#include "../ui/SystemCalls.h"
 #include "../ui/Win.h"
 
 #include <string>
 
 namespace app {
 
+// The call into the shell (see SystemCalls.h); tests wrap it to see what the shell was asked.
+class TrayIconCalls {
+public:
+    virtual ~TrayIconCalls() = default;
+    virtual BOOL Notify(DWORD message, NOTIFYICONDATAW& data) = 0;
+    static TrayIconCalls& System();
+};
+class SystemTrayIconCalls : public TrayIconCalls {
+public:
+    BOOL Notify(DWORD message, NOTIFYICONDATAW& data) override;
+};
+
 // Taken away when the object goes.
 class TrayIcon {
 public:
-    TrayIcon(HWND window, UINT callbackMessage);
+    TrayIcon(HWND window, UINT callbackMessage, ui::SystemCalls<TrayIconCalls> calls = {});
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
     ~TrayIcon();
@@ -24,13 +37,11 @@ public:
 
     static std::wstring TipText(bool flashing);
 
-    // The call into the shell; tests wrap it to see what the shell was asked.
-    using NotifyFn = BOOL(WINAPI*)(DWORD message, PNOTIFYICONDATAW data);
-    static NotifyFn NotifyCall;
     static constexpr UINT kId = 1;
 
 private:
     NOTIFYICONDATAW Data(bool flashing) const;
+    ui::SystemCalls<TrayIconCalls> calls_;
     HWND window_;
     UINT message_;
     ui::UniqueIcon idle_;

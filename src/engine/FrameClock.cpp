@@ -16,12 +16,14 @@ UINT CallWinmm(const char* name, UINT period) {
     auto call = winmm ? reinterpret_cast<UINT(WINAPI*)(UINT)>(GetProcAddress(winmm, name)) : nullptr;
     return call ? call(period) : 97 /* TIMERR_NOCANDO */;
 }
-UINT WINAPI BeginPeriod(UINT period) { return CallWinmm("timeBeginPeriod", period); }
-UINT WINAPI EndPeriod(UINT period) { return CallWinmm("timeEndPeriod", period); }
 
-HoldTimer::DelayFn NtDelay() {
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll ? reinterpret_cast<HoldTimer::DelayFn>(GetProcAddress(ntdll, "NtDelayExecution")) : nullptr;
+using DelayFn = LONG(WINAPI*)(BOOLEAN alertable, LARGE_INTEGER* due);
+DelayFn NtDelay() {
+    static const DelayFn delay = [] {
+        HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll ? reinterpret_cast<DelayFn>(GetProcAddress(ntdll, "NtDelayExecution")) : nullptr;
+    }();
+    return delay;
 }
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -30,30 +32,38 @@ HoldTimer::DelayFn NtDelay() {
 
 }  // namespace
 
-HoldTimer::CreateTimerFn HoldTimer::CreateTimerCall = &::CreateWaitableTimerExW;
-HoldTimer::PeriodFn HoldTimer::BeginPeriodCall = &BeginPeriod;
-HoldTimer::PeriodFn HoldTimer::EndPeriodCall = &EndPeriod;
-HoldTimer::DelayFn HoldTimer::DelayCall = NtDelay();
+HANDLE SystemHoldTimerCalls::CreateTimer(DWORD flags) {
+    return CreateWaitableTimerExW(nullptr, nullptr, flags, TIMER_ALL_ACCESS);
+}
+UINT SystemHoldTimerCalls::BeginPeriod(UINT ms) { return CallWinmm("timeBeginPeriod", ms); }
+UINT SystemHoldTimerCalls::EndPeriod(UINT ms) { return CallWinmm("timeEndPeriod", ms); }
+bool SystemHoldTimerCalls::CanDelay() { return NtDelay() != nullptr; }
+void SystemHoldTimerCalls::Delay(LARGE_INTEGER& due) { NtDelay()(FALSE, &due); }
 
-HoldTimer::HoldTimer(bool threadDelay) {
+HoldTimerCalls& HoldTimerCalls::System() {
+    static SystemHoldTimerCalls calls;
+    return calls;
+}
+
+HoldTimer::HoldTimer(bool threadDelay, ui::SystemCalls<HoldTimerCalls> calls) : calls_(calls) {
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
     frequency_ = std::max<std::int64_t>(f.QuadPart, 1);
-    if (threadDelay && DelayCall) {
-        delay_ = DelayCall;
+    if (threadDelay && calls_->CanDelay()) {
+        delay_ = true;
         return;
     }
-    timer_.Reset(CreateTimerCall(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS));
+    timer_.Reset(calls_->CreateTimer(CREATE_WAITABLE_TIMER_HIGH_RESOLUTION));
     highResolution_ = static_cast<bool>(timer_);
     if (!highResolution_) {
         // Older systems: an ordinary timer wakes on the system's tick, 15.6 ms unless raised.
-        raised_ = BeginPeriodCall(1) == 0;
-        timer_.Reset(CreateTimerCall(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
+        raised_ = calls_->BeginPeriod(1) == 0;
+        timer_.Reset(calls_->CreateTimer(0));
     }
 }
 
 HoldTimer::~HoldTimer() {
-    if (raised_) EndPeriodCall(1);
+    if (raised_) calls_->EndPeriod(1);
 }
 
 std::int64_t HoldTimer::Now() {
@@ -80,7 +90,7 @@ std::int64_t HoldTimer::TimerWait(std::int64_t wake) {
         due.QuadPart = -std::max<std::int64_t>(hundredNs, 1);
         const DWORD bound = static_cast<DWORD>(hundredNs / 10000) + 1000;
         if (delay_) {
-            delay_(FALSE, &due);
+            calls_->Delay(due);
         } else if (!timer_ || !SetWaitableTimer(timer_.Get(), &due, 0, nullptr, nullptr, FALSE) ||
                    WaitForSingleObject(timer_.Get(), bound) != WAIT_OBJECT_0) {
             Sleep(static_cast<DWORD>(std::max<std::int64_t>(0, (wake - Now()) * 1000 / frequency_)));

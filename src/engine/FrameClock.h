@@ -3,6 +3,7 @@
 // their place.
 #pragma once
 #include "../ui/Handles.h"
+#include "../ui/SystemCalls.h"
 #include "../ui/Win.h"
 #include "../core/engine/FrameTiming.h"
 
@@ -48,9 +49,31 @@ public:
 // With `threadDelay` it waits by delaying the thread instead, and makes no timer: under Wine a
 // waitable timer is served by the Wine server in whole milliseconds (0.9 ms late at the median
 // here, so the spin ran most of that millisecond), while a delay wakes within about 0.2 ms.
+// The system calls of the hold's clock (see SystemCalls.h); tests play an older system with them,
+// count what is raised, or take the thread's delay away to wait on the timers wherever they run.
+class HoldTimerCalls {
+public:
+    virtual ~HoldTimerCalls() = default;
+    virtual HANDLE CreateTimer(DWORD flags) = 0;  // a waitable timer with all access, or null
+    virtual UINT BeginPeriod(UINT ms) = 0;         // 0 when raised
+    virtual UINT EndPeriod(UINT ms) = 0;
+    // The thread's own delay (NtDelayExecution), where the system has one.
+    virtual bool CanDelay() = 0;
+    virtual void Delay(LARGE_INTEGER& due) = 0;
+    static HoldTimerCalls& System();
+};
+class SystemHoldTimerCalls : public HoldTimerCalls {
+public:
+    HANDLE CreateTimer(DWORD flags) override;
+    UINT BeginPeriod(UINT ms) override;
+    UINT EndPeriod(UINT ms) override;
+    bool CanDelay() override;
+    void Delay(LARGE_INTEGER& due) override;
+};
+
 class HoldTimer : public FrameClock {
 public:
-    explicit HoldTimer(bool threadDelay = false);
+    explicit HoldTimer(bool threadDelay = false, ui::SystemCalls<HoldTimerCalls> calls = {});
     HoldTimer(const HoldTimer&) = delete;
     HoldTimer& operator=(const HoldTimer&) = delete;
     ~HoldTimer() override;
@@ -62,24 +85,14 @@ public:
 
     bool HighResolution() const { return highResolution_; }
     bool RaisedResolution() const { return raised_; }
-    bool ThreadDelay() const { return delay_ != nullptr; }
-
-    // The system calls, for tests that play an older system or count what is raised.
-    using CreateTimerFn = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, LPCWSTR, DWORD, DWORD);
-    static CreateTimerFn CreateTimerCall;
-    using PeriodFn = UINT(WINAPI*)(UINT);
-    static PeriodFn BeginPeriodCall;
-    static PeriodFn EndPeriodCall;
-    // The thread's own delay (NtDelayExecution); tests set it to none to wait on the timers
-    // under Wine as on Windows.
-    using DelayFn = LONG(WINAPI*)(BOOLEAN alertable, LARGE_INTEGER* due);
-    static DelayFn DelayCall;
+    bool ThreadDelay() const { return delay_; }
 
 private:
     // Waits on the timer alone until about `wake`; the counter's time when it woke.
     std::int64_t TimerWait(std::int64_t wake);
+    ui::SystemCalls<HoldTimerCalls> calls_;
     ui::UniqueKernelObject timer_;
-    DelayFn delay_ = nullptr;  // when waiting by the thread's own delay
+    bool delay_ = false;  // waiting by the thread's own delay
     std::int64_t frequency_ = 1;
     bool highResolution_ = false;
     bool raised_ = false;

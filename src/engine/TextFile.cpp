@@ -5,7 +5,14 @@
 
 namespace engine {
 
-TextFile::CreateFileFn TextFile::CreateFileCall = &::CreateFileW;
+HANDLE SystemTextFileCalls::Open(LPCWSTR path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+    return CreateFileW(path, access, share, nullptr, disposition, flags, nullptr);
+}
+
+TextFileCalls& TextFileCalls::System() {
+    static SystemTextFileCalls calls;
+    return calls;
+}
 
 namespace {
 [[noreturn]] void ThrowFileError(DWORD code) {
@@ -16,8 +23,8 @@ namespace {
 void TextFile::Open(const std::wstring& path) {
     Close();
     path_ = path;
-    ui::UniqueFile file(CreateFileCall(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ui::UniqueFile file(
+        calls_->Open(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!file) ThrowFileError(GetLastError());
     file_ = std::move(file);
     HANDLE h = file_.Get();

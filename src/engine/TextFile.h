@@ -2,6 +2,7 @@
 // reading only, rewound after its last line.
 #pragma once
 #include "../ui/Handles.h"
+#include "../ui/SystemCalls.h"
 #include "../ui/Win.h"
 #include "Paths.h"
 #include "../core/engine/FileErrors.h"
@@ -12,8 +13,22 @@
 
 namespace engine {
 
+// The system call that opens the file (see SystemCalls.h); tests make the reopen fail.
+class TextFileCalls {
+public:
+    virtual ~TextFileCalls() = default;
+    virtual HANDLE Open(LPCWSTR path, DWORD access, DWORD share, DWORD disposition, DWORD flags) = 0;
+    static TextFileCalls& System();
+};
+class SystemTextFileCalls : public TextFileCalls {
+public:
+    HANDLE Open(LPCWSTR path, DWORD access, DWORD share, DWORD disposition, DWORD flags) override;
+};
+
 class TextFile {
 public:
+    explicit TextFile(ui::SystemCalls<TextFileCalls> calls = {}) : calls_(calls) {}
+
     // Opens at the start; a failure is thrown with the file error texts and the file is closed.
     void Open(const std::wstring& path);
     bool IsOpen() const { return static_cast<bool>(file_); }
@@ -27,13 +42,9 @@ public:
     // been rewritten meanwhile); a failure leaves it closed.
     void Rewind();
 
-    // The system call that opens the file; tests replace it to make the reopen fail.
-    using CreateFileFn = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
-                                         DWORD, HANDLE);
-    static CreateFileFn CreateFileCall;
-
 private:
     void RequireOpen() const;
+    ui::SystemCalls<TextFileCalls> calls_;
     std::wstring path_;
     ui::UniqueFile file_;
     std::unique_ptr<LineReader> reader_;

@@ -24,7 +24,14 @@ bool SessionLocked() {
 }
 }  // namespace
 
-UserBusy::QueryStateFn UserBusy::QueryStateCall = &SHQueryUserNotificationState;
+HRESULT SystemUserBusyCalls::QueryState(QUERY_USER_NOTIFICATION_STATE& state) {
+    return SHQueryUserNotificationState(&state);
+}
+
+UserBusyCalls& UserBusyCalls::System() {
+    static SystemUserBusyCalls calls;
+    return calls;
+}
 
 bool UserBusy::QuietState(QUERY_USER_NOTIFICATION_STATE state) {
     switch (state) {
@@ -38,10 +45,10 @@ bool UserBusy::QuietState(QUERY_USER_NOTIFICATION_STATE state) {
     }
 }
 
-bool UserBusy::Now() {
+bool UserBusy::Now(UserBusyCalls& calls) {
     QUERY_USER_NOTIFICATION_STATE state{};
     // A state the system cannot give counts as not busy: frames go on as without the option.
-    if (SUCCEEDED(QueryStateCall(&state)) && QuietState(state)) return true;
+    if (SUCCEEDED(calls.QueryState(state)) && QuietState(state)) return true;
     return SessionLocked();
 }
 

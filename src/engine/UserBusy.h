@@ -2,18 +2,27 @@
 // Direct3D program or presentation mode, away behind the screen saver, or the session is
 // locked. Asked before each frame when the quiet option is on.
 #pragma once
+#include "../ui/SystemCalls.h"
 #include "../ui/Win.h"
 
 namespace engine {
 
+// The system call that reports the user's notification state (see SystemCalls.h); tests make the
+// user "busy" through it, which Wine cannot.
+class UserBusyCalls {
+public:
+    virtual ~UserBusyCalls() = default;
+    virtual HRESULT QueryState(QUERY_USER_NOTIFICATION_STATE& state) = 0;
+    static UserBusyCalls& System();
+};
+class SystemUserBusyCalls : public UserBusyCalls {
+public:
+    HRESULT QueryState(QUERY_USER_NOTIFICATION_STATE& state) override;
+};
+
 class UserBusy {
 public:
-    static bool Now();
-
-    // The system call that reports the user's notification state; tests replace it to make the
-    // user "busy", which Wine cannot.
-    using QueryStateFn = HRESULT(WINAPI*)(QUERY_USER_NOTIFICATION_STATE* state);
-    static QueryStateFn QueryStateCall;
+    static bool Now(UserBusyCalls& calls = ui::SystemCalls<UserBusyCalls>::InForce());
 
     // The notification states in which no frame is shown.
     static bool QuietState(QUERY_USER_NOTIFICATION_STATE state);

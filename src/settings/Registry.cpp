@@ -39,22 +39,24 @@ const CodePage& SystemCodePage() {
     return codePage;
 }
 
-LSTATUS TRegistry::SystemOpenKey(HKEY root, LPCSTR path, bool canCreate, HKEY* key) {
+LSTATUS SystemRegistryCalls::OpenKey(HKEY root, LPCSTR path, bool canCreate, HKEY* key) {
     return canCreate ? RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                                        nullptr, key, nullptr)
                      : RegOpenKeyExA(root, path, 0, KEY_ALL_ACCESS, key);
 }
 
-LSTATUS TRegistry::SystemSetValue(HKEY key, LPCWSTR name, DWORD type, const BYTE* data, DWORD size) {
+LSTATUS SystemRegistryCalls::SetValue(HKEY key, LPCWSTR name, DWORD type, const BYTE* data, DWORD size) {
     return RegSetValueExW(key, name, 0, type, data, size);
 }
 
-TRegistry::OpenKeyFn TRegistry::OpenKeyCall = &TRegistry::SystemOpenKey;
-TRegistry::SetValueFn TRegistry::SetValueCall = &TRegistry::SystemSetValue;
+RegistryCalls& RegistryCalls::System() {
+    static SystemRegistryCalls calls;
+    return calls;
+}
 
 int TRegistry::OpenKeys() { return g_openKeys; }
 
-TRegistry::TRegistry() = default;
+TRegistry::TRegistry(ui::SystemCalls<RegistryCalls> calls) : calls_(calls) {}
 
 TRegistry::TRegistry(std::vector<WrittenValue>& record) : record_(&record) {}
 
@@ -70,7 +72,7 @@ bool TRegistry::KeyExists(const std::wstring& path) const {
 
 bool TRegistry::OpenKey(const std::wstring& path, bool canCreate) {
     HKEY key = nullptr;
-    if (OpenKeyCall(root_, RelativePath(path).c_str(), canCreate, &key) != ERROR_SUCCESS) return false;
+    if (calls_->OpenKey(root_, RelativePath(path).c_str(), canCreate, &key) != ERROR_SUCCESS) return false;
     CloseKey();
     key_ = key;
     ++g_openKeys;
@@ -141,8 +143,8 @@ std::size_t TRegistry::ReadBinaryData(const std::wstring& name, void* buffer, st
 }
 
 void TRegistry::SetValue(const std::wstring& name, DWORD type, const void* data, std::size_t size) {
-    if (!key_ || SetValueCall(key_, name.c_str(), type, static_cast<const BYTE*>(data), static_cast<DWORD>(size)) !=
-                     ERROR_SUCCESS)
+    if (!key_ || calls_->SetValue(key_, name.c_str(), type, static_cast<const BYTE*>(data),
+                                  static_cast<DWORD>(size)) != ERROR_SUCCESS)
         ThrowCannotWrite(name);
 }
 

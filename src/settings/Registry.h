@@ -9,6 +9,7 @@
 // holding its UTF-16 code units (binary): it is read while the code page's form of it is still
 // the stored text, and removed when the text is next written.
 #pragma once
+#include "../ui/SystemCalls.h"
 #include "../ui/Win.h"
 #include "../core/settings/ValueRules.h"
 
@@ -31,9 +32,24 @@ struct WrittenValue {
 // The system's ANSI code page, as the 8-bit registry functions convert with it.
 const CodePage& SystemCodePage();
 
+// The calls that open the key and write a value (see SystemCalls.h); tests make them fail.
+class RegistryCalls {
+public:
+    virtual ~RegistryCalls() = default;
+    virtual LSTATUS OpenKey(HKEY root, LPCSTR path, bool canCreate, HKEY* key) = 0;
+    virtual LSTATUS SetValue(HKEY key, LPCWSTR name, DWORD type, const BYTE* data, DWORD size) = 0;
+    static RegistryCalls& System();
+};
+class SystemRegistryCalls : public RegistryCalls {
+public:
+    LSTATUS OpenKey(HKEY root, LPCSTR path, bool canCreate, HKEY* key) override;
+    LSTATUS SetValue(HKEY key, LPCWSTR name, DWORD type, const BYTE* data, DWORD size) override;
+};
+
 class TRegistry {
 public:
-    TRegistry();  // on HKEY_CURRENT_USER, asking for read and write access
+    // On HKEY_CURRENT_USER, asking for read and write access.
+    explicit TRegistry(ui::SystemCalls<RegistryCalls> calls = {});
     // An accessor that opens no key: every write is only appended to record, in order.
     explicit TRegistry(std::vector<WrittenValue>& record);
     TRegistry(const TRegistry&) = delete;
@@ -61,13 +77,6 @@ public:
     // Asked before each write; false leaves the stored value as it is.
     void SetWriteFilter(std::function<bool(const WrittenValue&)> keep) { filter_ = std::move(keep); }
 
-    // The calls that open the key and write a value; tests replace them to make them fail.
-    using OpenKeyFn = LSTATUS (*)(HKEY root, LPCSTR path, bool canCreate, HKEY* key);
-    using SetValueFn = LSTATUS (*)(HKEY key, LPCWSTR name, DWORD type, const BYTE* data, DWORD size);
-    static LSTATUS SystemOpenKey(HKEY root, LPCSTR path, bool canCreate, HKEY* key);
-    static LSTATUS SystemSetValue(HKEY key, LPCWSTR name, DWORD type, const BYTE* data, DWORD size);
-    static OpenKeyFn OpenKeyCall;
-    static SetValueFn SetValueCall;
     // Live accessors with an open key, for leak checks.
     static int OpenKeys();
 
@@ -83,6 +92,7 @@ private:
     void Write(const WrittenValue& value);
     void SetValue(const std::wstring& name, DWORD type, const void* data, std::size_t size);
 
+    ui::SystemCalls<RegistryCalls> calls_;
     HKEY root_ = HKEY_CURRENT_USER;
     HKEY key_ = nullptr;
     std::vector<WrittenValue>* record_ = nullptr;

@@ -2,7 +2,12 @@
 
 namespace ui {
 
-ColorDialog::ChooseColorFn ColorDialog::ChooseColorCall = &::ChooseColorW;
+BOOL SystemColorDialogCalls::Choose(CHOOSECOLORW& choice) { return ChooseColorW(&choice); }
+
+ColorDialogCalls& ColorDialogCalls::System() {
+    static SystemColorDialogCalls calls;
+    return calls;
+}
 
 bool ColorDialog::Execute(HWND owner) {
     std::array<COLORREF, 16> custom = CustomColors;
@@ -12,7 +17,7 @@ bool ColorDialog::Execute(HWND owner) {
     cc.rgbResult = Color & 0x00FFFFFFu;
     cc.lpCustColors = custom.data();
     cc.Flags = CC_RGBINIT;
-    if (!ChooseColorCall(&cc)) return false;
+    if (!calls_->Choose(cc)) return false;
     CustomColors = custom;
     Color = cc.rgbResult & 0x00FFFFFFu;
     return true;

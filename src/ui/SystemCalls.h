@@ -24,7 +24,7 @@ template <class Calls>
 class SystemCalls {
 public:
     SystemCalls() = default;  // follows the interface in force
-    explicit SystemCalls(Calls& given) : given_(&given) {}
+    SystemCalls(Calls& given) : given_(&given) {}  // keeps to `given`
 
     Calls& operator*() const { return given_ ? *given_ : InForce(); }
     Calls* operator->() const { return &**this; }

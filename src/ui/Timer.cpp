@@ -19,9 +19,7 @@ TimerCalls& TimerCalls::System() {
     return calls;
 }
 
-Timer::Timer(TimerCalls& calls) : Timer() { calls_ = SystemCalls<TimerCalls>(calls); }
-
-Timer::Timer() {
+Timer::Timer(SystemCalls<TimerCalls> calls) : calls_(calls) {
     HINSTANCE inst = Application::Instance().InstanceHandle();
     Application::Instance().RegisterWindowClass(kTimerClass, &Timer::Proc);
     hwnd_ = CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, inst, nullptr);

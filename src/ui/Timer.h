@@ -22,8 +22,7 @@ public:
 
 class Timer {
 public:
-    Timer();
-    explicit Timer(TimerCalls& calls);
+    explicit Timer(SystemCalls<TimerCalls> calls = {});
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
     ~Timer();

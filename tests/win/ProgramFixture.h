@@ -6,7 +6,6 @@
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "dialogs/OptionsForm.h"
-#include "engine/TextFile.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/Error.h"
@@ -363,7 +362,6 @@ protected:
     void TearDown() override {
         StopFlashing();
         MainForm->Flasher.Hold = savedHold_;
-        engine::TextFile::CreateFileCall = &::CreateFileW;
         RemoveFolderWithFiles(dir);
         FramesFromTheTest::TearDown();
     }

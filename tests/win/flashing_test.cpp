@@ -9,6 +9,7 @@
 #include "dialogs/TextPositionForm.h"
 #include "dialogs/TextSettingsForm.h"
 #include "engine/Flasher.h"
+#include "engine/TextFile.h"
 #include "ui/AnsiText.h"
 
 #include <cstdio>
@@ -52,10 +53,13 @@ Rect OnScreen(Rect r) {
     return c.Empty() ? Rect{} : c;
 }
 
-HANDLE WINAPI UnreachableFile(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
-    SetLastError(ERROR_BAD_NETPATH);
-    return INVALID_HANDLE_VALUE;
-}
+// Files on a share that has gone away.
+struct UnreachableFiles : engine::TextFileCalls {
+    HANDLE Open(LPCWSTR, DWORD, DWORD, DWORD, DWORD) override {
+        SetLastError(ERROR_BAD_NETPATH);
+        return INVALID_HANDLE_VALUE;
+    }
+};
 using Flashing = FlashingTest;
 
 void UseFile(const std::wstring& path) {
@@ -439,7 +443,8 @@ TEST_F(Flashing, AFailedRewindIsReportedAndLaterFramesReportTheFileNotOpen) {
     Tick();
     EXPECT_EQ(holds.size(), 1u);
     // The share goes away before the last line has been read.
-    engine::TextFile::CreateFileCall = &UnreachableFile;
+    UnreachableFiles unreachable;
+    ui::ScopedCalls<engine::TextFileCalls> shareGone(unreachable);
     Tick();
     Tick();
     Tick();
@@ -458,7 +463,8 @@ TEST_F(Flashing, AFailedRewindIsReportedAndLaterFramesReportTheFileNotOpen) {
 TEST_F(Flashing, ALastingFailureOpensOneErrorBoxAtATime) {
     UseFile(File("A\r\n"));
     Click();
-    engine::TextFile::CreateFileCall = &UnreachableFile;
+    UnreachableFiles unreachable;
+    ui::ScopedCalls<engine::TextFileCalls> shareGone(unreachable);
     // The error box runs a message loop, in which further ticks come: the hook stands in for it.
     int nested = 0;
     ui::SetErrorHook([&](const std::wstring& text) {

@@ -24,51 +24,39 @@ using engine::FrameMethod;
 using engine::HoldTimer;
 
 
-// The timer resolution as an older system's: no high-resolution timer, and every raise and
-// give-back counted.
-struct OlderSystem {
-    static inline int raised = 0, calls = 0;
-    static HANDLE WINAPI CreateTimer(LPSECURITY_ATTRIBUTES sa, LPCWSTR name, DWORD flags, DWORD access) {
-        if (flags & 2 /* high resolution */) {
+// The timer resolution as an older system's: no high-resolution timer (unless it has one), every
+// raise and give-back counted, and no thread delay unless told (the timers, as on Windows).
+struct OlderSystem : engine::SystemHoldTimerCalls {
+    explicit OlderSystem(bool highResolution) : highResolution(highResolution) {}
+    HANDLE CreateTimer(DWORD flags) override {
+        if (!highResolution && (flags & 2 /* high resolution */)) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
         }
-        return CreateWaitableTimerExW(sa, name, flags, access);
+        return SystemHoldTimerCalls::CreateTimer(flags);
     }
-    static UINT WINAPI Begin(UINT period) {
+    UINT BeginPeriod(UINT period) override {
         EXPECT_EQ(period, 1u);
         ++raised;
         ++calls;
         return 0;
     }
-    static UINT WINAPI End(UINT period) {
+    UINT EndPeriod(UINT period) override {
         EXPECT_EQ(period, 1u);
         --raised;
         return 0;
     }
-    OlderSystem(bool highResolution) {
-        raised = calls = 0;
-        if (!highResolution) HoldTimer::CreateTimerCall = &CreateTimer;
-        HoldTimer::BeginPeriodCall = &Begin;
-        HoldTimer::EndPeriodCall = &End;
-        HoldTimer::DelayCall = nullptr;  // the timers, as on Windows
-    }
-    ~OlderSystem() {
-        HoldTimer::CreateTimerCall = &::CreateWaitableTimerExW;
-        HoldTimer::BeginPeriodCall = saved.begin;
-        HoldTimer::EndPeriodCall = saved.end;
-        HoldTimer::DelayCall = saved.delay;
-    }
-    struct Saved {
-        HoldTimer::PeriodFn begin = HoldTimer::BeginPeriodCall, end = HoldTimer::EndPeriodCall;
-        HoldTimer::DelayFn delay = HoldTimer::DelayCall;
-    } saved;
+    bool CanDelay() override { return delay && SystemHoldTimerCalls::CanDelay(); }
+
+    bool highResolution;
+    bool delay = false;
+    int raised = 0, calls = 0;
 };
 
 TEST(HoldTimerTest, WaitsOnTheHighResolutionTimerWhereThereIsOneAndRaisesNothing) {
     OlderSystem counts(true);
     {
-        HoldTimer timer;
+        HoldTimer timer(false, counts);
         EXPECT_TRUE(timer.HighResolution());
         EXPECT_FALSE(timer.RaisedResolution());
         for (int ms : {1, 5, 17}) {
@@ -77,32 +65,31 @@ TEST(HoldTimerTest, WaitsOnTheHighResolutionTimerWhereThereIsOneAndRaisesNothing
             EXPECT_GE(timer.Now(), when) << "never returns before its moment";
         }
     }
-    EXPECT_EQ(OlderSystem::calls, 0);
+    EXPECT_EQ(counts.calls, 0);
 }
 
 TEST(HoldTimerTest, ElsewhereRaisesTheResolutionForItsLifeOnly) {
     OlderSystem counts(false);
     {
-        HoldTimer timer;
+        HoldTimer timer(false, counts);
         EXPECT_FALSE(timer.HighResolution());
         EXPECT_TRUE(timer.RaisedResolution());
-        EXPECT_EQ(OlderSystem::raised, 1);
+        EXPECT_EQ(counts.raised, 1);
         const std::int64_t when = timer.Now() + 3 * timer.Frequency() / 1000;
         timer.WaitUntil(when);
         EXPECT_GE(timer.Now(), when);
     }
-    EXPECT_EQ(OlderSystem::raised, 0) << "given back";
+    EXPECT_EQ(counts.raised, 0) << "given back";
 }
 
 // Under Wine the hold waits by the thread's own delay: no timer made, no resolution raised, and
 // never back before its moment.
 TEST(HoldTimerTest, ByTheThreadsOwnDelayMakesNoTimerAndRaisesNothing) {
-    ASSERT_NE(HoldTimer::DelayCall, nullptr);
-    const HoldTimer::DelayFn delay = HoldTimer::DelayCall;
+    ASSERT_TRUE(engine::HoldTimerCalls::System().CanDelay());
     OlderSystem counts(false);
-    HoldTimer::DelayCall = delay;
+    counts.delay = true;
     {
-        HoldTimer timer(true);
+        HoldTimer timer(true, counts);
         EXPECT_TRUE(timer.ThreadDelay());
         EXPECT_FALSE(timer.HighResolution());
         EXPECT_FALSE(timer.RaisedResolution());
@@ -112,9 +99,9 @@ TEST(HoldTimerTest, ByTheThreadsOwnDelayMakesNoTimerAndRaisesNothing) {
             EXPECT_GE(timer.Now(), when) << ms << " ms: never returns before its moment";
         }
     }
-    EXPECT_EQ(OlderSystem::calls, 0);
-    HoldTimer::DelayCall = nullptr;
-    EXPECT_FALSE(HoldTimer(true).ThreadDelay()) << "without the delay call, the timers";
+    EXPECT_EQ(counts.calls, 0);
+    counts.delay = false;
+    EXPECT_FALSE(HoldTimer(true, counts).ThreadDelay()) << "without the delay call, the timers";
 }
 
 class FrameTiming : public FramesFromTheTest {
@@ -164,15 +151,16 @@ protected:
 
 TEST_F(FrameTiming, OnAnOlderSystemTheResolutionIsRaisedFromStartToStopAndGivenBackOnEveryPath) {
     OlderSystem counts(false);
+    ui::ScopedCalls<engine::HoldTimerCalls> olderSystem(counts);
     MainForm->DurationEdit.SetValue(2);
     // Start, frames, Stop.
     MainForm->Flasher.Start();
-    EXPECT_EQ(OlderSystem::raised, 1) << "raised while flashing";
+    EXPECT_EQ(counts.raised, 1) << "raised while flashing";
     MainForm->MainTimerTimer();
     MainForm->MainTimerTimer();
-    EXPECT_EQ(OlderSystem::raised, 1);
+    EXPECT_EQ(counts.raised, 1);
     MainForm->Flasher.Stop();
-    EXPECT_EQ(OlderSystem::raised, 0) << "given back at Stop";
+    EXPECT_EQ(counts.raised, 0) << "given back at Stop";
     // A Start that fails on its picture.
     const std::wstring bad = log_ + L".bmp";
     {
@@ -181,7 +169,7 @@ TEST_F(FrameTiming, OnAnOlderSystemTheResolutionIsRaisedFromStartToStopAndGivenB
     MainForm->PictPathEdit.SetText(bad);
     Click();
     EXPECT_FALSE(MainForm->Flasher.Running());
-    EXPECT_EQ(OlderSystem::raised, 0) << "given back when Start fails";
+    EXPECT_EQ(counts.raised, 0) << "given back when Start fails";
     EXPECT_EQ(errors.size(), 1u);
     errors.clear();
     DeleteFileW(bad.c_str());
@@ -192,23 +180,24 @@ TEST_F(FrameTiming, OnAnOlderSystemTheResolutionIsRaisedFromStartToStopAndGivenB
         ui::ScopedCalls<ui::TimerCalls> noTimers(none);
         EXPECT_THROW(MainForm->Flasher.Start(), ui::Error);
     }
-    EXPECT_EQ(OlderSystem::raised, 0) << "given back when no timer is available";
+    EXPECT_EQ(counts.raised, 0) << "given back when no timer is available";
     // The program ended while flashing.
     MainForm->Flasher.Start();
-    EXPECT_EQ(OlderSystem::raised, 1);
+    EXPECT_EQ(counts.raised, 1);
     app::ShutDown();
-    EXPECT_EQ(OlderSystem::raised, 0) << "given back when the program ends while flashing";
+    EXPECT_EQ(counts.raised, 0) << "given back when the program ends while flashing";
     app::StartUp(GetModuleHandleW(nullptr));
-    EXPECT_GE(OlderSystem::calls, 3);
+    EXPECT_GE(counts.calls, 3);
 }
 
 TEST_F(FrameTiming, WithAHighResolutionTimerNothingIsRaised) {
     OlderSystem counts(true);
+    ui::ScopedCalls<engine::HoldTimerCalls> olderSystem(counts);
     MainForm->DurationEdit.SetValue(2);
     MainForm->Flasher.Start();
     MainForm->MainTimerTimer();
     MainForm->Flasher.Stop();
-    EXPECT_EQ(OlderSystem::calls, 0);
+    EXPECT_EQ(counts.calls, 0);
 }
 
 // Whether the screen shows the last frame's red anywhere in its rectangle now.

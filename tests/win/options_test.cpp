@@ -38,21 +38,25 @@ std::vector<NotifyRecord>& NotifyLog() {
     static std::vector<NotifyRecord> log;
     return log;
 }
-BOOL WINAPI RecordingNotify(DWORD message, PNOTIFYICONDATAW data) {
-    BOOL answer = Shell_NotifyIconW(message, data);
-    NotifyLog().push_back({message, (data->uFlags & NIF_ICON) ? data->hIcon : nullptr,
-                           (data->uFlags & NIF_TIP) ? data->szTip : L"", answer});
-    return answer;
-}
+struct RecordingTray : app::SystemTrayIconCalls {
+    BOOL Notify(DWORD message, NOTIFYICONDATAW& data) override {
+        BOOL answer = SystemTrayIconCalls::Notify(message, data);
+        NotifyLog().push_back({message, (data.uFlags & NIF_ICON) ? data.hIcon : nullptr,
+                               (data.uFlags & NIF_TIP) ? data.szTip : L"", answer});
+        return answer;
+    }
+};
 
 QUERY_USER_NOTIFICATION_STATE& FakeState() {
     static QUERY_USER_NOTIFICATION_STATE state = QUNS_ACCEPTS_NOTIFICATIONS;
     return state;
 }
-HRESULT WINAPI FakeQueryState(QUERY_USER_NOTIFICATION_STATE* state) {
-    *state = FakeState();
-    return S_OK;
-}
+struct FakeUserState : engine::UserBusyCalls {
+    HRESULT QueryState(QUERY_USER_NOTIFICATION_STATE& state) override {
+        state = FakeState();
+        return S_OK;
+    }
+};
 
 class Background : public ErrorCaptureTest {
 protected:
@@ -60,12 +64,9 @@ protected:
         ErrorCaptureTest::SetUp();
         app::AutoStartEntry::Remove();
         NotifyLog().clear();
-        app::TrayIcon::NotifyCall = &RecordingNotify;
     }
     void TearDown() override {
         Exit();
-        app::TrayIcon::NotifyCall = &Shell_NotifyIconW;
-        engine::UserBusy::QueryStateCall = &SHQueryUserNotificationState;
         ErrorCaptureTest::TearDown();
         app::AutoStartEntry::Remove();
     }
@@ -93,6 +94,9 @@ protected:
     }
 
     int holds = 0;
+    // Every call into the notification area is logged, from before the start to after the exit.
+    RecordingTray tray;
+    ui::ScopedCalls<app::TrayIconCalls> trayCalls{tray};
 };
 
 // ---- the window ----
@@ -743,7 +747,8 @@ TEST_F(Background, ABusyTickDrawsNothingAndFramesComeBackAfterwards) {
     CountHolds();
     MainForm->Hide();
     OptionsForm->QuietFullScreenCheck.SetChecked(true);
-    engine::UserBusy::QueryStateCall = &FakeQueryState;
+    FakeUserState userState;
+    ui::ScopedCalls<engine::UserBusyCalls> userStateCalls(userState);
     SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
     ASSERT_TRUE(MainForm->Flasher.Running());
     Pump();

@@ -49,23 +49,35 @@ std::map<std::string, Stored> AllValues() {
     return values;
 }
 
-std::vector<std::string>& WrittenOrder() {
-    static std::vector<std::string> order;
-    return order;
-}
+// The registry's calls as the system makes them, with the names written kept in order; a test
+// makes the key refuse to open, or one value refuse to be written.
+struct WatchedRegistry : settings::SystemRegistryCalls {
+    std::vector<std::string> written;
+    bool refuseOpen = false;
+    std::wstring refused;
+    LSTATUS OpenKey(HKEY root, LPCSTR path, bool canCreate, HKEY* key) override {
+        if (refuseOpen) return ERROR_ACCESS_DENIED;
+        return SystemRegistryCalls::OpenKey(root, path, canCreate, key);
+    }
+    LSTATUS SetValue(HKEY key, LPCWSTR name, DWORD type, const BYTE* data, DWORD size) override {
+        if (!refused.empty() && name == refused) return ERROR_ACCESS_DENIED;
+        written.push_back(ui::ToAnsi(name));
+        return SystemRegistryCalls::SetValue(key, name, type, data, size);
+    }
+};
 
 class Settings : public ErrorCaptureTest {
 protected:
     void TearDown() override {
         ErrorCaptureTest::TearDown();
-        settings::TRegistry::SetValueCall = &settings::TRegistry::SystemSetValue;
-        settings::TRegistry::OpenKeyCall = &settings::TRegistry::SystemOpenKey;
         EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
     }
     void Start(const wchar_t* commandLine = L"") override {
         ErrorCaptureTest::Start(commandLine);
         EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
     }
+    WatchedRegistry registry;
+    ui::ScopedCalls<settings::RegistryCalls> registryCalls{registry};
 };
 
 // The values a first start writes at exit, as the registry holds them.
@@ -96,11 +108,7 @@ TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) 
     EXPECT_FALSE(KeyExists()) << "loading must create nothing";
     EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"Здесь должен быть ваш текст");
     EXPECT_EQ(MainForm->MainTimer.Interval(), 1000u);
-    settings::TRegistry::SetValueCall = [](HKEY k, LPCWSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
-        WrittenOrder().push_back(ui::ToAnsi(name));
-        return settings::TRegistry::SystemSetValue(k, name, t, d, n);
-    };
-    WrittenOrder().clear();
+    registry.written.clear();
     Exit();
     auto values = AllValues();
     for (const auto& [name, stored] : kMainDefaults) {
@@ -119,7 +127,7 @@ TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) 
     std::vector<std::string> expectedOrder;
     for (const auto& names : windowOrder) expectedOrder.insert(expectedOrder.end(), names.begin(), names.end());
     std::vector<std::string> written;
-    for (const auto& name : WrittenOrder())
+    for (const auto& name : registry.written)
         if (kMainDefaults.count(name)) written.push_back(name);
     EXPECT_EQ(written, expectedOrder);
 }
@@ -550,7 +558,7 @@ TEST_F(Settings, KindsAndLengthsAreTheAnsiReadingsWhateverTheWideBytes) {
 TEST_F(Settings, AKeyThatCannotBeOpenedLoadsDefaultsAndTakesNothing) {
     PutAll(kUserChoices);
     auto before = AllValues();
-    settings::TRegistry::OpenKeyCall = [](HKEY, LPCSTR, bool, HKEY*) -> LSTATUS { return ERROR_ACCESS_DENIED; };
+    registry.refuseOpen = true;
     Start();
     EXPECT_TRUE(TakeErrors().empty()) << "no message";
     EXPECT_TRUE(MainForm->TextRB.Checked()) << "every value counts as absent";
@@ -642,10 +650,7 @@ TEST_F(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
 
 TEST_F(Settings, AValueThatCannotBeWrittenStopsThatWindowsSave) {
     Start();
-    settings::TRegistry::SetValueCall = [](HKEY k, LPCWSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
-        if (std::wstring(name) == L"Long") return ERROR_ACCESS_DENIED;
-        return settings::TRegistry::SystemSetValue(k, name, t, d, n);
-    };
+    registry.refused = L"Long";
     Exit();
     auto shown = TakeErrors();
     ASSERT_EQ(shown.size(), 1u);
@@ -663,12 +668,7 @@ TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
     Start();
     MainForm->Show();
     MainForm->FrameTextEdit.SetText(L"до выхода из системы");
-    static int writes;
-    writes = 0;
-    settings::TRegistry::SetValueCall = [](HKEY k, LPCWSTR name, DWORD t, const BYTE* d, DWORD n) -> LSTATUS {
-        ++writes;
-        return settings::TRegistry::SystemSetValue(k, name, t, d, n);
-    };
+    registry.written.clear();
     HWND main = MainForm->Handle();
     EXPECT_TRUE(SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
     SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
@@ -677,11 +677,11 @@ TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
         if (form->Handle()) SendMessageW(form->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     EXPECT_FALSE(IsWindow(main));
     EXPECT_EQ(AllValues()["Text"], (Stored{REG_SZ, Sz(ui::ToAnsi(L"до выхода из системы"))}));
-    int afterSession = writes;
+    const int afterSession = static_cast<int>(registry.written.size());
     EXPECT_GE(afterSession, static_cast<int>(kMainDefaults.size()));
     RunLoopAtMost(20);  // the loop ends by itself
     Exit();
-    EXPECT_EQ(writes, afterSession) << "nothing is saved a second time";
+    EXPECT_EQ(static_cast<int>(registry.written.size()), afterSession) << "nothing is saved a second time";
 }
 
 // The top-level windows that start hidden get their controls' windows only when first shown;

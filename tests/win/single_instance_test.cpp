@@ -90,10 +90,12 @@ std::vector<DWORD>& NotifyCalls() {
     static std::vector<DWORD> calls;
     return calls;
 }
-BOOL WINAPI CountingNotify(DWORD message, PNOTIFYICONDATAW data) {
-    NotifyCalls().push_back(message);
-    return Shell_NotifyIconW(message, data);
-}
+struct CountingTray : app::SystemTrayIconCalls {
+    BOOL Notify(DWORD message, NOTIFYICONDATAW& data) override {
+        NotifyCalls().push_back(message);
+        return SystemTrayIconCalls::Notify(message, data);
+    }
+};
 
 constexpr int kCtrlShiftF9 = (dialogs::kHotKeyControl | dialogs::kHotKeyShift) << 8 | VK_F9;
 
@@ -102,11 +104,9 @@ protected:
     void SetUp() override {
         ErrorCaptureTest::SetUp();
         NotifyCalls().clear();
-        app::TrayIcon::NotifyCall = &CountingNotify;
     }
     void TearDown() override {
         Exit();
-        app::TrayIcon::NotifyCall = &Shell_NotifyIconW;
         ErrorCaptureTest::TearDown();
     }
     // The first copy, as the program's entry point starts it, with the hotkey and the tray icon on.
@@ -129,6 +129,10 @@ protected:
         Pump();
         return handedOver;
     }
+
+    // Every call into the notification area is counted, from before the start to after the exit.
+    CountingTray tray;
+    ui::ScopedCalls<app::TrayIconCalls> trayCalls{tray};
 };
 
 TEST_F(SecondStart, TheRunningCopyShowsItsWindowAndActsOnStartAndNothingIsDoubled) {

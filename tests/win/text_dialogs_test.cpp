@@ -173,30 +173,27 @@ TEST_F(TextDialogs, TheSwatchShowsItsColourInsideABlackOutline) {
 }
 
 // Stands in for the system's colour picker: records how it was opened, answers as told.
-struct PickerScript {
+struct PickerScript : ui::ColorDialogCalls {
     std::vector<CHOOSECOLORW> opened;
     std::vector<std::array<COLORREF, 16>> customSeen;
     bool ok = true;
     COLORREF pick = 0;
     COLORREF custom0 = 0;
+    BOOL Choose(CHOOSECOLORW& cc) override {
+        opened.push_back(cc);
+        std::array<COLORREF, 16> seen;
+        std::copy(cc.lpCustColors, cc.lpCustColors + 16, seen.begin());
+        customSeen.push_back(seen);
+        cc.lpCustColors[0] = custom0;
+        if (!ok) return FALSE;
+        cc.rgbResult = pick;
+        return TRUE;
+    }
 };
-PickerScript* script = nullptr;
-BOOL WINAPI FakeChooseColor(LPCHOOSECOLORW cc) {
-    script->opened.push_back(*cc);
-    std::array<COLORREF, 16> seen;
-    std::copy(cc->lpCustColors, cc->lpCustColors + 16, seen.begin());
-    script->customSeen.push_back(seen);
-    cc->lpCustColors[0] = script->custom0;
-    if (!script->ok) return FALSE;
-    cc->rgbResult = script->pick;
-    return TRUE;
-}
 
 TEST_F(TextDialogs, ColourPickerOpensAtTheLastPickAndKeepsCustomColoursOnlyOnOk) {
     PickerScript s;
-    script = &s;
-    auto previous = ui::ColorDialog::ChooseColorCall;
-    ui::ColorDialog::ChooseColorCall = &FakeChooseColor;
+    ui::ScopedCalls<ui::ColorDialogCalls> picker(s);
     TTextSettingsForm& f = *TextSettingsForm;
     f.ColorShape.SetBrushColor(ui::kSystemColorFlag | COLOR_HIGHLIGHT);  // not where it opens
     struct Step { bool ok; COLORREF pick, custom0; COLORREF opensAt, customBefore; ui::Color swatchAfter; };
@@ -219,8 +216,6 @@ TEST_F(TextDialogs, ColourPickerOpensAtTheLastPickAndKeepsCustomColoursOnlyOnOk)
         EXPECT_EQ(cc.hwndOwner, f.Handle());
         EXPECT_EQ(f.ColorShape.BrushColor(), step.swatchAfter);
     }
-    ui::ColorDialog::ChooseColorCall = previous;
-    script = nullptr;
 }
 
 TEST_F(TextDialogs, TheRealColourPickerOpensAndCancelChangesNothing) {
