@@ -2,8 +2,8 @@
 // picture of its own while they are.
 #pragma once
 #include "../ui/Handles.h"
-#include "../ui/SystemCalls.h"
 #include "../ui/Win.h"
+#include "../core/ui/SystemCalls.h"
 
 #include <string>
 

@@ -3,9 +3,9 @@
 // their place.
 #pragma once
 #include "../ui/Handles.h"
-#include "../ui/SystemCalls.h"
 #include "../ui/Win.h"
 #include "../core/engine/FrameTiming.h"
+#include "../core/ui/SystemCalls.h"
 
 #include <cstdint>
 

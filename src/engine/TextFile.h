@@ -2,11 +2,11 @@
 // reading only, rewound after its last line.
 #pragma once
 #include "../ui/Handles.h"
-#include "../ui/SystemCalls.h"
 #include "../ui/Win.h"
 #include "Paths.h"
 #include "../core/engine/FileErrors.h"
 #include "../core/engine/TextLines.h"
+#include "../core/ui/SystemCalls.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 // Direct3D program or presentation mode, away behind the screen saver, or the session is
 // locked. Asked before each frame when the quiet option is on.
 #pragma once
-#include "../ui/SystemCalls.h"
 #include "../ui/Win.h"
+#include "../core/ui/SystemCalls.h"
 
 namespace engine {
 

@@ -9,9 +9,9 @@
 // holding its UTF-16 code units (binary): it is read while the code page's form of it is still
 // the stored text, and removed when the text is next written.
 #pragma once
-#include "../ui/SystemCalls.h"
 #include "../ui/Win.h"
 #include "../core/settings/ValueRules.h"
+#include "../core/ui/SystemCalls.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 // The system's colour picker, remembering its colour and custom colours for the run.
 #pragma once
 #include "Graphics.h"
-#include "SystemCalls.h"
 #include "Win.h"
+#include "../core/ui/SystemCalls.h"
 
 #include <array>
 

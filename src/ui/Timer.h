@@ -1,8 +1,8 @@
 // A timer on its own message-only window, so its events come through every message loop,
 // modal ones included.
 #pragma once
-#include "SystemCalls.h"
 #include "Win.h"
+#include "../core/ui/SystemCalls.h"
 
 #include <functional>
 
