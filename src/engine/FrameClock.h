@@ -42,13 +42,6 @@ public:
     virtual bool LastPresent(Present& present) = 0;
 };
 
-// The hold's clock: the performance counter, and a high-resolution waitable timer where the
-// system has one (Windows 10 1803 on); elsewhere an ordinary waitable timer with the system's
-// timer resolution raised to 1 ms for as long as this object lives (from Start to Stop). The
-// last ~1 ms of a wait is spun on the counter, as far as the timer is measured to wake late.
-// With `threadDelay` it waits by delaying the thread instead, and makes no timer: under Wine a
-// waitable timer is served by the Wine server in whole milliseconds (0.9 ms late at the median
-// here, so the spin ran most of that millisecond), while a delay wakes within about 0.2 ms.
 // The system calls of the hold's clock (see SystemCalls.h); tests play an older system with them,
 // count what is raised, or take the thread's delay away to wait on the timers wherever they run.
 class HoldTimerCalls {
@@ -71,6 +64,13 @@ public:
     void Delay(LARGE_INTEGER& due) override;
 };
 
+// The hold's clock: the performance counter, and a high-resolution waitable timer where the
+// system has one (Windows 10 1803 on); elsewhere an ordinary waitable timer with the system's
+// timer resolution raised to 1 ms for as long as this object lives (from Start to Stop). The
+// last ~1 ms of a wait is spun on the counter, as far as the timer is measured to wake late.
+// With `threadDelay` it waits by delaying the thread instead, and makes no timer: under Wine a
+// waitable timer is served by the Wine server in whole milliseconds (0.9 ms late at the median
+// here, so the spin ran most of that millisecond), while a delay wakes within about 0.2 ms.
 class HoldTimer : public FrameClock {
 public:
     explicit HoldTimer(bool threadDelay = false, ui::SystemCalls<HoldTimerCalls> calls = {});
