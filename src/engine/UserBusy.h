@@ -8,7 +8,7 @@
 namespace engine {
 
 // The system call that reports the user's notification state (see SystemCalls.h); tests make the
-// user "busy" through it, which Wine cannot.
+// user "busy" through it, as a machine running the tests never is.
 class UserBusyCalls {
 public:
     virtual ~UserBusyCalls() = default;
