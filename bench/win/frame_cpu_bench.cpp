@@ -115,10 +115,10 @@ Cost ProgramFlashes(Meter& meter, const char* label, int count) {
         ++frames;
         return system(every);
     };
-    MainForm->StartBtnClick();
+    MainForm->StartButtonClick();
     const double bound = NowMs() + 3.0 * (count + 1) * kIntervalMs;
     ui::Application::Instance().ProcessMessagesUntil([&] { return frames > count || NowMs() > bound; });
-    MainForm->StartBtnClick();
+    MainForm->StartButtonClick();
     flasher.Monitors = system;
     if (frames == 0) meter.Begin(label);  // no frame came: the run is reported empty
     if (frames <= count) cost = meter.End(label, std::max(frames - 1, 0));
@@ -380,7 +380,7 @@ int main(int argc, char** argv) {
     MainForm->TextRB.SetChecked(true);
     MainForm->FrameTextEdit.SetText(kText);
     MainForm->FontDialog.Font = ui::FontDesc{L"Arial", -52, ui::clBlack, 0, 1};
-    TextPositionForm->GAlignCB.SetItemIndex(1);
+    TextPositionForm->HAlignCB.SetItemIndex(1);
     TextPositionForm->VAlignCB.SetItemIndex(1);
     ui::Application::Instance().ProcessMessages();
     std::printf("screen %d x %d; Interval %d ms, Long %d ms, the text \"Кадр 200\" in Arial 52 px; %d frames a run, %d rounds\n",

@@ -86,7 +86,7 @@ int main() {
              MainForm->TextRB.SetChecked(true);
              MainForm->PictRB.SetChecked(false);
              MainForm->FrameTextEdit.SetText(L"Здесь должен быть ваш текст");
-             TextPositionForm->GAlignCB.SetItemIndex(3);
+             TextPositionForm->HAlignCB.SetItemIndex(3);
              TextPositionForm->VAlignCB.SetItemIndex(1);
          }},
         {"text of about 200 x 60", [] {
@@ -94,7 +94,7 @@ int main() {
              MainForm->PictRB.SetChecked(false);
              MainForm->FrameTextEdit.SetText(L"Кадр 200");
              MainForm->FontDialog.Font = ui::FontDesc{L"Arial", -52, ui::clBlack, 0, 1};
-             TextPositionForm->GAlignCB.SetItemIndex(1);
+             TextPositionForm->HAlignCB.SetItemIndex(1);
              TextPositionForm->VAlignCB.SetItemIndex(1);
          }},
         {"picture fitted to the screen", [&] {

@@ -100,7 +100,7 @@ void Background::ShowTrayMenu() {
 
 void Background::TrayCommand(UINT command) {
     switch (command) {
-    case kMenuStartStop: main_.StartBtnClick(); break;
+    case kMenuStartStop: main_.StartButtonClick(); break;
     case kMenuShow: RestoreWindow(); break;
     case kMenuExit: main_.Close(); break;  // as the main window's close box: everything saves
     }
@@ -142,11 +142,11 @@ bool Background::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
         return true;
     case WM_HOTKEY:
         if (wp != GlobalHotKey::kId) return false;
-        ui::Guarded([this] { main_.StartBtnClick(); });
+        ui::Guarded([this] { main_.StartButtonClick(); });
         return true;
     case kStartMessage:
         ui::Guarded([this] {
-            if (!main_.Flashing()) main_.StartBtnClick();
+            if (!main_.Flashing()) main_.StartButtonClick();
         });
         return true;
     case WM_SIZE:

@@ -9,6 +9,7 @@
 #include "../engine/UserBusy.h"
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
+#include "../settings/StoredValues.h"
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "../ui/Screen.h"
@@ -33,7 +34,50 @@ using ui::Within;
 
 constexpr Bounds kContentGroup{10, 5, 405, 145};
 constexpr Bounds kTimingGroup{10, 155, 405, 90};
+
+using settings::Kind;
+using settings::Number;
+using settings::Value;
+using T = TMainForm;
+
+// The frame's font is kept in the font dialog: its size is stored in points at the screen's
+// pixels per inch, its style as one byte of which only the four style bits are taken.
+const settings::StoredValue<T> kStored[] = {
+    {L"ConnectType", Kind::Bool, 1, settings::InRadioPair<&T::TextRB, &T::PictRB>()},
+    {L"Text", Kind::Text, TextId::MainFrameTextDefault, settings::InEdit<&T::FrameTextEdit>()},
+    {L"PictPath", Kind::Text, TextId::MainPictPathNone, settings::InEdit<&T::PictPathEdit>()},
+    {L"Interval", Kind::Integer, 1000,
+     {[](const T& f) -> Value { return f.IntervalEdit.Value(); },
+      [](T& f, const Value& v) {
+          f.IntervalEdit.SetValue(Number(v));
+          f.IntervalEditChange();
+      }}},
+    {L"Long", Kind::Integer, 40,
+     {[](const T& f) -> Value { return f.DurationEdit.Value(); },
+      [](T& f, const Value& v) {
+          f.DurationEdit.SetValue(Number(v));
+          f.DurationEditChange();
+      }}},
+    {L"FontName", Kind::Text, {},
+     {[](const T& f) -> Value { return f.FontDialog.Font.name; },
+      [](T& f, const Value& v) { f.FontDialog.Font.name = settings::TextOf(v); }}},
+    {L"FontSize", Kind::Integer, {},
+     {[](const T& f) -> Value { return settings::PointSizeFromHeight(f.FontDialog.Font.height, ui::ScreenPixelsPerInch()); },
+      [](T& f, const Value& v) {
+          f.FontDialog.Font.height = settings::HeightFromPointSize(Number(v), ui::ScreenPixelsPerInch());
+      }}},
+    {L"FontColor", Kind::Integer, {},
+     {[](const T& f) -> Value { return static_cast<std::int32_t>(f.FontDialog.Font.color); },
+      [](T& f, const Value& v) { f.FontDialog.Font.color = static_cast<ui::Color>(Number(v)); }}},
+    {L"FontStyle", Kind::Byte, {},
+     {[](const T& f) -> Value { return f.FontDialog.Font.style; },
+      [](T& f, const Value& v) {
+          f.FontDialog.Font.style = Number(v) & (ui::fsBold | ui::fsItalic | ui::fsUnderline | ui::fsStrikeOut);
+      }}},
+};
 }  // namespace
+
+settings::StoredList<TMainForm> TMainForm::Stored() { return kStored; }
 
 TMainForm::TMainForm()
     : TStoredForm(ui::FormDesign{.name = L"TMainForm",
@@ -54,18 +98,17 @@ void TMainForm::BuildControls() {
     // Creation order is the keyboard order; frames come last so they lie beneath.
     TextRB.Create(Within(kContentGroup, {10, 20, 113, 17}), ui::Text(TextId::MainTextRadio),
                   UiFont(13, clBlack, fsBold),
-                  {.checked = true, .startsGroup = true});
+                  {.startsGroup = true});
     PictRB.Create(Within(kContentGroup, {10, 85, 125, 17}), ui::Text(TextId::MainPictRadio),
                   UiFont(13, clBlack, fsBold), {});
-    FrameTextEdit.Create(Within(kContentGroup, {15, 45, 300, 24}), ui::Text(TextId::MainFrameTextDefault),
-                         UiFont(13));
-    PictPathEdit.Create(Within(kContentGroup, {15, 110, 300, 24}), ui::Text(TextId::MainPictPathNone),
-                        UiFont(13), {.readOnly = true});
-    StartBtn.Create({10, 253, 80, 35}, ui::Text(TextId::MainStart), UiFont(16, clBlack, fsBold));
-    IntervalEdit.Create(Within(kTimingGroup, {237, 20, 55, 26}), UiFont(13), 300, 9999, 1000);
-    DurationEdit.Create(Within(kTimingGroup, {237, 55, 55, 26}), UiFont(13), 1, 250, 40);
-    AboutBtn.Create({304, 253, 110, 35}, ui::Text(TextId::MainAbout), UiFont(13, clBlack, fsBold));
-    HelpBtn.Create({210, 253, 90, 35}, ui::Text(TextId::MainHelp), UiFont(16, clBlack, fsBold));
+    // The boxes' values, and the radio buttons' choice, come with the stored values.
+    FrameTextEdit.Create(Within(kContentGroup, {15, 45, 300, 24}), L"", UiFont(13));
+    PictPathEdit.Create(Within(kContentGroup, {15, 110, 300, 24}), L"", UiFont(13), {.readOnly = true});
+    StartButton.Create({10, 253, 80, 35}, ui::Text(TextId::MainStart), UiFont(16, clBlack, fsBold));
+    IntervalEdit.Create(Within(kTimingGroup, {237, 20, 55, 26}), UiFont(13), 300, 9999, 300);
+    DurationEdit.Create(Within(kTimingGroup, {237, 55, 55, 26}), UiFont(13), 1, 250, 1);
+    AboutButton.Create({304, 253, 110, 35}, ui::Text(TextId::MainAbout), UiFont(13, clBlack, fsBold));
+    HelpButton.Create({210, 253, 90, 35}, ui::Text(TextId::MainHelp), UiFont(16, clBlack, fsBold));
 
     FontButton.Create(Within(kContentGroup, {320, 44, 24, 24}), IDB_GLYPH_FONT);
     TextPositionButton.Create(Within(kContentGroup, {347, 44, 24, 24}), IDB_GLYPH_POSITION);
@@ -85,16 +128,15 @@ void TMainForm::BuildControls() {
     FontDialog.Font = ui::FontDesc{L"Arial", -43, ui::clWindowText, 0, ui::kDefaultCharset};
     OpenDialog.Filter = ui::Text(TextId::MainPictureFilter);
     MainTimer.SetEnabled(false);
-    MainTimer.SetInterval(1000);
 
     MainTimer.OnTimer = [this] { MainTimerTimer(); };
-    StartBtn.OnClick = [this] { StartBtnClick(); };
+    StartButton.OnClick = [this] { StartButtonClick(); };
     IntervalEdit.OnChange = [this] { IntervalEditChange(); };
     DurationEdit.OnChange = [this] { DurationEditChange(); };
     FontButton.OnClick = [this] { FontButtonClick(); };
     OpenPicButton.OnClick = [this] { OpenPicButtonClick(); };
-    AboutBtn.OnClick = [this] { AboutBtnClick(); };
-    HelpBtn.OnClick = [this] { HelpBtnClick(); };
+    AboutButton.OnClick = [this] { AboutButtonClick(); };
+    HelpButton.OnClick = [this] { HelpButtonClick(); };
     TextPositionButton.OnClick = [this] { TextPositionButtonClick(); };
     TextSettingsButton.OnClick = [this] { TextSettingsButtonClick(); };
     PictPositionButton.OnClick = [this] { PictPositionButtonClick(); };
@@ -108,50 +150,15 @@ void TMainForm::BuildControls() {
     InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
 }
 
-void TMainForm::ReadSettings(settings::TRegistry& r) {
-    if (r.ValueExists(L"ConnectType")) {
-        TextRB.SetChecked(r.ReadBool(L"ConnectType"));
-        PictRB.SetChecked(!TextRB.Checked());
-    }
-    if (r.ValueExists(L"Text")) FrameTextEdit.SetText(r.ReadString(L"Text"));
-    if (r.ValueExists(L"PictPath")) PictPathEdit.SetText(r.ReadString(L"PictPath"));
-    if (r.ValueExists(L"Interval")) {
-        IntervalEdit.SetValue(r.ReadInteger(L"Interval"));
-        frameInterval_ = IntervalEdit.Value();
-        MainTimer.SetInterval(static_cast<UINT>(frameInterval_));
-    }
-    if (r.ValueExists(L"Long")) DurationEdit.SetValue(r.ReadInteger(L"Long"));
-    ui::FontDesc& font = FontDialog.Font;
-    if (r.ValueExists(L"FontName")) font.name = r.ReadString(L"FontName");
-    if (r.ValueExists(L"FontSize"))
-        font.height = settings::HeightFromPointSize(r.ReadInteger(L"FontSize"),
-                                                    ui::ScreenPixelsPerInch());
-    if (r.ValueExists(L"FontColor")) font.color = static_cast<ui::Color>(r.ReadInteger(L"FontColor"));
-    if (r.ValueExists(L"FontStyle")) {
-        std::uint8_t style = 0;
-        r.ReadBinaryData(L"FontStyle", &style, 1);
-        font.style = style & (ui::fsBold | ui::fsItalic | ui::fsUnderline | ui::fsStrikeOut);
-    }
-}
+void TMainForm::FormCreate() { settings::SetInitial(Stored(), *this); }
+
+void TMainForm::ReadSettings(settings::TRegistry& r) { settings::ReadValues(Stored(), *this, r); }
 
 void TMainForm::FormDestroy() {
     background_.reset();  // the tray icon goes and the hotkey is given back
 }
 
-// The window's values, in their order, from the state of its controls.
-void TMainForm::WriteSettings(settings::TRegistry& r) {
-    const ui::FontDesc& font = FontDialog.Font;
-    r.WriteBool(L"ConnectType", TextRB.Checked());
-    r.WriteString(L"Text", FrameTextEdit.Text());
-    r.WriteString(L"PictPath", PictPathEdit.Text());
-    r.WriteInteger(L"Interval", IntervalEdit.Value());
-    r.WriteInteger(L"Long", DurationEdit.Value());
-    r.WriteString(L"FontName", font.name);
-    r.WriteInteger(L"FontSize", settings::PointSizeFromHeight(font.height, ui::ScreenPixelsPerInch()));
-    r.WriteInteger(L"FontColor", static_cast<std::int32_t>(font.color));
-    std::uint8_t style = font.style;
-    r.WriteBinaryData(L"FontStyle", &style, 1);
-}
+void TMainForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
 
 void TMainForm::MainTimerTimer() {
     // Quiet while the user is in a full-screen program or away: this tick draws and reads
@@ -162,7 +169,7 @@ void TMainForm::MainTimerTimer() {
                    (engine::UserBusy::Now() || app::FullScreenWindowInFront())));
 }
 
-void TMainForm::StartBtnClick() {
+void TMainForm::StartButtonClick() {
     if (!Flasher.Running()) Flasher.Start();
     else Flasher.Stop();
 }
@@ -209,7 +216,7 @@ void TMainForm::EnableTicks(bool on) {
 }
 void TMainForm::NextTickIn(int milliseconds) { MainTimer.Restart(static_cast<UINT>(milliseconds)); }
 void TMainForm::FlashingChanged(bool on) {
-    StartBtn.SetText(ui::Text(on ? TextId::MainStop : TextId::MainStart));
+    StartButton.SetText(ui::Text(on ? TextId::MainStop : TextId::MainStart));
     if (background_) background_->FlashingChanged();  // the tray icon follows
 }
 
@@ -243,12 +250,12 @@ std::wstring TMainForm::AboutText() {
            app::kSupportEmail + kSeparator + app::kNotice;
 }
 
-void TMainForm::AboutBtnClick() {
+void TMainForm::AboutButtonClick() {
     std::wstring text = AboutText();
     MessageBoxW(Handle(), text.c_str(), ui::Application::Instance().Title().c_str(), MB_OK);
 }
 
-void TMainForm::HelpBtnClick() { HelpForm->Show(); }
+void TMainForm::HelpButtonClick() { HelpForm->Show(); }
 
 void TMainForm::TextPositionButtonClick() { TextPositionForm->ShowModal(); }
 void TMainForm::TextSettingsButtonClick() { TextSettingsForm->ShowModal(); }

@@ -3,6 +3,7 @@
 #include "../engine/FlashOptions.h"
 #include "../engine/Flasher.h"
 #include "../settings/StoredForm.h"
+#include "../settings/StoredValues.h"
 #include "../ui/CommonDialogs.h"
 #include "../ui/Controls.h"
 #include "../ui/Timer.h"
@@ -24,7 +25,7 @@ public:
     ui::GroupBox ContentGroup{*this};
     ui::RadioButton TextRB{*this};
     ui::RadioButton PictRB{*this};
-    ui::Button StartBtn{*this};
+    ui::Button StartButton{*this};
     ui::Edit FrameTextEdit{*this};
     ui::Edit PictPathEdit{*this};
     ui::Bevel ContentDivider{*this};
@@ -39,8 +40,8 @@ public:
     ui::SpeedButton FontButton{*this};
     ui::FontDialog FontDialog;
     ui::OpenDialog OpenDialog;
-    ui::Button AboutBtn{*this};
-    ui::Button HelpBtn{*this};
+    ui::Button AboutButton{*this};
+    ui::Button HelpButton{*this};
     ui::SpeedButton TextPositionButton{*this};
     ui::SpeedButton TextSettingsButton{*this};
     ui::SpeedButton PictPositionButton{*this};
@@ -48,13 +49,13 @@ public:
     ui::Label UrlLabel{*this};
 
     void MainTimerTimer();
-    void StartBtnClick();
+    void StartButtonClick();
     void IntervalEditChange();
     void DurationEditChange();
     void FontButtonClick();
     void OpenPicButtonClick();
-    void AboutBtnClick();
-    void HelpBtnClick();
+    void AboutButtonClick();
+    void HelpButtonClick();
     void TextPositionButtonClick();
     void TextSettingsButtonClick();
     void PictPositionButtonClick();
@@ -90,17 +91,21 @@ public:
     void NextTickIn(int milliseconds) override;
     void FlashingChanged(bool on) override;
 
+    // The window's stored values, one line each.
+    static settings::StoredList<TMainForm> Stored();
+
 protected:
     void ReadSettings(settings::TRegistry& r) override;
     void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
+    void FormCreate() override;
     void FormDestroy() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     std::unique_ptr<app::Background> background_;
     bool startsInTray_ = false;
-    int frameInterval_ = 1000;  // the interval box's value the last time it was in its range
+    int frameInterval_ = 0;  // the interval box's value the last time it was in its range
 };
 
 extern TMainForm* MainForm;

@@ -1,6 +1,7 @@
 // The picture output window: pictures taken in turn from a folder.
 #pragma once
 #include "../settings/StoredForm.h"
+#include "../settings/StoredValues.h"
 #include "../ui/Controls.h"
 
 class TPictSettingsForm : public settings::TStoredForm {
@@ -17,10 +18,14 @@ public:
 
     void SelectFolderButtonClick();
 
+    // The window's stored values, one line each.
+    static settings::StoredList<TPictSettingsForm> Stored();
+
 protected:
     void ReadSettings(settings::TRegistry& r) override;
     void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
+    void FormCreate() override;
 };
 
 extern TPictSettingsForm* PictSettingsForm;

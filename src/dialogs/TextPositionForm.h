@@ -2,6 +2,7 @@
 #pragma once
 #include "../core/engine/TextPlacement.h"
 #include "../settings/StoredForm.h"
+#include "../settings/StoredValues.h"
 #include "../ui/Controls.h"
 #include "../ui/ImageComboBox.h"
 
@@ -10,13 +11,16 @@ public:
     TTextPositionForm();
 
     ui::Label HorizontalLabel{*this};
-    ui::ImageComboBox GAlignCB{*this};  // with the horizontal alignments' pictures
+    ui::ImageComboBox HAlignCB{*this};  // with the horizontal alignments' pictures
     ui::Label VerticalLabel{*this};
     ui::ImageComboBox VAlignCB{*this};  // with the vertical alignments' pictures
 
     // The choices as the frames read them; no pick counts as the left edge and the top.
     engine::HorizontalPlace Horizontal() const;
     engine::VerticalPlace Vertical() const;
+
+    // The window's stored values, one line each.
+    static settings::StoredList<TTextPositionForm> Stored();
 
 protected:
     void ReadSettings(settings::TRegistry& r) override;

@@ -329,7 +329,7 @@ protected:
     }
     // The Start button: flashing on, or off.
     static void Click() {
-        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+        SendMessageW(MainForm->StartButton.Handle(), BM_CLICK, 0, 0);
         Pump();
     }
 };

@@ -130,7 +130,7 @@ TEST_F(Flashing, TheTextPositionListsGiveTheirPlacesAndNoPickIsTheTopLeft) {
                                       HorizontalPlace::Right, HorizontalPlace::ScreenWidth};
     const VerticalPlace down[] = {VerticalPlace::Top, VerticalPlace::Top, VerticalPlace::Centre, VerticalPlace::Bottom};
     for (int index = -1; index <= 3; ++index) {
-        TextPositionForm->GAlignCB.SetItemIndex(index);
+        TextPositionForm->HAlignCB.SetItemIndex(index);
         EXPECT_EQ(MainForm->FrameOptionsNow().horizontal, across[index + 1]) << "index " << index;
         if (index > 2) continue;
         TextPositionForm->VAlignCB.SetItemIndex(index);
@@ -149,7 +149,7 @@ TEST_F(Flashing, EveryPlacementDrawsTheTextCellWhereItBelongsAndRestoresTheScree
     const SIZE wide = TextExtent(text, fitted);
     for (int g : {-1, 0, 1, 2, 3}) {
         for (int v : {-1, 0, 1, 2}) {
-            TextPositionForm->GAlignCB.SetItemIndex(g);
+            TextPositionForm->HAlignCB.SetItemIndex(g);
             TextPositionForm->VAlignCB.SetItemIndex(v);
             SIZE s = g == 3 ? wide : plain;
             int x = g == 1 ? (W - s.cx) / 2 : g == 2 ? W - s.cx : 0;
@@ -193,7 +193,7 @@ TEST_F(Flashing, FittedHeightMatchesTheOnePixelWalk) {
 
 TEST_F(Flashing, BackgroundOnAndOffAndTheEmptyText) {
     TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    TextPositionForm->GAlignCB.SetItemIndex(1);
+    TextPositionForm->HAlignCB.SetItemIndex(1);
     TextPositionForm->VAlignCB.SetItemIndex(1);
     const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
     Click();
@@ -232,7 +232,7 @@ TEST_F(Flashing, BackgroundOnAndOffAndTheEmptyText) {
 }
 
 TEST_F(Flashing, TheFontsColourAndStylesReachTheScreen) {
-    TextPositionForm->GAlignCB.SetItemIndex(0);
+    TextPositionForm->HAlignCB.SetItemIndex(0);
     TextPositionForm->VAlignCB.SetItemIndex(0);
     TextSettingsForm->IsBackGroundCheck.SetChecked(false);
     MainForm->FrameTextEdit.SetText(L"Шрифт");
@@ -270,7 +270,7 @@ TEST_F(Flashing, TheFontsColourAndStylesReachTheScreen) {
 TEST_F(Flashing, TextFileLinesThroughTheRealFile) {
     const auto& cases = FileCases();
     TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    TextPositionForm->GAlignCB.SetItemIndex(0);
+    TextPositionForm->HAlignCB.SetItemIndex(0);
     TextPositionForm->VAlignCB.SetItemIndex(0);
     // What each text looks like on the screen, drawn from the main window's text box.
     std::map<std::u16string, ScreenShot> looks;
@@ -330,7 +330,7 @@ TEST_F(Flashing, MissingFileOrFolderUsesTheTextBoxAndTheFileIsTakenAtStart) {
 }
 
 TEST_F(Flashing, StartStopStartReopensTheFileAtItsFirstLine) {
-    TextPositionForm->GAlignCB.SetItemIndex(0);
+    TextPositionForm->HAlignCB.SetItemIndex(0);
     TextPositionForm->VAlignCB.SetItemIndex(0);
     Click();
     MainForm->FrameTextEdit.SetText(L"A");
@@ -356,13 +356,13 @@ TEST_F(Flashing, StopBeforeTheFirstTickLeavesTheScreenAndGivesEverythingBack) {
     UseFile(File("A\r\n"));
     int gdi = Live(ui::HandleKind::Gdi), kernel = Live(ui::HandleKind::Kernel);
     Click();
-    EXPECT_EQ(MainForm->StartBtn.Text(), L"Стоп");
+    EXPECT_EQ(MainForm->StartButton.Text(), L"Стоп");
     EXPECT_TRUE(MainForm->MainTimer.Enabled());
     EXPECT_GT(Live(ui::HandleKind::Gdi), gdi);
     EXPECT_GT(Live(ui::HandleKind::Kernel), kernel);
     Click();
     EXPECT_FALSE(MainForm->Flasher.Running());
-    EXPECT_EQ(MainForm->StartBtn.Text(), L"Старт");
+    EXPECT_EQ(MainForm->StartButton.Text(), L"Старт");
     EXPECT_FALSE(MainForm->MainTimer.Enabled());
     EXPECT_FALSE(MainForm->Flasher.ScreenDC() || MainForm->Flasher.FramePicture());
     EXPECT_EQ(Live(ui::HandleKind::Gdi), gdi);
@@ -399,7 +399,7 @@ TEST_F(Flashing, AFailedStartGivesBackEverythingItMade) {
         EXPECT_EQ(errors[0], c.error);
         errors.clear();
         EXPECT_FALSE(MainForm->Flasher.Running());
-        EXPECT_EQ(MainForm->StartBtn.Text(), L"Старт");
+        EXPECT_EQ(MainForm->StartButton.Text(), L"Старт");
         EXPECT_FALSE(MainForm->MainTimer.Enabled());
         EXPECT_FALSE(MainForm->Flasher.ScreenDC() || MainForm->Flasher.FramePicture());
         EXPECT_FALSE(MainForm->Flasher.TextFileOpen());
@@ -433,7 +433,7 @@ TEST_F(Flashing, TheHoldIsTheDurationBoxKeptWithinItsRange) {
 }
 
 TEST_F(Flashing, AFailedRewindIsReportedAndLaterFramesReportTheFileNotOpen) {
-    TextPositionForm->GAlignCB.SetItemIndex(0);
+    TextPositionForm->HAlignCB.SetItemIndex(0);
     UseFile(File("A\r\nB\r\n"));
     Click();
     Tick();
@@ -479,12 +479,12 @@ TEST_F(Flashing, ALastingFailureOpensOneErrorBoxAtATime) {
 TEST_F(Flashing, ChangesInTheOptionWindowsCountAtTheNextFrame) {
     TextSettingsForm->ColorShape.SetBrushColor(kRed);
     TextPositionForm->VAlignCB.SetItemIndex(0);
-    TextPositionForm->GAlignCB.SetItemIndex(0);
+    TextPositionForm->HAlignCB.SetItemIndex(0);
     Click();
     Tick();
     Rect left = ChangedArea(before, during);
     // A pick in the list as the user makes it.
-    SendMessageW(TextPositionForm->GAlignCB.Handle(), CB_SETCURSEL, 2, 0);
+    SendMessageW(TextPositionForm->HAlignCB.Handle(), CB_SETCURSEL, 2, 0);
     Tick();
     Rect right = ChangedArea(before, during);
     EXPECT_EQ(left.left, 0);
@@ -519,7 +519,7 @@ TEST_F(Flashing, LinesOfAHundredThousandCharactersDrawWhatTheScreenShows) {
     WideCharToMultiByte(1251, 0, longLine.data(), static_cast<int>(longLine.size()), longAnsi.data(),
                         static_cast<int>(longAnsi.size()), nullptr, nullptr);
     TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    TextPositionForm->GAlignCB.SetItemIndex(0);
+    TextPositionForm->HAlignCB.SetItemIndex(0);
     TextPositionForm->VAlignCB.SetItemIndex(1);
     // What the screen shows of it: the part a shorter line also shows, left aligned.
     Click();
@@ -535,14 +535,14 @@ TEST_F(Flashing, LinesOfAHundredThousandCharactersDrawWhatTheScreenShows) {
     EXPECT_TRUE(CaptureScreen() == before);
     // Centred and stretched to the screen's width, it still comes and goes.
     for (int g : {1, 3}) {
-        TextPositionForm->GAlignCB.SetItemIndex(g);
+        TextPositionForm->HAlignCB.SetItemIndex(g);
         Tick();
         EXPECT_FALSE(ChangedArea(before, during).Empty()) << "alignment " << g;
         EXPECT_TRUE(CaptureScreen() == before) << "alignment " << g;
     }
     Click();
     // The same line among short ones in a text file.
-    TextPositionForm->GAlignCB.SetItemIndex(0);
+    TextPositionForm->HAlignCB.SetItemIndex(0);
     UseFile(File("A\r\n" + longAnsi + "\r\nB\r\n"));
     Click();
     for (const std::wstring& expected : {std::wstring(L"A"), Prefix(longLine, 3000), std::wstring(L"B"),
@@ -564,7 +564,7 @@ TEST_F(Flashing, EveryMonitorGetsAFramePlacedAndClippedByItsOwnSize) {
     MainForm->Flasher.Monitors = [](bool) { return Halves(192); };
     TextSettingsForm->ColorShape.SetBrushColor(kRed);
     MainForm->FrameTextEdit.SetText(L"Кадр");
-    TextPositionForm->GAlignCB.SetItemIndex(1);
+    TextPositionForm->HAlignCB.SetItemIndex(1);
     TextPositionForm->VAlignCB.SetItemIndex(1);
     OptionsForm->PrimaryMonitorRB.SetChecked(false);
     OptionsForm->AllMonitorsRB.SetChecked(true);
@@ -608,7 +608,7 @@ TEST_F(Flashing, EveryMonitorGetsAFramePlacedAndClippedByItsOwnSize) {
 TEST_F(Flashing, AScreenThatChangesSizeWhileFlashingIsFollowedAndPaintedBack) {
     const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
     TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    TextPositionForm->GAlignCB.SetItemIndex(2);
+    TextPositionForm->HAlignCB.SetItemIndex(2);
     TextPositionForm->VAlignCB.SetItemIndex(2);
     Click();
     const SIZE s = TextExtent(MainForm->FrameTextEdit.Text(), 43);
@@ -625,7 +625,7 @@ TEST_F(Flashing, AScreenThatChangesSizeWhileFlashingIsFollowedAndPaintedBack) {
     EXPECT_EQ(MainForm->Flasher.SavedCopiesMade(), 1) << "made at Start, none made by a tick";
     // A screen grown wider than at Start: the copy grows once, then serves again. The frame
     // beyond the real screen is clipped by the system; the restore still paints back exactly.
-    TextPositionForm->GAlignCB.SetItemIndex(0);
+    TextPositionForm->HAlignCB.SetItemIndex(0);
     TextPositionForm->VAlignCB.SetItemIndex(0);
     MainForm->FrameTextEdit.SetText(std::wstring(200, L'Ш'));
     MainForm->Flasher.Monitors = [W, H](bool) {
@@ -642,7 +642,7 @@ TEST_F(Flashing, AScreenThatChangesSizeWhileFlashingIsFollowedAndPaintedBack) {
         return std::vector<engine::Monitor>{{{0, 0, W, H}, 96, true}};
     };
     // Stretched to the width, the text is the same at any density.
-    TextPositionForm->GAlignCB.SetItemIndex(3);
+    TextPositionForm->HAlignCB.SetItemIndex(3);
     Tick();
     const Rect stretched = ChangedArea(before, during);
     MainForm->Flasher.Monitors = [W, H](bool) {
@@ -667,7 +667,7 @@ TEST_F(Flashing, StopClickedDuringARealHoldComesAfterTheRestore) {
     MainForm->Flasher.Hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
     // The click waits in the queue while the hold blocks the thread; another thread looks at
     // the screen meanwhile.
-    PostMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+    PostMessageW(MainForm->StartButton.Handle(), BM_CLICK, 0, 0);
     // Outlives the test, so a look that comes late never writes into a test that has given up.
     static ScreenShot midHold;
     ui::UniqueKernelObject looker(CreateThread(nullptr, 0, &LookMidHold, &midHold, 0, nullptr));

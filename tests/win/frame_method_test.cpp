@@ -106,7 +106,7 @@ protected:
             during = CaptureScreen();
             if (onHold) onHold();
         };
-        TextPositionForm->GAlignCB.SetItemIndex(1);
+        TextPositionForm->HAlignCB.SetItemIndex(1);
         TextPositionForm->VAlignCB.SetItemIndex(1);
         TextSettingsForm->ColorShape.SetBrushColor(kRed);
     }

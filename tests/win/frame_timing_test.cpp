@@ -123,7 +123,7 @@ class FrameTiming : public FramesFromTheTest {
 protected:
     void SetUp() override {
         FramesFromTheTest::SetUp();
-        TextPositionForm->GAlignCB.SetItemIndex(1);
+        TextPositionForm->HAlignCB.SetItemIndex(1);
         TextPositionForm->VAlignCB.SetItemIndex(1);
         TextSettingsForm->ColorShape.SetBrushColor(kRed);
         TextSettingsForm->IsBackGroundCheck.SetChecked(true);

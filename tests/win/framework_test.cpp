@@ -40,7 +40,7 @@ TEST(StartUp, CreatesTheWindowsInOrderAndDestroysThemInReverse) {
 class Framework : public ProgramTest {};
 
 TEST_F(Framework, ClosingTheMainWindowEndsTheLoopAlsoWithHelpOpen) {
-    MainForm->HelpBtnClick();
+    MainForm->HelpButtonClick();
     ASSERT_TRUE(HelpForm->Visible());
     PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0);
     RunLoopAtMost(20);  // returns once the main window is closed
@@ -57,8 +57,8 @@ TEST_F(Framework, HandlerErrorsAreShownWithTheFullStopRuleAndTheProgramGoesOn) {
         {L"Stream read error.", L"Stream read error."},
     };
     for (const auto& c : cases) {
-        MainForm->StartBtn.OnClick = [&] { throw ui::Error(c.thrown); };
-        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+        MainForm->StartButton.OnClick = [&] { throw ui::Error(c.thrown); };
+        SendMessageW(MainForm->StartButton.Handle(), BM_CLICK, 0, 0);
         Pump();
     }
     ASSERT_EQ(errors.size(), std::size(cases));
@@ -71,10 +71,10 @@ TEST_F(Framework, HandlerErrorsAreShownWithTheFullStopRuleAndTheProgramGoesOn) {
 
 TEST_F(Framework, TheRealErrorBoxHasTheTitleTheErrorIconAndOneButton) {
     auto hook = ui::SetErrorHook(nullptr);
-    MainForm->StartBtn.OnClick = [] { throw ui::Error(L"Ошибка"); };
+    MainForm->StartButton.OnClick = [] { throw ui::Error(L"Ошибка"); };
     std::wstring caption, text;
     bool icon = false, cancel = true;
-    WhileModal([] { SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0); },
+    WhileModal([] { SendMessageW(MainForm->StartButton.Handle(), BM_CLICK, 0, 0); },
                [&] {
                    auto dialogs = ThreadDialogs();
                    if (dialogs.empty()) return false;
@@ -274,8 +274,8 @@ TEST_F(Framework, APointerOnAButtonIsTrackedAtTheSystemsHoverTime) {
         const char* name;
         ui::Control& button;
     } cases[] = {{"Текст", MainForm->TextRB},     {"Изображение", MainForm->PictRB},
-                 {"Старт", MainForm->StartBtn},   {"О программе", MainForm->AboutBtn},
-                 {"Справка", MainForm->HelpBtn}};
+                 {"Старт", MainForm->StartButton},   {"О программе", MainForm->AboutButton},
+                 {"Справка", MainForm->HelpButton}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetCursorPos(0, 0);

@@ -50,9 +50,9 @@ std::vector<Shown> MainTexts() {
             {&f.PictRB, L"Picture", Kind::Box},
             {&f.FrameTextEdit, L"Your text goes here", Kind::Label},
             {&f.PictPathEdit, L"No picture chosen", Kind::Label},
-            {&f.StartBtn, L"Start", Kind::Button},
-            {&f.AboutBtn, L"About", Kind::Button},
-            {&f.HelpBtn, L"Help", Kind::Button},
+            {&f.StartButton, L"Start", Kind::Button},
+            {&f.AboutButton, L"About", Kind::Button},
+            {&f.HelpButton, L"Help", Kind::Button},
             {&f.IntervalLabel, L"Interval between frames:", Kind::Label},
             {&f.IntervalUnitLabel, L"milliseconds", Kind::Label},
             {&f.DurationLabel, L"Duration of a frame:", Kind::Label},
@@ -88,7 +88,7 @@ std::vector<Shown> TextPositionTexts() {
     TTextPositionForm& f = *TextPositionForm;
     return {{&f.HorizontalLabel, L"Horizontal alignment of the text:", Kind::Label},
             {&f.VerticalLabel, L"Vertical alignment of the text:", Kind::Label},
-            {&f.GAlignCB, L"Left|Centre|Right|Screen width", Kind::List},
+            {&f.HAlignCB, L"Left|Centre|Right|Screen width", Kind::List},
             {&f.VAlignCB, L"Top|Middle|Bottom", Kind::List}};
 }
 std::vector<Shown> TextSettingsTexts() {
@@ -232,8 +232,8 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
     EXPECT_EQ(keys.size(), 12u);
     for (wchar_t key : keys) EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1) << "one letter per window";
 
-    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-    EXPECT_EQ(MainForm->StartBtn.Text(), L"Stop");
+    SendMessageW(MainForm->StartButton.Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(MainForm->StartButton.Text(), L"Stop");
     MainForm->Flasher.Stop();
 }
 
@@ -434,7 +434,7 @@ TEST_F(Languages, AWindowMovedToAMonitorOfAnotherSettingLaysItselfOutAgain) {
                 << "back at 96, where it was: " << testing::PrintToString(control->Text());
         }
     }
-    EXPECT_EQ(-FontOf(MainForm->StartBtn.Handle()).lfHeight, 16) << "the design font again";
+    EXPECT_EQ(-FontOf(MainForm->StartButton.Handle()).lfHeight, 16) << "the design font again";
     EXPECT_TRUE(TakeErrors().empty());
     Exit();
 }
@@ -449,7 +449,7 @@ TEST_F(Languages, TheChoiceIsStoredAndTakesEffectAtTheNextStartWithALineSayingSo
     const std::wstring durationLine = f.FrameDurationLabel.Text();
     SendMessageW(f.EnglishRB.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(f.FrameDurationLabel.Text(), L"Язык изменится при следующем запуске программы.");
-    EXPECT_EQ(WindowText(MainForm->StartBtn.Handle()), L"Старт") << "nothing changes in this run";
+    EXPECT_EQ(WindowText(MainForm->StartButton.Handle()), L"Старт") << "nothing changes in this run";
     SendMessageW(f.RussianRB.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(f.FrameDurationLabel.Text(), durationLine) << "back to the running language: the line is back";
     SendMessageW(f.EnglishRB.Handle(), BM_CLICK, 0, 0);
@@ -457,7 +457,7 @@ TEST_F(Languages, TheChoiceIsStoredAndTakesEffectAtTheNextStartWithALineSayingSo
     EXPECT_EQ(StoredAt(Reading::Ansi, "Language"), (StoredValue{REG_DWORD, Dword(1)}));
     Start();
     EXPECT_EQ(ui::Application::Instance().Language(), resources::Language::English);
-    EXPECT_EQ(WindowText(MainForm->StartBtn.Handle()), L"Start");
+    EXPECT_EQ(WindowText(MainForm->StartButton.Handle()), L"Start");
     EXPECT_EQ(OptionsForm->Language(), resources::Language::English);
     EXPECT_EQ(OptionsForm->FrameDurationLabel.Text().find(L"The language"), std::wstring::npos);
     SendMessageW(OptionsForm->RussianRB.Handle(), BM_CLICK, 0, 0);

@@ -56,7 +56,7 @@ TEST_F(MainWindow, FirstStartShowsTheDefaults) {
     EXPECT_EQ(f.DurationEdit.Text(), L"40");
     EXPECT_EQ(f.MainTimer.Interval(), 1000u);
     EXPECT_FALSE(f.MainTimer.Enabled());
-    EXPECT_EQ(f.StartBtn.Text(), L"Старт");
+    EXPECT_EQ(f.StartButton.Text(), L"Старт");
     EXPECT_EQ(f.FontDialog.Font, (ui::FontDesc{L"Arial", -43, ui::clWindowText, 0, 1}));
     EXPECT_EQ(f.OpenDialog.Filter, L"Графические файлы (*.bmp; *.jpg; *.png)|*.bmp;*.jpg;*.jpeg;*.png");
     EXPECT_TRUE(f.TextRB.Focused()) << "the first control in the keyboard order has the focus";
@@ -116,9 +116,9 @@ TEST_F(MainWindow, ControlsSitWhereTheLayoutSays) {
         {&f.IntervalUnitLabel, {307, 179, 87, 16}, L"миллисекунд", 13, false, ui::clBlack},
         {&f.DurationLabel, {55, 215, 187, 16}, L"Длительность показа кадра:", 13, false, ui::clBlack},
         {&f.DurationUnitLabel, {307, 213, 87, 16}, L"миллисекунд", 13, false, ui::clBlack},
-        {&f.StartBtn, {10, 253, 80, 35}, L"Старт", 16, true, ui::clBlack},
-        {&f.HelpBtn, {210, 253, 90, 35}, L"Справка", 16, true, ui::clBlack},
-        {&f.AboutBtn, {304, 253, 110, 35}, L"О программе", 13, true, ui::clBlack},
+        {&f.StartButton, {10, 253, 80, 35}, L"Старт", 16, true, ui::clBlack},
+        {&f.HelpButton, {210, 253, 90, 35}, L"Справка", 16, true, ui::clBlack},
+        {&f.AboutButton, {304, 253, 110, 35}, L"О программе", 13, true, ui::clBlack},
     };
     std::vector<Placement> layout;
     for (const auto& r : rows) layout.push_back({r.control, r.bounds});
@@ -165,8 +165,8 @@ TEST_F(MainWindow, ControlsSitWhereTheLayoutSays) {
 TEST_F(MainWindow, KeyboardOrderSkipsSpeedButtonsAndLabels) {
     TMainForm& f = *MainForm;
     // Tab visits the checked radio button of the pair, then the rest in the designed order.
-    ui::Control* order[] = {&f.TextRB, &f.FrameTextEdit, &f.PictPathEdit, &f.StartBtn,
-                            &f.IntervalEdit, &f.DurationEdit, &f.AboutBtn, &f.HelpBtn, &f.TextRB};
+    ui::Control* order[] = {&f.TextRB, &f.FrameTextEdit, &f.PictPathEdit, &f.StartButton,
+                            &f.IntervalEdit, &f.DurationEdit, &f.AboutButton, &f.HelpButton, &f.TextRB};
     HWND at = order[0]->Handle();
     for (size_t i = 1; i < std::size(order); ++i) {
         at = GetNextDlgTabItem(f.Handle(), at, FALSE);
@@ -179,7 +179,7 @@ TEST_F(MainWindow, KeyboardOrderSkipsSpeedButtonsAndLabels) {
     EXPECT_EQ(GetNextDlgGroupItem(f.Handle(), f.TextRB.Handle(), FALSE), f.PictRB.Handle());
     EXPECT_EQ(GetNextDlgGroupItem(f.Handle(), f.PictRB.Handle(), FALSE), f.TextRB.Handle());
     f.PictRB.SetChecked(true);
-    EXPECT_EQ(GetNextDlgTabItem(f.Handle(), f.HelpBtn.Handle(), FALSE), f.PictRB.Handle());
+    EXPECT_EQ(GetNextDlgTabItem(f.Handle(), f.HelpButton.Handle(), FALSE), f.PictRB.Handle());
 }
 
 TEST_F(MainWindow, RadioButtonsExcludeEachOther) {
@@ -197,7 +197,7 @@ TEST_F(MainWindow, AboutBoxShowsFourLinesModallyWhileTimersRun) {
     MainForm->MainTimer.SetEnabled(true);
     std::wstring text, caption;
     bool hasIcon = true, mainEnabled = true;
-    WhileModal([] { PushButton(MainForm->AboutBtn); },
+    WhileModal([] { PushButton(MainForm->AboutButton); },
                [&] {
                    auto dialogs = ThreadDialogs();
                    if (dialogs.empty() || mainTicks < 2) return false;
@@ -230,7 +230,7 @@ TEST_F(MainWindow, AboutBoxShowsFourLinesModallyWhileTimersRun) {
 }
 
 TEST_F(MainWindow, HelpTwiceGivesOneWindowInFrontAndClosingHidesIt) {
-    PushButton(MainForm->HelpBtn);
+    PushButton(MainForm->HelpButton);
     HWND help = HelpForm->Handle();
     EXPECT_TRUE(HelpForm->Visible());
     EXPECT_TRUE(IsWindowEnabled(MainForm->Handle())) << "help is not modal";
@@ -244,7 +244,7 @@ TEST_F(MainWindow, HelpTwiceGivesOneWindowInFrontAndClosingHidesIt) {
 
     SetForegroundWindow(MainForm->Handle());
     Pump();
-    PushButton(MainForm->HelpBtn);
+    PushButton(MainForm->HelpButton);
     EXPECT_EQ(GetForegroundWindow(), help);
     int helpWindows = 0;
     for (HWND h : ThreadWindows())
@@ -257,7 +257,7 @@ TEST_F(MainWindow, HelpTwiceGivesOneWindowInFrontAndClosingHidesIt) {
     Pump();
     EXPECT_FALSE(HelpForm->Visible());
     EXPECT_TRUE(IsWindow(help));
-    PushButton(MainForm->HelpBtn);
+    PushButton(MainForm->HelpButton);
     EXPECT_EQ(HelpForm->Handle(), help);
     RECT again;
     GetWindowRect(help, &again);
@@ -451,7 +451,7 @@ TEST_F(MainWindow, FocusComesBackAfterEachModalWindowAndEveryShowingFocusesACont
             Pump();
             ASSERT_EQ(GetFocus(), before);
             bool focusInside = false, focusFirst = false;
-            WhileModal([&] { c.opener ? c.opener->Click() : MainForm->AboutBtnClick(); },
+            WhileModal([&] { c.opener ? c.opener->Click() : MainForm->AboutButtonClick(); },
                        [&] {
                            HWND shown = c.window ? (c.window->Visible() ? c.window->Handle() : nullptr)
                                                  : (ThreadDialogs().empty() ? nullptr : ThreadDialogs().front());

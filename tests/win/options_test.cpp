@@ -238,7 +238,7 @@ TEST_F(Background, AMethodOrMonitorChangedWhileFlashingCountsFromTheNextFrame) {
         everyMonitorAsked.push_back(every);
         return engine::SystemMonitors(every);
     };
-    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+    SendMessageW(MainForm->StartButton.Handle(), BM_CLICK, 0, 0);
     ASSERT_TRUE(MainForm->Flasher.Running());
     const struct {
         int method, monitors;
@@ -512,7 +512,7 @@ TEST_F(Background, TrayIconIsAddedChangesWhileFlashingAndGoesAtExit) {
     const HICON resting = NotifyLog()[0].icon;
     ASSERT_NE(resting, nullptr);
 
-    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+    SendMessageW(MainForm->StartButton.Handle(), BM_CLICK, 0, 0);
     ASSERT_TRUE(MainForm->Flasher.Running());
     ASSERT_EQ(NotifyLog().size(), 2u);
     EXPECT_EQ(NotifyLog()[1].message, static_cast<DWORD>(NIM_MODIFY));
@@ -524,7 +524,7 @@ TEST_F(Background, TrayIconIsAddedChangesWhileFlashingAndGoesAtExit) {
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
 
-    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+    SendMessageW(MainForm->StartButton.Handle(), BM_CLICK, 0, 0);
     ASSERT_EQ(NotifyLog().size(), 3u);
     EXPECT_EQ(NotifyLog()[2].icon, resting);
     EXPECT_EQ(NotifyLog()[2].tip, L"Vistrel — показ кадров остановлен");
@@ -594,7 +594,7 @@ TEST_F(Background, TheTrayMenuStartsStopsShowsAndExitsAsTheCloseBoxDoes) {
     EXPECT_EQ(items(), (std::vector<std::wstring>{L"Старт", L"Показать", L"", L"Выход"}));
     Part().TrayCommand(app::Background::kMenuStartStop);
     EXPECT_TRUE(MainForm->Flasher.Running());
-    EXPECT_EQ(MainForm->StartBtn.Text(), L"Стоп") << "the same as the button";
+    EXPECT_EQ(MainForm->StartButton.Text(), L"Стоп") << "the same as the button";
     EXPECT_EQ(items(), (std::vector<std::wstring>{L"Стоп", L"Показать", L"", L"Выход"}));
     Part().TrayCommand(app::Background::kMenuStartStop);
     EXPECT_FALSE(MainForm->Flasher.Running());
@@ -650,7 +650,7 @@ TEST_F(Background, TheHotkeyIsHeldWhileRunningAndTogglesFlashing) {
     PostMessageW(MainForm->Handle(), WM_HOTKEY, app::GlobalHotKey::kId, MAKELPARAM(kCtrlAltMods, VK_F11));
     Pump();
     EXPECT_TRUE(MainForm->Flasher.Running());
-    EXPECT_EQ(MainForm->StartBtn.Text(), L"Стоп");
+    EXPECT_EQ(MainForm->StartButton.Text(), L"Стоп");
     PostMessageW(MainForm->Handle(), WM_HOTKEY, app::GlobalHotKey::kId, MAKELPARAM(kCtrlAltMods, VK_F11));
     Pump();
     EXPECT_FALSE(MainForm->Flasher.Running());
@@ -720,7 +720,7 @@ TEST_F(Background, StartSwitchFlashesOnceTheLoopRuns) {
     EXPECT_TRUE(MainForm->MainTimer.Enabled());
     MainForm->MainTimerTimer();
     EXPECT_EQ(holds, 1) << "a frame was shown";
-    EXPECT_EQ(MainForm->StartBtn.Text(), L"Стоп");
+    EXPECT_EQ(MainForm->StartButton.Text(), L"Стоп");
 }
 
 TEST_F(Background, TraySwitchHidesTheWindowOnlyWithTheIcon) {
@@ -744,7 +744,7 @@ TEST_F(Background, ABusyTickDrawsNothingAndFramesComeBackAfterwards) {
     MainForm->Hide();
     OptionsForm->QuietFullScreenCheck.SetChecked(true);
     engine::UserBusy::QueryStateCall = &FakeQueryState;
-    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+    SendMessageW(MainForm->StartButton.Handle(), BM_CLICK, 0, 0);
     ASSERT_TRUE(MainForm->Flasher.Running());
     Pump();
     Sleep(50);
@@ -809,7 +809,7 @@ TEST_F(Background, AProgramInFullScreenInFrontHoldsFramesBack) {
     Start();
     CountHolds();
     MainForm->Hide();
-    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+    SendMessageW(MainForm->StartButton.Handle(), BM_CLICK, 0, 0);
     ASSERT_TRUE(MainForm->Flasher.Running());
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     const struct {

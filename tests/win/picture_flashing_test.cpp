@@ -168,7 +168,7 @@ TEST_F(PictureFlashing, ABadSingleFileStopsStartWithNothingLeftInUse) {
         Click();
         EXPECT_FALSE(MainForm->Flasher.Running());
         EXPECT_FALSE(MainForm->MainTimer.Enabled());
-        EXPECT_EQ(MainForm->StartBtn.Text(), L"Старт");
+        EXPECT_EQ(MainForm->StartButton.Text(), L"Старт");
         EXPECT_FALSE(MainForm->Flasher.ScreenDC() || MainForm->Flasher.FramePicture());
         EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi);
         EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Kernel), kernel);

@@ -25,7 +25,7 @@ using RandomFlashing = FlashingTest;
 // Red text at the top left.
 void UseRedTextTopLeft() {
     TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    TextPositionForm->GAlignCB.SetItemIndex(0);
+    TextPositionForm->HAlignCB.SetItemIndex(0);
     TextPositionForm->VAlignCB.SetItemIndex(0);
 }
 

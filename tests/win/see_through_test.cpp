@@ -80,7 +80,7 @@ protected:
         MainForm->FontDialog.Font.name = L"Arial";
         MainForm->FontDialog.Font.height = -64;
         MainForm->FontDialog.Font.color = RGB(0, 0, 160);
-        TextPositionForm->GAlignCB.SetItemIndex(1);
+        TextPositionForm->HAlignCB.SetItemIndex(1);
         TextPositionForm->VAlignCB.SetItemIndex(1);
         TextSettingsForm->IsBackGroundCheck.SetChecked(background);
         TextSettingsForm->ColorShape.SetBrushColor(RGB(255, 255, 0));

@@ -183,14 +183,14 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
          {{"GTextAlign", {REG_DWORD, Dword(0)}}, {"VTextAlign", {REG_DWORD, Dword(2)}}},
          L"",
          [] {
-             EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), 0);
+             EXPECT_EQ(TextPositionForm->HAlignCB.ItemIndex(), 0);
              EXPECT_EQ(TextPositionForm->VAlignCB.ItemIndex(), 2);
          }},
         {"placement outside the lists",
          {{"GTextAlign", {REG_DWORD, Dword(7)}}, {"VTextAlign", {REG_DWORD, Dword(-1)}}},
          L"",
          [] {
-             EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), -1);
+             EXPECT_EQ(TextPositionForm->HAlignCB.ItemIndex(), -1);
              EXPECT_EQ(TextPositionForm->VAlignCB.ItemIndex(), -1);
          }},
         {"text output",
@@ -248,7 +248,7 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
           {"GTextAlign", {REG_DWORD, Dword(2)}}},
          L"Invalid data type for 'Interval'",
          [] {
-             EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), 2) << "the other windows load as usual";
+             EXPECT_EQ(TextPositionForm->HAlignCB.ItemIndex(), 2) << "the other windows load as usual";
              EXPECT_TRUE(MainForm->PictRB.Checked());
              EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"abc");
              EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000");
@@ -555,7 +555,7 @@ TEST_F(Settings, AKeyThatCannotBeOpenedLoadsDefaultsAndTakesNothing) {
     EXPECT_TRUE(TakeErrors().empty()) << "no message";
     EXPECT_TRUE(MainForm->TextRB.Checked()) << "every value counts as absent";
     EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000");
-    EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), 3);
+    EXPECT_EQ(TextPositionForm->HAlignCB.ItemIndex(), 3);
     EXPECT_EQ(PictPositionForm->MarkedCell(), 5);
     MainForm->FrameTextEdit.SetText(L"not kept");
     Exit();
@@ -585,7 +585,7 @@ TEST_F(Settings, ChoicesSurviveARestart) {
     MainForm->IntervalEdit.SetValue(2500);
     MainForm->DurationEdit.SetValue(17);
     MainForm->FontDialog.Font = ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset};
-    TextPositionForm->GAlignCB.SetItemIndex(2);
+    TextPositionForm->HAlignCB.SetItemIndex(2);
     TextPositionForm->VAlignCB.SetItemIndex(0);
     TextSettingsForm->IsBackGroundCheck.SetChecked(false);
     TextSettingsForm->ColorShape.SetBrushColor(0x00123456);
@@ -606,7 +606,7 @@ TEST_F(Settings, ChoicesSurviveARestart) {
     EXPECT_EQ(MainForm->MainTimer.Interval(), 2500u);
     EXPECT_EQ(MainForm->DurationEdit.Text(), L"17");
     EXPECT_EQ(MainForm->FontDialog.Font, (ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset}));
-    EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), 2);
+    EXPECT_EQ(TextPositionForm->HAlignCB.ItemIndex(), 2);
     EXPECT_EQ(TextPositionForm->VAlignCB.ItemIndex(), 0);
     EXPECT_FALSE(TextSettingsForm->IsBackGroundCheck.Checked());
     EXPECT_EQ(TextSettingsForm->ColorShape.BrushColor(), 0x00123456u);
@@ -717,7 +717,7 @@ TEST_F(Settings, AHiddenWindowShowsTheLoadedValuesOnceItsControlsGetTheirWindows
         std::wstring shown;
     };
     const Case cases[] = {
-        {TextPositionForm->GAlignCB, selected, L"0"},
+        {TextPositionForm->HAlignCB, selected, L"0"},
         {TextPositionForm->VAlignCB, selected, L"2"},
         {TextSettingsForm->IsBackGroundCheck, check, L"0"},
         {TextSettingsForm->TextFileCheck, check, L"1"},
