@@ -1,6 +1,5 @@
 #include "Main.h"
 
-#include "../core/dialogs/OptionRules.h"
 #include "../dialogs/OptionsForm.h"
 #include "../dialogs/PictPositionForm.h"
 #include "../dialogs/PictSettingsForm.h"
@@ -13,13 +12,10 @@
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "../ui/Screen.h"
-#include "../core/ui/SpinRules.h"
 #include "AppInfo.h"
 #include "Background.h"
 #include "Help.h"
 #include "WindowInFront.h"
-
-TMainForm* MainForm = nullptr;
 
 using resources::TextId;
 
@@ -79,7 +75,7 @@ const settings::StoredValue<T> kStored[] = {
 
 settings::StoredList<TMainForm> TMainForm::Stored() { return kStored; }
 
-TMainForm::TMainForm()
+TMainForm::TMainForm(const MainWindowParts& parts)
     : TStoredForm(ui::FormDesign{.name = L"TMainForm",
                                  .windowClass = app::kMainWindowClass,
                                  .caption = app::kAppTitle,
@@ -90,7 +86,8 @@ TMainForm::TMainForm()
                                  .maximizeBox = false,
                                  .fixedSize = true,
                                  .fontHeight = 11,
-                                 .appIcon = true}) {}
+                                 .appIcon = true}),
+      parts_(parts) {}
 
 TMainForm::~TMainForm() = default;
 
@@ -165,7 +162,7 @@ void TMainForm::MainTimerTimer() {
     // nothing, and the frames come back by themselves afterwards. The system's notification
     // state misses many full-screen programs (and says nothing under Wine): the window in front
     // covering its monitor is the second sign.
-    Flasher.Tick(!(OptionsForm && OptionsForm->QuietFullScreen() &&
+    Flasher.Tick(!(parts_.options.QuietFullScreen() &&
                    (engine::UserBusy::Now() || app::FullScreenWindowInFront())));
 }
 
@@ -174,39 +171,43 @@ void TMainForm::StartButtonClick() {
     else Flasher.Stop();
 }
 
-int TMainForm::HoldMilliseconds() const {
-    return ui::spin::Clamp(DurationEdit.Value(), DurationEdit.MinValue(), DurationEdit.MaxValue());
+engine::FrameContent TMainForm::Content() const {
+    return TextRB.Checked() ? engine::FrameContent::Text : engine::FrameContent::Picture;
 }
 
 engine::StartOptions TMainForm::StartOptionsNow() const {
-    return {.textFileChosen = TextSettingsForm->TextFileChosen(),
-            .textFilePath = TextSettingsForm->TextFilePath(),
+    const TTextSettingsForm& text = parts_.textSettings;
+    return {.textFileChosen = text.TextFileChosen(),
+            .textFilePath = text.TextFilePath(),
             .picturePath = PictPathEdit.Text(),
-            .randomOrder = OptionsForm && OptionsForm->RandomOrder()};
+            .randomOrder = parts_.options.RandomOrder()};
 }
 
 engine::FrameOptions TMainForm::FrameOptionsNow() const {
-    using engine::FrameContent;
-    using engine::FrameMethod;
-    return {.content = TextRB.Checked() ? FrameContent::Text : FrameContent::Picture,
-            .method = OptionsForm ? OptionsForm->FrameMethod() : FrameMethod::ScreenCopy,
-            .everyMonitor = OptionsForm && OptionsForm->EveryMonitor(),
-            .holdMs = HoldMilliseconds(),
+    const TOptionsForm& options = parts_.options;
+    const TTextPositionForm& textPosition = parts_.textPosition;
+    const TTextSettingsForm& textSettings = parts_.textSettings;
+    const TPictPositionForm& pictPosition = parts_.pictPosition;
+    const TPictSettingsForm& pictSettings = parts_.pictSettings;
+    return {.content = Content(),
+            .method = options.FrameMethod(),
+            .everyMonitor = options.EveryMonitor(),
+            .holdMs = frameHold_,
             .intervalMs = frameInterval_,
             .font = FontDialog.Font,
             .text = FrameTextEdit.Text(),
-            .horizontal = TextPositionForm->Horizontal(),
-            .vertical = TextPositionForm->Vertical(),
-            .textRandomPlace = OptionsForm && OptionsForm->TextRandomPlace(),
-            .textBackground = TextSettingsForm->TextBackground(),
-            .backgroundColor = TextSettingsForm->BackgroundColor(),
-            .picturesFromFolder = PictSettingsForm->PicturesFromFolder(),
-            .pictureFolder = PictSettingsForm->PictureFolder(),
-            .fitToScreen = PictPositionForm->FitToScreen(),
-            .cell = PictPositionForm->Cell(),
-            .pictureRandomPlace = OptionsForm && OptionsForm->PictRandomPlace(),
-            .smoothScaling = !OptionsForm || OptionsForm->SmoothScaling(),
-            .opacity = OptionsForm ? OptionsForm->Opacity() : dialogs::kFullOpacity};
+            .horizontal = textPosition.Horizontal(),
+            .vertical = textPosition.Vertical(),
+            .textRandomPlace = options.TextRandomPlace(),
+            .textBackground = textSettings.TextBackground(),
+            .backgroundColor = textSettings.BackgroundColor(),
+            .picturesFromFolder = pictSettings.PicturesFromFolder(),
+            .pictureFolder = pictSettings.PictureFolder(),
+            .fitToScreen = pictPosition.FitToScreen(),
+            .cell = pictPosition.Cell(),
+            .pictureRandomPlace = options.PictRandomPlace(),
+            .smoothScaling = options.SmoothScaling(),
+            .opacity = options.Opacity()};
 }
 
 void TMainForm::EnableTicks(bool on) {
@@ -229,13 +230,20 @@ void TMainForm::IntervalEditChange() {
     if (!Flasher.Running()) MainTimer.SetInterval(static_cast<UINT>(v));
 }
 
-// The options window tells what a frame of this duration really lasts on the primary monitor.
 void TMainForm::DurationEditChange() {
-    if (!OptionsForm) return;
+    const int v = DurationEdit.Value();
+    // As the interval: a number still being typed reaches the frames only once it lies in the range.
+    if (v < DurationEdit.MinValue() || v > DurationEdit.MaxValue()) return;
+    frameHold_ = v;
+    ShowFrameDuration();
+}
+
+// The options window tells what a frame of this duration really lasts on the primary monitor.
+void TMainForm::ShowFrameDuration() {
     engine::DwmCompositor system;
     engine::Compositor& display = Flasher.Composition ? *Flasher.Composition : system;
     const double period = display.RefreshPeriodMs();
-    OptionsForm->ShowFrameDuration(HoldMilliseconds(), display.Composed(), period > 0 ? 1000.0 / period : 0);
+    parts_.options.ShowFrameDuration(frameHold_, display.Composed(), period > 0 ? 1000.0 / period : 0);
 }
 
 void TMainForm::FontButtonClick() { FontDialog.Execute(Handle()); }
@@ -255,12 +263,12 @@ void TMainForm::AboutButtonClick() {
     MessageBoxW(Handle(), text.c_str(), ui::Application::Instance().Title().c_str(), MB_OK);
 }
 
-void TMainForm::HelpButtonClick() { HelpForm->Show(); }
+void TMainForm::HelpButtonClick() { parts_.help.Show(); }
 
-void TMainForm::TextPositionButtonClick() { TextPositionForm->ShowModal(); }
-void TMainForm::TextSettingsButtonClick() { TextSettingsForm->ShowModal(); }
-void TMainForm::PictPositionButtonClick() { PictPositionForm->ShowModal(); }
-void TMainForm::PictSettingsButtonClick() { PictSettingsForm->ShowModal(); }
+void TMainForm::TextPositionButtonClick() { parts_.textPosition.ShowModal(); }
+void TMainForm::TextSettingsButtonClick() { parts_.textSettings.ShowModal(); }
+void TMainForm::PictPositionButtonClick() { parts_.pictPosition.ShowModal(); }
+void TMainForm::PictSettingsButtonClick() { parts_.pictSettings.ShowModal(); }
 
 void TMainForm::UrlLabelClick() {
     // The shell's answer is not checked: a browser that fails to start is not our error.
@@ -272,13 +280,13 @@ void TMainForm::UrlLabelClick() {
 
 void TMainForm::StartBackground(const app::CommandLine& switches) {
     Flasher.SetTimingLog(switches.timingLog);
-    background_ = std::make_unique<app::Background>(*this);
+    background_ = std::make_unique<app::Background>(*this, parts_.options);
     startsInTray_ = background_->Begin(switches);
 }
 
 void TMainForm::OptionsItemClick() {
-    DurationEditChange();
-    if (OptionsForm->Execute() && background_) background_->Apply();
+    ShowFrameDuration();
+    if (parts_.options.Execute() && background_) background_->Apply();
 }
 
 LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

@@ -15,10 +15,26 @@ namespace app {
 class Background;
 struct CommandLine;
 }  // namespace app
+class THelpForm;
+class TTextPositionForm;
+class TTextSettingsForm;
+class TPictPositionForm;
+class TPictSettingsForm;
+class TOptionsForm;
+
+// The windows the main window opens and gathers the frames' options from.
+struct MainWindowParts {
+    THelpForm& help;
+    TTextPositionForm& textPosition;
+    TTextSettingsForm& textSettings;
+    TPictPositionForm& pictPosition;
+    TPictSettingsForm& pictSettings;
+    TOptionsForm& options;
+};
 
 class TMainForm : public settings::TStoredForm, public engine::FlashHost {
 public:
-    TMainForm();
+    explicit TMainForm(const MainWindowParts& parts);
     ~TMainForm() override;
 
     ui::Timer MainTimer;
@@ -81,8 +97,10 @@ public:
     bool StartsInTray() const { return startsInTray_; }
     app::Background* BackgroundPart() const { return background_.get(); }
 
-    // The hold, from the duration box: a value still being typed is kept within 1 to 250.
-    int HoldMilliseconds() const;
+    // The frame's content, text or picture.
+    engine::FrameContent Content() const;
+    // The hold: the duration box's value the last time it was in its range.
+    int HoldMilliseconds() const { return frameHold_; }
 
     // engine::FlashHost
     engine::StartOptions StartOptionsNow() const override;
@@ -103,9 +121,14 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    // What a frame of the duration set really lasts, in the options window.
+    void ShowFrameDuration();
+
+    MainWindowParts parts_;
     std::unique_ptr<app::Background> background_;
     bool startsInTray_ = false;
-    int frameInterval_ = 0;  // the interval box's value the last time it was in its range
+    // The interval and duration boxes' values the last time each was in its range: a tick reads
+    // no control for them.
+    int frameInterval_ = 0;
+    int frameHold_ = 0;
 };
-
-extern TMainForm* MainForm;

@@ -7,8 +7,6 @@
 #include "../ui/Error.h"
 #include "../core/dialogs/OptionRules.h"
 
-TOptionsForm* OptionsForm = nullptr;
-
 namespace {
 using resources::TextId;
 using ui::Bounds;

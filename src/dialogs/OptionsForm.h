@@ -88,5 +88,3 @@ private:
     bool accepted_ = false;
     std::wstring frameDuration_;
 };
-
-extern TOptionsForm* OptionsForm;

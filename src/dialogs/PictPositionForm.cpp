@@ -5,8 +5,6 @@
 #include "../settings/StoredValues.h"
 #include "../ui/Application.h"
 
-TPictPositionForm* PictPositionForm = nullptr;
-
 using resources::TextId;
 
 namespace {

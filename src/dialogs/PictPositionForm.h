@@ -50,5 +50,3 @@ protected:
     void BuildControls() override;
     void FormCreate() override;
 };
-
-extern TPictPositionForm* PictPositionForm;

@@ -4,9 +4,6 @@
 #include "../settings/SettingsStore.h"
 #include "../settings/StoredValues.h"
 #include "../ui/Application.h"
-#include "SelectFolder.h"
-
-TPictSettingsForm* PictSettingsForm = nullptr;
 
 using resources::TextId;
 
@@ -23,12 +20,13 @@ const settings::StoredValue<T> kStored[] = {
 
 settings::StoredList<TPictSettingsForm> TPictSettingsForm::Stored() { return kStored; }
 
-TPictSettingsForm::TPictSettingsForm()
+TPictSettingsForm::TPictSettingsForm(TSelectFolderDialog& folderChooser)
     : TStoredForm(ui::FormDesign{.name = L"TPictSettingsForm",
                                  .caption = std::wstring(ui::Text(TextId::PictSettingsCaption)),
                                  .width = 305,
                                  .height = 95,
-                                 .border = ui::BorderKind::Single}) {}
+                                 .border = ui::BorderKind::Single}),
+      folderChooser_(folderChooser) {}
 
 void TPictSettingsForm::BuildControls() {
     // Keyboard order: the folder field, then the check box; the picture button takes no focus.
@@ -47,5 +45,5 @@ void TPictSettingsForm::WriteSettings(settings::TRegistry& r) { settings::WriteV
 void TPictSettingsForm::SelectFolderButtonClick() {
     // Only "Выбрать" changes the folder: cancelling or closing the chooser keeps the one the
     // user had, instead of throwing it away.
-    if (SelectFolderDialog->Execute()) PictFolderEdit.SetText(SelectFolderDialog->Result());
+    if (folderChooser_.Execute()) PictFolderEdit.SetText(folderChooser_.Result());
 }

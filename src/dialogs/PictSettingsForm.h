@@ -3,10 +3,11 @@
 #include "../settings/StoredForm.h"
 #include "../settings/StoredValues.h"
 #include "../ui/Controls.h"
+#include "SelectFolder.h"
 
 class TPictSettingsForm : public settings::TStoredForm {
 public:
-    TPictSettingsForm();
+    explicit TPictSettingsForm(TSelectFolderDialog& folderChooser);
 
     ui::Edit PictFolderEdit{*this};
     ui::CheckBox UsedFolderCheckBox{*this};
@@ -26,6 +27,7 @@ protected:
     void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
     void FormCreate() override;
-};
 
-extern TPictSettingsForm* PictSettingsForm;
+private:
+    TSelectFolderDialog& folderChooser_;
+};

@@ -5,8 +5,6 @@
 #include "../settings/StoredValues.h"
 #include "../ui/Application.h"
 
-TTextPositionForm* TextPositionForm = nullptr;
-
 using resources::TextId;
 
 namespace {

@@ -28,5 +28,3 @@ protected:
     void BuildControls() override;
     void FormCreate() override;
 };
-
-extern TTextPositionForm* TextPositionForm;

@@ -5,8 +5,6 @@
 #include "../settings/StoredValues.h"
 #include "../ui/Application.h"
 
-TTextSettingsForm* TextSettingsForm = nullptr;
-
 using resources::TextId;
 
 namespace {

@@ -40,5 +40,3 @@ protected:
     void BuildControls() override;
     void FormCreate() override;
 };
-
-extern TTextSettingsForm* TextSettingsForm;

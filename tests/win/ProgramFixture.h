@@ -29,6 +29,9 @@ namespace testing_support {
 
 inline void Pump() { ui::Application::Instance().ProcessMessages(); }
 
+// The running program's windows, each of its own kind (null before the start and after the exit).
+inline const app::Windows& Program() { return app::ProgramWindows(); }
+
 // The settings key, as the program names it from HKEY_CURRENT_USER.
 inline constexpr char kSettingsKey[] = "Software\\Lumovant\\Vistrel";
 
@@ -254,7 +257,7 @@ protected:
     }
     virtual void Start(const wchar_t* commandLine = L"") { app::StartUp(GetModuleHandleW(nullptr), commandLine); }
     void Exit() {
-        if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+        if (Program().main && Program().main->Flasher.Running()) Program().main->Flasher.Stop();
         app::ShutDown();
         Pump();
     }
@@ -286,7 +289,7 @@ protected:
     void SetUp() override {
         ErrorCaptureTest::SetUp();
         Start();
-        MainForm->Show();
+        Program().main->Show();
         Pump();
     }
 };
@@ -306,8 +309,8 @@ inline void WriteBytes(const std::wstring& path, const void* data, size_t size) 
 
 // How the next frames reach the screen, chosen in the options window as the user would.
 inline void UseMethod(engine::FrameMethod method) {
-    OptionsForm->ScreenCopyRB.SetChecked(method == engine::FrameMethod::ScreenCopy);
-    OptionsForm->OverlayRB.SetChecked(method == engine::FrameMethod::Overlay);
+    Program().options->ScreenCopyRB.SetChecked(method == engine::FrameMethod::ScreenCopy);
+    Program().options->OverlayRB.SetChecked(method == engine::FrameMethod::Overlay);
 }
 
 // The program with its main window hidden and the ticks coming from the test, not from the
@@ -316,8 +319,8 @@ class FramesFromTheTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        MainForm->IntervalEdit.SetValue(9999);
-        MainForm->Hide();
+        Program().main->IntervalEdit.SetValue(9999);
+        Program().main->Hide();
         Pump();
     }
     void TearDown() override {
@@ -325,11 +328,11 @@ protected:
         ProgramTest::TearDown();
     }
     static void StopFlashing() {
-        if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+        if (Program().main && Program().main->Flasher.Running()) Program().main->Flasher.Stop();
     }
     // The Start button: flashing on, or off.
     static void Click() {
-        SendMessageW(MainForm->StartButton.Handle(), BM_CLICK, 0, 0);
+        SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
         Pump();
     }
 };
@@ -341,8 +344,8 @@ class FlashingTest : public FramesFromTheTest {
 protected:
     void SetUp() override {
         FramesFromTheTest::SetUp();
-        savedHold_ = MainForm->Flasher.Hold;
-        MainForm->Flasher.Hold = [this](int ms) {
+        savedHold_ = Program().main->Flasher.Hold;
+        Program().main->Flasher.Hold = [this](int ms) {
             holds.push_back(ms);
             during = CaptureScreen();
         };
@@ -357,7 +360,7 @@ protected:
     }
     void TearDown() override {
         StopFlashing();
-        MainForm->Flasher.Hold = savedHold_;
+        Program().main->Flasher.Hold = savedHold_;
         engine::TextFile::CreateFileCall = &::CreateFileW;
         ui::Timer::SetTimerCall = &::SetTimer;
         RemoveFolderWithFiles(dir);
@@ -366,7 +369,7 @@ protected:
     // One tick; the screen as it was during the hold lands in `during` (empty when no hold came).
     void Tick() {
         during = {};
-        MainForm->MainTimerTimer();
+        Program().main->MainTimerTimer();
     }
     ScreenShot Frame() {
         Tick();

@@ -58,7 +58,7 @@ std::vector<std::string> Strokes(bool horizontal, std::function<std::pair<int, i
 class TextDialogs : public ProgramTest {};
 
 TEST_F(TextDialogs, PositionWindowListsCaptionsPicturesAndDefaults) {
-    TTextPositionForm& f = *TextPositionForm;
+    TTextPositionForm& f = *Program().textPosition;
     const wchar_t* horizontal[] = {L"По левому краю", L"По центру", L"По правому краю", L"По ширине экрана"};
     const wchar_t* vertical[] = {L"По верхнему краю", L"По центру", L"По нижнему краю"};
     ASSERT_EQ(f.HAlignCB.Count(), 4);
@@ -99,7 +99,7 @@ TEST_F(TextDialogs, PositionWindowListsCaptionsPicturesAndDefaults) {
 }
 
 TEST_F(TextDialogs, DroppedListsAreAsTallAsTheirItems) {
-    TTextPositionForm& f = *TextPositionForm;
+    TTextPositionForm& f = *Program().textPosition;
     f.Show();
     Pump();
     for (ui::ImageComboBox* cb : {&f.HAlignCB, &f.VAlignCB}) {
@@ -121,7 +121,7 @@ TEST_F(TextDialogs, DroppedListsAreAsTallAsTheirItems) {
 }
 
 TEST_F(TextDialogs, SettingAnIndexOutsideTheListSelectsNothing) {
-    ui::ImageComboBox& cb = TextPositionForm->HAlignCB;
+    ui::ImageComboBox& cb = Program().textPosition->HAlignCB;
     const std::pair<int, int> cases[] = {{0, 0}, {7, -1}, {2, 2}, {-1, -1}, {4, -1}, {3, 3}, {-5, -1}};
     for (auto [set, reads] : cases) {
         cb.SetItemIndex(set);
@@ -133,7 +133,7 @@ TEST_F(TextDialogs, SettingAnIndexOutsideTheListSelectsNothing) {
 }
 
 TEST_F(TextDialogs, OutputWindowDefaultsAndLayout) {
-    TTextSettingsForm& f = *TextSettingsForm;
+    TTextSettingsForm& f = *Program().textSettings;
     EXPECT_TRUE(f.IsBackGroundCheck.Checked());
     EXPECT_EQ(f.ColorShape.BrushColor(), 0x00FFFFFFu);
     EXPECT_FALSE(f.TextFileCheck.Checked());
@@ -157,7 +157,7 @@ TEST_F(TextDialogs, OutputWindowDefaultsAndLayout) {
 }
 
 TEST_F(TextDialogs, TheSwatchShowsItsColourInsideABlackOutline) {
-    TTextSettingsForm& f = *TextSettingsForm;
+    TTextSettingsForm& f = *Program().textSettings;
     f.Show();
     for (ui::Color c : {ui::Color{0x00123456}, ui::Color{ui::kSystemColorFlag | COLOR_HIGHLIGHT}}) {
         f.ColorShape.SetBrushColor(c);
@@ -197,7 +197,7 @@ TEST_F(TextDialogs, ColourPickerOpensAtTheLastPickAndKeepsCustomColoursOnlyOnOk)
     script = &s;
     auto previous = ui::ColorDialog::ChooseColorCall;
     ui::ColorDialog::ChooseColorCall = &FakeChooseColor;
-    TTextSettingsForm& f = *TextSettingsForm;
+    TTextSettingsForm& f = *Program().textSettings;
     f.ColorShape.SetBrushColor(ui::kSystemColorFlag | COLOR_HIGHLIGHT);  // not where it opens
     struct Step { bool ok; COLORREF pick, custom0; COLORREF opensAt, customBefore; ui::Color swatchAfter; };
     const Step steps[] = {
@@ -224,7 +224,7 @@ TEST_F(TextDialogs, ColourPickerOpensAtTheLastPickAndKeepsCustomColoursOnlyOnOk)
 }
 
 TEST_F(TextDialogs, TheRealColourPickerOpensAndCancelChangesNothing) {
-    TTextSettingsForm& f = *TextSettingsForm;
+    TTextSettingsForm& f = *Program().textSettings;
     f.ColorShape.SetBrushColor(RGB(1, 2, 3));
     bool seen = false;
     WhileModal([&] { f.SelectColorButton.OnClick(); },
@@ -240,7 +240,7 @@ TEST_F(TextDialogs, TheRealColourPickerOpensAndCancelChangesNothing) {
 }
 
 TEST_F(TextDialogs, ChoosingATextFileFillsThePathAndLeavesTheFileOptionAlone) {
-    TTextSettingsForm& f = *TextSettingsForm;
+    TTextSettingsForm& f = *Program().textSettings;
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     std::wstring name = std::wstring(dir) + L"not-there-" + std::to_wstring(GetTickCount()) + L".txt";
