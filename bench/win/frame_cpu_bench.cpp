@@ -409,7 +409,8 @@ int main(int argc, char** argv) {
             auto tick = [&] {
                 const std::string label = std::string(m.label) + "/the-program's-tick";
                 const Cost c = ProgramFlashes(meter, label.c_str(), frames);
-                if (!app::ProgramWindows().main->Flasher.FrameRects().empty()) r = app::ProgramWindows().main->Flasher.FrameRects()[0];
+                const auto& rects = app::ProgramWindows().main->Flasher.FrameRects();
+                if (!rects.empty()) r = rects[0];
                 char what[64];
                 std::snprintf(what, sizeof what, "the program's tick, %dx%d", r.Width(), r.Height());
                 Report(m.name, what, c);

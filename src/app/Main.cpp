@@ -58,7 +58,9 @@ const settings::StoredValue<T> kStored[] = {
      {[](const T& f) -> Value { return f.FontDialog.Font.name; },
       [](T& f, const Value& v) { f.FontDialog.Font.name = settings::TextOf(v); }}},
     {L"FontSize", Kind::Integer, {},
-     {[](const T& f) -> Value { return settings::PointSizeFromHeight(f.FontDialog.Font.height, ui::ScreenPixelsPerInch()); },
+     {[](const T& f) -> Value {
+          return settings::PointSizeFromHeight(f.FontDialog.Font.height, ui::ScreenPixelsPerInch());
+      },
       [](T& f, const Value& v) {
           f.FontDialog.Font.height = settings::HeightFromPointSize(Number(v), ui::ScreenPixelsPerInch());
       }}},

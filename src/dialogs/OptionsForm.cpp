@@ -126,8 +126,9 @@ void TOptionsForm::ShowLine() {
 
 resources::Language TOptionsForm::StoredLanguage() {
     const std::optional<std::int32_t> stored = settings::PeekInteger(kLanguageValue.name);
+    const int initial = std::get<std::int32_t>(kLanguageValue.initial);
     return static_cast<resources::Language>(
-        dialogs::ChoiceOrDefault(stored.value_or(std::get<std::int32_t>(kLanguageValue.initial)), resources::kLanguageCount, 0));
+        dialogs::ChoiceOrDefault(stored.value_or(initial), resources::kLanguageCount, initial));
 }
 
 engine::FrameMethod TOptionsForm::FrameMethod() const {

@@ -240,7 +240,8 @@ TEST_F(Flashing, TheFontsColourAndStylesReachTheScreen) {
     struct Case { std::uint8_t style; int weight; bool italic; };
     for (const Case c : {Case{0, FW_NORMAL, false}, Case{ui::fsBold, FW_BOLD, false},
                          Case{ui::fsItalic, FW_NORMAL, true}}) {
-        Program().main->FontDialog.Font = ui::FontDesc{L"Arial", -43, ui::kSystemColorFlag | COLOR_HIGHLIGHT, c.style, 1};
+        Program().main->FontDialog.Font =
+            ui::FontDesc{L"Arial", -43, ui::kSystemColorFlag | COLOR_HIGHLIGHT, c.style, 1};
         Program().textSettings->IsBackGroundCheck.SetChecked(true);
         Program().textSettings->ColorShape.SetBrushColor(kRed);
         Tick();

@@ -440,16 +440,17 @@ TEST_F(FrameTiming, AfterEachTickTheTimerIsSetForTheNextSlotAndAQuietTickDrawsNo
 
 TEST_F(FrameTiming, TheOptionsWindowTellsWhatAFrameReallyLasts) {
     FakeCompositor display(60);
+    const ui::Label& line = Program().options->FrameDurationLabel;
     Program().main->Flasher.Composition = &display;
     Program().main->DurationEdit.SetValue(40);
     Program().main->DurationEditChange();
-    EXPECT_EQ(Program().options->FrameDurationLabel.Text(), L"При 60 Гц: 33 мс — 2 обновления экрана");
+    EXPECT_EQ(line.Text(), L"При 60 Гц: 33 мс — 2 обновления экрана");
     SetWindowTextW(Program().main->DurationEdit.Handle(), L"250");  // as typed: the box's change event
     Pump();
-    EXPECT_EQ(Program().options->FrameDurationLabel.Text(), L"При 60 Гц: 250 мс — 15 обновлений экрана");
+    EXPECT_EQ(line.Text(), L"При 60 Гц: 250 мс — 15 обновлений экрана");
     Program().main->Flasher.Composition = nullptr;
     Program().main->DurationEditChange();
-    EXPECT_EQ(Program().options->FrameDurationLabel.Text(), L"Кадр на экране: 250 мс") << "Wine composes nothing";
+    EXPECT_EQ(line.Text(), L"Кадр на экране: 250 мс") << "Wine composes nothing";
 }
 
 }  // namespace

@@ -135,7 +135,8 @@ const Window kWindows[] = {
      "picture-settings", {305, 95}},
     {"folder chooser", [] { return Program().selectFolder; }, L"Choose a folder", SelectFolderTexts, "folder-chooser",
      {291, 306}, true},
-    {"help", [] { return Program().help; }, L"Help", [] { return std::vector<Shown>{}; }, "help", {696, 480}, false, true},
+    {"help", [] { return Program().help; }, L"Help", [] { return std::vector<Shown>{}; }, "help", {696, 480}, false,
+     true},
 };
 
 // The window's outer size at 96 pixels per inch: the design's, or its client area's with the
@@ -481,7 +482,8 @@ TEST_F(Languages, TheSwitchChoosesForOneRunAndNeverChangesTheStoredChoice) {
         Put("Language", REG_DWORD, Dword(c.stored));
         Start(c.commandLine);
         EXPECT_EQ(ui::Application::Instance().Language(), c.running);
-        EXPECT_EQ(static_cast<int>(Program().options->Language()), c.stored) << "the options window shows the stored choice";
+        EXPECT_EQ(static_cast<int>(Program().options->Language()), c.stored)
+            << "the options window shows the stored choice";
         Exit();
         EXPECT_EQ(StoredAt(Reading::Ansi, "Language"), (StoredValue{REG_DWORD, Dword(c.stored)}));
     }

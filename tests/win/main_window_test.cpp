@@ -434,8 +434,10 @@ TEST_F(MainWindow, FocusComesBackAfterEachModalWindowAndEveryShowingFocusesACont
         HWND left;                // the control the user leaves focused in it
     };
     const Case cases[] = {
-        {"text position", &Program().main->TextPositionButton, Program().textPosition, Program().textPosition->VAlignCB.Handle()},
-        {"text output", &Program().main->TextSettingsButton, Program().textSettings, Program().textSettings->TextFileCheck.Handle()},
+        {"text position", &Program().main->TextPositionButton, Program().textPosition,
+         Program().textPosition->VAlignCB.Handle()},
+        {"text output", &Program().main->TextSettingsButton, Program().textSettings,
+         Program().textSettings->TextFileCheck.Handle()},
         {"picture position", &Program().main->PictPositionButton, Program().pictPosition,
          Program().pictPosition->FitToScreenRB.Handle()},
         {"picture output", &Program().main->PictSettingsButton, Program().pictSettings,

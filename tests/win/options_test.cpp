@@ -82,9 +82,10 @@ protected:
     void RunOptions(const std::function<void(TOptionsForm&)>& edit, bool ok) {
         WhileModal([] { SendMessageW(Program().main->Handle(), WM_SYSCOMMAND, TMainForm::kOptionsCommand, 0); },
                    [&] {
-                       if (!Program().options->Visible()) return false;
-                       edit(*Program().options);
-                       SendMessageW((ok ? Program().options->OkButton : Program().options->CancelButton).Handle(), BM_CLICK, 0, 0);
+                       TOptionsForm& options = *Program().options;
+                       if (!options.Visible()) return false;
+                       edit(options);
+                       SendMessageW((ok ? options.OkButton : options.CancelButton).Handle(), BM_CLICK, 0, 0);
                        return true;
                    });
         Pump();
@@ -610,7 +611,10 @@ TEST_F(Background, TheTrayMenuStartsStopsShowsAndExitsAsTheCloseBoxDoes) {
         SetForegroundWindow(Program().main->Handle());
         Pump();
         RunWhileModal(
-            [] { SendMessageW(Program().main->Handle(), app::Background::kTrayMessage, app::TrayIcon::kId, WM_RBUTTONUP); },
+            [] {
+                SendMessageW(Program().main->Handle(), app::Background::kTrayMessage, app::TrayIcon::kId,
+                             WM_RBUTTONUP);
+            },
             [&] {
                 for (HWND h : ThreadWindows()) {
                     wchar_t cls[16] = {};

@@ -136,7 +136,8 @@ TEST_F(DecodeAhead, TheWorkerGoesWithStopAFailedStartAndFolderModeOffLeavingNoth
         EXPECT_TRUE(Program().main->Flasher.DecodingAhead());
         // The second time, through the folder to the small picture: the big one's decode may be
         // under way when Stop comes.
-        for (int tick = 0; tick < 6 && round == 1 && Program().main->Flasher.FramePicture()->width != 64; ++tick) Tick();
+        for (int tick = 0; tick < 6 && round == 1 && Program().main->Flasher.FramePicture()->width != 64; ++tick)
+            Tick();
         Click();
         ASSERT_FALSE(Program().main->Flasher.Running());
         EXPECT_EQ(engine::PictureAhead::LiveWorkers(), 0) << "round " << round;

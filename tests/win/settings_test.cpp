@@ -143,7 +143,8 @@ TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) 
     // Windows save in reverse order of creation, each its values in the order of its list; the
     // lists hold every value above and no other.
     std::vector<std::string> expectedOrder;
-    for (const auto& names : NamesBySavingWindow()) expectedOrder.insert(expectedOrder.end(), names.begin(), names.end());
+    for (const auto& names : NamesBySavingWindow())
+        expectedOrder.insert(expectedOrder.end(), names.begin(), names.end());
     std::vector<std::string> written;
     for (const auto& name : WrittenOrder())
         if (kFirstStartValues.count(name)) written.push_back(name);
@@ -183,7 +184,8 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
              EXPECT_EQ(Program().main->IntervalEdit.Text(), L"9999");
              EXPECT_EQ(Program().main->MainTimer.Interval(), 9999u);
          }},
-        {"duration 0", {{"Long", {REG_DWORD, Dword(0)}}}, L"", [] { EXPECT_EQ(Program().main->DurationEdit.Text(), L"1"); }},
+        {"duration 0", {{"Long", {REG_DWORD, Dword(0)}}}, L"",
+         [] { EXPECT_EQ(Program().main->DurationEdit.Text(), L"1"); }},
         {"duration 1000", {{"Long", {REG_DWORD, Dword(1000)}}}, L"",
          [] { EXPECT_EQ(Program().main->DurationEdit.Text(), L"250"); }},
         {"picture mode", {{"ConnectType", {REG_DWORD, Dword(0)}}}, L"",
@@ -635,7 +637,8 @@ TEST_F(Settings, ChoicesSurviveARestart) {
     EXPECT_EQ(Program().main->IntervalEdit.Text(), L"2500");
     EXPECT_EQ(Program().main->MainTimer.Interval(), 2500u);
     EXPECT_EQ(Program().main->DurationEdit.Text(), L"17");
-    EXPECT_EQ(Program().main->FontDialog.Font, (ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset}));
+    EXPECT_EQ(Program().main->FontDialog.Font,
+              (ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset}));
     EXPECT_EQ(Program().textPosition->HAlignCB.ItemIndex(), 2);
     EXPECT_EQ(Program().textPosition->VAlignCB.ItemIndex(), 0);
     EXPECT_FALSE(Program().textSettings->IsBackGroundCheck.Checked());
@@ -730,8 +733,9 @@ TEST_F(Settings, AHiddenWindowShowsTheLoadedValuesOnceItsControlsGetTheirWindows
         return found;
     };
     EXPECT_FALSE(children(Program().main->Handle()).empty()) << "the main window is whole from the start";
-    const std::vector<ui::TForm*> hidden = {Program().help,         Program().textPosition,   Program().textSettings, Program().pictPosition,
-                                            Program().pictSettings, Program().selectFolder, Program().options};
+    const std::vector<ui::TForm*> hidden = {Program().help,         Program().textPosition, Program().textSettings,
+                                            Program().pictPosition, Program().pictSettings, Program().selectFolder,
+                                            Program().options};
     for (ui::TForm* form : hidden) {
         EXPECT_TRUE(children(form->Handle()).empty()) << ui::ToAnsi(form->Name());
         EXPECT_FALSE(form->ControlsMadeYet());

@@ -70,7 +70,8 @@ TEST_F(UnicodePaths, ChosenStoredLoadedAndOpened) {
                [&] {
                    if (pressed) return !Program().selectFolder->Visible();
                    if (!Program().selectFolder->Visible()) return false;
-                   EXPECT_TRUE(Program().selectFolder->ShellTreeView.SelectPath(pictureFolder.substr(0, pictureFolder.size() - 1)));
+                   EXPECT_TRUE(Program().selectFolder->ShellTreeView.SelectPath(
+                       pictureFolder.substr(0, pictureFolder.size() - 1)));
                    SendMessageW(Program().selectFolder->OkButton.Handle(), BM_CLICK, 0, 0);
                    pressed = true;
                    return false;
