@@ -105,7 +105,7 @@ void Report(const char* method, const char* what, const Cost& c) {
 // The program's own flashing, from its Start button: `count` whole ticks, measured from the
 // first frame's start to the start of the frame after the last, so Start and Stop are not in it.
 Cost ProgramFlashes(Meter& meter, const char* label, int count) {
-    engine::Flasher& flasher = MainForm->Flasher;
+    engine::Flasher& flasher = app::ProgramWindows().main->Flasher;
     int frames = 0;
     Cost cost;
     auto system = flasher.Monitors;  // asked once for each frame, before anything is drawn
@@ -115,10 +115,10 @@ Cost ProgramFlashes(Meter& meter, const char* label, int count) {
         ++frames;
         return system(every);
     };
-    MainForm->StartBtnClick();
+    app::ProgramWindows().main->StartButtonClick();
     const double bound = NowMs() + 3.0 * (count + 1) * kIntervalMs;
     ui::Application::Instance().ProcessMessagesUntil([&] { return frames > count || NowMs() > bound; });
-    MainForm->StartBtnClick();
+    app::ProgramWindows().main->StartButtonClick();
     flasher.Monitors = system;
     if (frames == 0) meter.Begin(label);  // no frame came: the run is reported empty
     if (frames <= count) cost = meter.End(label, std::max(frames - 1, 0));
@@ -207,7 +207,7 @@ int Ladder(const engine::Rect& r, int count, int steps) {
     for (int i = 0; i < count; ++i) {
         next += kIntervalMs;
         IdleUntil(next);
-        if (steps >= kOptions) (void)MainForm->FrameOptionsNow();
+        if (steps >= kOptions) (void)app::ProgramWindows().main->FrameOptionsNow();
         if (steps >= kMonitors) (void)engine::SystemMonitors(false);
         HFONT made = nullptr;
         if (steps >= kTextWork) {
@@ -302,8 +302,8 @@ int FloorWindow(const engine::Rect& r, int count) {
 }
 
 void ChooseMethod(bool window) {
-    OptionsForm->ScreenCopyRB.SetChecked(!window);
-    OptionsForm->OverlayRB.SetChecked(window);
+    app::ProgramWindows().options->ScreenCopyRB.SetChecked(!window);
+    app::ProgramWindows().options->OverlayRB.SetChecked(window);
 }
 
 // Where the tick's own CPU goes: each of its parts alone, `calls` times, CPU ms per call.
@@ -326,11 +326,11 @@ void Parts(Meter& meter, int calls) {
         part(("part/wait-5ms-for-the-slot-" + way).c_str(), frames, [&] { timer.WaitAbout(timer.Now() + 5 * timer.Frequency() / 1000); });
     }
     part("part/Sleep-17ms", frames, [] { Sleep(kHoldMs); });
-    part("part/reading-the-options", calls, [] { (void)MainForm->FrameOptionsNow(); });
-    part("part/the-monitors", calls, [] { (void)MainForm->Flasher.Monitors(false); });
-    MainForm->EnableTicks(true);  // ticks with flashing off draw nothing
-    part("part/timer-restarted", calls, [] { MainForm->NextTickIn(kIntervalMs); });
-    MainForm->EnableTicks(false);
+    part("part/reading-the-options", calls, [] { (void)app::ProgramWindows().main->FrameOptionsNow(); });
+    part("part/the-monitors", calls, [] { (void)app::ProgramWindows().main->Flasher.Monitors(false); });
+    app::ProgramWindows().main->EnableTicks(true);  // ticks with flashing off draw nothing
+    part("part/timer-restarted", calls, [] { app::ProgramWindows().main->NextTickIn(kIntervalMs); });
+    app::ProgramWindows().main->EnableTicks(false);
     HDC screen = GetDC(nullptr);
     part("part/display-wait", calls, [&] { engine::AwaitDisplay(screen, {10, 10}, engine::DisplayChange::Drawn); });
     part("part/GdiFlush", calls, [] { GdiFlush(); });
@@ -374,14 +374,14 @@ int main(int argc, char** argv) {
     const bool ladder = argc > 4 && std::strcmp(argv[4], "ladder") == 0;
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);  // the defaults, whatever ran before
     app::StartUp(GetModuleHandleW(nullptr));
-    MainForm->Hide();
-    MainForm->IntervalEdit.SetValue(kIntervalMs);
-    MainForm->DurationEdit.SetValue(kHoldMs);
-    MainForm->TextRB.SetChecked(true);
-    MainForm->FrameTextEdit.SetText(kText);
-    MainForm->FontDialog.Font = ui::FontDesc{L"Arial", -52, ui::clBlack, 0, 1};
-    TextPositionForm->GAlignCB.SetItemIndex(1);
-    TextPositionForm->VAlignCB.SetItemIndex(1);
+    app::ProgramWindows().main->Hide();
+    app::ProgramWindows().main->IntervalEdit.SetValue(kIntervalMs);
+    app::ProgramWindows().main->DurationEdit.SetValue(kHoldMs);
+    app::ProgramWindows().main->TextRB.SetChecked(true);
+    app::ProgramWindows().main->FrameTextEdit.SetText(kText);
+    app::ProgramWindows().main->FontDialog.Font = ui::FontDesc{L"Arial", -52, ui::clBlack, 0, 1};
+    app::ProgramWindows().textPosition->HAlignCB.SetItemIndex(1);
+    app::ProgramWindows().textPosition->VAlignCB.SetItemIndex(1);
     ui::Application::Instance().ProcessMessages();
     std::printf("screen %d x %d; Interval %d ms, Long %d ms, the text \"Кадр 200\" in Arial 52 px; %d frames a run, %d rounds\n",
                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), kIntervalMs, kHoldMs, frames, rounds);
@@ -409,7 +409,8 @@ int main(int argc, char** argv) {
             auto tick = [&] {
                 const std::string label = std::string(m.label) + "/the-program's-tick";
                 const Cost c = ProgramFlashes(meter, label.c_str(), frames);
-                if (!MainForm->Flasher.FrameRects().empty()) r = MainForm->Flasher.FrameRects()[0];
+                const auto& rects = app::ProgramWindows().main->Flasher.FrameRects();
+                if (!rects.empty()) r = rects[0];
                 char what[64];
                 std::snprintf(what, sizeof what, "the program's tick, %dx%d", r.Width(), r.Height());
                 Report(m.name, what, c);
@@ -438,10 +439,10 @@ int main(int argc, char** argv) {
     }
     // The program's tick with its hold stood in by a plain Sleep: no clock, no spin at the hold's end.
     ChooseMethod(false);
-    MainForm->Flasher.Hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
+    app::ProgramWindows().main->Flasher.Hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
     Report("screen copy", "the tick, the hold a plain Sleep",
            ProgramFlashes(meter, "screen-copy/the-tick,-the-hold-a-Sleep", frames));
-    MainForm->Flasher.Hold = nullptr;
+    app::ProgramWindows().main->Flasher.Hold = nullptr;
     Parts(meter, 2000);
     app::ShutDown();
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);  // the exit saved the bench's settings

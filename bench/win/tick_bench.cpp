@@ -72,10 +72,10 @@ double CopyMs(HDC screen, HDC saved, const engine::Rect& r, int bandBytes) {
 int main() {
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);  // the defaults, whatever ran before
     app::StartUp(GetModuleHandleW(nullptr));
-    MainForm->Hide();
-    MainForm->IntervalEdit.SetValue(9999);
+    app::ProgramWindows().main->Hide();
+    app::ProgramWindows().main->IntervalEdit.SetValue(9999);
     Settle();
-    engine::Flasher& flasher = MainForm->Flasher;
+    engine::Flasher& flasher = app::ProgramWindows().main->Flasher;
     flasher.Hold = [](int) {};
     const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
     std::printf("screen %d x %d\n", W, H);
@@ -83,26 +83,26 @@ int main() {
     const std::wstring picture = MakePicture();
     std::vector<Scenario> scenarios = {
         {"stretched default text", [] {
-             MainForm->TextRB.SetChecked(true);
-             MainForm->PictRB.SetChecked(false);
-             MainForm->FrameTextEdit.SetText(L"Здесь должен быть ваш текст");
-             TextPositionForm->GAlignCB.SetItemIndex(3);
-             TextPositionForm->VAlignCB.SetItemIndex(1);
+             app::ProgramWindows().main->TextRB.SetChecked(true);
+             app::ProgramWindows().main->PictRB.SetChecked(false);
+             app::ProgramWindows().main->FrameTextEdit.SetText(L"Здесь должен быть ваш текст");
+             app::ProgramWindows().textPosition->HAlignCB.SetItemIndex(3);
+             app::ProgramWindows().textPosition->VAlignCB.SetItemIndex(1);
          }},
         {"text of about 200 x 60", [] {
-             MainForm->TextRB.SetChecked(true);
-             MainForm->PictRB.SetChecked(false);
-             MainForm->FrameTextEdit.SetText(L"Кадр 200");
-             MainForm->FontDialog.Font = ui::FontDesc{L"Arial", -52, ui::clBlack, 0, 1};
-             TextPositionForm->GAlignCB.SetItemIndex(1);
-             TextPositionForm->VAlignCB.SetItemIndex(1);
+             app::ProgramWindows().main->TextRB.SetChecked(true);
+             app::ProgramWindows().main->PictRB.SetChecked(false);
+             app::ProgramWindows().main->FrameTextEdit.SetText(L"Кадр 200");
+             app::ProgramWindows().main->FontDialog.Font = ui::FontDesc{L"Arial", -52, ui::clBlack, 0, 1};
+             app::ProgramWindows().textPosition->HAlignCB.SetItemIndex(1);
+             app::ProgramWindows().textPosition->VAlignCB.SetItemIndex(1);
          }},
         {"picture fitted to the screen", [&] {
-             MainForm->TextRB.SetChecked(false);
-             MainForm->PictRB.SetChecked(true);
-             MainForm->PictPathEdit.SetText(picture);
-             PictPositionForm->FitToScreenRB.SetChecked(true);
-             PictPositionForm->OwnSizeRB.SetChecked(false);
+             app::ProgramWindows().main->TextRB.SetChecked(false);
+             app::ProgramWindows().main->PictRB.SetChecked(true);
+             app::ProgramWindows().main->PictPathEdit.SetText(picture);
+             app::ProgramWindows().pictPosition->FitToScreenRB.SetChecked(true);
+             app::ProgramWindows().pictPosition->OwnSizeRB.SetChecked(false);
          }},
     };
 
@@ -110,7 +110,7 @@ int main() {
                 "rect ms", "cheapest", "rect/ch", "tick ms", "window ms", "scr/rect");
     for (const Scenario& sc : scenarios) {
         sc.set();
-        OptionsForm->ScreenCopyRB.SetChecked(true);
+        app::ProgramWindows().options->ScreenCopyRB.SetChecked(true);
         flasher.Start();
         flasher.Tick();
         const engine::Rect r = flasher.FrameRects().empty() ? engine::Rect{} : flasher.FrameRects()[0];
@@ -132,7 +132,7 @@ int main() {
         }
         const double tickMs = MedianMs(kRuns, [&] { flasher.Tick(); GdiFlush(); });
         flasher.Stop();
-        OptionsForm->OverlayRB.SetChecked(true);
+        app::ProgramWindows().options->OverlayRB.SetChecked(true);
         flasher.Start();
         flasher.Tick();
         const double windowMs = MedianMs(kRuns, [&] { flasher.Tick(); GdiFlush(); });
@@ -145,11 +145,11 @@ int main() {
     }
     std::printf("screen ms: whole-screen save + restore; rect ms: the engine's save + restore of the frame's\n"
                 "rectangle; tick ms: a whole tick with the screen copy; window ms: a whole tick in a window\n");
-    OptionsForm->ScreenCopyRB.SetChecked(true);
+    app::ProgramWindows().options->ScreenCopyRB.SetChecked(true);
 
     // The fitting's measurements, with the frame's own font.
-    MainForm->TextRB.SetChecked(true);
-    MainForm->PictRB.SetChecked(false);
+    app::ProgramWindows().main->TextRB.SetChecked(true);
+    app::ProgramWindows().main->PictRB.SetChecked(false);
     ui::WindowDC screenDc(nullptr);
     ui::MemoryDC mem(screenDc.Get());
     for (int letters : {2, 30, 300}) {

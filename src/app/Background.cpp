@@ -11,8 +11,9 @@ using resources::TextId;
 
 namespace app {
 
-Background::Background(TMainForm& main)
+Background::Background(TMainForm& main, TOptionsForm& options)
     : main_(main),
+      options_(options),
       taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")),
       instanceMessage_(InstanceMessage(InstanceLock::SessionName())),
       icon_(main.Handle(), kTrayMessage),
@@ -32,7 +33,7 @@ void Background::Apply() {
 }
 
 void Background::ApplyTrayIcon() {
-    if (OptionsForm->TrayIcon()) {
+    if (options_.TrayIcon()) {
         if (!icon_.Shown()) icon_.Add(main_.Flashing());
     } else {
         icon_.Remove();
@@ -41,17 +42,17 @@ void Background::ApplyTrayIcon() {
 
 void Background::ApplyHotKey() {
     try {
-        hotKey_.Set(OptionsForm->HotKey());
+        hotKey_.Set(options_.HotKey());
     } catch (...) {
-        OptionsForm->ClearHotKey();  // never a combination shown as set that does nothing
+        options_.ClearHotKey();  // never a combination shown as set that does nothing
         throw;
     }
 }
 
 void Background::ApplyAutoStart() {
     // Written at every start too, so that a program moved to another folder is still found.
-    if (OptionsForm->AutoStart())
-        AutoStartEntry::Write(RunEntryText(AutoStartEntry::ProgramPath(), OptionsForm->TrayIcon()));
+    if (options_.AutoStart())
+        AutoStartEntry::Write(RunEntryText(AutoStartEntry::ProgramPath(), options_.TrayIcon()));
     else
         AutoStartEntry::Remove();
 }
@@ -100,7 +101,7 @@ void Background::ShowTrayMenu() {
 
 void Background::TrayCommand(UINT command) {
     switch (command) {
-    case kMenuStartStop: main_.StartBtnClick(); break;
+    case kMenuStartStop: main_.StartButtonClick(); break;
     case kMenuShow: RestoreWindow(); break;
     case kMenuExit: main_.Close(); break;  // as the main window's close box: everything saves
     }
@@ -125,7 +126,7 @@ bool Background::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
     if (msg == taskbarCreated_ && taskbarCreated_) {
         // The shell started again (its icons are gone): ours comes back.
         ui::Guarded([this] {
-            if (OptionsForm && OptionsForm->TrayIcon()) icon_.Add(main_.Flashing());
+            if (options_.TrayIcon()) icon_.Add(main_.Flashing());
         });
         return true;
     }
@@ -142,11 +143,11 @@ bool Background::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
         return true;
     case WM_HOTKEY:
         if (wp != GlobalHotKey::kId) return false;
-        ui::Guarded([this] { main_.StartBtnClick(); });
+        ui::Guarded([this] { main_.StartButtonClick(); });
         return true;
     case kStartMessage:
         ui::Guarded([this] {
-            if (!main_.Flashing()) main_.StartBtnClick();
+            if (!main_.Flashing()) main_.StartButtonClick();
         });
         return true;
     case WM_SIZE:

@@ -10,6 +10,7 @@
 #include "TrayIcon.h"
 
 class TMainForm;
+class TOptionsForm;
 
 namespace app {
 
@@ -20,7 +21,8 @@ public:
     // The tray menu's commands.
     enum : UINT { kMenuStartStop = 1, kMenuShow, kMenuExit };
 
-    explicit Background(TMainForm& main);
+    // The options window's choices say what the background does.
+    Background(TMainForm& main, TOptionsForm& options);
 
     // Once at start-up: the options take effect and the switches are read. True when the
     // program starts in the notification area, the main window hidden.
@@ -53,6 +55,7 @@ private:
     void ShowTrayMenu();
 
     TMainForm& main_;
+    TOptionsForm& options_;
     UINT taskbarCreated_;
     UINT instanceMessage_;  // a second start looking for this copy
     TrayIcon icon_;

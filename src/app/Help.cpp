@@ -2,8 +2,6 @@
 
 #include "../ui/Application.h"
 
-THelpForm* HelpForm = nullptr;
-
 using resources::TextId;
 
 THelpForm::THelpForm()

@@ -15,5 +15,3 @@ public:
 protected:
     void BuildControls() override;
 };
-
-extern THelpForm* HelpForm;

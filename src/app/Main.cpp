@@ -1,6 +1,5 @@
 #include "Main.h"
 
-#include "../core/dialogs/OptionRules.h"
 #include "../dialogs/OptionsForm.h"
 #include "../dialogs/PictPositionForm.h"
 #include "../dialogs/PictSettingsForm.h"
@@ -9,16 +8,14 @@
 #include "../engine/UserBusy.h"
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
+#include "../settings/StoredValues.h"
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "../ui/Screen.h"
-#include "../core/ui/SpinRules.h"
 #include "AppInfo.h"
 #include "Background.h"
 #include "Help.h"
 #include "WindowInFront.h"
-
-TMainForm* MainForm = nullptr;
 
 using resources::TextId;
 
@@ -33,9 +30,54 @@ using ui::Within;
 
 constexpr Bounds kContentGroup{10, 5, 405, 145};
 constexpr Bounds kTimingGroup{10, 155, 405, 90};
+
+using settings::Kind;
+using settings::Number;
+using settings::Value;
+using T = TMainForm;
+
+// The frame's font is kept in the font dialog: its size is stored in points at the screen's
+// pixels per inch, its style as one byte of which only the four style bits are taken.
+const settings::StoredValue<T> kStored[] = {
+    {L"ConnectType", Kind::Bool, 1, settings::InRadioPair<&T::TextRB, &T::PictRB>()},
+    {L"Text", Kind::Text, TextId::MainFrameTextDefault, settings::InEdit<&T::FrameTextEdit>()},
+    {L"PictPath", Kind::Text, TextId::MainPictPathNone, settings::InEdit<&T::PictPathEdit>()},
+    {L"Interval", Kind::Integer, 1000,
+     {[](const T& f) -> Value { return f.IntervalEdit.Value(); },
+      [](T& f, const Value& v) {
+          f.IntervalEdit.SetValue(Number(v));
+          f.IntervalEditChange();
+      }}},
+    {L"Long", Kind::Integer, 40,
+     {[](const T& f) -> Value { return f.DurationEdit.Value(); },
+      [](T& f, const Value& v) {
+          f.DurationEdit.SetValue(Number(v));
+          f.DurationEditChange();
+      }}},
+    {L"FontName", Kind::Text, {},
+     {[](const T& f) -> Value { return f.FontDialog.Font.name; },
+      [](T& f, const Value& v) { f.FontDialog.Font.name = settings::TextOf(v); }}},
+    {L"FontSize", Kind::Integer, {},
+     {[](const T& f) -> Value {
+          return settings::PointSizeFromHeight(f.FontDialog.Font.height, ui::ScreenPixelsPerInch());
+      },
+      [](T& f, const Value& v) {
+          f.FontDialog.Font.height = settings::HeightFromPointSize(Number(v), ui::ScreenPixelsPerInch());
+      }}},
+    {L"FontColor", Kind::Integer, {},
+     {[](const T& f) -> Value { return static_cast<std::int32_t>(f.FontDialog.Font.color); },
+      [](T& f, const Value& v) { f.FontDialog.Font.color = static_cast<ui::Color>(Number(v)); }}},
+    {L"FontStyle", Kind::Byte, {},
+     {[](const T& f) -> Value { return f.FontDialog.Font.style; },
+      [](T& f, const Value& v) {
+          f.FontDialog.Font.style = Number(v) & (ui::fsBold | ui::fsItalic | ui::fsUnderline | ui::fsStrikeOut);
+      }}},
+};
 }  // namespace
 
-TMainForm::TMainForm()
+settings::StoredList<TMainForm> TMainForm::Stored() { return kStored; }
+
+TMainForm::TMainForm(const MainWindowParts& parts)
     : TStoredForm(ui::FormDesign{.name = L"TMainForm",
                                  .windowClass = app::kMainWindowClass,
                                  .caption = app::kAppTitle,
@@ -46,7 +88,8 @@ TMainForm::TMainForm()
                                  .maximizeBox = false,
                                  .fixedSize = true,
                                  .fontHeight = 11,
-                                 .appIcon = true}) {}
+                                 .appIcon = true}),
+      parts_(parts) {}
 
 TMainForm::~TMainForm() = default;
 
@@ -54,18 +97,17 @@ void TMainForm::BuildControls() {
     // Creation order is the keyboard order; frames come last so they lie beneath.
     TextRB.Create(Within(kContentGroup, {10, 20, 113, 17}), ui::Text(TextId::MainTextRadio),
                   UiFont(13, clBlack, fsBold),
-                  {.checked = true, .startsGroup = true});
+                  {.startsGroup = true});
     PictRB.Create(Within(kContentGroup, {10, 85, 125, 17}), ui::Text(TextId::MainPictRadio),
                   UiFont(13, clBlack, fsBold), {});
-    FrameTextEdit.Create(Within(kContentGroup, {15, 45, 300, 24}), ui::Text(TextId::MainFrameTextDefault),
-                         UiFont(13));
-    PictPathEdit.Create(Within(kContentGroup, {15, 110, 300, 24}), ui::Text(TextId::MainPictPathNone),
-                        UiFont(13), {.readOnly = true});
-    StartBtn.Create({10, 253, 80, 35}, ui::Text(TextId::MainStart), UiFont(16, clBlack, fsBold));
-    IntervalEdit.Create(Within(kTimingGroup, {237, 20, 55, 26}), UiFont(13), 300, 9999, 1000);
-    DurationEdit.Create(Within(kTimingGroup, {237, 55, 55, 26}), UiFont(13), 1, 250, 40);
-    AboutBtn.Create({304, 253, 110, 35}, ui::Text(TextId::MainAbout), UiFont(13, clBlack, fsBold));
-    HelpBtn.Create({210, 253, 90, 35}, ui::Text(TextId::MainHelp), UiFont(16, clBlack, fsBold));
+    // The boxes' values, and the radio buttons' choice, come with the stored values.
+    FrameTextEdit.Create(Within(kContentGroup, {15, 45, 300, 24}), L"", UiFont(13));
+    PictPathEdit.Create(Within(kContentGroup, {15, 110, 300, 24}), L"", UiFont(13), {.readOnly = true});
+    StartButton.Create({10, 253, 80, 35}, ui::Text(TextId::MainStart), UiFont(16, clBlack, fsBold));
+    IntervalEdit.Create(Within(kTimingGroup, {237, 20, 55, 26}), UiFont(13), 300, 9999, 300);
+    DurationEdit.Create(Within(kTimingGroup, {237, 55, 55, 26}), UiFont(13), 1, 250, 1);
+    AboutButton.Create({304, 253, 110, 35}, ui::Text(TextId::MainAbout), UiFont(13, clBlack, fsBold));
+    HelpButton.Create({210, 253, 90, 35}, ui::Text(TextId::MainHelp), UiFont(16, clBlack, fsBold));
 
     FontButton.Create(Within(kContentGroup, {320, 44, 24, 24}), IDB_GLYPH_FONT);
     TextPositionButton.Create(Within(kContentGroup, {347, 44, 24, 24}), IDB_GLYPH_POSITION);
@@ -85,16 +127,15 @@ void TMainForm::BuildControls() {
     FontDialog.Font = ui::FontDesc{L"Arial", -43, ui::clWindowText, 0, ui::kDefaultCharset};
     OpenDialog.Filter = ui::Text(TextId::MainPictureFilter);
     MainTimer.SetEnabled(false);
-    MainTimer.SetInterval(1000);
 
     MainTimer.OnTimer = [this] { MainTimerTimer(); };
-    StartBtn.OnClick = [this] { StartBtnClick(); };
+    StartButton.OnClick = [this] { StartButtonClick(); };
     IntervalEdit.OnChange = [this] { IntervalEditChange(); };
     DurationEdit.OnChange = [this] { DurationEditChange(); };
     FontButton.OnClick = [this] { FontButtonClick(); };
     OpenPicButton.OnClick = [this] { OpenPicButtonClick(); };
-    AboutBtn.OnClick = [this] { AboutBtnClick(); };
-    HelpBtn.OnClick = [this] { HelpBtnClick(); };
+    AboutButton.OnClick = [this] { AboutButtonClick(); };
+    HelpButton.OnClick = [this] { HelpButtonClick(); };
     TextPositionButton.OnClick = [this] { TextPositionButtonClick(); };
     TextSettingsButton.OnClick = [this] { TextSettingsButtonClick(); };
     PictPositionButton.OnClick = [this] { PictPositionButtonClick(); };
@@ -108,98 +149,67 @@ void TMainForm::BuildControls() {
     InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
 }
 
-void TMainForm::ReadSettings(settings::TRegistry& r) {
-    if (r.ValueExists(L"ConnectType")) {
-        TextRB.SetChecked(r.ReadBool(L"ConnectType"));
-        PictRB.SetChecked(!TextRB.Checked());
-    }
-    if (r.ValueExists(L"Text")) FrameTextEdit.SetText(r.ReadString(L"Text"));
-    if (r.ValueExists(L"PictPath")) PictPathEdit.SetText(r.ReadString(L"PictPath"));
-    if (r.ValueExists(L"Interval")) {
-        IntervalEdit.SetValue(r.ReadInteger(L"Interval"));
-        frameInterval_ = IntervalEdit.Value();
-        MainTimer.SetInterval(static_cast<UINT>(frameInterval_));
-    }
-    if (r.ValueExists(L"Long")) DurationEdit.SetValue(r.ReadInteger(L"Long"));
-    ui::FontDesc& font = FontDialog.Font;
-    if (r.ValueExists(L"FontName")) font.name = r.ReadString(L"FontName");
-    if (r.ValueExists(L"FontSize"))
-        font.height = settings::HeightFromPointSize(r.ReadInteger(L"FontSize"),
-                                                    ui::ScreenPixelsPerInch());
-    if (r.ValueExists(L"FontColor")) font.color = static_cast<ui::Color>(r.ReadInteger(L"FontColor"));
-    if (r.ValueExists(L"FontStyle")) {
-        std::uint8_t style = 0;
-        r.ReadBinaryData(L"FontStyle", &style, 1);
-        font.style = style & (ui::fsBold | ui::fsItalic | ui::fsUnderline | ui::fsStrikeOut);
-    }
-}
+void TMainForm::FormCreate() { settings::SetInitial(Stored(), *this); }
+
+void TMainForm::ReadSettings(settings::TRegistry& r) { settings::ReadValues(Stored(), *this, r); }
 
 void TMainForm::FormDestroy() {
     background_.reset();  // the tray icon goes and the hotkey is given back
 }
 
-// The window's values, in their order, from the state of its controls.
-void TMainForm::WriteSettings(settings::TRegistry& r) {
-    const ui::FontDesc& font = FontDialog.Font;
-    r.WriteBool(L"ConnectType", TextRB.Checked());
-    r.WriteString(L"Text", FrameTextEdit.Text());
-    r.WriteString(L"PictPath", PictPathEdit.Text());
-    r.WriteInteger(L"Interval", IntervalEdit.Value());
-    r.WriteInteger(L"Long", DurationEdit.Value());
-    r.WriteString(L"FontName", font.name);
-    r.WriteInteger(L"FontSize", settings::PointSizeFromHeight(font.height, ui::ScreenPixelsPerInch()));
-    r.WriteInteger(L"FontColor", static_cast<std::int32_t>(font.color));
-    std::uint8_t style = font.style;
-    r.WriteBinaryData(L"FontStyle", &style, 1);
-}
+void TMainForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
 
 void TMainForm::MainTimerTimer() {
     // Quiet while the user is in a full-screen program or away: this tick draws and reads
     // nothing, and the frames come back by themselves afterwards. The system's notification
     // state misses many full-screen programs (and says nothing under Wine): the window in front
     // covering its monitor is the second sign.
-    Flasher.Tick(!(OptionsForm && OptionsForm->QuietFullScreen() &&
+    Flasher.Tick(!(parts_.options.QuietFullScreen() &&
                    (engine::UserBusy::Now() || app::FullScreenWindowInFront())));
 }
 
-void TMainForm::StartBtnClick() {
+void TMainForm::StartButtonClick() {
     if (!Flasher.Running()) Flasher.Start();
     else Flasher.Stop();
 }
 
-int TMainForm::HoldMilliseconds() const {
-    return ui::spin::Clamp(DurationEdit.Value(), DurationEdit.MinValue(), DurationEdit.MaxValue());
+engine::FrameContent TMainForm::Content() const {
+    return TextRB.Checked() ? engine::FrameContent::Text : engine::FrameContent::Picture;
 }
 
 engine::StartOptions TMainForm::StartOptionsNow() const {
-    return {.textFileChosen = TextSettingsForm->TextFileChosen(),
-            .textFilePath = TextSettingsForm->TextFilePath(),
+    const TTextSettingsForm& text = parts_.textSettings;
+    return {.textFileChosen = text.TextFileChosen(),
+            .textFilePath = text.TextFilePath(),
             .picturePath = PictPathEdit.Text(),
-            .randomOrder = OptionsForm && OptionsForm->RandomOrder()};
+            .randomOrder = parts_.options.RandomOrder()};
 }
 
 engine::FrameOptions TMainForm::FrameOptionsNow() const {
-    using engine::FrameContent;
-    using engine::FrameMethod;
-    return {.content = TextRB.Checked() ? FrameContent::Text : FrameContent::Picture,
-            .method = OptionsForm ? OptionsForm->FrameMethod() : FrameMethod::ScreenCopy,
-            .everyMonitor = OptionsForm && OptionsForm->EveryMonitor(),
-            .holdMs = HoldMilliseconds(),
+    const TOptionsForm& options = parts_.options;
+    const TTextPositionForm& textPosition = parts_.textPosition;
+    const TTextSettingsForm& textSettings = parts_.textSettings;
+    const TPictPositionForm& pictPosition = parts_.pictPosition;
+    const TPictSettingsForm& pictSettings = parts_.pictSettings;
+    return {.content = Content(),
+            .method = options.FrameMethod(),
+            .everyMonitor = options.EveryMonitor(),
+            .holdMs = frameHold_,
             .intervalMs = frameInterval_,
             .font = FontDialog.Font,
             .text = FrameTextEdit.Text(),
-            .horizontal = TextPositionForm->Horizontal(),
-            .vertical = TextPositionForm->Vertical(),
-            .textRandomPlace = OptionsForm && OptionsForm->TextRandomPlace(),
-            .textBackground = TextSettingsForm->TextBackground(),
-            .backgroundColor = TextSettingsForm->BackgroundColor(),
-            .picturesFromFolder = PictSettingsForm->PicturesFromFolder(),
-            .pictureFolder = PictSettingsForm->PictureFolder(),
-            .fitToScreen = PictPositionForm->FitToScreen(),
-            .cell = PictPositionForm->Cell(),
-            .pictureRandomPlace = OptionsForm && OptionsForm->PictRandomPlace(),
-            .smoothScaling = !OptionsForm || OptionsForm->SmoothScaling(),
-            .opacity = OptionsForm ? OptionsForm->Opacity() : dialogs::kFullOpacity};
+            .horizontal = textPosition.Horizontal(),
+            .vertical = textPosition.Vertical(),
+            .textRandomPlace = options.TextRandomPlace(),
+            .textBackground = textSettings.TextBackground(),
+            .backgroundColor = textSettings.BackgroundColor(),
+            .picturesFromFolder = pictSettings.PicturesFromFolder(),
+            .pictureFolder = pictSettings.PictureFolder(),
+            .fitToScreen = pictPosition.FitToScreen(),
+            .cell = pictPosition.Cell(),
+            .pictureRandomPlace = options.PictRandomPlace(),
+            .smoothScaling = options.SmoothScaling(),
+            .opacity = options.Opacity()};
 }
 
 void TMainForm::EnableTicks(bool on) {
@@ -209,7 +219,7 @@ void TMainForm::EnableTicks(bool on) {
 }
 void TMainForm::NextTickIn(int milliseconds) { MainTimer.Restart(static_cast<UINT>(milliseconds)); }
 void TMainForm::FlashingChanged(bool on) {
-    StartBtn.SetText(ui::Text(on ? TextId::MainStop : TextId::MainStart));
+    StartButton.SetText(ui::Text(on ? TextId::MainStop : TextId::MainStart));
     if (background_) background_->FlashingChanged();  // the tray icon follows
 }
 
@@ -222,13 +232,20 @@ void TMainForm::IntervalEditChange() {
     if (!Flasher.Running()) MainTimer.SetInterval(static_cast<UINT>(v));
 }
 
-// The options window tells what a frame of this duration really lasts on the primary monitor.
 void TMainForm::DurationEditChange() {
-    if (!OptionsForm) return;
+    const int v = DurationEdit.Value();
+    // As the interval: a number still being typed reaches the frames only once it lies in the range.
+    if (v < DurationEdit.MinValue() || v > DurationEdit.MaxValue()) return;
+    frameHold_ = v;
+    ShowFrameDuration();
+}
+
+// The options window tells what a frame of this duration really lasts on the primary monitor.
+void TMainForm::ShowFrameDuration() {
     engine::DwmCompositor system;
     engine::Compositor& display = Flasher.Composition ? *Flasher.Composition : system;
     const double period = display.RefreshPeriodMs();
-    OptionsForm->ShowFrameDuration(HoldMilliseconds(), display.Composed(), period > 0 ? 1000.0 / period : 0);
+    parts_.options.ShowFrameDuration(frameHold_, display.Composed(), period > 0 ? 1000.0 / period : 0);
 }
 
 void TMainForm::FontButtonClick() { FontDialog.Execute(Handle()); }
@@ -243,17 +260,17 @@ std::wstring TMainForm::AboutText() {
            app::kSupportEmail + kSeparator + app::kNotice;
 }
 
-void TMainForm::AboutBtnClick() {
+void TMainForm::AboutButtonClick() {
     std::wstring text = AboutText();
     MessageBoxW(Handle(), text.c_str(), ui::Application::Instance().Title().c_str(), MB_OK);
 }
 
-void TMainForm::HelpBtnClick() { HelpForm->Show(); }
+void TMainForm::HelpButtonClick() { parts_.help.Show(); }
 
-void TMainForm::TextPositionButtonClick() { TextPositionForm->ShowModal(); }
-void TMainForm::TextSettingsButtonClick() { TextSettingsForm->ShowModal(); }
-void TMainForm::PictPositionButtonClick() { PictPositionForm->ShowModal(); }
-void TMainForm::PictSettingsButtonClick() { PictSettingsForm->ShowModal(); }
+void TMainForm::TextPositionButtonClick() { parts_.textPosition.ShowModal(); }
+void TMainForm::TextSettingsButtonClick() { parts_.textSettings.ShowModal(); }
+void TMainForm::PictPositionButtonClick() { parts_.pictPosition.ShowModal(); }
+void TMainForm::PictSettingsButtonClick() { parts_.pictSettings.ShowModal(); }
 
 void TMainForm::UrlLabelClick() {
     // The shell's answer is not checked: a browser that fails to start is not our error.
@@ -265,13 +282,13 @@ void TMainForm::UrlLabelClick() {
 
 void TMainForm::StartBackground(const app::CommandLine& switches) {
     Flasher.SetTimingLog(switches.timingLog);
-    background_ = std::make_unique<app::Background>(*this);
+    background_ = std::make_unique<app::Background>(*this, parts_.options);
     startsInTray_ = background_->Begin(switches);
 }
 
 void TMainForm::OptionsItemClick() {
-    DurationEditChange();
-    if (OptionsForm->Execute() && background_) background_->Apply();
+    ShowFrameDuration();
+    if (parts_.options.Execute() && background_) background_->Apply();
 }
 
 LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

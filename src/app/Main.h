@@ -3,6 +3,7 @@
 #include "../engine/FlashOptions.h"
 #include "../engine/Flasher.h"
 #include "../settings/StoredForm.h"
+#include "../settings/StoredValues.h"
 #include "../ui/CommonDialogs.h"
 #include "../ui/Controls.h"
 #include "../ui/Timer.h"
@@ -14,17 +15,33 @@ namespace app {
 class Background;
 struct CommandLine;
 }  // namespace app
+class THelpForm;
+class TTextPositionForm;
+class TTextSettingsForm;
+class TPictPositionForm;
+class TPictSettingsForm;
+class TOptionsForm;
+
+// The windows the main window opens and gathers the frames' options from.
+struct MainWindowParts {
+    THelpForm& help;
+    TTextPositionForm& textPosition;
+    TTextSettingsForm& textSettings;
+    TPictPositionForm& pictPosition;
+    TPictSettingsForm& pictSettings;
+    TOptionsForm& options;
+};
 
 class TMainForm : public settings::TStoredForm, public engine::FlashHost {
 public:
-    TMainForm();
+    explicit TMainForm(const MainWindowParts& parts);
     ~TMainForm() override;
 
     ui::Timer MainTimer;
     ui::GroupBox ContentGroup{*this};
     ui::RadioButton TextRB{*this};
     ui::RadioButton PictRB{*this};
-    ui::Button StartBtn{*this};
+    ui::Button StartButton{*this};
     ui::Edit FrameTextEdit{*this};
     ui::Edit PictPathEdit{*this};
     ui::Bevel ContentDivider{*this};
@@ -39,8 +56,8 @@ public:
     ui::SpeedButton FontButton{*this};
     ui::FontDialog FontDialog;
     ui::OpenDialog OpenDialog;
-    ui::Button AboutBtn{*this};
-    ui::Button HelpBtn{*this};
+    ui::Button AboutButton{*this};
+    ui::Button HelpButton{*this};
     ui::SpeedButton TextPositionButton{*this};
     ui::SpeedButton TextSettingsButton{*this};
     ui::SpeedButton PictPositionButton{*this};
@@ -48,13 +65,13 @@ public:
     ui::Label UrlLabel{*this};
 
     void MainTimerTimer();
-    void StartBtnClick();
+    void StartButtonClick();
     void IntervalEditChange();
     void DurationEditChange();
     void FontButtonClick();
     void OpenPicButtonClick();
-    void AboutBtnClick();
-    void HelpBtnClick();
+    void AboutButtonClick();
+    void HelpButtonClick();
     void TextPositionButtonClick();
     void TextSettingsButtonClick();
     void PictPositionButtonClick();
@@ -80,8 +97,10 @@ public:
     bool StartsInTray() const { return startsInTray_; }
     app::Background* BackgroundPart() const { return background_.get(); }
 
-    // The hold, from the duration box: a value still being typed is kept within 1 to 250.
-    int HoldMilliseconds() const;
+    // The frame's content, text or picture.
+    engine::FrameContent Content() const;
+    // The hold: the duration box's value the last time it was in its range.
+    int HoldMilliseconds() const { return frameHold_; }
 
     // engine::FlashHost
     engine::StartOptions StartOptionsNow() const override;
@@ -90,17 +109,26 @@ public:
     void NextTickIn(int milliseconds) override;
     void FlashingChanged(bool on) override;
 
+    // The window's stored values, one line each.
+    static settings::StoredList<TMainForm> Stored();
+
 protected:
     void ReadSettings(settings::TRegistry& r) override;
     void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
+    void FormCreate() override;
     void FormDestroy() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    // What a frame of the duration set really lasts, in the options window.
+    void ShowFrameDuration();
+
+    MainWindowParts parts_;
     std::unique_ptr<app::Background> background_;
     bool startsInTray_ = false;
-    int frameInterval_ = 1000;  // the interval box's value the last time it was in its range
+    // The interval and duration boxes' values the last time each was in its range: a tick reads
+    // no control for them.
+    int frameInterval_ = 0;
+    int frameHold_ = 0;
 };
-
-extern TMainForm* MainForm;

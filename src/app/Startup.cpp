@@ -14,6 +14,15 @@
 
 namespace app {
 
+namespace {
+Windows& TheWindows() {
+    static Windows windows;
+    return windows;
+}
+}  // namespace
+
+const Windows& ProgramWindows() { return TheWindows(); }
+
 void StartUp(HINSTANCE instance, std::wstring_view commandLine) {
     ui::Application& application = ui::Application::Instance();
     application.Initialize(instance);
@@ -21,18 +30,29 @@ void StartUp(HINSTANCE instance, std::wstring_view commandLine) {
     // Every window is made in the language of this run: the switch's, else the stored one.
     const CommandLine switches = ParseCommandLine(commandLine);
     application.SetLanguage(switches.language.value_or(TOptionsForm::StoredLanguage()));
-    application.CreateForm(MainForm);
-    application.CreateForm(HelpForm);
-    application.CreateForm(TextPositionForm);
-    application.CreateForm(TextSettingsForm);
-    application.CreateForm(PictPositionForm);
-    application.CreateForm(PictSettingsForm);
-    application.CreateForm(SelectFolderDialog);
-    application.CreateForm(OptionsForm);
-    MainForm->StartBackground(switches);
+    // All are made before any is created, so that each is given the ones it works with.
+    auto help = std::make_unique<THelpForm>();
+    auto textPosition = std::make_unique<TTextPositionForm>();
+    auto textSettings = std::make_unique<TTextSettingsForm>();
+    auto pictPosition = std::make_unique<TPictPositionForm>();
+    auto selectFolder = std::make_unique<TSelectFolderDialog>();
+    auto pictSettings = std::make_unique<TPictSettingsForm>(*selectFolder);
+    auto options = std::make_unique<TOptionsForm>();
+    auto main = std::make_unique<TMainForm>(
+        MainWindowParts{*help, *textPosition, *textSettings, *pictPosition, *pictSettings, *options});
+    Windows& windows = TheWindows();
+    application.CreateForm(std::move(main), windows.main);
+    application.CreateForm(std::move(help), windows.help);
+    application.CreateForm(std::move(textPosition), windows.textPosition);
+    application.CreateForm(std::move(textSettings), windows.textSettings);
+    application.CreateForm(std::move(pictPosition), windows.pictPosition);
+    application.CreateForm(std::move(pictSettings), windows.pictSettings);
+    application.CreateForm(std::move(selectFolder), windows.selectFolder);
+    application.CreateForm(std::move(options), windows.options);
+    windows.main->StartBackground(switches);
 }
 
-void Run() { ui::Application::Instance().Run(!MainForm->StartsInTray()); }
+void Run() { ui::Application::Instance().Run(!TheWindows().main->StartsInTray()); }
 
 void ShutDown() { ui::Application::Instance().DestroyForms(); }
 

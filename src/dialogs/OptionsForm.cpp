@@ -2,11 +2,10 @@
 
 #include "../core/engine/FrameTiming.h"
 #include "../settings/SettingsStore.h"
+#include "../settings/StoredValues.h"
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "../core/dialogs/OptionRules.h"
-
-TOptionsForm* OptionsForm = nullptr;
 
 namespace {
 using resources::TextId;
@@ -20,74 +19,37 @@ constexpr Bounds kLookGroupBox{8, 135, 404, 100};
 constexpr Bounds kOrderGroupBox{8, 240, 404, 45};
 constexpr Bounds kBackgroundGroupBox{8, 290, 404, 100};
 
-// How a stored number is held: a check box (on/off), a pair of radio buttons (0 the first, 1
-// the second), the hotkey box or the opacity box (a percentage in steps).
-enum class Kind { Switch, Choice, HotKey, Opacity };
+using settings::InCheckBox;
+using settings::InNumberBox;
+using settings::InRadioPair;
+using settings::Kind;
+using T = TOptionsForm;
 
-// One stored option of the window: its value name, its kind, the number it starts with, and the
-// control or controls that hold it.
-struct StoredOption {
-    const wchar_t* name;
-    Kind kind;
-    int initial;
-    ui::CheckBox TOptionsForm::*check = nullptr;
-    ui::RadioButton TOptionsForm::*first = nullptr;
-    ui::RadioButton TOptionsForm::*second = nullptr;
+int ChoiceOfTwo(int stored) { return dialogs::ChoiceOrDefault(stored, 2, 0); }
+int HotKeyOrNone(int stored) { return dialogs::IsHotKeyValue(stored) ? stored : 0; }
+
+// Every option of the window once, in the order it is stored: a pair of radio buttons holds 0
+// for the first and 1 for the second; a number that is none of a choice's buttons is the default
+// (the first button); an on/off number out of 0..1 is brought into it; a number the hotkey box
+// cannot hold is none; the opacity box holds a percentage in steps.
+const settings::StoredValue<T> kStored[] = {
+    {L"FrameMethod", Kind::Integer, 0, InRadioPair<&T::OverlayRB, &T::ScreenCopyRB>(), ChoiceOfTwo},
+    {L"AllMonitors", Kind::Integer, 0, InRadioPair<&T::AllMonitorsRB, &T::PrimaryMonitorRB>(), ChoiceOfTwo},
+    {L"TrayIcon", Kind::Integer, 0, InCheckBox<&T::TrayIconCheck>(), dialogs::ClampSwitch},
+    {L"HotKey", Kind::Integer, 0, InNumberBox<&T::HotKeyEdit>(), HotKeyOrNone},
+    {L"RandomOrder", Kind::Integer, 0, InCheckBox<&T::RandomOrderCheck>(), dialogs::ClampSwitch},
+    {L"SmoothScaling", Kind::Integer, 1, InCheckBox<&T::SmoothScalingCheck>(), dialogs::ClampSwitch},
+    {L"TextRandomPlace", Kind::Integer, 0, InCheckBox<&T::TextRandomPlaceCheck>(), dialogs::ClampSwitch},
+    {L"PictRandomPlace", Kind::Integer, 0, InCheckBox<&T::PictRandomPlaceCheck>(), dialogs::ClampSwitch},
+    {L"Opacity", Kind::Integer, dialogs::kFullOpacity,
+     {[](const T& f) -> settings::Value { return f.Opacity(); },
+      [](T& f, const settings::Value& v) { f.OpacityEdit.SetValue(settings::Number(v)); }},
+     dialogs::StoredOpacity},
+    {L"QuietFullScreen", Kind::Integer, 0, InCheckBox<&T::QuietFullScreenCheck>(), dialogs::ClampSwitch},
+    {L"AutoStart", Kind::Integer, 0, InCheckBox<&T::AutoStartCheck>(), dialogs::ClampSwitch},
+    {L"Language", Kind::Integer, 0, InRadioPair<&T::EnglishRB, &T::RussianRB>(), ChoiceOfTwo},
 };
-
-// Every option of the window once, in the order it is stored. Reading, writing, the repair of a
-// value of the wrong kind, Cancel's putting back and the defaults all go over this list.
-const StoredOption kOptions[] = {
-    {L"FrameMethod", Kind::Choice, 0, nullptr, &TOptionsForm::ScreenCopyRB, &TOptionsForm::OverlayRB},
-    {L"AllMonitors", Kind::Choice, 0, nullptr, &TOptionsForm::PrimaryMonitorRB, &TOptionsForm::AllMonitorsRB},
-    {L"TrayIcon", Kind::Switch, 0, &TOptionsForm::TrayIconCheck},
-    {L"HotKey", Kind::HotKey, 0},
-    {L"RandomOrder", Kind::Switch, 0, &TOptionsForm::RandomOrderCheck},
-    {L"SmoothScaling", Kind::Switch, 1, &TOptionsForm::SmoothScalingCheck},
-    {L"TextRandomPlace", Kind::Switch, 0, &TOptionsForm::TextRandomPlaceCheck},
-    {L"PictRandomPlace", Kind::Switch, 0, &TOptionsForm::PictRandomPlaceCheck},
-    {L"Opacity", Kind::Opacity, dialogs::kFullOpacity},
-    {L"QuietFullScreen", Kind::Switch, 0, &TOptionsForm::QuietFullScreenCheck},
-    {L"AutoStart", Kind::Switch, 0, &TOptionsForm::AutoStartCheck},
-    {L"Language", Kind::Choice, 0, nullptr, &TOptionsForm::RussianRB, &TOptionsForm::EnglishRB},
-};
-const StoredOption& kLanguageOption = kOptions[std::size(kOptions) - 1];
-
-// A stored number as the option takes it: a number that is none of a choice's buttons is the
-// default (the first button); an on/off number out of 0..1 is brought into it; a number the
-// hotkey box cannot hold is none.
-int Repaired(const StoredOption& option, int stored) {
-    switch (option.kind) {
-    case Kind::Switch: return dialogs::ClampSwitch(stored);
-    case Kind::Choice: return dialogs::ChoiceOrDefault(stored, 2, 0);
-    case Kind::HotKey: return dialogs::IsHotKeyValue(stored) ? stored : 0;
-    case Kind::Opacity: return dialogs::StoredOpacity(stored);
-    }
-    return option.initial;
-}
-
-// The option's number as its controls hold it.
-int ValueOf(const TOptionsForm& form, const StoredOption& option) {
-    switch (option.kind) {
-    case Kind::Switch: return (form.*option.check).Checked() ? 1 : 0;
-    case Kind::Choice: return (form.*option.second).Checked() ? 1 : 0;
-    case Kind::HotKey: return form.HotKeyEdit.Value();
-    case Kind::Opacity: return form.Opacity();
-    }
-    return option.initial;
-}
-
-void SetValueOf(TOptionsForm& form, const StoredOption& option, int value) {
-    switch (option.kind) {
-    case Kind::Switch: (form.*option.check).SetChecked(value != 0); break;
-    case Kind::Choice:
-        (form.*option.first).SetChecked(value == 0);
-        (form.*option.second).SetChecked(value == 1);
-        break;
-    case Kind::HotKey: form.HotKeyEdit.SetValue(value); break;
-    case Kind::Opacity: form.OpacityEdit.SetValue(value); break;
-    }
-}
+const settings::StoredValue<T>& kLanguageValue = kStored[std::size(kStored) - 1];
 }  // namespace
 
 TOptionsForm::TOptionsForm()
@@ -143,7 +105,7 @@ void TOptionsForm::BuildControls() {
     OrderGroupBox.Create(kOrderGroupBox, Text(TextId::OptionsOrderGroup), groupFont);
     BackgroundGroupBox.Create(kBackgroundGroupBox, Text(TextId::OptionsBackgroundGroup), groupFont);
     FrameDurationLabel.Create({10, 397, 228, 32}, FrameDurationLabel.Text(), font);
-    for (const StoredOption& option : kOptions) SetValueOf(*this, option, option.initial);
+    settings::SetInitial(Stored(), *this);
 
     RussianRB.OnClick = [this] { ShowLine(); };
     EnglishRB.OnClick = [this] { ShowLine(); };
@@ -163,9 +125,10 @@ void TOptionsForm::ShowLine() {
 }
 
 resources::Language TOptionsForm::StoredLanguage() {
-    const std::optional<std::int32_t> stored = settings::PeekInteger(kLanguageOption.name);
+    const std::optional<std::int32_t> stored = settings::PeekInteger(kLanguageValue.name);
+    const int initial = std::get<std::int32_t>(kLanguageValue.initial);
     return static_cast<resources::Language>(
-        dialogs::ChoiceOrDefault(stored.value_or(kLanguageOption.initial), resources::kLanguageCount, 0));
+        dialogs::ChoiceOrDefault(stored.value_or(initial), resources::kLanguageCount, initial));
 }
 
 engine::FrameMethod TOptionsForm::FrameMethod() const {
@@ -177,35 +140,23 @@ resources::Language TOptionsForm::Language() const {
 
 int TOptionsForm::Opacity() const { return dialogs::TypedOpacity(OpacityEdit.Value()); }
 
-TOptionsForm::Values TOptionsForm::Current() const {
-    Values values;
-    for (const StoredOption& option : kOptions) values.push_back(ValueOf(*this, option));
-    return values;
-}
+settings::StoredList<TOptionsForm> TOptionsForm::Stored() { return kStored; }
 
-void TOptionsForm::Set(const Values& values) {
-    for (std::size_t i = 0; i < std::size(kOptions); ++i) SetValueOf(*this, kOptions[i], values[i]);
+void TOptionsForm::ReadSettings(settings::TRegistry& r) {
+    settings::ReadValues(Stored(), *this, r);
     ShowLine();
 }
 
-void TOptionsForm::ReadSettings(settings::TRegistry& r) {
-    for (const StoredOption& option : kOptions) {
-        if (!r.ValueExists(option.name)) continue;
-        SetValueOf(*this, option, Repaired(option, r.ReadInteger(option.name)));
-        if (&option == &kLanguageOption) ShowLine();
-    }
-}
-
-// The window's values, in their order.
-void TOptionsForm::WriteSettings(settings::TRegistry& r) {
-    for (const StoredOption& option : kOptions) r.WriteInteger(option.name, ValueOf(*this, option));
-}
+void TOptionsForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
 
 bool TOptionsForm::Execute() {
-    const Values before = Current();
+    const std::vector<settings::Value> before = settings::ValuesOf(Stored(), *this);
     accepted_ = false;
     ShowModal();
-    if (!accepted_) Set(before);
+    if (!accepted_) {
+        settings::SetValues(Stored(), *this, before);
+        ShowLine();
+    }
     return accepted_;
 }
 

@@ -6,6 +6,7 @@
 #include "../core/resources/Texts.h"
 #include "../engine/FlashOptions.h"
 #include "../settings/StoredForm.h"
+#include "../settings/StoredValues.h"
 #include "../ui/Controls.h"
 #include "../ui/HotKeyEdit.h"
 
@@ -73,6 +74,9 @@ public:
     // The hotkey could not be registered: the option is off.
     void ClearHotKey() { HotKeyEdit.SetValue(0); }
 
+    // The window's stored values, one line each.
+    static settings::StoredList<TOptionsForm> Stored();
+
 protected:
     void ReadSettings(settings::TRegistry& r) override;
     void WriteSettings(settings::TRegistry& r) override;
@@ -80,13 +84,7 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    // Every stored option's number, in the order of the window's table of options.
-    using Values = std::vector<int>;
-    Values Current() const;
-    void Set(const Values& values);
     void ShowLine();
     bool accepted_ = false;
     std::wstring frameDuration_;
 };
-
-extern TOptionsForm* OptionsForm;

@@ -2,9 +2,8 @@
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
+#include "../settings/StoredValues.h"
 #include "../ui/Application.h"
-
-TPictPositionForm* PictPositionForm = nullptr;
 
 using resources::TextId;
 
@@ -17,7 +16,22 @@ constexpr Bounds kCellGroup{10, 5, 150, 115};
 constexpr Bounds kSizeGroup{170, 5, 170, 115};
 constexpr int kColumns[3] = {30, 60, 90};
 constexpr int kRows[3] = {20, 50, 80};
+
+using settings::Kind;
+using T = TPictPositionForm;
+
+// The marked cell's number, 1..9; no marked cell (after a stored number outside 1..9, before the
+// user picks one) saves as 0, which loads back as no marked cell. At first the picture goes to
+// the middle cell, fitted to the screen.
+const settings::StoredValue<T> kStored[] = {
+    {L"PictPos", Kind::Integer, 5,
+     {[](const T& f) -> settings::Value { return f.MarkedCell(); },
+      [](T& f, const settings::Value& v) { f.MarkCell(settings::Number(v)); }}},
+    {L"PictSize", Kind::Bool, 0, settings::InRadioPair<&T::OwnSizeRB, &T::FitToScreenRB>()},
+};
 }  // namespace
+
+settings::StoredList<TPictPositionForm> TPictPositionForm::Stored() { return kStored; }
 
 TPictPositionForm::TPictPositionForm()
     : TStoredForm(ui::FormDesign{.name = L"TPictPositionForm",
@@ -45,7 +59,7 @@ void TPictPositionForm::BuildControls() {
     OwnSizeRB.Create(Within(kSizeGroup, {10, 30, 89, 17}), ui::Text(TextId::PictPositionOwnSize), UiFont(13),
                      {.startsGroup = true});
     FitToScreenRB.Create(Within(kSizeGroup, {10, 70, 151, 17}), ui::Text(TextId::PictPositionFitToScreen), UiFont(13),
-                         {.checked = true});
+                         {});
     auto cells = Cells();
     for (int i = 0; i < 9; ++i) {
         ui::SpeedButton& b = *cells[i];
@@ -56,21 +70,13 @@ void TPictPositionForm::BuildControls() {
     SizeGroup.Create(kSizeGroup, ui::Text(TextId::PictPositionSizeGroup), UiFont(11));
 }
 
-void TPictPositionForm::FormCreate() {
-    CellButton5.SetFlat(true);
-}
+void TPictPositionForm::FormCreate() { settings::SetInitial(Stored(), *this); }
 
-void TPictPositionForm::ReadSettings(settings::TRegistry& r) {
-    if (r.ValueExists(L"PictPos")) {
-        // A number outside 1..9 leaves no cell marked.
-        int cell = r.ReadInteger(L"PictPos");
-        CellButton5.SetFlat(false);
-        if (cell >= 1 && cell <= 9) Cells()[static_cast<size_t>(cell - 1)]->SetFlat(true);
-    }
-    if (r.ValueExists(L"PictSize")) {
-        OwnSizeRB.SetChecked(r.ReadBool(L"PictSize"));
-        FitToScreenRB.SetChecked(!OwnSizeRB.Checked());
-    }
+void TPictPositionForm::ReadSettings(settings::TRegistry& r) { settings::ReadValues(Stored(), *this, r); }
+
+void TPictPositionForm::MarkCell(int cell) {
+    auto cells = Cells();
+    for (int i = 0; i < 9; ++i) cells[static_cast<size_t>(i)]->SetFlat(i + 1 == cell);
 }
 
 int TPictPositionForm::MarkedCell() const {
@@ -80,13 +86,7 @@ int TPictPositionForm::MarkedCell() const {
     return 0;
 }
 
-// The window's values, in their order, from the state of its controls.
-void TPictPositionForm::WriteSettings(settings::TRegistry& r) {
-    // No marked cell (after a stored number outside 1..9, before the user picks one) saves
-    // as 0, which loads back as no marked cell.
-    r.WriteInteger(L"PictPos", MarkedCell());
-    r.WriteBool(L"PictSize", OwnSizeRB.Checked());
-}
+void TPictPositionForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
 
 void TPictPositionForm::SpeedButtonClick(ui::SpeedButton& sender) {
     for (ui::SpeedButton* b : Cells()) b->SetFlat(false);

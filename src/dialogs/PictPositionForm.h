@@ -3,6 +3,7 @@
 #pragma once
 #include "../core/engine/PictureRules.h"
 #include "../settings/StoredForm.h"
+#include "../settings/StoredValues.h"
 #include "../core/dialogs/OptionRules.h"
 #include "../ui/Controls.h"
 
@@ -37,6 +38,11 @@ public:
     void SpeedButtonClick(ui::SpeedButton& sender);
     // The number (1..9) of the marked cell, 0 when none is marked.
     int MarkedCell() const;
+    // Marks cell 1..9 alone; any other number leaves no cell marked.
+    void MarkCell(int cell);
+
+    // The window's stored values, one line each.
+    static settings::StoredList<TPictPositionForm> Stored();
 
 protected:
     void ReadSettings(settings::TRegistry& r) override;
@@ -44,5 +50,3 @@ protected:
     void BuildControls() override;
     void FormCreate() override;
 };
-
-extern TPictPositionForm* PictPositionForm;

@@ -2,19 +2,31 @@
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
+#include "../settings/StoredValues.h"
 #include "../ui/Application.h"
-#include "SelectFolder.h"
-
-TPictSettingsForm* PictSettingsForm = nullptr;
 
 using resources::TextId;
 
-TPictSettingsForm::TPictSettingsForm()
+namespace {
+using settings::Kind;
+using T = TPictSettingsForm;
+
+// At first the picture is the main window's one file, and no folder is chosen.
+const settings::StoredValue<T> kStored[] = {
+    {L"IsPictFolder", Kind::Bool, 0, settings::InCheckBox<&T::UsedFolderCheckBox>()},
+    {L"PictFolderPath", Kind::Text, L"", settings::InEdit<&T::PictFolderEdit>()},
+};
+}  // namespace
+
+settings::StoredList<TPictSettingsForm> TPictSettingsForm::Stored() { return kStored; }
+
+TPictSettingsForm::TPictSettingsForm(TSelectFolderDialog& folderChooser)
     : TStoredForm(ui::FormDesign{.name = L"TPictSettingsForm",
                                  .caption = std::wstring(ui::Text(TextId::PictSettingsCaption)),
                                  .width = 305,
                                  .height = 95,
-                                 .border = ui::BorderKind::Single}) {}
+                                 .border = ui::BorderKind::Single}),
+      folderChooser_(folderChooser) {}
 
 void TPictSettingsForm::BuildControls() {
     // Keyboard order: the folder field, then the check box; the picture button takes no focus.
@@ -24,19 +36,14 @@ void TPictSettingsForm::BuildControls() {
     SelectFolderButton.OnClick = [this] { SelectFolderButtonClick(); };
 }
 
-void TPictSettingsForm::ReadSettings(settings::TRegistry& r) {
-    if (r.ValueExists(L"IsPictFolder")) UsedFolderCheckBox.SetChecked(r.ReadBool(L"IsPictFolder"));
-    if (r.ValueExists(L"PictFolderPath")) PictFolderEdit.SetText(r.ReadString(L"PictFolderPath"));
-}
+void TPictSettingsForm::FormCreate() { settings::SetInitial(Stored(), *this); }
 
-// The window's values, in their order, from the state of its controls.
-void TPictSettingsForm::WriteSettings(settings::TRegistry& r) {
-    r.WriteBool(L"IsPictFolder", UsedFolderCheckBox.Checked());
-    r.WriteString(L"PictFolderPath", PictFolderEdit.Text());
-}
+void TPictSettingsForm::ReadSettings(settings::TRegistry& r) { settings::ReadValues(Stored(), *this, r); }
+
+void TPictSettingsForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
 
 void TPictSettingsForm::SelectFolderButtonClick() {
     // Only "Выбрать" changes the folder: cancelling or closing the chooser keeps the one the
     // user had, instead of throwing it away.
-    if (SelectFolderDialog->Execute()) PictFolderEdit.SetText(SelectFolderDialog->Result());
+    if (folderChooser_.Execute()) PictFolderEdit.SetText(folderChooser_.Result());
 }

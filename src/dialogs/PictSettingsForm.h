@@ -1,11 +1,13 @@
 // The picture output window: pictures taken in turn from a folder.
 #pragma once
 #include "../settings/StoredForm.h"
+#include "../settings/StoredValues.h"
 #include "../ui/Controls.h"
+#include "SelectFolder.h"
 
 class TPictSettingsForm : public settings::TStoredForm {
 public:
-    TPictSettingsForm();
+    explicit TPictSettingsForm(TSelectFolderDialog& folderChooser);
 
     ui::Edit PictFolderEdit{*this};
     ui::CheckBox UsedFolderCheckBox{*this};
@@ -17,10 +19,15 @@ public:
 
     void SelectFolderButtonClick();
 
+    // The window's stored values, one line each.
+    static settings::StoredList<TPictSettingsForm> Stored();
+
 protected:
     void ReadSettings(settings::TRegistry& r) override;
     void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
-};
+    void FormCreate() override;
 
-extern TPictSettingsForm* PictSettingsForm;
+private:
+    TSelectFolderDialog& folderChooser_;
+};

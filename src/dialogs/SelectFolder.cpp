@@ -2,8 +2,6 @@
 
 #include "../ui/Application.h"
 
-TSelectFolderDialog* SelectFolderDialog = nullptr;
-
 using resources::TextId;
 
 TSelectFolderDialog::TSelectFolderDialog()

@@ -31,5 +31,3 @@ private:
     std::wstring SelectedFolder;
     bool chosen_ = false;
 };
-
-extern TSelectFolderDialog* SelectFolderDialog;

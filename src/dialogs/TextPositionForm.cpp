@@ -2,11 +2,24 @@
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
+#include "../settings/StoredValues.h"
 #include "../ui/Application.h"
 
-TTextPositionForm* TextPositionForm = nullptr;
-
 using resources::TextId;
+
+namespace {
+using settings::Kind;
+using T = TTextPositionForm;
+
+// A stored number that is no index of its list leaves the list with nothing selected. At first
+// the text is stretched to the screen's width and centred vertically.
+const settings::StoredValue<T> kStored[] = {
+    {L"GTextAlign", Kind::Integer, 3, settings::InList<&T::HAlignCB>()},
+    {L"VTextAlign", Kind::Integer, 1, settings::InList<&T::VAlignCB>()},
+};
+}  // namespace
+
+settings::StoredList<TTextPositionForm> TTextPositionForm::Stored() { return kStored; }
 
 TTextPositionForm::TTextPositionForm()
     : TStoredForm(ui::FormDesign{.name = L"TTextPositionForm",
@@ -17,7 +30,7 @@ TTextPositionForm::TTextPositionForm()
 
 // The lists hold the places in their order.
 engine::HorizontalPlace TTextPositionForm::Horizontal() const {
-    const int i = GAlignCB.ItemIndex();
+    const int i = HAlignCB.ItemIndex();
     return i >= 0 && i <= 3 ? static_cast<engine::HorizontalPlace>(i) : engine::HorizontalPlace::Left;
 }
 
@@ -29,7 +42,7 @@ engine::VerticalPlace TTextPositionForm::Vertical() const {
 void TTextPositionForm::BuildControls() {
     using ui::UiFont;
     const ui::FontDesc formFont = UiFont(11);
-    GAlignCB.Create({10, 30, 200, 22}, formFont,
+    HAlignCB.Create({10, 30, 200, 22}, formFont,
                     ui::Texts({TextId::TextPositionLeft, TextId::TextPositionCenter, TextId::TextPositionRight,
                                TextId::TextPositionScreenWidth}),
                     {IDB_HALIGN0, IDB_HALIGN1, IDB_HALIGN2, IDB_HALIGN3}, 16);
@@ -40,20 +53,8 @@ void TTextPositionForm::BuildControls() {
     VerticalLabel.Create({10, 65, 244, 16}, ui::Text(TextId::TextPositionVerticalLabel), UiFont(13));
 }
 
-void TTextPositionForm::FormCreate() {
-    // Stretched to the screen's width, centred vertically.
-    GAlignCB.SetItemIndex(3);
-    VAlignCB.SetItemIndex(1);
-}
+void TTextPositionForm::FormCreate() { settings::SetInitial(Stored(), *this); }
 
-// A stored number that is no index of its list leaves the list with nothing selected.
-void TTextPositionForm::ReadSettings(settings::TRegistry& r) {
-    if (r.ValueExists(L"GTextAlign")) GAlignCB.SetItemIndex(r.ReadInteger(L"GTextAlign"));
-    if (r.ValueExists(L"VTextAlign")) VAlignCB.SetItemIndex(r.ReadInteger(L"VTextAlign"));
-}
+void TTextPositionForm::ReadSettings(settings::TRegistry& r) { settings::ReadValues(Stored(), *this, r); }
 
-// The window's values, in their order, from the state of its controls.
-void TTextPositionForm::WriteSettings(settings::TRegistry& r) {
-    r.WriteInteger(L"GTextAlign", GAlignCB.ItemIndex());
-    r.WriteInteger(L"VTextAlign", VAlignCB.ItemIndex());
-}
+void TTextPositionForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }

@@ -2,6 +2,7 @@
 #pragma once
 #include "../core/engine/TextPlacement.h"
 #include "../settings/StoredForm.h"
+#include "../settings/StoredValues.h"
 #include "../ui/Controls.h"
 #include "../ui/ImageComboBox.h"
 
@@ -10,7 +11,7 @@ public:
     TTextPositionForm();
 
     ui::Label HorizontalLabel{*this};
-    ui::ImageComboBox GAlignCB{*this};  // with the horizontal alignments' pictures
+    ui::ImageComboBox HAlignCB{*this};  // with the horizontal alignments' pictures
     ui::Label VerticalLabel{*this};
     ui::ImageComboBox VAlignCB{*this};  // with the vertical alignments' pictures
 
@@ -18,11 +19,12 @@ public:
     engine::HorizontalPlace Horizontal() const;
     engine::VerticalPlace Vertical() const;
 
+    // The window's stored values, one line each.
+    static settings::StoredList<TTextPositionForm> Stored();
+
 protected:
     void ReadSettings(settings::TRegistry& r) override;
     void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
     void FormCreate() override;
 };
-
-extern TTextPositionForm* TextPositionForm;

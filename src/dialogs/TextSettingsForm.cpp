@@ -2,16 +2,30 @@
 
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
+#include "../settings/StoredValues.h"
 #include "../ui/Application.h"
-
-TTextSettingsForm* TextSettingsForm = nullptr;
 
 using resources::TextId;
 
 namespace {
 constexpr ui::Bounds kBackgroundGroup{8, 5, 210, 70};
 constexpr ui::Bounds kTextFileGroup{8, 80, 210, 65};
+
+using settings::Kind;
+using T = TTextSettingsForm;
+
+// At first the text stands on a white background, and the lines do not come from a file.
+const settings::StoredValue<T> kStored[] = {
+    {L"IsTextBackGround", Kind::Bool, 1, settings::InCheckBox<&T::IsBackGroundCheck>()},
+    {L"TextBackColor", Kind::Integer, 0x00FFFFFF,
+     {[](const T& f) -> settings::Value { return static_cast<std::int32_t>(f.ColorShape.BrushColor()); },
+      [](T& f, const settings::Value& v) { f.ColorShape.SetBrushColor(static_cast<ui::Color>(settings::Number(v))); }}},
+    {L"IsTextFile", Kind::Bool, 0, settings::InCheckBox<&T::TextFileCheck>()},
+    {L"TextFileName", Kind::Text, L"", settings::InEdit<&T::TextFileEdit>()},
+};
 }  // namespace
+
+settings::StoredList<TTextSettingsForm> TTextSettingsForm::Stored() { return kStored; }
 
 TTextSettingsForm::TTextSettingsForm()
     : TStoredForm(ui::FormDesign{.name = L"TTextSettingsForm",
@@ -25,8 +39,9 @@ void TTextSettingsForm::BuildControls() {
     using ui::Within;
     // Creation order is the keyboard order; the frames come last so they lie beneath.
     IsBackGroundCheck.Create(Within(kBackgroundGroup, {10, 10, 183, 17}), ui::Text(TextId::TextSettingsBackgroundCheck),
-                             UiFont(13), {.checked = true});
-    ColorShape.Create(Within(kBackgroundGroup, {10, 35, 26, 26}), 0x00FFFFFFu);
+                             UiFont(13), {});
+    // Its colour, and the check boxes' marks, come with the stored values.
+    ColorShape.Create(Within(kBackgroundGroup, {10, 35, 26, 26}), {});
     SelectColorButton.Create(Within(kBackgroundGroup, {40, 35, 155, 26}), ui::Text(TextId::TextSettingsColorButton),
                              UiFont(13));
     TextFileCheck.Create(Within(kTextFileGroup, {10, 10, 194, 17}), ui::Text(TextId::TextSettingsFileCheck),
@@ -43,21 +58,11 @@ void TTextSettingsForm::BuildControls() {
     SelectTextFileButton.OnClick = [this] { SelectTextFileButtonClick(); };
 }
 
-void TTextSettingsForm::ReadSettings(settings::TRegistry& r) {
-    if (r.ValueExists(L"IsTextBackGround")) IsBackGroundCheck.SetChecked(r.ReadBool(L"IsTextBackGround"));
-    if (r.ValueExists(L"TextBackColor"))
-        ColorShape.SetBrushColor(static_cast<ui::Color>(r.ReadInteger(L"TextBackColor")));
-    if (r.ValueExists(L"IsTextFile")) TextFileCheck.SetChecked(r.ReadBool(L"IsTextFile"));
-    if (r.ValueExists(L"TextFileName")) TextFileEdit.SetText(r.ReadString(L"TextFileName"));
-}
+void TTextSettingsForm::FormCreate() { settings::SetInitial(Stored(), *this); }
 
-// The window's values, in their order, from the state of its controls.
-void TTextSettingsForm::WriteSettings(settings::TRegistry& r) {
-    r.WriteBool(L"IsTextBackGround", IsBackGroundCheck.Checked());
-    r.WriteInteger(L"TextBackColor", static_cast<std::int32_t>(ColorShape.BrushColor()));
-    r.WriteBool(L"IsTextFile", TextFileCheck.Checked());
-    r.WriteString(L"TextFileName", TextFileEdit.Text());
-}
+void TTextSettingsForm::ReadSettings(settings::TRegistry& r) { settings::ReadValues(Stored(), *this, r); }
+
+void TTextSettingsForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
 
 void TTextSettingsForm::SelectColorButtonClick() {
     if (ColorDialog.Execute(Handle())) ColorShape.SetBrushColor(ColorDialog.Color);

@@ -1,6 +1,7 @@
 // The text output window: the text's background and the text file.
 #pragma once
 #include "../settings/StoredForm.h"
+#include "../settings/StoredValues.h"
 #include "../ui/ColorDialog.h"
 #include "../ui/CommonDialogs.h"
 #include "../ui/Controls.h"
@@ -30,10 +31,12 @@ public:
     void SelectColorButtonClick();
     void SelectTextFileButtonClick();
 
+    // The window's stored values, one line each.
+    static settings::StoredList<TTextSettingsForm> Stored();
+
 protected:
     void ReadSettings(settings::TRegistry& r) override;
     void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
+    void FormCreate() override;
 };
-
-extern TTextSettingsForm* TextSettingsForm;

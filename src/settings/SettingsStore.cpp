@@ -7,9 +7,8 @@
 namespace settings {
 
 namespace {
-// Loading names the key from the root; saving names it with a trailing backslash.
-const std::wstring kLoadPath = L"\\Software\\Lumovant\\Vistrel";
-const std::wstring kSavePath = L"\\Software\\Lumovant\\Vistrel\\";
+// The per-user settings key, from the root of the current user's part.
+const std::wstring kKeyPath = L"\\Software\\Lumovant\\Vistrel";
 
 // The values a load that failed never applied, as the window held them when the load ended:
 // written back at exit only once they are something else, so that one damaged value does not
@@ -59,9 +58,9 @@ void Load(const ValuesFn& read, const ValuesFn& write) {
     UnloadedValues& unloaded = UnloadedValues::Instance();
     unloaded.Forget(ValuesOf(write));
     TRegistry registry;
-    if (!registry.KeyExists(kLoadPath)) return;
+    if (!registry.KeyExists(kKeyPath)) return;
     // The result is not tested: a key that cannot be opened holds no value, and the defaults stay.
-    registry.OpenKey(kLoadPath, true);
+    registry.OpenKey(kKeyPath, true);
     try {
         read(registry);
     } catch (...) {
@@ -74,7 +73,7 @@ void Load(const ValuesFn& read, const ValuesFn& write) {
 
 std::optional<std::int32_t> PeekInteger(const std::wstring& name) {
     TRegistry registry;
-    if (!registry.KeyExists(kLoadPath) || !registry.OpenKey(kLoadPath, false)) return std::nullopt;
+    if (!registry.KeyExists(kKeyPath) || !registry.OpenKey(kKeyPath, false)) return std::nullopt;
     if (!registry.ValueExists(name)) return std::nullopt;
     try {
         return registry.ReadInteger(name);
@@ -85,7 +84,7 @@ std::optional<std::int32_t> PeekInteger(const std::wstring& name) {
 
 void Save(const ValuesFn& write) {
     TRegistry registry;
-    if (!registry.OpenKey(kSavePath, true)) return;
+    if (!registry.OpenKey(kKeyPath, true)) return;
     UnloadedValues& unloaded = UnloadedValues::Instance();
     registry.SetWriteFilter([&](const WrittenValue& v) { return unloaded.Writes(v, registry); });
     write(registry);

@@ -5,6 +5,7 @@
 #include "Win.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,17 @@ public:
     void SetLanguage(resources::Language language) { language_ = language; }
     resources::Language Language() const { return language_; }
 
-    // Creates a form: the global reference is set first, then the window is built and its
-    // FormCreate runs. The first form created is the main form.
+    // Creates a form: the reference is set first, then the window is built and its FormCreate
+    // runs; the reference is cleared when the form goes. The first form created is the main form.
     template <class T>
     void CreateForm(T*& reference) {
-        T* form = new T();
+        CreateForm(std::make_unique<T>(), reference);
+    }
+    // The same for a form made beforehand, so that forms can be given each other when they are
+    // made; the application owns it from now on.
+    template <class T>
+    void CreateForm(std::unique_ptr<T> made, T*& reference) {
+        T* form = made.release();
         reference = form;
         Register(form, [&reference] { reference = nullptr; });
         form->Create();
@@ -77,7 +84,7 @@ private:
     std::wstring title_;
     resources::Language language_ = resources::Language::Russian;
     std::vector<TForm*> forms_;
-    std::vector<std::function<void()>> forget_;  // clears each form's global reference
+    std::vector<std::function<void()>> forget_;  // clears each form's reference
     LifecycleHook lifecycle_;
     bool sessionEnded_ = false;
 };

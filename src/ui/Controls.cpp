@@ -127,7 +127,7 @@ HBRUSH Control::CtlColor(HDC dc) {
     return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-// ---- GroupBox ----
+// ---- PaintedControl ----
 
 LRESULT CALLBACK PaintedControl::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto* self = static_cast<PaintedControl*>(ControlOf(hwnd));

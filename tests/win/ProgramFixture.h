@@ -28,6 +28,9 @@ namespace testing_support {
 
 inline void Pump() { ui::Application::Instance().ProcessMessages(); }
 
+// The running program's windows, each of its own kind (null before the start and after the exit).
+inline const app::Windows& Program() { return app::ProgramWindows(); }
+
 // Timers as a system that has none left gives them.
 struct NoTimersLeft : ui::TimerCalls {
     UINT_PTR SetTimer(HWND, UINT_PTR, UINT) override { return 0; }
@@ -258,7 +261,7 @@ protected:
     }
     virtual void Start(const wchar_t* commandLine = L"") { app::StartUp(GetModuleHandleW(nullptr), commandLine); }
     void Exit() {
-        if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+        if (Program().main && Program().main->Flasher.Running()) Program().main->Flasher.Stop();
         app::ShutDown();
         Pump();
     }
@@ -290,7 +293,7 @@ protected:
     void SetUp() override {
         ErrorCaptureTest::SetUp();
         Start();
-        MainForm->Show();
+        Program().main->Show();
         Pump();
     }
 };
@@ -310,8 +313,8 @@ inline void WriteBytes(const std::wstring& path, const void* data, size_t size) 
 
 // How the next frames reach the screen, chosen in the options window as the user would.
 inline void UseMethod(engine::FrameMethod method) {
-    OptionsForm->ScreenCopyRB.SetChecked(method == engine::FrameMethod::ScreenCopy);
-    OptionsForm->OverlayRB.SetChecked(method == engine::FrameMethod::Overlay);
+    Program().options->ScreenCopyRB.SetChecked(method == engine::FrameMethod::ScreenCopy);
+    Program().options->OverlayRB.SetChecked(method == engine::FrameMethod::Overlay);
 }
 
 // The program with its main window hidden and the ticks coming from the test, not from the
@@ -320,8 +323,8 @@ class FramesFromTheTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        MainForm->IntervalEdit.SetValue(9999);
-        MainForm->Hide();
+        Program().main->IntervalEdit.SetValue(9999);
+        Program().main->Hide();
         Pump();
     }
     void TearDown() override {
@@ -329,11 +332,11 @@ protected:
         ProgramTest::TearDown();
     }
     static void StopFlashing() {
-        if (MainForm && MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+        if (Program().main && Program().main->Flasher.Running()) Program().main->Flasher.Stop();
     }
     // The Start button: flashing on, or off.
     static void Click() {
-        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+        SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
         Pump();
     }
 };
@@ -345,8 +348,8 @@ class FlashingTest : public FramesFromTheTest {
 protected:
     void SetUp() override {
         FramesFromTheTest::SetUp();
-        savedHold_ = MainForm->Flasher.Hold;
-        MainForm->Flasher.Hold = [this](int ms) {
+        savedHold_ = Program().main->Flasher.Hold;
+        Program().main->Flasher.Hold = [this](int ms) {
             holds.push_back(ms);
             during = CaptureScreen();
         };
@@ -361,14 +364,14 @@ protected:
     }
     void TearDown() override {
         StopFlashing();
-        MainForm->Flasher.Hold = savedHold_;
+        Program().main->Flasher.Hold = savedHold_;
         RemoveFolderWithFiles(dir);
         FramesFromTheTest::TearDown();
     }
     // One tick; the screen as it was during the hold lands in `during` (empty when no hold came).
     void Tick() {
         during = {};
-        MainForm->MainTimerTimer();
+        Program().main->MainTimerTimer();
     }
     ScreenShot Frame() {
         Tick();

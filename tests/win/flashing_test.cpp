@@ -63,8 +63,8 @@ struct UnreachableFiles : engine::TextFileCalls {
 using Flashing = FlashingTest;
 
 void UseFile(const std::wstring& path) {
-    TextSettingsForm->TextFileCheck.SetChecked(true);
-    TextSettingsForm->TextFileEdit.SetText(path);
+    Program().textSettings->TextFileCheck.SetChecked(true);
+    Program().textSettings->TextFileEdit.SetText(path);
 }
 
 int Live(ui::HandleKind k) { return ui::LiveHandles(k); }
@@ -94,7 +94,7 @@ TEST_F(Flashing, StartReadsItsOptionsOnceAndEveryTickReadsTheFrameOptionsAfresh)
     RecordingHost host;
     host.start.textFileChosen = true;
     host.start.textFilePath = File("A\r\nB\r\n");
-    host.frame = MainForm->FrameOptionsNow();
+    host.frame = Program().main->FrameOptionsNow();
     host.frame.intervalMs = 9999;
     host.frame.holdMs = 7;
     engine::Flasher flasher(host);
@@ -132,27 +132,27 @@ TEST_F(Flashing, TheTextPositionListsGiveTheirPlacesAndNoPickIsTheTopLeft) {
                                       HorizontalPlace::Right, HorizontalPlace::ScreenWidth};
     const VerticalPlace down[] = {VerticalPlace::Top, VerticalPlace::Top, VerticalPlace::Centre, VerticalPlace::Bottom};
     for (int index = -1; index <= 3; ++index) {
-        TextPositionForm->GAlignCB.SetItemIndex(index);
-        EXPECT_EQ(MainForm->FrameOptionsNow().horizontal, across[index + 1]) << "index " << index;
+        Program().textPosition->HAlignCB.SetItemIndex(index);
+        EXPECT_EQ(Program().main->FrameOptionsNow().horizontal, across[index + 1]) << "index " << index;
         if (index > 2) continue;
-        TextPositionForm->VAlignCB.SetItemIndex(index);
-        EXPECT_EQ(MainForm->FrameOptionsNow().vertical, down[index + 1]) << "index " << index;
+        Program().textPosition->VAlignCB.SetItemIndex(index);
+        EXPECT_EQ(Program().main->FrameOptionsNow().vertical, down[index + 1]) << "index " << index;
     }
 }
 
 TEST_F(Flashing, EveryPlacementDrawsTheTextCellWhereItBelongsAndRestoresTheScreen) {
     const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
-    const std::wstring text = MainForm->FrameTextEdit.Text();
-    TextSettingsForm->ColorShape.SetBrushColor(kRed);
+    const std::wstring text = Program().main->FrameTextEdit.Text();
+    Program().textSettings->ColorShape.SetBrushColor(kRed);
     Click();
-    ASSERT_TRUE(MainForm->Flasher.Running());
+    ASSERT_TRUE(Program().main->Flasher.Running());
     const SIZE plain = TextExtent(text, 43);
     const int fitted = DirectWalk(text, 43, W);
     const SIZE wide = TextExtent(text, fitted);
     for (int g : {-1, 0, 1, 2, 3}) {
         for (int v : {-1, 0, 1, 2}) {
-            TextPositionForm->GAlignCB.SetItemIndex(g);
-            TextPositionForm->VAlignCB.SetItemIndex(v);
+            Program().textPosition->HAlignCB.SetItemIndex(g);
+            Program().textPosition->VAlignCB.SetItemIndex(v);
             SIZE s = g == 3 ? wide : plain;
             int x = g == 1 ? (W - s.cx) / 2 : g == 2 ? W - s.cx : 0;
             int y = v == 1 ? (H - s.cy) / 2 : v == 2 ? H - s.cy : 0;
@@ -182,10 +182,10 @@ TEST_F(Flashing, FittedHeightMatchesTheOnePixelWalk) {
         }
     }
     // And through a real frame: bold, at the screen's own width.
-    MainForm->FontDialog.Font.style = ui::fsBold;
-    MainForm->FrameTextEdit.SetText(L"Ab");
-    TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    TextPositionForm->VAlignCB.SetItemIndex(0);
+    Program().main->FontDialog.Font.style = ui::fsBold;
+    Program().main->FrameTextEdit.SetText(L"Ab");
+    Program().textSettings->ColorShape.SetBrushColor(kRed);
+    Program().textPosition->VAlignCB.SetItemIndex(0);
     Click();
     Tick();
     const int W = GetSystemMetrics(SM_CXSCREEN);
@@ -194,16 +194,16 @@ TEST_F(Flashing, FittedHeightMatchesTheOnePixelWalk) {
 }
 
 TEST_F(Flashing, BackgroundOnAndOffAndTheEmptyText) {
-    TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    TextPositionForm->GAlignCB.SetItemIndex(1);
-    TextPositionForm->VAlignCB.SetItemIndex(1);
+    Program().textSettings->ColorShape.SetBrushColor(kRed);
+    Program().textPosition->HAlignCB.SetItemIndex(1);
+    Program().textPosition->VAlignCB.SetItemIndex(1);
     const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
     Click();
     struct Case { const wchar_t* text; bool background; };
     for (const Case c : {Case{L"Проба Н", true}, Case{L"Проба Н", false}, Case{L"", true}, Case{L"", false}}) {
         SCOPED_TRACE(testing::Message() << "background " << c.background << ", empty " << !*c.text);
-        MainForm->FrameTextEdit.SetText(c.text);
-        TextSettingsForm->IsBackGroundCheck.SetChecked(c.background);
+        Program().main->FrameTextEdit.SetText(c.text);
+        Program().textSettings->IsBackGroundCheck.SetChecked(c.background);
         Tick();
         SIZE s = TextExtent(*c.text ? c.text : L" ", 43);
         Rect cell = OnScreen({(W - s.cx) / 2, (H - s.cy) / 2, (W - s.cx) / 2 + s.cx, (H - s.cy) / 2 + s.cy});
@@ -225,26 +225,27 @@ TEST_F(Flashing, BackgroundOnAndOffAndTheEmptyText) {
         EXPECT_TRUE(CaptureScreen() == before);
     }
     // A system colour as the background is drawn as its colour.
-    MainForm->FrameTextEdit.SetText(L"");
-    TextSettingsForm->IsBackGroundCheck.SetChecked(true);
-    TextSettingsForm->ColorShape.SetBrushColor(ui::kSystemColorFlag | COLOR_HIGHLIGHT);
+    Program().main->FrameTextEdit.SetText(L"");
+    Program().textSettings->IsBackGroundCheck.SetChecked(true);
+    Program().textSettings->ColorShape.SetBrushColor(ui::kSystemColorFlag | COLOR_HIGHLIGHT);
     Tick();
     SIZE s = TextExtent(L" ", 43);
     EXPECT_EQ(CountPixels(during, AsShot(GetSysColor(COLOR_HIGHLIGHT))), s.cx * s.cy);
 }
 
 TEST_F(Flashing, TheFontsColourAndStylesReachTheScreen) {
-    TextPositionForm->GAlignCB.SetItemIndex(0);
-    TextPositionForm->VAlignCB.SetItemIndex(0);
-    TextSettingsForm->IsBackGroundCheck.SetChecked(false);
-    MainForm->FrameTextEdit.SetText(L"Шрифт");
+    Program().textPosition->HAlignCB.SetItemIndex(0);
+    Program().textPosition->VAlignCB.SetItemIndex(0);
+    Program().textSettings->IsBackGroundCheck.SetChecked(false);
+    Program().main->FrameTextEdit.SetText(L"Шрифт");
     Click();
     struct Case { std::uint8_t style; int weight; bool italic; };
     for (const Case c : {Case{0, FW_NORMAL, false}, Case{ui::fsBold, FW_BOLD, false},
                          Case{ui::fsItalic, FW_NORMAL, true}}) {
-        MainForm->FontDialog.Font = ui::FontDesc{L"Arial", -43, ui::kSystemColorFlag | COLOR_HIGHLIGHT, c.style, 1};
-        TextSettingsForm->IsBackGroundCheck.SetChecked(true);
-        TextSettingsForm->ColorShape.SetBrushColor(kRed);
+        Program().main->FontDialog.Font =
+            ui::FontDesc{L"Arial", -43, ui::kSystemColorFlag | COLOR_HIGHLIGHT, c.style, 1};
+        Program().textSettings->IsBackGroundCheck.SetChecked(true);
+        Program().textSettings->ColorShape.SetBrushColor(kRed);
         Tick();
         SIZE s = TextExtent(L"Шрифт", 43, c.weight, c.italic);
         EXPECT_EQ(ChangedArea(before, during), (Rect{0, 0, s.cx, s.cy})) << "style " << int(c.style);
@@ -252,11 +253,11 @@ TEST_F(Flashing, TheFontsColourAndStylesReachTheScreen) {
     }
     // Underline and strike-out: a solid line of the text's colour across the text.
     for (std::uint8_t style : {ui::fsUnderline, ui::fsStrikeOut}) {
-        MainForm->FontDialog.Font = ui::FontDesc{L"Arial", -43, RGB(0, 0, 255), style, 1};
-        MainForm->FrameTextEdit.SetText(L"                ");
-        TextSettingsForm->IsBackGroundCheck.SetChecked(false);
+        Program().main->FontDialog.Font = ui::FontDesc{L"Arial", -43, RGB(0, 0, 255), style, 1};
+        Program().main->FrameTextEdit.SetText(L"                ");
+        Program().textSettings->IsBackGroundCheck.SetChecked(false);
         Tick();
-        SIZE s = TextExtent(MainForm->FrameTextEdit.Text(), 43);
+        SIZE s = TextExtent(Program().main->FrameTextEdit.Text(), 43);
         int bestRow = -1;
         for (int y = 0; y < s.cy; ++y) {
             int n = 0;
@@ -271,27 +272,27 @@ TEST_F(Flashing, TheFontsColourAndStylesReachTheScreen) {
 
 TEST_F(Flashing, TextFileLinesThroughTheRealFile) {
     const auto& cases = FileCases();
-    TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    TextPositionForm->GAlignCB.SetItemIndex(0);
-    TextPositionForm->VAlignCB.SetItemIndex(0);
+    Program().textSettings->ColorShape.SetBrushColor(kRed);
+    Program().textPosition->HAlignCB.SetItemIndex(0);
+    Program().textPosition->VAlignCB.SetItemIndex(0);
     // What each text looks like on the screen, drawn from the main window's text box.
     std::map<std::u16string, ScreenShot> looks;
     Click();
     for (const auto& c : cases)
         for (const auto& line : c.frames)
             if (!looks.count(line)) {
-                MainForm->FrameTextEdit.SetText(std::wstring(line.begin(), line.end()));
+                Program().main->FrameTextEdit.SetText(std::wstring(line.begin(), line.end()));
                 Tick();
                 looks[line] = during;
             }
     Click();
     ASSERT_EQ(GetACP(), 1251u) << "the tests run with the Russian code page";
-    MainForm->FrameTextEdit.SetText(L"не из файла");
+    Program().main->FrameTextEdit.SetText(L"не из файла");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UseFile(File(c.bytes));
         Click();
-        ASSERT_TRUE(MainForm->Flasher.TextFromFile());
+        ASSERT_TRUE(Program().main->Flasher.TextFromFile());
         for (size_t i = 0; i < c.frames.size(); ++i) {
             Tick();
             EXPECT_TRUE(during == looks[c.frames[i]]) << "frame " << i << " should show \""
@@ -307,8 +308,8 @@ TEST_F(Flashing, MissingFileOrFolderUsesTheTextBoxAndTheFileIsTakenAtStart) {
     for (const std::wstring& path : {std::wstring(dir) + L"no-such-file.txt", std::wstring(dir)}) {
         UseFile(path);
         Click();
-        EXPECT_TRUE(MainForm->Flasher.Running());
-        EXPECT_FALSE(MainForm->Flasher.TextFromFile());
+        EXPECT_TRUE(Program().main->Flasher.Running());
+        EXPECT_FALSE(Program().main->Flasher.TextFromFile());
         Click();
     }
     // The file is read from the start and shared for reading only while flashing is on.
@@ -323,19 +324,19 @@ TEST_F(Flashing, MissingFileOrFolderUsesTheTextBoxAndTheFileIsTakenAtStart) {
     if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
     EXPECT_FALSE(DeleteFileW(path.c_str()));
     // Unchecking the box while flashing changes nothing until the next Start.
-    TextSettingsForm->TextFileCheck.SetChecked(false);
+    Program().textSettings->TextFileCheck.SetChecked(false);
     Tick();
     EXPECT_FALSE(during.pixels.empty()) << "the frame came";
-    EXPECT_TRUE(MainForm->Flasher.TextFileOpen());
+    EXPECT_TRUE(Program().main->Flasher.TextFileOpen());
     Click();
-    EXPECT_FALSE(MainForm->Flasher.TextFileOpen());
+    EXPECT_FALSE(Program().main->Flasher.TextFileOpen());
 }
 
 TEST_F(Flashing, StartStopStartReopensTheFileAtItsFirstLine) {
-    TextPositionForm->GAlignCB.SetItemIndex(0);
-    TextPositionForm->VAlignCB.SetItemIndex(0);
+    Program().textPosition->HAlignCB.SetItemIndex(0);
+    Program().textPosition->VAlignCB.SetItemIndex(0);
     Click();
-    MainForm->FrameTextEdit.SetText(L"A");
+    Program().main->FrameTextEdit.SetText(L"A");
     Tick();
     ScreenShot a = during;
     Click();
@@ -358,15 +359,15 @@ TEST_F(Flashing, StopBeforeTheFirstTickLeavesTheScreenAndGivesEverythingBack) {
     UseFile(File("A\r\n"));
     int gdi = Live(ui::HandleKind::Gdi), kernel = Live(ui::HandleKind::Kernel);
     Click();
-    EXPECT_EQ(MainForm->StartBtn.Text(), L"Стоп");
-    EXPECT_TRUE(MainForm->MainTimer.Enabled());
+    EXPECT_EQ(Program().main->StartButton.Text(), L"Стоп");
+    EXPECT_TRUE(Program().main->MainTimer.Enabled());
     EXPECT_GT(Live(ui::HandleKind::Gdi), gdi);
     EXPECT_GT(Live(ui::HandleKind::Kernel), kernel);
     Click();
-    EXPECT_FALSE(MainForm->Flasher.Running());
-    EXPECT_EQ(MainForm->StartBtn.Text(), L"Старт");
-    EXPECT_FALSE(MainForm->MainTimer.Enabled());
-    EXPECT_FALSE(MainForm->Flasher.ScreenDC() || MainForm->Flasher.FramePicture());
+    EXPECT_FALSE(Program().main->Flasher.Running());
+    EXPECT_EQ(Program().main->StartButton.Text(), L"Старт");
+    EXPECT_FALSE(Program().main->MainTimer.Enabled());
+    EXPECT_FALSE(Program().main->Flasher.ScreenDC() || Program().main->Flasher.FramePicture());
     EXPECT_EQ(Live(ui::HandleKind::Gdi), gdi);
     EXPECT_EQ(Live(ui::HandleKind::Kernel), kernel);
     EXPECT_TRUE(CaptureScreen() == before);
@@ -402,17 +403,17 @@ TEST_F(Flashing, AFailedStartGivesBackEverythingItMade) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0], c.error);
         errors.clear();
-        EXPECT_FALSE(MainForm->Flasher.Running());
-        EXPECT_EQ(MainForm->StartBtn.Text(), L"Старт");
-        EXPECT_FALSE(MainForm->MainTimer.Enabled());
-        EXPECT_FALSE(MainForm->Flasher.ScreenDC() || MainForm->Flasher.FramePicture());
-        EXPECT_FALSE(MainForm->Flasher.TextFileOpen());
+        EXPECT_FALSE(Program().main->Flasher.Running());
+        EXPECT_EQ(Program().main->StartButton.Text(), L"Старт");
+        EXPECT_FALSE(Program().main->MainTimer.Enabled());
+        EXPECT_FALSE(Program().main->Flasher.ScreenDC() || Program().main->Flasher.FramePicture());
+        EXPECT_FALSE(Program().main->Flasher.TextFileOpen());
         EXPECT_EQ(Live(ui::HandleKind::Gdi), gdi);
         EXPECT_EQ(Live(ui::HandleKind::Kernel), kernel);
         c.undo();
         // A later click starts afresh.
         Click();
-        EXPECT_TRUE(MainForm->Flasher.Running());
+        EXPECT_TRUE(Program().main->Flasher.Running());
         Click();
     }
     // The file that Start had opened is closed again: it can be written now.
@@ -421,14 +422,17 @@ TEST_F(Flashing, AFailedStartGivesBackEverythingItMade) {
     if (w != INVALID_HANDLE_VALUE) CloseHandle(w);
 }
 
-TEST_F(Flashing, TheHoldIsTheDurationBoxKeptWithinItsRange) {
+TEST_F(Flashing, TheHoldIsTheDurationBoxsLastValueWithinItsRange) {
+    // In turn: a number out of the range leaves the hold at the last one in it; no number reads
+    // as the least.
     const std::pair<const wchar_t*, int> cases[] = {
-        {L"40", 40}, {L"1", 1}, {L"250", 250}, {L"-5", 1}, {L"5000", 250}, {L"", 1}, {L"-", 1}, {L"+", 1},
+        {L"40", 40}, {L"1", 1},   {L"250", 250}, {L"-5", 250}, {L"5000", 250}, {L"7", 7},
+        {L"0", 7},   {L"251", 7}, {L"", 1},      {L"-", 1},    {L"+", 1},      {L"249", 249},
     };
     Click();
     for (const auto& [text, ms] : cases) {
         // Typed while the box has the focus, so the box has not brought it into range.
-        SetWindowTextW(MainForm->DurationEdit.Handle(), text);
+        SetWindowTextW(Program().main->DurationEdit.Handle(), text);
         holds.clear();
         Tick();
         ASSERT_EQ(holds.size(), 1u);
@@ -437,7 +441,7 @@ TEST_F(Flashing, TheHoldIsTheDurationBoxKeptWithinItsRange) {
 }
 
 TEST_F(Flashing, AFailedRewindIsReportedAndLaterFramesReportTheFileNotOpen) {
-    TextPositionForm->GAlignCB.SetItemIndex(0);
+    Program().textPosition->HAlignCB.SetItemIndex(0);
     UseFile(File("A\r\nB\r\n"));
     Click();
     Tick();
@@ -455,9 +459,9 @@ TEST_F(Flashing, AFailedRewindIsReportedAndLaterFramesReportTheFileNotOpen) {
     EXPECT_EQ(errors[2], L"I/O error 104.");
     errors.clear();
     EXPECT_TRUE(CaptureScreen() == before) << "nothing was drawn";
-    EXPECT_TRUE(MainForm->MainTimer.Enabled()) << "flashing goes on";
+    EXPECT_TRUE(Program().main->MainTimer.Enabled()) << "flashing goes on";
     Click();
-    EXPECT_FALSE(MainForm->Flasher.Running()) << "Stop completes";
+    EXPECT_FALSE(Program().main->Flasher.Running()) << "Stop completes";
 }
 
 TEST_F(Flashing, ALastingFailureOpensOneErrorBoxAtATime) {
@@ -483,28 +487,28 @@ TEST_F(Flashing, ALastingFailureOpensOneErrorBoxAtATime) {
 }
 
 TEST_F(Flashing, ChangesInTheOptionWindowsCountAtTheNextFrame) {
-    TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    TextPositionForm->VAlignCB.SetItemIndex(0);
-    TextPositionForm->GAlignCB.SetItemIndex(0);
+    Program().textSettings->ColorShape.SetBrushColor(kRed);
+    Program().textPosition->VAlignCB.SetItemIndex(0);
+    Program().textPosition->HAlignCB.SetItemIndex(0);
     Click();
     Tick();
     Rect left = ChangedArea(before, during);
     // A pick in the list as the user makes it.
-    SendMessageW(TextPositionForm->GAlignCB.Handle(), CB_SETCURSEL, 2, 0);
+    SendMessageW(Program().textPosition->HAlignCB.Handle(), CB_SETCURSEL, 2, 0);
     Tick();
     Rect right = ChangedArea(before, during);
     EXPECT_EQ(left.left, 0);
     EXPECT_EQ(right.right, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(right.Width(), left.Width());
-    TextSettingsForm->IsBackGroundCheck.SetChecked(false);
-    TextSettingsForm->ColorShape.SetBrushColor(RGB(0, 255, 0));
+    Program().textSettings->IsBackGroundCheck.SetChecked(false);
+    Program().textSettings->ColorShape.SetBrushColor(RGB(0, 255, 0));
     Tick();
     EXPECT_EQ(CountPixels(during, AsShot(RGB(0, 255, 0))), 0);
-    TextSettingsForm->IsBackGroundCheck.SetChecked(true);
+    Program().textSettings->IsBackGroundCheck.SetChecked(true);
     Tick();
     EXPECT_GT(CountPixels(during, AsShot(RGB(0, 255, 0))), 100);
     // A picture frame with no picture: a white rectangle the screen's size.
-    MainForm->PictRB.SetChecked(true);
+    Program().main->PictRB.SetChecked(true);
     Tick();
     EXPECT_EQ(CountPixels(during, 0xFFFFFF), during.width * during.height);
     EXPECT_TRUE(CaptureScreen() == before);
@@ -524,31 +528,31 @@ TEST_F(Flashing, LinesOfAHundredThousandCharactersDrawWhatTheScreenShows) {
     std::string longAnsi(longLine.size(), '\0');
     WideCharToMultiByte(1251, 0, longLine.data(), static_cast<int>(longLine.size()), longAnsi.data(),
                         static_cast<int>(longAnsi.size()), nullptr, nullptr);
-    TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    TextPositionForm->GAlignCB.SetItemIndex(0);
-    TextPositionForm->VAlignCB.SetItemIndex(1);
+    Program().textSettings->ColorShape.SetBrushColor(kRed);
+    Program().textPosition->HAlignCB.SetItemIndex(0);
+    Program().textPosition->VAlignCB.SetItemIndex(1);
     // What the screen shows of it: the part a shorter line also shows, left aligned.
     Click();
     std::map<std::wstring, ScreenShot> looks;
     for (const std::wstring& text : {std::wstring(L"A"), std::wstring(L"B"), Prefix(longLine, 3000)}) {
-        MainForm->FrameTextEdit.SetText(text);
+        Program().main->FrameTextEdit.SetText(text);
         Tick();
         looks[text] = during;
     }
-    MainForm->FrameTextEdit.SetText(longLine);
+    Program().main->FrameTextEdit.SetText(longLine);
     Tick();
     EXPECT_TRUE(during == looks[Prefix(longLine, 3000)]) << "the text box's long text";
     EXPECT_TRUE(CaptureScreen() == before);
     // Centred and stretched to the screen's width, it still comes and goes.
     for (int g : {1, 3}) {
-        TextPositionForm->GAlignCB.SetItemIndex(g);
+        Program().textPosition->HAlignCB.SetItemIndex(g);
         Tick();
         EXPECT_FALSE(ChangedArea(before, during).Empty()) << "alignment " << g;
         EXPECT_TRUE(CaptureScreen() == before) << "alignment " << g;
     }
     Click();
     // The same line among short ones in a text file.
-    TextPositionForm->GAlignCB.SetItemIndex(0);
+    Program().textPosition->HAlignCB.SetItemIndex(0);
     UseFile(File("A\r\n" + longAnsi + "\r\nB\r\n"));
     Click();
     for (const std::wstring& expected : {std::wstring(L"A"), Prefix(longLine, 3000), std::wstring(L"B"),
@@ -556,7 +560,7 @@ TEST_F(Flashing, LinesOfAHundredThousandCharactersDrawWhatTheScreenShows) {
         Tick();
         EXPECT_TRUE(during == looks[expected]) << "a frame of " << expected.size() << " characters";
     }
-    EXPECT_TRUE(MainForm->Flasher.Running()) << "flashing goes on past the long line";
+    EXPECT_TRUE(Program().main->Flasher.Running()) << "flashing goes on past the long line";
 }
 
 // Monitors as the system might report them, laid over the one real screen.
@@ -567,13 +571,13 @@ std::vector<engine::Monitor> Halves(int dpiRight) {
 
 TEST_F(Flashing, EveryMonitorGetsAFramePlacedAndClippedByItsOwnSize) {
     const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
-    MainForm->Flasher.Monitors = [](bool) { return Halves(192); };
-    TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    MainForm->FrameTextEdit.SetText(L"Кадр");
-    TextPositionForm->GAlignCB.SetItemIndex(1);
-    TextPositionForm->VAlignCB.SetItemIndex(1);
-    OptionsForm->PrimaryMonitorRB.SetChecked(false);
-    OptionsForm->AllMonitorsRB.SetChecked(true);
+    Program().main->Flasher.Monitors = [](bool) { return Halves(192); };
+    Program().textSettings->ColorShape.SetBrushColor(kRed);
+    Program().main->FrameTextEdit.SetText(L"Кадр");
+    Program().textPosition->HAlignCB.SetItemIndex(1);
+    Program().textPosition->VAlignCB.SetItemIndex(1);
+    Program().options->PrimaryMonitorRB.SetChecked(false);
+    Program().options->AllMonitorsRB.SetChecked(true);
     Click();
     Tick();
     const SIZE small = TextExtent(L"Кадр", 43), large = TextExtent(L"Кадр", 86);
@@ -587,71 +591,71 @@ TEST_F(Flashing, EveryMonitorGetsAFramePlacedAndClippedByItsOwnSize) {
                                                 half + (W - half - large.cx) / 2 + large.cx,
                                                 (H - large.cy) / 2 + large.cy}))
         << "twice the density: twice the font";
-    EXPECT_EQ(MainForm->Flasher.FrameRects().size(), 2u);
+    EXPECT_EQ(Program().main->Flasher.FrameRects().size(), 2u);
     EXPECT_TRUE(CaptureScreen() == before);
     // The screen-sized white picture fitted into each half: half as high, centred in it.
-    MainForm->PictRB.SetChecked(true);
-    PictPositionForm->FitToScreenRB.SetChecked(true);
-    PictPositionForm->OwnSizeRB.SetChecked(false);
+    Program().main->PictRB.SetChecked(true);
+    Program().pictPosition->FitToScreenRB.SetChecked(true);
+    Program().pictPosition->OwnSizeRB.SetChecked(false);
     Tick();
     const Rect leftPicture{0, (H - H / 2) / 2, W / 2, (H - H / 2) / 2 + H / 2};
     EXPECT_EQ(CountPixels(during, 0xFFFFFF), 2 * (W / 2) * (H / 2)) << "one in each half";
-    MainForm->Flasher.Monitors = [](bool) { return std::vector<engine::Monitor>{Halves(96)[0]}; };
+    Program().main->Flasher.Monitors = [](bool) { return std::vector<engine::Monitor>{Halves(96)[0]}; };
     Tick();
     EXPECT_EQ(ChangedArea(before, during), leftPicture) << "a monitor removed while flashing";
     EXPECT_TRUE(CaptureScreen() == before);
     Click();
     // Only the primary one unless every monitor is chosen.
-    OptionsForm->AllMonitorsRB.SetChecked(false);
-    OptionsForm->PrimaryMonitorRB.SetChecked(true);
-    MainForm->Flasher.Monitors = [](bool) { return Halves(96); };
+    Program().options->AllMonitorsRB.SetChecked(false);
+    Program().options->PrimaryMonitorRB.SetChecked(true);
+    Program().main->Flasher.Monitors = [](bool) { return Halves(96); };
     Click();
     Tick();
     EXPECT_EQ(ChangedArea(before, during), leftPicture);
-    EXPECT_EQ(MainForm->Flasher.FrameRects().size(), 1u);
+    EXPECT_EQ(Program().main->Flasher.FrameRects().size(), 1u);
 }
 
 TEST_F(Flashing, AScreenThatChangesSizeWhileFlashingIsFollowedAndPaintedBack) {
     const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
-    TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    TextPositionForm->GAlignCB.SetItemIndex(2);
-    TextPositionForm->VAlignCB.SetItemIndex(2);
+    Program().textSettings->ColorShape.SetBrushColor(kRed);
+    Program().textPosition->HAlignCB.SetItemIndex(2);
+    Program().textPosition->VAlignCB.SetItemIndex(2);
     Click();
-    const SIZE s = TextExtent(MainForm->FrameTextEdit.Text(), 43);
+    const SIZE s = TextExtent(Program().main->FrameTextEdit.Text(), 43);
     struct Case { int w, h; };
     // Smaller, then as large as at Start: the copy made at Start serves every frame.
     for (const Case c : {Case{800, 600}, Case{W, H}}) {
-        MainForm->Flasher.Monitors = [c](bool) {
+        Program().main->Flasher.Monitors = [c](bool) {
             return std::vector<engine::Monitor>{{{0, 0, c.w, c.h}, 96, true}};
         };
         Tick();
         EXPECT_EQ(ChangedArea(before, during), (Rect{c.w - s.cx, c.h - s.cy, c.w, c.h})) << c.w;
         EXPECT_TRUE(CaptureScreen() == before) << c.w;
     }
-    EXPECT_EQ(MainForm->Flasher.SavedCopiesMade(), 1) << "made at Start, none made by a tick";
+    EXPECT_EQ(Program().main->Flasher.SavedCopiesMade(), 1) << "made at Start, none made by a tick";
     // A screen grown wider than at Start: the copy grows once, then serves again. The frame
     // beyond the real screen is clipped by the system; the restore still paints back exactly.
-    TextPositionForm->GAlignCB.SetItemIndex(0);
-    TextPositionForm->VAlignCB.SetItemIndex(0);
-    MainForm->FrameTextEdit.SetText(std::wstring(200, L'Ш'));
-    MainForm->Flasher.Monitors = [W, H](bool) {
+    Program().textPosition->HAlignCB.SetItemIndex(0);
+    Program().textPosition->VAlignCB.SetItemIndex(0);
+    Program().main->FrameTextEdit.SetText(std::wstring(200, L'Ш'));
+    Program().main->Flasher.Monitors = [W, H](bool) {
         return std::vector<engine::Monitor>{{{0, 0, W + 4000, H}, 96, true}};
     };
     for (int i = 0; i < 3; ++i) {
         Tick();
         EXPECT_TRUE(CaptureScreen() == before);
     }
-    EXPECT_GT(MainForm->Flasher.FrameRects()[0].Width(), W);
-    EXPECT_EQ(MainForm->Flasher.SavedCopiesMade(), 2);
-    MainForm->FrameTextEdit.SetText(L"Здесь должен быть ваш текст");
-    MainForm->Flasher.Monitors = [W, H](bool) {
+    EXPECT_GT(Program().main->Flasher.FrameRects()[0].Width(), W);
+    EXPECT_EQ(Program().main->Flasher.SavedCopiesMade(), 2);
+    Program().main->FrameTextEdit.SetText(L"Здесь должен быть ваш текст");
+    Program().main->Flasher.Monitors = [W, H](bool) {
         return std::vector<engine::Monitor>{{{0, 0, W, H}, 96, true}};
     };
     // Stretched to the width, the text is the same at any density.
-    TextPositionForm->GAlignCB.SetItemIndex(3);
+    Program().textPosition->HAlignCB.SetItemIndex(3);
     Tick();
     const Rect stretched = ChangedArea(before, during);
-    MainForm->Flasher.Monitors = [W, H](bool) {
+    Program().main->Flasher.Monitors = [W, H](bool) {
         return std::vector<engine::Monitor>{{{0, 0, W, H}, 192, true}};
     };
     Tick();
@@ -667,24 +671,24 @@ DWORD WINAPI LookMidHold(void* shot) {
 }
 
 TEST_F(Flashing, StopClickedDuringARealHoldComesAfterTheRestore) {
-    TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    MainForm->DurationEdit.SetValue(250);
+    Program().textSettings->ColorShape.SetBrushColor(kRed);
+    Program().main->DurationEdit.SetValue(250);
     Click();
-    MainForm->Flasher.Hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
+    Program().main->Flasher.Hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
     // The click waits in the queue while the hold blocks the thread; another thread looks at
     // the screen meanwhile.
-    PostMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+    PostMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
     // Outlives the test, so a look that comes late never writes into a test that has given up.
     static ScreenShot midHold;
     ui::UniqueKernelObject looker(CreateThread(nullptr, 0, &LookMidHold, &midHold, 0, nullptr));
     ASSERT_TRUE(looker);
-    MainForm->MainTimerTimer();
+    Program().main->MainTimerTimer();
     ASSERT_EQ(WaitForSingleObject(looker.Get(), 20000), WAIT_OBJECT_0) << "the look at the screen did not end";
     looker.Reset();
     EXPECT_GT(CountPixels(midHold, AsShot(kRed)), 100) << "the frame was up during the hold";
-    EXPECT_TRUE(MainForm->Flasher.Running());
+    EXPECT_TRUE(Program().main->Flasher.Running());
     Pump();
-    EXPECT_FALSE(MainForm->Flasher.Running()) << "the click came after the tick";
+    EXPECT_FALSE(Program().main->Flasher.Running()) << "the click came after the tick";
     EXPECT_TRUE(CaptureScreen() == before);
 }
 

@@ -102,13 +102,13 @@ protected:
         FramesFromTheTest::SetUp();
         beneath_ = std::make_unique<Beneath>();
         Settle();
-        MainForm->Flasher.Hold = [this](int) {
+        Program().main->Flasher.Hold = [this](int) {
             during = CaptureScreen();
             if (onHold) onHold();
         };
-        TextPositionForm->GAlignCB.SetItemIndex(1);
-        TextPositionForm->VAlignCB.SetItemIndex(1);
-        TextSettingsForm->ColorShape.SetBrushColor(kRed);
+        Program().textPosition->HAlignCB.SetItemIndex(1);
+        Program().textPosition->VAlignCB.SetItemIndex(1);
+        Program().textSettings->ColorShape.SetBrushColor(kRed);
     }
     void TearDown() override {
         StopFlashing();
@@ -124,22 +124,22 @@ protected:
     // One frame by the given way; the screen during the hold lands in `during`.
     void Frame(FrameMethod method) {
         UseMethod(method);
-        MainForm->Flasher.Start();
+        Program().main->Flasher.Start();
         during = {};
-        MainForm->MainTimerTimer();
+        Program().main->MainTimerTimer();
         // The second frame of a Start finds its window made and hidden: it shows the same.
         const ScreenShot first = during;
         Settle();
         during = {};
-        MainForm->MainTimerTimer();
+        Program().main->MainTimerTimer();
         if (!onHold) {
             EXPECT_TRUE(during == first) << "the second frame looks as the first";
         }
-        MainForm->Flasher.Stop();
+        Program().main->Flasher.Stop();
         Settle();
     }
     Rect FrameRect() const {
-        const auto& rects = MainForm->Flasher.FrameRects();
+        const auto& rects = Program().main->Flasher.FrameRects();
         return rects.empty() ? Rect{} : rects[0];
     }
 
@@ -160,11 +160,11 @@ const Kind kKinds[] = {
 };
 
 void Choose(const Kind& k) {
-    MainForm->TextRB.SetChecked(k.text);
-    MainForm->PictRB.SetChecked(!k.text);
-    TextSettingsForm->IsBackGroundCheck.SetChecked(k.background);
-    PictPositionForm->FitToScreenRB.SetChecked(!k.text);
-    PictPositionForm->OwnSizeRB.SetChecked(k.text);
+    Program().main->TextRB.SetChecked(k.text);
+    Program().main->PictRB.SetChecked(!k.text);
+    Program().textSettings->IsBackGroundCheck.SetChecked(k.background);
+    Program().pictPosition->FitToScreenRB.SetChecked(!k.text);
+    Program().pictPosition->OwnSizeRB.SetChecked(k.text);
 }
 
 TEST_F(FrameMethods, BothWaysShowTheSameFrameAndLeaveNothingBehind) {
@@ -203,16 +203,16 @@ TEST_F(FrameMethods, TheWindowIsOnTheScreenForEveryHoldWhileTheMouseMoves) {
     const ScreenShot before = CaptureScreen();
     // Each Start makes its window anew, and the second frame shows the window it made.
     for (int start = 0; start < 6; ++start) {
-        MainForm->Flasher.Start();
+        Program().main->Flasher.Start();
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(testing::Message() << "start " << start << ", frame " << i);
             SetCursorPos(2 + i, 2);
             during = {};
-            MainForm->MainTimerTimer();
+            Program().main->MainTimerTimer();
             EXPECT_EQ(ChangedArea(before, during), FrameRect()) << "the whole frame, and nothing else";
             Pump();
         }
-        MainForm->Flasher.Stop();
+        Program().main->Flasher.Stop();
     }
     Settle();
     EXPECT_TRUE(CaptureScreen() == before);
@@ -220,7 +220,7 @@ TEST_F(FrameMethods, TheWindowIsOnTheScreenForEveryHoldWhileTheMouseMoves) {
 
 TEST_F(FrameMethods, PixelsOtherProgramsDrawDuringTheHoldAreKept) {
     Choose(kKinds[0]);
-    MainForm->FrameTextEdit.SetText(L"Кадр");
+    Program().main->FrameTextEdit.SetText(L"Кадр");
     onHold = [this] { beneath_->Show(1); };
     for (FrameMethod method : {FrameMethod::ScreenCopy, FrameMethod::Overlay}) {
         SCOPED_TRACE(method == FrameMethod::Overlay ? "window" : "screen copy");
@@ -270,10 +270,10 @@ TEST_F(FrameMethods, TheWindowTakesNeitherFocusNorClicks) {
         Sleep(100);
     };
     UseMethod(FrameMethod::Overlay);
-    MainForm->Flasher.Start();
-    MainForm->MainTimerTimer();
-    ASSERT_EQ(MainForm->Flasher.FrameWindows().size(), 1u);
-    HWND frame = MainForm->Flasher.FrameWindows()[0];
+    Program().main->Flasher.Start();
+    Program().main->MainTimerTimer();
+    ASSERT_EQ(Program().main->Flasher.FrameWindows().size(), 1u);
+    HWND frame = Program().main->Flasher.FrameWindows()[0];
     const LONG_PTR ex = GetWindowLongPtrW(frame, GWL_EXSTYLE);
     EXPECT_TRUE(ex & WS_EX_TOPMOST);
     EXPECT_TRUE(ex & WS_EX_NOACTIVATE);
@@ -286,7 +286,7 @@ TEST_F(FrameMethods, TheWindowTakesNeitherFocusNorClicks) {
     EXPECT_EQ(GetForegroundWindow(), active);
     EXPECT_EQ(GetFocus(), focus);
     EXPECT_EQ(beneath_->clicks, 1) << "the click went through to the window beneath";
-    MainForm->Flasher.Stop();
+    Program().main->Flasher.Stop();
     EXPECT_FALSE(IsWindow(frame)) << "Stop destroys the frame windows";
 }
 

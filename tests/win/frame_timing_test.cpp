@@ -108,11 +108,11 @@ class FrameTiming : public FramesFromTheTest {
 protected:
     void SetUp() override {
         FramesFromTheTest::SetUp();
-        TextPositionForm->GAlignCB.SetItemIndex(1);
-        TextPositionForm->VAlignCB.SetItemIndex(1);
-        TextSettingsForm->ColorShape.SetBrushColor(kRed);
-        TextSettingsForm->IsBackGroundCheck.SetChecked(true);
-        MainForm->FrameTextEdit.SetText(L"Кадр");
+        Program().textPosition->HAlignCB.SetItemIndex(1);
+        Program().textPosition->VAlignCB.SetItemIndex(1);
+        Program().textSettings->ColorShape.SetBrushColor(kRed);
+        Program().textSettings->IsBackGroundCheck.SetChecked(true);
+        Program().main->FrameTextEdit.SetText(L"Кадр");
         Pump();
         wchar_t dir[MAX_PATH];
         GetTempPathW(MAX_PATH, dir);
@@ -121,10 +121,10 @@ protected:
     }
     void TearDown() override {
         StopFlashing();
-        if (MainForm) {
-            MainForm->Flasher.SetTimingLog(L"");
-            MainForm->Flasher.Composition = nullptr;
-            MainForm->Flasher.Clock = nullptr;
+        if (Program().main) {
+            Program().main->Flasher.SetTimingLog(L"");
+            Program().main->Flasher.Composition = nullptr;
+            Program().main->Flasher.Clock = nullptr;
         }
         DeleteFileW(log_.c_str());
         FramesFromTheTest::TearDown();
@@ -152,37 +152,37 @@ protected:
 TEST_F(FrameTiming, OnAnOlderSystemTheResolutionIsRaisedFromStartToStopAndGivenBackOnEveryPath) {
     OlderSystem counts(false);
     ui::ScopedCalls<engine::HoldTimerCalls> olderSystem(counts);
-    MainForm->DurationEdit.SetValue(2);
+    Program().main->DurationEdit.SetValue(2);
     // Start, frames, Stop.
-    MainForm->Flasher.Start();
+    Program().main->Flasher.Start();
     EXPECT_EQ(counts.raised, 1) << "raised while flashing";
-    MainForm->MainTimerTimer();
-    MainForm->MainTimerTimer();
+    Program().main->MainTimerTimer();
+    Program().main->MainTimerTimer();
     EXPECT_EQ(counts.raised, 1);
-    MainForm->Flasher.Stop();
+    Program().main->Flasher.Stop();
     EXPECT_EQ(counts.raised, 0) << "given back at Stop";
     // A Start that fails on its picture.
     const std::wstring bad = log_ + L".bmp";
     {
         std::ofstream(std::filesystem::path(bad), std::ios::binary) << "BM not a picture";
     }
-    MainForm->PictPathEdit.SetText(bad);
+    Program().main->PictPathEdit.SetText(bad);
     Click();
-    EXPECT_FALSE(MainForm->Flasher.Running());
+    EXPECT_FALSE(Program().main->Flasher.Running());
     EXPECT_EQ(counts.raised, 0) << "given back when Start fails";
     EXPECT_EQ(errors.size(), 1u);
     errors.clear();
     DeleteFileW(bad.c_str());
-    MainForm->PictPathEdit.SetText(L"");
+    Program().main->PictPathEdit.SetText(L"");
     // A Start that finds no timer.
     {
         NoTimersLeft none;
         ui::ScopedCalls<ui::TimerCalls> noTimers(none);
-        EXPECT_THROW(MainForm->Flasher.Start(), ui::Error);
+        EXPECT_THROW(Program().main->Flasher.Start(), ui::Error);
     }
     EXPECT_EQ(counts.raised, 0) << "given back when no timer is available";
     // The program ended while flashing.
-    MainForm->Flasher.Start();
+    Program().main->Flasher.Start();
     EXPECT_EQ(counts.raised, 1);
     app::ShutDown();
     EXPECT_EQ(counts.raised, 0) << "given back when the program ends while flashing";
@@ -193,16 +193,16 @@ TEST_F(FrameTiming, OnAnOlderSystemTheResolutionIsRaisedFromStartToStopAndGivenB
 TEST_F(FrameTiming, WithAHighResolutionTimerNothingIsRaised) {
     OlderSystem counts(true);
     ui::ScopedCalls<engine::HoldTimerCalls> olderSystem(counts);
-    MainForm->DurationEdit.SetValue(2);
-    MainForm->Flasher.Start();
-    MainForm->MainTimerTimer();
-    MainForm->Flasher.Stop();
+    Program().main->DurationEdit.SetValue(2);
+    Program().main->Flasher.Start();
+    Program().main->MainTimerTimer();
+    Program().main->Flasher.Stop();
     EXPECT_EQ(counts.calls, 0);
 }
 
 // Whether the screen shows the last frame's red anywhere in its rectangle now.
 bool FrameShowing() {
-    const auto& rects = MainForm->Flasher.FrameRects();
+    const auto& rects = Program().main->Flasher.FrameRects();
     if (rects.empty()) return false;
     const engine::Rect& r = rects[0];
     ui::WindowDC screen(nullptr);
@@ -233,22 +233,22 @@ private:
 TEST_F(FrameTiming, OffAComposedDisplayTheHoldRunsFromTheFrameOnTheScreenToTheScreenPutBack) {
     // Our own window beneath the frame: what a frame window covered is back only once that
     // window has painted it again.
-    MainForm->Show();
+    Program().main->Show();
     RECT mine{};
-    GetWindowRect(MainForm->Handle(), &mine);
-    SetWindowPos(MainForm->Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - (mine.right - mine.left)) / 2,
+    GetWindowRect(Program().main->Handle(), &mine);
+    SetWindowPos(Program().main->Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - (mine.right - mine.left)) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - (mine.bottom - mine.top)) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER);
     Pump();
     WatchingClock clock;
-    MainForm->Flasher.Clock = &clock;
-    MainForm->Flasher.SetTimingLog(log_);
-    MainForm->DurationEdit.SetValue(5);
+    Program().main->Flasher.Clock = &clock;
+    Program().main->Flasher.SetTimingLog(log_);
+    Program().main->DurationEdit.SetValue(5);
     for (FrameMethod method : {FrameMethod::ScreenCopy, FrameMethod::Overlay}) {
         UseMethod(method);
-        MainForm->Flasher.Start();
-        MainForm->MainTimerTimer();
-        MainForm->Flasher.Stop();
+        Program().main->Flasher.Start();
+        Program().main->MainTimerTimer();
+        Program().main->Flasher.Stop();
     }
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 3u);
@@ -275,7 +275,7 @@ public:
     double RefreshPeriodMs() override { return 1000.0 / hz_; }
     void Flush() override {
         // Under Wine what was drawn reaches the X display a little later: this present shows it.
-        const auto& rects = MainForm->Flasher.FrameRects();
+        const auto& rects = Program().main->Flasher.FrameRects();
         if (!rects.empty()) {
             ui::WindowDC screen(nullptr);
             engine::AwaitDisplay(screen.Get(), {rects[0].left, rects[0].top}, engine::DisplayChange::Shown);
@@ -310,19 +310,19 @@ TEST_F(FrameTiming, OnAComposedDisplayAFrameIsPresentedForExactlyItsWholeRefresh
     for (double hz : {60.0, 144.0}) {
         for (FrameMethod method : {FrameMethod::ScreenCopy, FrameMethod::Overlay}) {
             FakeCompositor display(hz);
-            MainForm->Flasher.Composition = &display;
-            MainForm->Flasher.Clock = &display;
-            MainForm->Flasher.SetTimingLog(log_);  // closes the one before
+            Program().main->Flasher.Composition = &display;
+            Program().main->Flasher.Clock = &display;
+            Program().main->Flasher.SetTimingLog(log_);  // closes the one before
             DeleteFileW(log_.c_str());
             UseMethod(method);
-            MainForm->Flasher.Start();
+            Program().main->Flasher.Start();
             std::vector<int> expected;
             for (int ms : {1, 5, 17, 40, 250}) {
                 SCOPED_TRACE(testing::Message() << ms << " ms at " << hz << " Hz, "
                                                 << (method == FrameMethod::Overlay ? "window" : "screen copy"));
-                MainForm->DurationEdit.SetValue(ms);
+                Program().main->DurationEdit.SetValue(ms);
                 display.presents.clear();
-                MainForm->MainTimerTimer();
+                Program().main->MainTimerTimer();
                 const int n = engine::RefreshCount(ms, 1000.0 / hz);
                 expected.push_back(n);
                 // Presents: the frame in n of them in a row, the last one (before the tick
@@ -338,7 +338,7 @@ TEST_F(FrameTiming, OnAComposedDisplayAFrameIsPresentedForExactlyItsWholeRefresh
                 EXPECT_EQ(runs, 1);
                 EXPECT_TRUE(display.presents[0]) << "seen from the present after the drawing";
             }
-            MainForm->Flasher.Stop();
+            Program().main->Flasher.Stop();
             const auto lines = LogLines();
             ASSERT_EQ(lines.size(), expected.size() + 1);
             for (size_t i = 0; i < expected.size(); ++i) {
@@ -352,18 +352,18 @@ TEST_F(FrameTiming, OnAComposedDisplayAFrameIsPresentedForExactlyItsWholeRefresh
 }
 
 TEST_F(FrameTiming, TheLogHasAHeaderAndALinePerFrameAppendedOverStarts) {
-    MainForm->Flasher.SetTimingLog(log_);
-    MainForm->DurationEdit.SetValue(3);
+    Program().main->Flasher.SetTimingLog(log_);
+    Program().main->DurationEdit.SetValue(3);
     UseMethod(FrameMethod::ScreenCopy);
-    MainForm->Flasher.Start();
-    MainForm->MainTimerTimer();
-    MainForm->MainTimerTimer();
-    MainForm->Flasher.Stop();
+    Program().main->Flasher.Start();
+    Program().main->MainTimerTimer();
+    Program().main->MainTimerTimer();
+    Program().main->Flasher.Stop();
     UseMethod(FrameMethod::Overlay);
-    MainForm->DurationEdit.SetValue(4);
-    MainForm->Flasher.Start();
-    MainForm->MainTimerTimer();
-    MainForm->Flasher.Stop();
+    Program().main->DurationEdit.SetValue(4);
+    Program().main->Flasher.Start();
+    Program().main->MainTimerTimer();
+    Program().main->Flasher.Stop();
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], (std::vector<std::string>{"frame", "method", "monitors", "asked_ms", "up_ms", "down_ms",
@@ -390,54 +390,55 @@ TEST_F(FrameTiming, TheLogHasAHeaderAndALinePerFrameAppendedOverStarts) {
 
 TEST_F(FrameTiming, ALogThatCannotBeOpenedIsReportedOnceAndFlashingGoesOn) {
     const std::wstring nowhere = log_ + L".missing\\frames.csv";
-    MainForm->Flasher.SetTimingLog(nowhere);
-    MainForm->DurationEdit.SetValue(2);
+    Program().main->Flasher.SetTimingLog(nowhere);
+    Program().main->DurationEdit.SetValue(2);
     std::vector<int> holds;
-    MainForm->Flasher.Hold = [&](int ms) { holds.push_back(ms); };
+    Program().main->Flasher.Hold = [&](int ms) { holds.push_back(ms); };
     Click();
-    EXPECT_TRUE(MainForm->Flasher.Running());
+    EXPECT_TRUE(Program().main->Flasher.Running());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], L"Invalid filename.");
-    MainForm->MainTimerTimer();
+    Program().main->MainTimerTimer();
     Click();
     Click();
-    MainForm->MainTimerTimer();
+    Program().main->MainTimerTimer();
     EXPECT_EQ(holds.size(), 2u) << "frames as usual";
     EXPECT_EQ(errors.size(), 1u) << "once";
     EXPECT_EQ(GetFileAttributesW(nowhere.c_str()), INVALID_FILE_ATTRIBUTES);
     errors.clear();
-    MainForm->Flasher.Hold = nullptr;
+    Program().main->Flasher.Hold = nullptr;
 }
 
 TEST_F(FrameTiming, AfterEachTickTheTimerIsSetForTheNextSlotAndAQuietTickDrawsNothing) {
-    MainForm->DurationEdit.SetValue(2);
+    Program().main->DurationEdit.SetValue(2);
     std::vector<int> holds;
-    MainForm->Flasher.Hold = [&](int ms) { holds.push_back(ms); };
-    MainForm->Flasher.Start();
-    MainForm->Flasher.Tick(false);
+    Program().main->Flasher.Hold = [&](int ms) { holds.push_back(ms); };
+    Program().main->Flasher.Start();
+    Program().main->Flasher.Tick(false);
     EXPECT_TRUE(holds.empty());
-    EXPECT_TRUE(MainForm->MainTimer.Enabled());
-    EXPECT_LE(MainForm->MainTimer.Interval(), 9999u) << "the first slot, one interval after Start";
-    EXPECT_GT(MainForm->MainTimer.Interval(), 9000u);
-    MainForm->Flasher.Tick();
+    EXPECT_TRUE(Program().main->MainTimer.Enabled());
+    EXPECT_LE(Program().main->MainTimer.Interval(), 9999u) << "the first slot, one interval after Start";
+    EXPECT_GT(Program().main->MainTimer.Interval(), 9000u);
+    Program().main->Flasher.Tick();
     EXPECT_EQ(holds.size(), 1u);
-    MainForm->Flasher.Stop();
-    MainForm->Flasher.Hold = nullptr;
-    EXPECT_FALSE(MainForm->MainTimer.Enabled());
+    Program().main->Flasher.Stop();
+    Program().main->Flasher.Hold = nullptr;
+    EXPECT_FALSE(Program().main->MainTimer.Enabled());
 }
 
 TEST_F(FrameTiming, TheOptionsWindowTellsWhatAFrameReallyLasts) {
     FakeCompositor display(60);
-    MainForm->Flasher.Composition = &display;
-    MainForm->DurationEdit.SetValue(40);
-    MainForm->DurationEditChange();
-    EXPECT_EQ(OptionsForm->FrameDurationLabel.Text(), L"При 60 Гц: 33 мс — 2 обновления экрана");
-    SetWindowTextW(MainForm->DurationEdit.Handle(), L"250");  // as typed: the box's change event
+    const ui::Label& line = Program().options->FrameDurationLabel;
+    Program().main->Flasher.Composition = &display;
+    Program().main->DurationEdit.SetValue(40);
+    Program().main->DurationEditChange();
+    EXPECT_EQ(line.Text(), L"При 60 Гц: 33 мс — 2 обновления экрана");
+    SetWindowTextW(Program().main->DurationEdit.Handle(), L"250");  // as typed: the box's change event
     Pump();
-    EXPECT_EQ(OptionsForm->FrameDurationLabel.Text(), L"При 60 Гц: 250 мс — 15 обновлений экрана");
-    MainForm->Flasher.Composition = nullptr;
-    MainForm->DurationEditChange();
-    EXPECT_EQ(OptionsForm->FrameDurationLabel.Text(), L"Кадр на экране: 250 мс") << "Wine composes nothing";
+    EXPECT_EQ(line.Text(), L"При 60 Гц: 250 мс — 15 обновлений экрана");
+    Program().main->Flasher.Composition = nullptr;
+    Program().main->DurationEditChange();
+    EXPECT_EQ(line.Text(), L"Кадр на экране: 250 мс") << "Wine composes nothing";
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(StartUp, CreatesTheWindowsInOrderAndDestroysThemInReverse) {
     });
     app::StartUp(GetModuleHandleW(nullptr));
     EXPECT_EQ(app.Title(), L"Vistrel");
-    EXPECT_EQ(app.MainForm(), MainForm);
+    EXPECT_EQ(app.MainForm(), Program().main);
     app::ShutDown();
     app.SetLifecycleHook(nullptr);
     const std::vector<std::wstring> expected = {
@@ -33,18 +33,18 @@ TEST(StartUp, CreatesTheWindowsInOrderAndDestroysThemInReverse) {
         L"destroy THelpForm",          L"destroy TMainForm",
     };
     EXPECT_EQ(events, expected);
-    EXPECT_EQ(MainForm, nullptr);
-    EXPECT_EQ(HelpForm, nullptr);
+    EXPECT_EQ(Program().main, nullptr);
+    EXPECT_EQ(Program().help, nullptr);
 }
 
 class Framework : public ProgramTest {};
 
 TEST_F(Framework, ClosingTheMainWindowEndsTheLoopAlsoWithHelpOpen) {
-    MainForm->HelpBtnClick();
-    ASSERT_TRUE(HelpForm->Visible());
-    PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0);
+    Program().main->HelpButtonClick();
+    ASSERT_TRUE(Program().help->Visible());
+    PostMessageW(Program().main->Handle(), WM_CLOSE, 0, 0);
     RunLoopAtMost(20);  // returns once the main window is closed
-    EXPECT_TRUE(IsWindow(MainForm->Handle())) << "windows are destroyed after the loop, in order";
+    EXPECT_TRUE(IsWindow(Program().main->Handle())) << "windows are destroyed after the loop, in order";
 }
 
 TEST_F(Framework, HandlerErrorsAreShownWithTheFullStopRuleAndTheProgramGoesOn) {
@@ -57,24 +57,24 @@ TEST_F(Framework, HandlerErrorsAreShownWithTheFullStopRuleAndTheProgramGoesOn) {
         {L"Stream read error.", L"Stream read error."},
     };
     for (const auto& c : cases) {
-        MainForm->StartBtn.OnClick = [&] { throw ui::Error(c.thrown); };
-        SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+        Program().main->StartButton.OnClick = [&] { throw ui::Error(c.thrown); };
+        SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
         Pump();
     }
     ASSERT_EQ(errors.size(), std::size(cases));
     for (size_t i = 0; i < errors.size(); ++i) EXPECT_EQ(errors[i], cases[i].shown);
     errors.clear();
     // The program goes on: the next event is handled as usual.
-    MainForm->IntervalEdit.SetValue(2500);
-    EXPECT_EQ(MainForm->MainTimer.Interval(), 2500u);
+    Program().main->IntervalEdit.SetValue(2500);
+    EXPECT_EQ(Program().main->MainTimer.Interval(), 2500u);
 }
 
 TEST_F(Framework, TheRealErrorBoxHasTheTitleTheErrorIconAndOneButton) {
     auto hook = ui::SetErrorHook(nullptr);
-    MainForm->StartBtn.OnClick = [] { throw ui::Error(L"Ошибка"); };
+    Program().main->StartButton.OnClick = [] { throw ui::Error(L"Ошибка"); };
     std::wstring caption, text;
     bool icon = false, cancel = true;
-    WhileModal([] { SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0); },
+    WhileModal([] { SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0); },
                [&] {
                    auto dialogs = ThreadDialogs();
                    if (dialogs.empty()) return false;
@@ -264,9 +264,9 @@ TEST_F(Framework, APointerOnAButtonIsTrackedAtTheSystemsHoverTime) {
     struct Case {
         const char* name;
         ui::Control& button;
-    } cases[] = {{"Текст", MainForm->TextRB},     {"Изображение", MainForm->PictRB},
-                 {"Старт", MainForm->StartBtn},   {"О программе", MainForm->AboutBtn},
-                 {"Справка", MainForm->HelpBtn}};
+    } cases[] = {{"Текст", Program().main->TextRB},     {"Изображение", Program().main->PictRB},
+                 {"Старт", Program().main->StartButton},   {"О программе", Program().main->AboutButton},
+                 {"Справка", Program().main->HelpButton}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetCursorPos(0, 0);
@@ -294,7 +294,7 @@ TEST_F(Framework, APointerOnAButtonIsTrackedAtTheSystemsHoverTime) {
 
 TEST_F(Framework, RadioButtonsKeepTheirGroupRuleBeforeAndAfterTheyHaveWindows) {
     // The options window is not shown yet: its buttons hold their values without windows.
-    TOptionsForm& form = *OptionsForm;
+    TOptionsForm& form = *Program().options;
     ASSERT_FALSE(form.ControlsMadeYet());
     ui::RadioButton* buttons[] = {&form.ScreenCopyRB, &form.OverlayRB, &form.PrimaryMonitorRB, &form.AllMonitorsRB};
     auto states = [&] {
@@ -431,7 +431,7 @@ TEST_F(Framework, AControlWhoseWindowFailsLeavesTheOthersTheirsAndIsShownOnce) {
 
 TEST_F(Framework, ControlsOfAFormShareOneFontPerDesignFont) {
     // The options window: sixteen controls in two fonts (the frames' captions are bold).
-    TOptionsForm& form = *OptionsForm;
+    TOptionsForm& form = *Program().options;
     ASSERT_FALSE(form.ControlsMadeYet());
     const int before = ui::LiveHandles(ui::HandleKind::Gdi);
     form.MakeControls();

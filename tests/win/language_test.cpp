@@ -45,14 +45,14 @@ struct Shown {
 
 // Every control with a text of the program's own, window by window.
 std::vector<Shown> MainTexts() {
-    TMainForm& f = *MainForm;
+    TMainForm& f = *Program().main;
     return {{&f.TextRB, L"Text", Kind::Box},
             {&f.PictRB, L"Picture", Kind::Box},
             {&f.FrameTextEdit, L"Your text goes here", Kind::Label},
             {&f.PictPathEdit, L"No picture chosen", Kind::Label},
-            {&f.StartBtn, L"Start", Kind::Button},
-            {&f.AboutBtn, L"About", Kind::Button},
-            {&f.HelpBtn, L"Help", Kind::Button},
+            {&f.StartButton, L"Start", Kind::Button},
+            {&f.AboutButton, L"About", Kind::Button},
+            {&f.HelpButton, L"Help", Kind::Button},
             {&f.IntervalLabel, L"Interval between frames:", Kind::Label},
             {&f.IntervalUnitLabel, L"milliseconds", Kind::Label},
             {&f.DurationLabel, L"Duration of a frame:", Kind::Label},
@@ -61,7 +61,7 @@ std::vector<Shown> MainTexts() {
             {&f.TimingGroup, L"Frame timing", Kind::Group}};
 }
 std::vector<Shown> OptionsTexts() {
-    TOptionsForm& f = *OptionsForm;
+    TOptionsForm& f = *Program().options;
     return {{&f.ScreenCopyRB, L"On the &screen itself", Kind::Box},
             {&f.OverlayRB, L"In a &window over the screen", Kind::Box},
             {&f.PrimaryMonitorRB, L"On the &main monitor", Kind::Box},
@@ -85,31 +85,31 @@ std::vector<Shown> OptionsTexts() {
             {&f.BackgroundGroupBox, L"In the background", Kind::Group}};
 }
 std::vector<Shown> TextPositionTexts() {
-    TTextPositionForm& f = *TextPositionForm;
+    TTextPositionForm& f = *Program().textPosition;
     return {{&f.HorizontalLabel, L"Horizontal alignment of the text:", Kind::Label},
             {&f.VerticalLabel, L"Vertical alignment of the text:", Kind::Label},
-            {&f.GAlignCB, L"Left|Centre|Right|Screen width", Kind::List},
+            {&f.HAlignCB, L"Left|Centre|Right|Screen width", Kind::List},
             {&f.VAlignCB, L"Top|Middle|Bottom", Kind::List}};
 }
 std::vector<Shown> TextSettingsTexts() {
-    TTextSettingsForm& f = *TextSettingsForm;
+    TTextSettingsForm& f = *Program().textSettings;
     return {{&f.IsBackGroundCheck, L"Text on a background", Kind::Box},
             {&f.SelectColorButton, L"Background colour", Kind::Button},
             {&f.TextFileCheck, L"Take text from a file", Kind::Box}};
 }
 std::vector<Shown> PictPositionTexts() {
-    TPictPositionForm& f = *PictPositionForm;
+    TPictPositionForm& f = *Program().pictPosition;
     return {{&f.OwnSizeRB, L"Original", Kind::Box},
             {&f.FitToScreenRB, L"Fit to screen", Kind::Box},
             {&f.CellGroup, L"Picture position", Kind::Group},
             {&f.SizeGroup, L"Picture size", Kind::Group}};
 }
 std::vector<Shown> PictSettingsTexts() {
-    return {{&PictSettingsForm->UsedFolderCheckBox, L"Load pictures from a folder", Kind::Box}};
+    return {{&Program().pictSettings->UsedFolderCheckBox, L"Load pictures from a folder", Kind::Box}};
 }
 std::vector<Shown> SelectFolderTexts() {
-    return {{&SelectFolderDialog->OkButton, L"Choose", Kind::Button},
-            {&SelectFolderDialog->CancelButton, L"Cancel", Kind::Button}};
+    return {{&Program().selectFolder->OkButton, L"Choose", Kind::Button},
+            {&Program().selectFolder->CancelButton, L"Cancel", Kind::Button}};
 }
 
 struct Window {
@@ -123,19 +123,20 @@ struct Window {
     bool sizeable = false;
 };
 const Window kWindows[] = {
-    {"main", [] { return MainForm; }, L"Vistrel", MainTexts, "main", {430, 330}},
-    {"options", [] { return OptionsForm; }, L"Options", OptionsTexts, "options", {420, 435}, true},
-    {"text position", [] { return TextPositionForm; }, L"Text position on the screen", TextPositionTexts,
+    {"main", [] { return Program().main; }, L"Vistrel", MainTexts, "main", {430, 330}},
+    {"options", [] { return Program().options; }, L"Options", OptionsTexts, "options", {420, 435}, true},
+    {"text position", [] { return Program().textPosition; }, L"Text position on the screen", TextPositionTexts,
      "text-position", {300, 155}},
-    {"text settings", [] { return TextSettingsForm; }, L"Text settings", TextSettingsTexts, "text-settings",
+    {"text settings", [] { return Program().textSettings; }, L"Text settings", TextSettingsTexts, "text-settings",
      {235, 185}},
-    {"picture position", [] { return PictPositionForm; }, L"Picture position and size", PictPositionTexts,
+    {"picture position", [] { return Program().pictPosition; }, L"Picture position and size", PictPositionTexts,
      "picture-position", {360, 160}},
-    {"picture settings", [] { return PictSettingsForm; }, L"Picture settings", PictSettingsTexts,
+    {"picture settings", [] { return Program().pictSettings; }, L"Picture settings", PictSettingsTexts,
      "picture-settings", {305, 95}},
-    {"folder chooser", [] { return SelectFolderDialog; }, L"Choose a folder", SelectFolderTexts, "folder-chooser",
+    {"folder chooser", [] { return Program().selectFolder; }, L"Choose a folder", SelectFolderTexts, "folder-chooser",
      {291, 306}, true},
-    {"help", [] { return HelpForm; }, L"Help", [] { return std::vector<Shown>{}; }, "help", {696, 480}, false, true},
+    {"help", [] { return Program().help; }, L"Help", [] { return std::vector<Shown>{}; }, "help", {696, 480}, false,
+     true},
 };
 
 // The window's outer size at 96 pixels per inch: the design's, or its client area's with the
@@ -200,18 +201,18 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
         EXPECT_EQ(WindowText(w.form()->Handle()), w.englishCaption);
         for (const Shown& s : w.texts()) EXPECT_EQ(TextOf(*s.control, s.kind), s.english);
     }
-    EXPECT_EQ(WindowText(HelpForm->Memo.Handle()).substr(0, 20), L"Help for “Vistrel”\r\n");
+    EXPECT_EQ(WindowText(Program().help->Memo.Handle()).substr(0, 20), L"Help for “Vistrel”\r\n");
     EXPECT_EQ(TMainForm::AboutText().substr(0, 17), L"Vistrel, version ");
     EXPECT_EQ(app::TrayIcon::TipText(false), L"Vistrel — frames are stopped");
     EXPECT_EQ(app::TrayIcon::TipText(true), L"Vistrel — frames are shown");
-    EXPECT_EQ(MainForm->OpenDialog.Filter, L"Pictures (*.bmp; *.jpg; *.png)|*.bmp;*.jpg;*.jpeg;*.png");
-    EXPECT_EQ(TextSettingsForm->OpenDialog.Filter, L"Text file (*.txt)|*.txt");
+    EXPECT_EQ(Program().main->OpenDialog.Filter, L"Pictures (*.bmp; *.jpg; *.png)|*.bmp;*.jpg;*.jpeg;*.png");
+    EXPECT_EQ(Program().textSettings->OpenDialog.Filter, L"Text file (*.txt)|*.txt");
 
-    HMENU system = GetSystemMenu(MainForm->Handle(), FALSE);
+    HMENU system = GetSystemMenu(Program().main->Handle(), FALSE);
     wchar_t item[64] = {};
     GetMenuStringW(system, TMainForm::kOptionsCommand, item, 64, MF_BYCOMMAND);
     EXPECT_STREQ(item, L"&Options…");
-    ui::UniqueMenu tray = MainForm->BackgroundPart()->TrayMenu();
+    ui::UniqueMenu tray = Program().main->BackgroundPart()->TrayMenu();
     std::vector<std::wstring> trayItems;
     for (int i = 0; i < GetMenuItemCount(tray.Get()); ++i) {
         GetMenuStringW(tray.Get(), i, item, 64, MF_BYPOSITION);
@@ -232,9 +233,9 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
     EXPECT_EQ(keys.size(), 12u);
     for (wchar_t key : keys) EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1) << "one letter per window";
 
-    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-    EXPECT_EQ(MainForm->StartBtn.Text(), L"Stop");
-    MainForm->Flasher.Stop();
+    SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Program().main->StartButton.Text(), L"Stop");
+    Program().main->Flasher.Stop();
 }
 
 // Every text of either language has room in its control, measured with the font the control
@@ -330,7 +331,7 @@ TEST_F(Languages, EveryWindowAtItsScaledSizeWithEveryTextInItsControl) {
             }
         }
         // The options window's line, in two lines at most: the frame's time and the notice.
-        TOptionsForm& f = *OptionsForm;
+        TOptionsForm& f = *Program().options;
         for (bool other : {false, true}) {
             (other == (language == std::wstring(L"/lang=en")) ? f.RussianRB : f.EnglishRB).SetChecked(true);
             f.ShowFrameDuration(250, true, 144);
@@ -434,7 +435,7 @@ TEST_F(Languages, AWindowMovedToAMonitorOfAnotherSettingLaysItselfOutAgain) {
                 << "back at 96, where it was: " << testing::PrintToString(control->Text());
         }
     }
-    EXPECT_EQ(-FontOf(MainForm->StartBtn.Handle()).lfHeight, 16) << "the design font again";
+    EXPECT_EQ(-FontOf(Program().main->StartButton.Handle()).lfHeight, 16) << "the design font again";
     EXPECT_TRUE(TakeErrors().empty());
     Exit();
 }
@@ -443,13 +444,13 @@ TEST_F(Languages, AWindowMovedToAMonitorOfAnotherSettingLaysItselfOutAgain) {
 
 TEST_F(Languages, TheChoiceIsStoredAndTakesEffectAtTheNextStartWithALineSayingSo) {
     Start();
-    TOptionsForm& f = *OptionsForm;
+    TOptionsForm& f = *Program().options;
     EXPECT_EQ(f.Language(), resources::Language::Russian) << "Russian is the default";
     EXPECT_EQ(ui::Application::Instance().Language(), resources::Language::Russian);
     const std::wstring durationLine = f.FrameDurationLabel.Text();
     SendMessageW(f.EnglishRB.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(f.FrameDurationLabel.Text(), L"Язык изменится при следующем запуске программы.");
-    EXPECT_EQ(WindowText(MainForm->StartBtn.Handle()), L"Старт") << "nothing changes in this run";
+    EXPECT_EQ(WindowText(Program().main->StartButton.Handle()), L"Старт") << "nothing changes in this run";
     SendMessageW(f.RussianRB.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(f.FrameDurationLabel.Text(), durationLine) << "back to the running language: the line is back";
     SendMessageW(f.EnglishRB.Handle(), BM_CLICK, 0, 0);
@@ -457,11 +458,11 @@ TEST_F(Languages, TheChoiceIsStoredAndTakesEffectAtTheNextStartWithALineSayingSo
     EXPECT_EQ(StoredAt(Reading::Ansi, "Language"), (StoredValue{REG_DWORD, Dword(1)}));
     Start();
     EXPECT_EQ(ui::Application::Instance().Language(), resources::Language::English);
-    EXPECT_EQ(WindowText(MainForm->StartBtn.Handle()), L"Start");
-    EXPECT_EQ(OptionsForm->Language(), resources::Language::English);
-    EXPECT_EQ(OptionsForm->FrameDurationLabel.Text().find(L"The language"), std::wstring::npos);
-    SendMessageW(OptionsForm->RussianRB.Handle(), BM_CLICK, 0, 0);
-    EXPECT_EQ(OptionsForm->FrameDurationLabel.Text(), L"The language changes at the next start of the program.");
+    EXPECT_EQ(WindowText(Program().main->StartButton.Handle()), L"Start");
+    EXPECT_EQ(Program().options->Language(), resources::Language::English);
+    EXPECT_EQ(Program().options->FrameDurationLabel.Text().find(L"The language"), std::wstring::npos);
+    SendMessageW(Program().options->RussianRB.Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Program().options->FrameDurationLabel.Text(), L"The language changes at the next start of the program.");
 }
 
 TEST_F(Languages, TheSwitchChoosesForOneRunAndNeverChangesTheStoredChoice) {
@@ -481,7 +482,8 @@ TEST_F(Languages, TheSwitchChoosesForOneRunAndNeverChangesTheStoredChoice) {
         Put("Language", REG_DWORD, Dword(c.stored));
         Start(c.commandLine);
         EXPECT_EQ(ui::Application::Instance().Language(), c.running);
-        EXPECT_EQ(static_cast<int>(OptionsForm->Language()), c.stored) << "the options window shows the stored choice";
+        EXPECT_EQ(static_cast<int>(Program().options->Language()), c.stored)
+            << "the options window shows the stored choice";
         Exit();
         EXPECT_EQ(StoredAt(Reading::Ansi, "Language"), (StoredValue{REG_DWORD, Dword(c.stored)}));
     }
@@ -516,8 +518,8 @@ TEST_F(Languages, HandWrittenValuesLoadAsTheOtherIntegersDo) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(StartOn(c.stored, c.error));
         EXPECT_EQ(ui::Application::Instance().Language(), c.running);
-        EXPECT_EQ(OptionsForm->Language(), resources::Language::Russian);
-        EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000") << "the other windows load as usual";
+        EXPECT_EQ(Program().options->Language(), resources::Language::Russian);
+        EXPECT_EQ(Program().main->IntervalEdit.Text(), L"1000") << "the other windows load as usual";
         Exit();
         TakeErrors();
         EXPECT_EQ(StoredAt(Reading::Ansi, "Language"), (StoredValue{REG_DWORD, Dword(c.savedAtExit)}));

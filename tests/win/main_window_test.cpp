@@ -47,7 +47,7 @@ const VS_FIXEDFILEINFO* FixedFileInfo() {
 }
 
 TEST_F(MainWindow, FirstStartShowsTheDefaults) {
-    TMainForm& f = *MainForm;
+    TMainForm& f = *Program().main;
     EXPECT_TRUE(f.TextRB.Checked());
     EXPECT_FALSE(f.PictRB.Checked());
     EXPECT_EQ(f.FrameTextEdit.Text(), L"Здесь должен быть ваш текст");
@@ -56,7 +56,7 @@ TEST_F(MainWindow, FirstStartShowsTheDefaults) {
     EXPECT_EQ(f.DurationEdit.Text(), L"40");
     EXPECT_EQ(f.MainTimer.Interval(), 1000u);
     EXPECT_FALSE(f.MainTimer.Enabled());
-    EXPECT_EQ(f.StartBtn.Text(), L"Старт");
+    EXPECT_EQ(f.StartButton.Text(), L"Старт");
     EXPECT_EQ(f.FontDialog.Font, (ui::FontDesc{L"Arial", -43, ui::clWindowText, 0, 1}));
     EXPECT_EQ(f.OpenDialog.Filter, L"Графические файлы (*.bmp; *.jpg; *.png)|*.bmp;*.jpg;*.jpeg;*.png");
     EXPECT_TRUE(f.TextRB.Focused()) << "the first control in the keyboard order has the focus";
@@ -64,11 +64,11 @@ TEST_F(MainWindow, FirstStartShowsTheDefaults) {
     EXPECT_FALSE(GetWindowLongW(f.FrameTextEdit.Handle(), GWL_STYLE) & ES_READONLY);
     // Only the main window shows at start.
     for (ui::TForm* form : ui::Application::Instance().Forms())
-        EXPECT_EQ(form->Visible(), form == MainForm) << std::wstring(form->Name()).size();
+        EXPECT_EQ(form->Visible(), form == Program().main) << std::wstring(form->Name()).size();
 }
 
 TEST_F(MainWindow, WindowIsFixedCentredAndMinimisableOnly) {
-    HWND h = MainForm->Handle();
+    HWND h = Program().main->Handle();
     RECT rc;
     GetWindowRect(h, &rc);
     EXPECT_EQ(rc.right - rc.left, 430);
@@ -90,7 +90,7 @@ TEST_F(MainWindow, WindowIsFixedCentredAndMinimisableOnly) {
 }
 
 TEST_F(MainWindow, ControlsSitWhereTheLayoutSays) {
-    TMainForm& f = *MainForm;
+    TMainForm& f = *Program().main;
     struct Row {
         ui::Control* control;
         ui::Bounds bounds;  // left, top, width, height within the window's client area
@@ -116,9 +116,9 @@ TEST_F(MainWindow, ControlsSitWhereTheLayoutSays) {
         {&f.IntervalUnitLabel, {307, 179, 87, 16}, L"миллисекунд", 13, false, ui::clBlack},
         {&f.DurationLabel, {55, 215, 187, 16}, L"Длительность показа кадра:", 13, false, ui::clBlack},
         {&f.DurationUnitLabel, {307, 213, 87, 16}, L"миллисекунд", 13, false, ui::clBlack},
-        {&f.StartBtn, {10, 253, 80, 35}, L"Старт", 16, true, ui::clBlack},
-        {&f.HelpBtn, {210, 253, 90, 35}, L"Справка", 16, true, ui::clBlack},
-        {&f.AboutBtn, {304, 253, 110, 35}, L"О программе", 13, true, ui::clBlack},
+        {&f.StartButton, {10, 253, 80, 35}, L"Старт", 16, true, ui::clBlack},
+        {&f.HelpButton, {210, 253, 90, 35}, L"Справка", 16, true, ui::clBlack},
+        {&f.AboutButton, {304, 253, 110, 35}, L"О программе", 13, true, ui::clBlack},
     };
     std::vector<Placement> layout;
     for (const auto& r : rows) layout.push_back({r.control, r.bounds});
@@ -163,10 +163,10 @@ TEST_F(MainWindow, ControlsSitWhereTheLayoutSays) {
 }
 
 TEST_F(MainWindow, KeyboardOrderSkipsSpeedButtonsAndLabels) {
-    TMainForm& f = *MainForm;
+    TMainForm& f = *Program().main;
     // Tab visits the checked radio button of the pair, then the rest in the designed order.
-    ui::Control* order[] = {&f.TextRB, &f.FrameTextEdit, &f.PictPathEdit, &f.StartBtn,
-                            &f.IntervalEdit, &f.DurationEdit, &f.AboutBtn, &f.HelpBtn, &f.TextRB};
+    ui::Control* order[] = {&f.TextRB, &f.FrameTextEdit, &f.PictPathEdit, &f.StartButton,
+                            &f.IntervalEdit, &f.DurationEdit, &f.AboutButton, &f.HelpButton, &f.TextRB};
     HWND at = order[0]->Handle();
     for (size_t i = 1; i < std::size(order); ++i) {
         at = GetNextDlgTabItem(f.Handle(), at, FALSE);
@@ -179,25 +179,25 @@ TEST_F(MainWindow, KeyboardOrderSkipsSpeedButtonsAndLabels) {
     EXPECT_EQ(GetNextDlgGroupItem(f.Handle(), f.TextRB.Handle(), FALSE), f.PictRB.Handle());
     EXPECT_EQ(GetNextDlgGroupItem(f.Handle(), f.PictRB.Handle(), FALSE), f.TextRB.Handle());
     f.PictRB.SetChecked(true);
-    EXPECT_EQ(GetNextDlgTabItem(f.Handle(), f.HelpBtn.Handle(), FALSE), f.PictRB.Handle());
+    EXPECT_EQ(GetNextDlgTabItem(f.Handle(), f.HelpButton.Handle(), FALSE), f.PictRB.Handle());
 }
 
 TEST_F(MainWindow, RadioButtonsExcludeEachOther) {
-    Click(MainForm->PictRB);
-    EXPECT_TRUE(MainForm->PictRB.Checked());
-    EXPECT_FALSE(MainForm->TextRB.Checked());
-    MainForm->TextRB.SetChecked(true);
-    EXPECT_FALSE(MainForm->PictRB.Checked());
+    Click(Program().main->PictRB);
+    EXPECT_TRUE(Program().main->PictRB.Checked());
+    EXPECT_FALSE(Program().main->TextRB.Checked());
+    Program().main->TextRB.SetChecked(true);
+    EXPECT_FALSE(Program().main->PictRB.Checked());
 }
 
 TEST_F(MainWindow, AboutBoxShowsFourLinesModallyWhileTimersRun) {
     int mainTicks = 0;
-    MainForm->MainTimer.OnTimer = [&] { ++mainTicks; };
-    MainForm->MainTimer.SetInterval(300);
-    MainForm->MainTimer.SetEnabled(true);
+    Program().main->MainTimer.OnTimer = [&] { ++mainTicks; };
+    Program().main->MainTimer.SetInterval(300);
+    Program().main->MainTimer.SetEnabled(true);
     std::wstring text, caption;
     bool hasIcon = true, mainEnabled = true;
-    WhileModal([] { PushButton(MainForm->AboutBtn); },
+    WhileModal([] { PushButton(Program().main->AboutButton); },
                [&] {
                    auto dialogs = ThreadDialogs();
                    if (dialogs.empty() || mainTicks < 2) return false;
@@ -206,11 +206,11 @@ TEST_F(MainWindow, AboutBoxShowsFourLinesModallyWhileTimersRun) {
                    text = WindowText(GetDlgItem(box, 0xFFFF));
                    HWND icon = GetDlgItem(box, 0x0440);
                    hasIcon = icon && IsWindowVisible(icon) && SendMessageW(icon, STM_GETICON, 0, 0);
-                   mainEnabled = IsWindowEnabled(MainForm->Handle());
+                   mainEnabled = IsWindowEnabled(Program().main->Handle());
                    PostMessageW(box, WM_COMMAND, IDOK, 0);
                    return true;
                });
-    MainForm->MainTimer.SetEnabled(false);
+    Program().main->MainTimer.SetEnabled(false);
     EXPECT_EQ(caption, L"Vistrel");
     // The version is the build's, the one the file's version resource carries too.
     EXPECT_EQ(text, L"Vistrel, версия " VISTREL_VERSION_TEXT L"\n\r\n\rlumovant.example\n\r\n\r"
@@ -230,21 +230,21 @@ TEST_F(MainWindow, AboutBoxShowsFourLinesModallyWhileTimersRun) {
 }
 
 TEST_F(MainWindow, HelpTwiceGivesOneWindowInFrontAndClosingHidesIt) {
-    PushButton(MainForm->HelpBtn);
-    HWND help = HelpForm->Handle();
-    EXPECT_TRUE(HelpForm->Visible());
-    EXPECT_TRUE(IsWindowEnabled(MainForm->Handle())) << "help is not modal";
+    PushButton(Program().main->HelpButton);
+    HWND help = Program().help->Handle();
+    EXPECT_TRUE(Program().help->Visible());
+    EXPECT_TRUE(IsWindowEnabled(Program().main->Handle())) << "help is not modal";
     RECT first;
     GetWindowRect(help, &first);
-    RECT main = MainForm->BoundsRect();
+    RECT main = Program().main->BoundsRect();
     EXPECT_EQ(first.left, std::max(0L, main.left + ((main.right - main.left) - 696) / 2));
     EXPECT_EQ(first.top, std::max(0L, main.top + ((main.bottom - main.top) - 480) / 2));
     EXPECT_EQ(first.right - first.left, 696);
     EXPECT_EQ(first.bottom - first.top, 480);
 
-    SetForegroundWindow(MainForm->Handle());
+    SetForegroundWindow(Program().main->Handle());
     Pump();
-    PushButton(MainForm->HelpBtn);
+    PushButton(Program().main->HelpButton);
     EXPECT_EQ(GetForegroundWindow(), help);
     int helpWindows = 0;
     for (HWND h : ThreadWindows())
@@ -255,10 +255,10 @@ TEST_F(MainWindow, HelpTwiceGivesOneWindowInFrontAndClosingHidesIt) {
     SetWindowPos(help, nullptr, 5, 7, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     SendMessageW(help, WM_CLOSE, 0, 0);
     Pump();
-    EXPECT_FALSE(HelpForm->Visible());
+    EXPECT_FALSE(Program().help->Visible());
     EXPECT_TRUE(IsWindow(help));
-    PushButton(MainForm->HelpBtn);
-    EXPECT_EQ(HelpForm->Handle(), help);
+    PushButton(Program().main->HelpButton);
+    EXPECT_EQ(Program().help->Handle(), help);
     RECT again;
     GetWindowRect(help, &again);
     EXPECT_EQ(again.left, 5);
@@ -284,8 +284,8 @@ TEST_F(MainWindow, HelpTextAndMemo) {
     EXPECT_EQ(separators, 1);
     EXPECT_NE(lines.back().find(L"1000 миллисекунд"), std::wstring::npos);
 
-    HWND memo = HelpForm->Memo.Handle();
-    EXPECT_EQ(HelpForm->Memo.Text(), text);
+    HWND memo = Program().help->Memo.Handle();
+    EXPECT_EQ(Program().help->Memo.Text(), text);
     LONG style = GetWindowLongW(memo, GWL_STYLE);
     EXPECT_TRUE(style & ES_READONLY);
     EXPECT_TRUE(style & WS_VSCROLL);
@@ -295,44 +295,44 @@ TEST_F(MainWindow, HelpTextAndMemo) {
     EXPECT_EQ(lf.lfHeight, -16);
     EXPECT_EQ(lf.lfWeight, FW_BOLD);
     // The memo follows the window's size.
-    HelpForm->Show();
-    SetWindowPos(HelpForm->Handle(), nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
+    Program().help->Show();
+    SetWindowPos(Program().help->Handle(), nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
     Pump();
     RECT client, m;
-    GetClientRect(HelpForm->Handle(), &client);
+    GetClientRect(Program().help->Handle(), &client);
     GetWindowRect(memo, &m);
     EXPECT_EQ(m.right - m.left, client.right);
     EXPECT_EQ(m.bottom - m.top, client.bottom);
-    EXPECT_TRUE(GetWindowLongW(HelpForm->Handle(), GWL_STYLE) & WS_MAXIMIZEBOX);
+    EXPECT_TRUE(GetWindowLongW(Program().help->Handle(), GWL_STYLE) & WS_MAXIMIZEBOX);
 }
 
 TEST_F(MainWindow, OptionWindowsShowModallyCentredOverTheMainWindow) {
     struct Row {
         ui::SpeedButton* button;
-        ui::TForm** form;
+        ui::TForm* form;
         const wchar_t* caption;
         int width, height;
     } rows[] = {
-        {&MainForm->TextPositionButton, reinterpret_cast<ui::TForm**>(&TextPositionForm),
+        {&Program().main->TextPositionButton, Program().textPosition,
          L"Позиция текста на экране", 300, 155},
-        {&MainForm->TextSettingsButton, reinterpret_cast<ui::TForm**>(&TextSettingsForm),
+        {&Program().main->TextSettingsButton, Program().textSettings,
          L"Параметры вывода текста", 235, 185},
-        {&MainForm->PictPositionButton, reinterpret_cast<ui::TForm**>(&PictPositionForm),
+        {&Program().main->PictPositionButton, Program().pictPosition,
          L"Позиция и размер изображения", 360, 160},
-        {&MainForm->PictSettingsButton, reinterpret_cast<ui::TForm**>(&PictSettingsForm),
+        {&Program().main->PictSettingsButton, Program().pictSettings,
          L"Параметры вывода изображения", 305, 95},
     };
     RECT main;
-    GetWindowRect(MainForm->Handle(), &main);
+    GetWindowRect(Program().main->Handle(), &main);
     for (const auto& r : rows) {
-        ui::TForm* form = *r.form;
+        ui::TForm* form = r.form;
         RECT shown{}, moved{};
         bool mainDisabled = false;
         WhileModal([&] { r.button->Click(); },
                    [&] {
                        if (!form->Visible()) return false;
                        GetWindowRect(form->Handle(), &shown);
-                       mainDisabled = !IsWindowEnabled(MainForm->Handle());
+                       mainDisabled = !IsWindowEnabled(Program().main->Handle());
                        SetWindowPos(form->Handle(), nullptr, 11, 13, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
                        PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
                        return true;
@@ -344,7 +344,7 @@ TEST_F(MainWindow, OptionWindowsShowModallyCentredOverTheMainWindow) {
         EXPECT_EQ(shown.top, main.top + (330 - r.height) / 2);
         EXPECT_TRUE(mainDisabled);
         EXPECT_FALSE(form->Visible());
-        EXPECT_TRUE(IsWindowEnabled(MainForm->Handle()));
+        EXPECT_TRUE(IsWindowEnabled(Program().main->Handle()));
         LONG style = GetWindowLongW(form->Handle(), GWL_STYLE);
         EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
         // The next showing keeps the place where the window was left.
@@ -360,18 +360,18 @@ TEST_F(MainWindow, OptionWindowsShowModallyCentredOverTheMainWindow) {
     }
     // The folder chooser: a dialog frame around a 291 x 306 client area.
     RECT client;
-    GetClientRect(SelectFolderDialog->Handle(), &client);
+    GetClientRect(Program().selectFolder->Handle(), &client);
     EXPECT_EQ(client.right, 291);
     EXPECT_EQ(client.bottom, 306);
-    EXPECT_EQ(WindowText(SelectFolderDialog->Handle()), L"Выбор папки");
+    EXPECT_EQ(WindowText(Program().selectFolder->Handle()), L"Выбор папки");
 }
 
 TEST_F(MainWindow, CancellingTheFontAndFileDialogsChangesNothing) {
-    ui::FontDesc before = MainForm->FontDialog.Font;
+    ui::FontDesc before = Program().main->FontDialog.Font;
     before.color = ui::clBlue;  // a colour of its own must survive too
-    MainForm->FontDialog.Font = before;
-    std::wstring pathBefore = MainForm->PictPathEdit.Text();
-    for (ui::SpeedButton* button : {&MainForm->FontButton, &MainForm->OpenPicButton}) {
+    Program().main->FontDialog.Font = before;
+    std::wstring pathBefore = Program().main->PictPathEdit.Text();
+    for (ui::SpeedButton* button : {&Program().main->FontButton, &Program().main->OpenPicButton}) {
         WhileModal([&] { button->Click(); },
                    [] {
                        auto dialogs = ThreadDialogs();
@@ -380,21 +380,21 @@ TEST_F(MainWindow, CancellingTheFontAndFileDialogsChangesNothing) {
                        return true;
                    });
     }
-    EXPECT_EQ(MainForm->FontDialog.Font, before);
-    EXPECT_EQ(MainForm->PictPathEdit.Text(), pathBefore);
+    EXPECT_EQ(Program().main->FontDialog.Font, before);
+    EXPECT_EQ(Program().main->PictPathEdit.Text(), pathBefore);
 }
 
 TEST_F(MainWindow, FontDialogOkKeepsASystemColourTheUserDidNotChange) {
     // A face the dialog lists on this system (Wine lists no "Arial", only its stand-in).
-    MainForm->FontDialog.Font.name = L"Liberation Sans";
-    WhileModal([] { MainForm->FontButton.Click(); },
+    Program().main->FontDialog.Font.name = L"Liberation Sans";
+    WhileModal([] { Program().main->FontButton.Click(); },
                [] {
                    auto dialogs = ThreadDialogs();
                    if (dialogs.empty()) return false;
                    PostMessageW(dialogs.front(), WM_COMMAND, IDOK, 0);
                    return true;
                });
-    const ui::FontDesc& font = MainForm->FontDialog.Font;
+    const ui::FontDesc& font = Program().main->FontDialog.Font;
     EXPECT_EQ(font.name, L"Liberation Sans");
     EXPECT_EQ(font.height, -43);
     EXPECT_EQ(font.color, ui::clWindowText);
@@ -406,7 +406,7 @@ TEST_F(MainWindow, OpenDialogAcceptsAFileThatDoesNotExist) {
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     std::wstring name = std::wstring(dir) + L"nowhere-" + std::to_wstring(GetTickCount()) + L".jpg";
-    WhileModal([] { MainForm->OpenPicButton.Click(); },
+    WhileModal([] { Program().main->OpenPicButton.Click(); },
                [&] {
                    auto dialogs = ThreadDialogs();
                    if (dialogs.empty()) return false;
@@ -417,7 +417,7 @@ TEST_F(MainWindow, OpenDialogAcceptsAFileThatDoesNotExist) {
                    PostMessageW(dlg, WM_COMMAND, IDOK, 0);
                    return true;
                });
-    EXPECT_EQ(MainForm->PictPathEdit.Text(), name);
+    EXPECT_EQ(Program().main->PictPathEdit.Text(), name);
 }
 
 // True when the keyboard focus is on h or inside it (a drop-down list's own field).
@@ -434,15 +434,17 @@ TEST_F(MainWindow, FocusComesBackAfterEachModalWindowAndEveryShowingFocusesACont
         HWND left;                // the control the user leaves focused in it
     };
     const Case cases[] = {
-        {"text position", &MainForm->TextPositionButton, TextPositionForm, TextPositionForm->VAlignCB.Handle()},
-        {"text output", &MainForm->TextSettingsButton, TextSettingsForm, TextSettingsForm->TextFileCheck.Handle()},
-        {"picture position", &MainForm->PictPositionButton, PictPositionForm,
-         PictPositionForm->FitToScreenRB.Handle()},
-        {"picture output", &MainForm->PictSettingsButton, PictSettingsForm,
-         PictSettingsForm->UsedFolderCheckBox.Handle()},
+        {"text position", &Program().main->TextPositionButton, Program().textPosition,
+         Program().textPosition->VAlignCB.Handle()},
+        {"text output", &Program().main->TextSettingsButton, Program().textSettings,
+         Program().textSettings->TextFileCheck.Handle()},
+        {"picture position", &Program().main->PictPositionButton, Program().pictPosition,
+         Program().pictPosition->FitToScreenRB.Handle()},
+        {"picture output", &Program().main->PictSettingsButton, Program().pictSettings,
+         Program().pictSettings->UsedFolderCheckBox.Handle()},
         {"about box", nullptr, nullptr, nullptr},
     };
-    ui::Control* mainControls[] = {&MainForm->FrameTextEdit, &MainForm->DurationEdit};
+    ui::Control* mainControls[] = {&Program().main->FrameTextEdit, &Program().main->DurationEdit};
     for (const auto& c : cases) {
         for (int showing = 1; showing <= 2; ++showing) {
             SCOPED_TRACE(std::string(c.what) + ", showing " + std::to_string(showing));
@@ -451,7 +453,7 @@ TEST_F(MainWindow, FocusComesBackAfterEachModalWindowAndEveryShowingFocusesACont
             Pump();
             ASSERT_EQ(GetFocus(), before);
             bool focusInside = false, focusFirst = false;
-            WhileModal([&] { c.opener ? c.opener->Click() : MainForm->AboutBtnClick(); },
+            WhileModal([&] { c.opener ? c.opener->Click() : Program().main->AboutButtonClick(); },
                        [&] {
                            HWND shown = c.window ? (c.window->Visible() ? c.window->Handle() : nullptr)
                                                  : (ThreadDialogs().empty() ? nullptr : ThreadDialogs().front());
@@ -474,22 +476,22 @@ TEST_F(MainWindow, FocusComesBackAfterEachModalWindowAndEveryShowingFocusesACont
 }
 
 TEST_F(MainWindow, TheFolderChooserGivesTheFocusBackToThePictureOutputWindow) {
-    HWND left = PictSettingsForm->UsedFolderCheckBox.Handle();
+    HWND left = Program().pictSettings->UsedFolderCheckBox.Handle();
     bool inside = false, back = false;
-    WhileModal([] { PictSettingsForm->ShowModal(); },
+    WhileModal([] { Program().pictSettings->ShowModal(); },
                [&] {
-                   if (inside || !PictSettingsForm->Visible()) return false;
+                   if (inside || !Program().pictSettings->Visible()) return false;
                    inside = true;
                    SetFocus(left);
-                   WhileModal([] { PictSettingsForm->SelectFolderButton.Click(); },
+                   WhileModal([] { Program().pictSettings->SelectFolderButton.Click(); },
                               [&] {
-                                  if (!SelectFolderDialog->Visible()) return false;
-                                  PostMessageW(SelectFolderDialog->Handle(), WM_CLOSE, 0, 0);
+                                  if (!Program().selectFolder->Visible()) return false;
+                                  PostMessageW(Program().selectFolder->Handle(), WM_CLOSE, 0, 0);
                                   return true;
                               });
                    Pump();
                    back = GetFocus() == left;
-                   PostMessageW(PictSettingsForm->Handle(), WM_CLOSE, 0, 0);
+                   PostMessageW(Program().pictSettings->Handle(), WM_CLOSE, 0, 0);
                    return true;
                });
     EXPECT_TRUE(back);

@@ -10,6 +10,7 @@
 #include "dialogs/OptionsForm.h"
 #include "engine/UserBusy.h"
 #include "settings/SettingsStore.h"
+#include "ui/AnsiText.h"
 
 #include <map>
 #include <optional>
@@ -19,9 +20,6 @@ namespace {
 using namespace testing_support;
 
 void PutInt(const char* name, std::int32_t v) { Put(name, REG_DWORD, Dword(v)); }
-
-const char* const kOptionNames[] = {"FrameMethod", "AllMonitors", "TrayIcon", "HotKey",
-                                    "RandomOrder", "QuietFullScreen", "AutoStart", "Language"};
 
 // Ctrl+Alt+F11 in the hotkey box's terms, and the same combination as the system registers it.
 constexpr int kCtrlAltF11 = (dialogs::kHotKeyControl | dialogs::kHotKeyAlt) << 8 | VK_F11;
@@ -72,22 +70,23 @@ protected:
     }
     void Start(const wchar_t* commandLine = L"") override {
         ErrorCaptureTest::Start(commandLine);
-        if (!MainForm->StartsInTray()) MainForm->Show();
+        if (!Program().main->StartsInTray()) Program().main->Show();
         Pump();
     }
-    app::Background& Part() { return *MainForm->BackgroundPart(); }
+    app::Background& Part() { return *Program().main->BackgroundPart(); }
     // Ticks come from the test; the hold is counted instead of waited.
     void CountHolds() {
-        MainForm->Flasher.Hold = [this](int) { ++holds; };
-        MainForm->IntervalEdit.SetValue(9999);
+        Program().main->Flasher.Hold = [this](int) { ++holds; };
+        Program().main->IntervalEdit.SetValue(9999);
     }
     // The options window through the system menu, changed by edit, closed by OK or Cancel.
     void RunOptions(const std::function<void(TOptionsForm&)>& edit, bool ok) {
-        WhileModal([] { SendMessageW(MainForm->Handle(), WM_SYSCOMMAND, TMainForm::kOptionsCommand, 0); },
+        WhileModal([] { SendMessageW(Program().main->Handle(), WM_SYSCOMMAND, TMainForm::kOptionsCommand, 0); },
                    [&] {
-                       if (!OptionsForm->Visible()) return false;
-                       edit(*OptionsForm);
-                       SendMessageW((ok ? OptionsForm->OkButton : OptionsForm->CancelButton).Handle(), BM_CLICK, 0, 0);
+                       TOptionsForm& options = *Program().options;
+                       if (!options.Visible()) return false;
+                       edit(options);
+                       SendMessageW((ok ? options.OkButton : options.CancelButton).Handle(), BM_CLICK, 0, 0);
                        return true;
                    });
         Pump();
@@ -103,7 +102,7 @@ protected:
 
 TEST_F(Background, TheSystemMenuItemOpensTheOptionsWindowAboveClose) {
     Start();
-    HMENU menu = GetSystemMenu(MainForm->Handle(), FALSE);
+    HMENU menu = GetSystemMenu(Program().main->Handle(), FALSE);
     int item = -1, close = -1;
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         if (GetMenuItemID(menu, i) == TMainForm::kOptionsCommand) item = i;
@@ -122,20 +121,20 @@ TEST_F(Background, TheSystemMenuItemOpensTheOptionsWindowAboveClose) {
             seen = true;
             EXPECT_TRUE(f.Modal());
             EXPECT_EQ(WindowText(f.Handle()), L"Дополнительные параметры");
-            EXPECT_FALSE(IsWindowEnabled(MainForm->Handle())) << "modal over the main window";
+            EXPECT_FALSE(IsWindowEnabled(Program().main->Handle())) << "modal over the main window";
             EXPECT_TRUE(f.ScreenCopyRB.Focused()) << "the first control in the keyboard order";
             LONG style = GetWindowLongW(f.Handle(), GWL_STYLE);
             EXPECT_FALSE(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX));
         },
         false);
     EXPECT_TRUE(seen);
-    EXPECT_FALSE(OptionsForm->Visible());
-    EXPECT_TRUE(IsWindowEnabled(MainForm->Handle()));
+    EXPECT_FALSE(Program().options->Visible());
+    EXPECT_TRUE(IsWindowEnabled(Program().main->Handle()));
 }
 
 TEST_F(Background, EveryCaptionFitsItsControlAndTheDefaultsAreTheOldBehaviour) {
     Start();
-    TOptionsForm& f = *OptionsForm;
+    TOptionsForm& f = *Program().options;
     EXPECT_EQ(f.FrameMethod(), engine::FrameMethod::ScreenCopy);
     EXPECT_FALSE(f.EveryMonitor());
     EXPECT_FALSE(f.TrayIcon());
@@ -185,27 +184,27 @@ TEST_F(Background, CancelPutsEveryControlBackAndOkKeepsThem) {
         f.HotKeyEdit.SetValue(kCtrlAltF11);
     };
     RunOptions(change, false);
-    EXPECT_EQ(OptionsForm->FrameMethod(), engine::FrameMethod::ScreenCopy);
-    EXPECT_FALSE(OptionsForm->EveryMonitor());
-    EXPECT_FALSE(OptionsForm->RandomOrder());
-    EXPECT_FALSE(OptionsForm->QuietFullScreen());
-    EXPECT_EQ(OptionsForm->HotKey(), 0);
+    EXPECT_EQ(Program().options->FrameMethod(), engine::FrameMethod::ScreenCopy);
+    EXPECT_FALSE(Program().options->EveryMonitor());
+    EXPECT_FALSE(Program().options->RandomOrder());
+    EXPECT_FALSE(Program().options->QuietFullScreen());
+    EXPECT_EQ(Program().options->HotKey(), 0);
     EXPECT_EQ(Part().HotKey().Value(), 0) << "nothing registered after Cancel";
     // Esc is Cancel too.
-    WhileModal([] { SendMessageW(MainForm->Handle(), WM_SYSCOMMAND, TMainForm::kOptionsCommand, 0); },
+    WhileModal([] { SendMessageW(Program().main->Handle(), WM_SYSCOMMAND, TMainForm::kOptionsCommand, 0); },
                [&] {
-                   if (!OptionsForm->Visible()) return false;
-                   OptionsForm->RandomOrderCheck.SetChecked(true);
-                   SendMessageW(OptionsForm->Handle(), WM_COMMAND, IDCANCEL, 0);
+                   if (!Program().options->Visible()) return false;
+                   Program().options->RandomOrderCheck.SetChecked(true);
+                   SendMessageW(Program().options->Handle(), WM_COMMAND, IDCANCEL, 0);
                    return true;
                });
-    EXPECT_FALSE(OptionsForm->RandomOrder());
+    EXPECT_FALSE(Program().options->RandomOrder());
     RunOptions(change, true);
-    EXPECT_EQ(OptionsForm->FrameMethod(), engine::FrameMethod::Overlay);
-    EXPECT_TRUE(OptionsForm->EveryMonitor());
-    EXPECT_TRUE(OptionsForm->RandomOrder());
-    EXPECT_TRUE(OptionsForm->QuietFullScreen());
-    EXPECT_EQ(OptionsForm->HotKey(), kCtrlAltF11);
+    EXPECT_EQ(Program().options->FrameMethod(), engine::FrameMethod::Overlay);
+    EXPECT_TRUE(Program().options->EveryMonitor());
+    EXPECT_TRUE(Program().options->RandomOrder());
+    EXPECT_TRUE(Program().options->QuietFullScreen());
+    EXPECT_EQ(Program().options->HotKey(), kCtrlAltF11);
     EXPECT_EQ(Part().HotKey().Value(), kCtrlAltF11) << "OK puts the hotkey to work";
 }
 
@@ -231,19 +230,19 @@ TEST_F(Background, EachShowingStartsAtTheFirstControlAndReactivationKeepsTheFocu
 
 TEST_F(Background, AMethodOrMonitorChangedWhileFlashingCountsFromTheNextFrame) {
     Start();
-    MainForm->IntervalEdit.SetValue(9999);
+    Program().main->IntervalEdit.SetValue(9999);
     std::vector<bool> windowsUp, everyMonitorAsked;
-    MainForm->Flasher.Hold = [&](int) {
+    Program().main->Flasher.Hold = [&](int) {
         bool up = false;
-        for (HWND w : MainForm->Flasher.FrameWindows()) up = up || IsWindowVisible(w);
+        for (HWND w : Program().main->Flasher.FrameWindows()) up = up || IsWindowVisible(w);
         windowsUp.push_back(up);
     };
-    MainForm->Flasher.Monitors = [&](bool every) {
+    Program().main->Flasher.Monitors = [&](bool every) {
         everyMonitorAsked.push_back(every);
         return engine::SystemMonitors(every);
     };
-    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-    ASSERT_TRUE(MainForm->Flasher.Running());
+    SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(Program().main->Flasher.Running());
     const struct {
         int method, monitors;
     } steps[] = {{0, 0}, {1, 1}, {0, 1}, {1, 0}, {0, 0}};
@@ -255,10 +254,10 @@ TEST_F(Background, AMethodOrMonitorChangedWhileFlashingCountsFromTheNextFrame) {
                 (step.monitors ? f.AllMonitorsRB : f.PrimaryMonitorRB).SetChecked(true);
             },
             true);
-        ASSERT_TRUE(MainForm->Flasher.Running()) << "flashing goes on";
+        ASSERT_TRUE(Program().main->Flasher.Running()) << "flashing goes on";
         windowsUp.clear();
         everyMonitorAsked.clear();
-        MainForm->MainTimerTimer();
+        Program().main->MainTimerTimer();
         ASSERT_EQ(windowsUp.size(), 1u) << "one frame";
         EXPECT_EQ(windowsUp[0], step.method == 1) << "the frame in a window of its own, or on the screen";
         ASSERT_FALSE(everyMonitorAsked.empty());
@@ -278,7 +277,7 @@ wchar_t AccessKey(const std::wstring& text) {
 TEST_F(Background, AltLettersReachEveryChoiceAndTheMenuItemOnce) {
     Start();
     // The system menu's item has a letter no other item of that menu has.
-    HMENU menu = GetSystemMenu(MainForm->Handle(), FALSE);
+    HMENU menu = GetSystemMenu(Program().main->Handle(), FALSE);
     std::vector<wchar_t> menuKeys;
     wchar_t ours = 0;
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -292,7 +291,7 @@ TEST_F(Background, AltLettersReachEveryChoiceAndTheMenuItemOnce) {
 
     // In the window: Alt and the letter (as the keyboard delivers it, a system character) marks
     // a choice, switches a box or, for the label, goes to the hotkey box.
-    TOptionsForm& f = *OptionsForm;
+    TOptionsForm& f = *Program().options;
     struct Step {
         ui::Control* captioned;
         ui::Control* focused;
@@ -319,7 +318,7 @@ TEST_F(Background, AltLettersReachEveryChoiceAndTheMenuItemOnce) {
     }
     for (wchar_t key : keys) EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1) << "one letter per window";
     std::size_t next = 0;
-    WhileModal([] { SendMessageW(MainForm->Handle(), WM_SYSCOMMAND, TMainForm::kOptionsCommand, 0); },
+    WhileModal([] { SendMessageW(Program().main->Handle(), WM_SYSCOMMAND, TMainForm::kOptionsCommand, 0); },
                [&] {
                    if (!f.Visible()) return false;
                    if (next > 0) {
@@ -351,11 +350,11 @@ TEST_F(Background, TheOpacityBoxStepsByFiveAndOkTakesTheNearestStep) {
             f.OpacityEdit.SetText(L"37");
         },
         true);
-    EXPECT_EQ(OptionsForm->Opacity(), 35);
-    EXPECT_EQ(OptionsForm->OpacityEdit.Text(), L"35") << "the box shows the opacity that counts";
-    EXPECT_EQ(MainForm->FrameOptionsNow().opacity, 35);
+    EXPECT_EQ(Program().options->Opacity(), 35);
+    EXPECT_EQ(Program().options->OpacityEdit.Text(), L"35") << "the box shows the opacity that counts";
+    EXPECT_EQ(Program().main->FrameOptionsNow().opacity, 35);
     RunOptions([](TOptionsForm& f) { f.OpacityEdit.SetText(L"80"); }, false);
-    EXPECT_EQ(OptionsForm->Opacity(), 35) << "Cancel puts it back";
+    EXPECT_EQ(Program().options->Opacity(), 35) << "Cancel puts it back";
 }
 
 // ---- the values in the registry ----
@@ -363,26 +362,27 @@ TEST_F(Background, TheOpacityBoxStepsByFiveAndOkTakesTheNearestStep) {
 TEST_F(Background, AFirstExitWritesEveryOptionsDefaultAsAnInteger) {
     Start();
     Exit();
-    for (const char* name : kOptionNames) {
-        auto v = StoredAt(Reading::Ansi, name);
+    for (const auto& option : TOptionsForm::Stored()) {
+        const std::string name = ui::ToAnsi(option.name);
+        auto v = StoredAt(Reading::Ansi, name.c_str());
         ASSERT_TRUE(v) << name;
         EXPECT_EQ(v->type, static_cast<DWORD>(REG_DWORD)) << name;
-        EXPECT_EQ(v->bytes, Dword(0)) << name;
+        EXPECT_EQ(v->bytes, Dword(std::get<std::int32_t>(option.initial))) << name;
     }
 }
 
 TEST_F(Background, ChosenValuesSurviveARestart) {
     Start();
-    OptionsForm->OverlayRB.SetChecked(true);
-    OptionsForm->AllMonitorsRB.SetChecked(true);
-    OptionsForm->HotKeyEdit.SetValue(kCtrlAltF11);
-    OptionsForm->RandomOrderCheck.SetChecked(true);
-    OptionsForm->QuietFullScreenCheck.SetChecked(true);
-    OptionsForm->TrayIconCheck.SetChecked(true);
-    OptionsForm->AutoStartCheck.SetChecked(true);
-    OptionsForm->TextRandomPlaceCheck.SetChecked(true);
-    OptionsForm->PictRandomPlaceCheck.SetChecked(true);
-    OptionsForm->OpacityEdit.SetValue(35);
+    Program().options->OverlayRB.SetChecked(true);
+    Program().options->AllMonitorsRB.SetChecked(true);
+    Program().options->HotKeyEdit.SetValue(kCtrlAltF11);
+    Program().options->RandomOrderCheck.SetChecked(true);
+    Program().options->QuietFullScreenCheck.SetChecked(true);
+    Program().options->TrayIconCheck.SetChecked(true);
+    Program().options->AutoStartCheck.SetChecked(true);
+    Program().options->TextRandomPlaceCheck.SetChecked(true);
+    Program().options->PictRandomPlaceCheck.SetChecked(true);
+    Program().options->OpacityEdit.SetValue(35);
     Exit();
     const std::map<std::string, std::int32_t> expected = {
         {"FrameMethod", 1}, {"AllMonitors", 1}, {"TrayIcon", 1}, {"HotKey", kCtrlAltF11},
@@ -390,16 +390,16 @@ TEST_F(Background, ChosenValuesSurviveARestart) {
         {"PictRandomPlace", 1}, {"Opacity", 35}};
     for (const auto& [name, value] : expected) EXPECT_EQ(StoredAt(Reading::Ansi, name.c_str()), (StoredValue{REG_DWORD, Dword(value)})) << name;
     Start();
-    EXPECT_EQ(OptionsForm->FrameMethod(), engine::FrameMethod::Overlay);
-    EXPECT_TRUE(OptionsForm->EveryMonitor());
-    EXPECT_EQ(OptionsForm->HotKey(), kCtrlAltF11);
-    EXPECT_TRUE(OptionsForm->RandomOrder());
-    EXPECT_TRUE(OptionsForm->QuietFullScreen());
-    EXPECT_TRUE(OptionsForm->TrayIcon());
-    EXPECT_TRUE(OptionsForm->AutoStart());
-    EXPECT_TRUE(MainForm->FrameOptionsNow().textRandomPlace);
-    EXPECT_TRUE(MainForm->FrameOptionsNow().pictureRandomPlace);
-    EXPECT_EQ(MainForm->FrameOptionsNow().opacity, 35);
+    EXPECT_EQ(Program().options->FrameMethod(), engine::FrameMethod::Overlay);
+    EXPECT_TRUE(Program().options->EveryMonitor());
+    EXPECT_EQ(Program().options->HotKey(), kCtrlAltF11);
+    EXPECT_TRUE(Program().options->RandomOrder());
+    EXPECT_TRUE(Program().options->QuietFullScreen());
+    EXPECT_TRUE(Program().options->TrayIcon());
+    EXPECT_TRUE(Program().options->AutoStart());
+    EXPECT_TRUE(Program().main->FrameOptionsNow().textRandomPlace);
+    EXPECT_TRUE(Program().main->FrameOptionsNow().pictureRandomPlace);
+    EXPECT_EQ(Program().main->FrameOptionsNow().opacity, 35);
     // And they work from the start: hotkey held, icon shown, entry written.
     EXPECT_EQ(Part().HotKey().Value(), kCtrlAltF11);
     EXPECT_TRUE(Part().Icon().Shown());
@@ -414,8 +414,8 @@ void ExpectDefaultChoices(TOptionsForm& f) {
     EXPECT_FALSE(f.AllMonitorsRB.Checked());
     EXPECT_EQ(f.FrameMethod(), engine::FrameMethod::ScreenCopy);
     EXPECT_FALSE(f.EveryMonitor());
-    EXPECT_EQ(MainForm->FrameOptionsNow().method, engine::FrameMethod::ScreenCopy);
-    EXPECT_FALSE(MainForm->FrameOptionsNow().everyMonitor);
+    EXPECT_EQ(Program().main->FrameOptionsNow().method, engine::FrameMethod::ScreenCopy);
+    EXPECT_FALSE(Program().main->FrameOptionsNow().everyMonitor);
     f.MakeControls();
     HWND first = GetNextDlgTabItem(f.Handle(), nullptr, FALSE);
     EXPECT_EQ(first, f.ScreenCopyRB.Handle()) << "Tab stops on the marked button of the first group";
@@ -494,8 +494,8 @@ TEST_F(Background, HandWrittenValuesLoadAsTheOtherIntegersDo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(StartOn(c.stored, c.error));
-        EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000") << "the other windows load as usual";
-        c.check(*OptionsForm);
+        EXPECT_EQ(Program().main->IntervalEdit.Text(), L"1000") << "the other windows load as usual";
+        c.check(*Program().options);
         Exit();
         TakeErrors();
         for (const auto& [name, value] : c.savedAtExit)
@@ -516,8 +516,8 @@ TEST_F(Background, TrayIconIsAddedChangesWhileFlashingAndGoesAtExit) {
     const HICON resting = NotifyLog()[0].icon;
     ASSERT_NE(resting, nullptr);
 
-    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-    ASSERT_TRUE(MainForm->Flasher.Running());
+    SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(Program().main->Flasher.Running());
     ASSERT_EQ(NotifyLog().size(), 2u);
     EXPECT_EQ(NotifyLog()[1].message, static_cast<DWORD>(NIM_MODIFY));
     EXPECT_TRUE(NotifyLog()[1].answer);
@@ -528,7 +528,7 @@ TEST_F(Background, TrayIconIsAddedChangesWhileFlashingAndGoesAtExit) {
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
 
-    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
+    SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
     ASSERT_EQ(NotifyLog().size(), 3u);
     EXPECT_EQ(NotifyLog()[2].icon, resting);
     EXPECT_EQ(NotifyLog()[2].tip, L"Vistrel — показ кадров остановлен");
@@ -546,7 +546,7 @@ TEST_F(Background, TrayIconFollowsTheOptionAndComesBackWhenTheShellRestarts) {
     ASSERT_TRUE(Part().Icon().Shown());
     // The shell's restart: the icon is added again.
     NotifyLog().clear();
-    SendMessageW(MainForm->Handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    SendMessageW(Program().main->Handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     ASSERT_FALSE(NotifyLog().empty());
     EXPECT_EQ(NotifyLog().back().message, static_cast<DWORD>(NIM_ADD));
     EXPECT_TRUE(NotifyLog().back().answer);
@@ -555,22 +555,22 @@ TEST_F(Background, TrayIconFollowsTheOptionAndComesBackWhenTheShellRestarts) {
     EXPECT_EQ(NotifyLog().back().message, static_cast<DWORD>(NIM_DELETE));
     // Without the icon a restart of the shell adds nothing.
     NotifyLog().clear();
-    SendMessageW(MainForm->Handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    SendMessageW(Program().main->Handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     EXPECT_TRUE(NotifyLog().empty());
 }
 
 TEST_F(Background, MinimisingHidesIntoTheTrayAndAClickBringsTheWindowBack) {
     // Without the icon a minimised window stays on the taskbar, as before.
     Start();
-    ShowWindow(MainForm->Handle(), SW_MINIMIZE);
+    ShowWindow(Program().main->Handle(), SW_MINIMIZE);
     Pump();
-    EXPECT_TRUE(IsWindowVisible(MainForm->Handle()));
-    ShowWindow(MainForm->Handle(), SW_RESTORE);
+    EXPECT_TRUE(IsWindowVisible(Program().main->Handle()));
+    ShowWindow(Program().main->Handle(), SW_RESTORE);
     Exit();
 
     PutInt("TrayIcon", 1);
     Start();
-    HWND main = MainForm->Handle();
+    HWND main = Program().main->Handle();
     ShowWindow(main, SW_MINIMIZE);
     Pump();
     EXPECT_FALSE(IsWindowVisible(main)) << "out of the taskbar";
@@ -597,25 +597,28 @@ TEST_F(Background, TheTrayMenuStartsStopsShowsAndExitsAsTheCloseBoxDoes) {
     };
     EXPECT_EQ(items(), (std::vector<std::wstring>{L"Старт", L"Показать", L"", L"Выход"}));
     Part().TrayCommand(app::Background::kMenuStartStop);
-    EXPECT_TRUE(MainForm->Flasher.Running());
-    EXPECT_EQ(MainForm->StartBtn.Text(), L"Стоп") << "the same as the button";
+    EXPECT_TRUE(Program().main->Flasher.Running());
+    EXPECT_EQ(Program().main->StartButton.Text(), L"Стоп") << "the same as the button";
     EXPECT_EQ(items(), (std::vector<std::wstring>{L"Стоп", L"Показать", L"", L"Выход"}));
     Part().TrayCommand(app::Background::kMenuStartStop);
-    EXPECT_FALSE(MainForm->Flasher.Running());
+    EXPECT_FALSE(Program().main->Flasher.Running());
 
-    MainForm->Hide();
+    Program().main->Hide();
     Part().TrayCommand(app::Background::kMenuShow);
-    EXPECT_TRUE(IsWindowVisible(MainForm->Handle()));
+    EXPECT_TRUE(IsWindowVisible(Program().main->Handle()));
 
     // The menu opens on a right click, as the shell reports it, and closes without a command.
     // Wine on a bare X server can hand the activation to its desktop as the menu maps (a focus
     // event of a window an earlier test closed), which closes the menu at once: a few tries.
     bool opened = false;
     for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-        SetForegroundWindow(MainForm->Handle());
+        SetForegroundWindow(Program().main->Handle());
         Pump();
         RunWhileModal(
-            [] { SendMessageW(MainForm->Handle(), app::Background::kTrayMessage, app::TrayIcon::kId, WM_RBUTTONUP); },
+            [] {
+                SendMessageW(Program().main->Handle(), app::Background::kTrayMessage, app::TrayIcon::kId,
+                             WM_RBUTTONUP);
+            },
             [&] {
                 for (HWND h : ThreadWindows()) {
                     wchar_t cls[16] = {};
@@ -627,10 +630,10 @@ TEST_F(Background, TheTrayMenuStartsStopsShowsAndExitsAsTheCloseBoxDoes) {
             });
     }
     EXPECT_TRUE(opened);
-    EXPECT_FALSE(MainForm->Flasher.Running());
+    EXPECT_FALSE(Program().main->Flasher.Running());
 
     // Выход: the loop ends as with the close box, and every window saves.
-    MainForm->FrameTextEdit.SetText(L"сохранено при выходе");
+    Program().main->FrameTextEdit.SetText(L"сохранено при выходе");
     Part().TrayCommand(app::Background::kMenuExit);
     ui::Application::Instance().Run(false);  // returns once the quit request comes through
     Exit();
@@ -650,14 +653,14 @@ TEST_F(Background, TheHotkeyIsHeldWhileRunningAndTogglesFlashing) {
     EXPECT_FALSE(RegisterHotKey(nullptr, 0x7001, kCtrlAltMods, VK_F11));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HOTKEY_ALREADY_REGISTERED));
     // The system reports the key as WM_HOTKEY with our id; it works with the window hidden.
-    MainForm->Hide();
-    PostMessageW(MainForm->Handle(), WM_HOTKEY, app::GlobalHotKey::kId, MAKELPARAM(kCtrlAltMods, VK_F11));
+    Program().main->Hide();
+    PostMessageW(Program().main->Handle(), WM_HOTKEY, app::GlobalHotKey::kId, MAKELPARAM(kCtrlAltMods, VK_F11));
     Pump();
-    EXPECT_TRUE(MainForm->Flasher.Running());
-    EXPECT_EQ(MainForm->StartBtn.Text(), L"Стоп");
-    PostMessageW(MainForm->Handle(), WM_HOTKEY, app::GlobalHotKey::kId, MAKELPARAM(kCtrlAltMods, VK_F11));
+    EXPECT_TRUE(Program().main->Flasher.Running());
+    EXPECT_EQ(Program().main->StartButton.Text(), L"Стоп");
+    PostMessageW(Program().main->Handle(), WM_HOTKEY, app::GlobalHotKey::kId, MAKELPARAM(kCtrlAltMods, VK_F11));
     Pump();
-    EXPECT_FALSE(MainForm->Flasher.Running());
+    EXPECT_FALSE(Program().main->Flasher.Running());
     Exit();
     // Given back at exit.
     ASSERT_TRUE(RegisterHotKey(nullptr, 0x7001, kCtrlAltMods, VK_F11));
@@ -678,7 +681,7 @@ TEST_F(Background, ATakenHotkeyIsReportedAndTheOptionStaysOff) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(L"Ctrl+Alt+"), std::wstring::npos) << testing::PrintToString(shown[0]);
     EXPECT_NE(shown[0].find(L"уже занято другой программой"), std::wstring::npos);
-    EXPECT_EQ(OptionsForm->HotKey(), 0) << "the box shows no hotkey";
+    EXPECT_EQ(Program().options->HotKey(), 0) << "the box shows no hotkey";
     EXPECT_EQ(Part().HotKey().Value(), 0);
     Exit();
     EXPECT_EQ(StoredAt(Reading::Ansi, "HotKey"), (StoredValue{REG_DWORD, Dword(0)}));
@@ -689,7 +692,7 @@ TEST_F(Background, ATakenHotkeyIsReportedAndTheOptionStaysOff) {
     shown = TakeErrors();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(L"уже занято"), std::wstring::npos);
-    EXPECT_EQ(OptionsForm->HotKey(), 0);
+    EXPECT_EQ(Program().options->HotKey(), 0);
 }
 
 // ---- start with Windows ----
@@ -720,24 +723,24 @@ TEST_F(Background, TheRunEntryIsWrittenWithTheQuotedPathAndRemovedWhenOff) {
 TEST_F(Background, StartSwitchFlashesOnceTheLoopRuns) {
     Start(L"/unknown /START");
     CountHolds();
-    EXPECT_TRUE(MainForm->Flasher.Running()) << "switched on by the start-up's own message";
-    EXPECT_TRUE(MainForm->MainTimer.Enabled());
-    MainForm->MainTimerTimer();
+    EXPECT_TRUE(Program().main->Flasher.Running()) << "switched on by the start-up's own message";
+    EXPECT_TRUE(Program().main->MainTimer.Enabled());
+    Program().main->MainTimerTimer();
     EXPECT_EQ(holds, 1) << "a frame was shown";
-    EXPECT_EQ(MainForm->StartBtn.Text(), L"Стоп");
+    EXPECT_EQ(Program().main->StartButton.Text(), L"Стоп");
 }
 
 TEST_F(Background, TraySwitchHidesTheWindowOnlyWithTheIcon) {
     Start(L"/tray");
-    EXPECT_FALSE(MainForm->StartsInTray()) << "no icon to come back by";
+    EXPECT_FALSE(Program().main->StartsInTray()) << "no icon to come back by";
     Exit();
     PutInt("TrayIcon", 1);
     Start(L"/tray");
-    EXPECT_TRUE(MainForm->StartsInTray());
-    EXPECT_FALSE(IsWindowVisible(MainForm->Handle()));
-    EXPECT_FALSE(MainForm->Flasher.Running());
-    SendMessageW(MainForm->Handle(), app::Background::kTrayMessage, app::TrayIcon::kId, WM_LBUTTONUP);
-    EXPECT_TRUE(IsWindowVisible(MainForm->Handle()));
+    EXPECT_TRUE(Program().main->StartsInTray());
+    EXPECT_FALSE(IsWindowVisible(Program().main->Handle()));
+    EXPECT_FALSE(Program().main->Flasher.Running());
+    SendMessageW(Program().main->Handle(), app::Background::kTrayMessage, app::TrayIcon::kId, WM_LBUTTONUP);
+    EXPECT_TRUE(IsWindowVisible(Program().main->Handle()));
 }
 
 // ---- quiet while the user is busy ----
@@ -745,12 +748,12 @@ TEST_F(Background, TraySwitchHidesTheWindowOnlyWithTheIcon) {
 TEST_F(Background, ABusyTickDrawsNothingAndFramesComeBackAfterwards) {
     Start();
     CountHolds();
-    MainForm->Hide();
-    OptionsForm->QuietFullScreenCheck.SetChecked(true);
+    Program().main->Hide();
+    Program().options->QuietFullScreenCheck.SetChecked(true);
     FakeUserState userState;
     ui::ScopedCalls<engine::UserBusyCalls> userStateCalls(userState);
-    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-    ASSERT_TRUE(MainForm->Flasher.Running());
+    SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(Program().main->Flasher.Running());
     Pump();
     Sleep(50);
     Pump();
@@ -768,17 +771,17 @@ TEST_F(Background, ABusyTickDrawsNothingAndFramesComeBackAfterwards) {
         SCOPED_TRACE(testing::Message() << "state " << s.state);
         FakeState() = s.state;
         holds = 0;
-        MainForm->MainTimerTimer();
+        Program().main->MainTimerTimer();
         EXPECT_EQ(holds, s.quiet ? 0 : 1);
         if (s.quiet) {
             EXPECT_TRUE(CaptureScreen() == before) << "nothing drawn";
         }
     }
     // With the option off, a full-screen program gets frames as before.
-    OptionsForm->QuietFullScreenCheck.SetChecked(false);
+    Program().options->QuietFullScreenCheck.SetChecked(false);
     FakeState() = QUNS_BUSY;
     holds = 0;
-    MainForm->MainTimerTimer();
+    Program().main->MainTimerTimer();
     EXPECT_EQ(holds, 1);
 }
 
@@ -813,9 +816,9 @@ struct WindowInFront {
 TEST_F(Background, AProgramInFullScreenInFrontHoldsFramesBack) {
     Start();
     CountHolds();
-    MainForm->Hide();
-    SendMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);
-    ASSERT_TRUE(MainForm->Flasher.Running());
+    Program().main->Hide();
+    SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(Program().main->Flasher.Running());
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     const struct {
         const char* what;
@@ -833,20 +836,20 @@ TEST_F(Background, AProgramInFullScreenInFrontHoldsFramesBack) {
         {
             WindowInFront program(c.style, c.exStyle, c.bounds);
             ASSERT_EQ(GetForegroundWindow(), program.window);
-            OptionsForm->QuietFullScreenCheck.SetChecked(true);
+            Program().options->QuietFullScreenCheck.SetChecked(true);
             holds = 0;
-            MainForm->MainTimerTimer();
+            Program().main->MainTimerTimer();
             EXPECT_EQ(holds, c.quiet ? 0 : 1);
             // Without the option, frames as before.
-            OptionsForm->QuietFullScreenCheck.SetChecked(false);
+            Program().options->QuietFullScreenCheck.SetChecked(false);
             holds = 0;
-            MainForm->MainTimerTimer();
+            Program().main->MainTimerTimer();
             EXPECT_EQ(holds, 1);
-            OptionsForm->QuietFullScreenCheck.SetChecked(true);
+            Program().options->QuietFullScreenCheck.SetChecked(true);
         }
         // The program is gone: frames come back by themselves.
         holds = 0;
-        MainForm->MainTimerTimer();
+        Program().main->MainTimerTimer();
         EXPECT_EQ(holds, 1);
     }
 }

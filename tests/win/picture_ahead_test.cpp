@@ -56,19 +56,19 @@ Rect AreaNear(const ScreenShot& shot, std::uint32_t rgb) {
 // Waits, bounded, for the worker to have the next picture ready.
 bool AwaitReady() {
     for (int i = 0; i < 2000; ++i) {
-        if (MainForm->Flasher.PictureReadyAhead()) return true;
+        if (Program().main->Flasher.PictureReadyAhead()) return true;
         Sleep(5);
     }
     return false;
 }
 
 void UseFolder(const std::wstring& folder, bool fit = true) {
-    MainForm->PictRB.SetChecked(true);
-    PictPositionForm->SpeedButtonClick(PictPositionForm->CellButton5);
-    PictPositionForm->OwnSizeRB.SetChecked(!fit);
-    PictPositionForm->FitToScreenRB.SetChecked(fit);
-    PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
-    PictSettingsForm->PictFolderEdit.SetText(folder);
+    Program().main->PictRB.SetChecked(true);
+    Program().pictPosition->SpeedButtonClick(Program().pictPosition->CellButton5);
+    Program().pictPosition->OwnSizeRB.SetChecked(!fit);
+    Program().pictPosition->FitToScreenRB.SetChecked(fit);
+    Program().pictSettings->UsedFolderCheckBox.SetChecked(true);
+    Program().pictSettings->PictFolderEdit.SetText(folder);
 }
 
 using DecodeAhead = FlashingTest;
@@ -82,13 +82,13 @@ TEST_F(DecodeAhead, EachFrameShowsOrReportsWhatALoadAtThatFrameWould) {
     ASSERT_EQ(order.size(), 6u) << "., .., and four files";
     UseFolder(dir);
     Click();
-    ASSERT_TRUE(MainForm->Flasher.Running());
+    ASSERT_TRUE(Program().main->Flasher.Running());
     std::uint32_t shown = kWhite;  // no single file: Start's white picture
     std::uint32_t bColour = kBlue;
     for (int pass = 0; pass < 3; ++pass) {
         for (const std::wstring& entry : order) {
             SCOPED_TRACE(testing::Message() << "pass " << pass + 1 << ", entry " << testing::PrintToString(entry));
-            ASSERT_TRUE(MainForm->Flasher.DecodingAhead()) << "the next picture is under way or ready";
+            ASSERT_TRUE(Program().main->Flasher.DecodingAhead()) << "the next picture is under way or ready";
             std::wstring error;
             if (entry == L"a.jpg") shown = kRed;
             if (entry == L"b.jpg") shown = bColour;
@@ -131,14 +131,15 @@ TEST_F(DecodeAhead, TheWorkerGoesWithStopAFailedStartAndFolderModeOffLeavingNoth
     UseFolder(dir);
     for (int round = 0; round < 2; ++round) {
         Click();
-        ASSERT_TRUE(MainForm->Flasher.Running());
+        ASSERT_TRUE(Program().main->Flasher.Running());
         EXPECT_EQ(engine::PictureAhead::LiveWorkers(), 1);
-        EXPECT_TRUE(MainForm->Flasher.DecodingAhead());
+        EXPECT_TRUE(Program().main->Flasher.DecodingAhead());
         // The second time, through the folder to the small picture: the big one's decode may be
         // under way when Stop comes.
-        for (int tick = 0; tick < 6 && round == 1 && MainForm->Flasher.FramePicture()->width != 64; ++tick) Tick();
+        for (int tick = 0; tick < 6 && round == 1 && Program().main->Flasher.FramePicture()->width != 64; ++tick)
+            Tick();
         Click();
-        ASSERT_FALSE(MainForm->Flasher.Running());
+        ASSERT_FALSE(Program().main->Flasher.Running());
         EXPECT_EQ(engine::PictureAhead::LiveWorkers(), 0) << "round " << round;
         EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi) << "round " << round;
         EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Kernel), kernel) << "round " << round;
@@ -147,17 +148,17 @@ TEST_F(DecodeAhead, TheWorkerGoesWithStopAFailedStartAndFolderModeOffLeavingNoth
     // Folder mode off: nothing is decoded ahead; on again, the cycle goes on where it was.
     Click();
     ASSERT_TRUE(AwaitReady());
-    PictSettingsForm->UsedFolderCheckBox.SetChecked(false);
+    Program().pictSettings->UsedFolderCheckBox.SetChecked(false);
     Tick();
-    EXPECT_FALSE(MainForm->Flasher.DecodingAhead());
-    PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
+    EXPECT_FALSE(Program().main->Flasher.DecodingAhead());
+    Program().pictSettings->UsedFolderCheckBox.SetChecked(true);
     Tick();
-    EXPECT_TRUE(MainForm->Flasher.DecodingAhead());
+    EXPECT_TRUE(Program().main->Flasher.DecodingAhead());
     // Another folder: its pictures come, none of the old one's.
     const std::wstring other = dir + L"other\\";
     CreateDirectoryW(other.c_str(), nullptr);
     WriteJpeg(other + L"g.jpg", 64, 64, kGreen);
-    PictSettingsForm->PictFolderEdit.SetText(other);
+    Program().pictSettings->PictFolderEdit.SetText(other);
     for (int tick = 0; tick < 3; ++tick) Tick();
     EXPECT_TRUE(Near(during.At(during.width / 2, during.height / 2), kGreen));
     Click();
@@ -167,9 +168,9 @@ TEST_F(DecodeAhead, TheWorkerGoesWithStopAFailedStartAndFolderModeOffLeavingNoth
 
     // A Start that fails makes no worker.
     WriteBytes(dir + L"bad.bmp", "XY", 2);
-    MainForm->PictPathEdit.SetText(dir + L"bad.bmp");
+    Program().main->PictPathEdit.SetText(dir + L"bad.bmp");
     Click();
-    EXPECT_FALSE(MainForm->Flasher.Running());
+    EXPECT_FALSE(Program().main->Flasher.Running());
     EXPECT_EQ(TakeErrors().size(), 1u);
     EXPECT_EQ(engine::PictureAhead::LiveWorkers(), 0);
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi);
@@ -195,28 +196,28 @@ TEST_F(DecodeAhead, AJpegDrawnReducedIsHeldAtTheSizeItIsDrawnInTheSameRectangle)
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.fit ? " fitted" : ""));
         // The single file at Start, then the same picture from the folder.
         WriteJpeg(dir + L"one.jpg", c.w, c.h, kRed);
-        MainForm->PictPathEdit.SetText(dir + L"one.jpg");
+        Program().main->PictPathEdit.SetText(dir + L"one.jpg");
         const std::wstring folder = dir + L"folder\\";
         CreateDirectoryW(folder.c_str(), nullptr);
         WriteJpeg(folder + L"p.jpg", c.w, c.h, kBlue);
         UseFolder(folder, c.fit);
-        PictSettingsForm->UsedFolderCheckBox.SetChecked(false);
+        Program().pictSettings->UsedFolderCheckBox.SetChecked(false);
         Click();
-        ASSERT_TRUE(MainForm->Flasher.Running());
-        const engine::Picture* picture = MainForm->Flasher.FramePicture();
+        ASSERT_TRUE(Program().main->Flasher.Running());
+        const engine::Picture* picture = Program().main->Flasher.FramePicture();
         EXPECT_EQ(picture->width, c.w);
         EXPECT_EQ(picture->height, c.h);
         EXPECT_EQ(picture->pixelWidth, c.pixelW);
         EXPECT_EQ(picture->pixelHeight, c.pixelH);
         Tick();
         EXPECT_EQ(AreaNear(during, kRed), c.drawn);
-        PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
-        for (int tick = 0; tick < 3 && MainForm->Flasher.FramePicture()->width != c.w; ++tick) Tick();
+        Program().pictSettings->UsedFolderCheckBox.SetChecked(true);
+        for (int tick = 0; tick < 3 && Program().main->Flasher.FramePicture()->width != c.w; ++tick) Tick();
         Tick();  // "." and ".." show the picture again; the cycle comes round to it
         for (int tick = 0; tick < 3 && !Near(during.At(W / 2, H / 2), kBlue); ++tick) Tick();
         EXPECT_EQ(AreaNear(during, kBlue), c.drawn);
-        EXPECT_EQ(MainForm->Flasher.FramePicture()->pixelWidth, c.pixelW);
-        EXPECT_EQ(MainForm->Flasher.FramePicture()->pixelHeight, c.pixelH);
+        EXPECT_EQ(Program().main->Flasher.FramePicture()->pixelWidth, c.pixelW);
+        EXPECT_EQ(Program().main->Flasher.FramePicture()->pixelHeight, c.pixelH);
         EXPECT_EQ(CaptureScreen(), before);
         Click();
         RemoveFolderWithFiles(folder);
@@ -228,10 +229,10 @@ TEST_F(DecodeAhead, AFrameWhosePictureIsNotReadyWaitsForItAndTheLogSaysSo) {
     const std::wstring log = dir + L"frames.csv";
     WriteBytes(log, "", 0);  // there before the folder's order is taken
     const std::vector<std::wstring> order = EntriesOf(dir);
-    MainForm->Flasher.SetTimingLog(log);
+    Program().main->Flasher.SetTimingLog(log);
     UseFolder(dir);
     Click();
-    ASSERT_TRUE(MainForm->Flasher.Running());
+    ASSERT_TRUE(Program().main->Flasher.Running());
     std::vector<bool> waited;
     std::uint32_t shown = kWhite;
     for (int pass = 0; pass < 2; ++pass) {
@@ -251,7 +252,7 @@ TEST_F(DecodeAhead, AFrameWhosePictureIsNotReadyWaitsForItAndTheLogSaysSo) {
         }
     }
     Click();
-    MainForm->Flasher.SetTimingLog(L"");  // closes the file
+    Program().main->Flasher.SetTimingLog(L"");  // closes the file
     std::ifstream in(std::filesystem::path(log), std::ios::binary);
     std::string line;
     std::getline(in, line);

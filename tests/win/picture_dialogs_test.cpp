@@ -44,7 +44,7 @@ bool PumpUntil(const std::function<bool()>& done) {
 class PictPosition : public ProgramTest {};
 
 TEST_F(PictPosition, LayoutAndDefaults) {
-    TPictPositionForm& f = *PictPositionForm;
+    TPictPositionForm& f = *Program().pictPosition;
     EXPECT_EQ(WindowText(f.Handle()), L"Позиция и размер изображения");
     RECT rc = f.BoundsRect();
     EXPECT_EQ(rc.right - rc.left, 360);
@@ -71,7 +71,7 @@ TEST_F(PictPosition, LayoutAndDefaults) {
 }
 
 TEST_F(PictPosition, AClickMakesOnlyThatCellFlat) {
-    TPictPositionForm& f = *PictPositionForm;
+    TPictPositionForm& f = *Program().pictPosition;
     auto cells = f.Cells();
     for (int pick : {3, 3, 7, 1, 9, 5}) {
         cells[pick - 1]->Click();
@@ -98,7 +98,7 @@ std::vector<COLORREF> Rim(ui::Control& cell) {
 }
 
 TEST_F(PictPosition, TheSelectedCellShowsAFrameWhileThePointerIsOverIt) {
-    TPictPositionForm& f = *PictPositionForm;
+    TPictPositionForm& f = *Program().pictPosition;
     f.Show();
     Pump();
     ui::SpeedButton& selected = f.CellButton5;
@@ -131,14 +131,14 @@ class PictSettings : public ProgramTest {
 protected:
     // Opens the chooser from the folder button; act runs once it shows and must close it.
     void Choose(const std::function<void(TSelectFolderDialog&)>& act) {
-        WhileModal([] { PictSettingsForm->SelectFolderButtonClick(); },
+        WhileModal([] { Program().pictSettings->SelectFolderButtonClick(); },
                    [&] {
-                       if (!SelectFolderDialog->Visible()) return false;
-                       act(*SelectFolderDialog);
+                       if (!Program().selectFolder->Visible()) return false;
+                       act(*Program().selectFolder);
                        Pump();
                        return true;
                    });
-        EXPECT_FALSE(SelectFolderDialog->Visible());
+        EXPECT_FALSE(Program().selectFolder->Visible());
     }
     static void Press(ui::Button& b) { SendMessageW(b.Handle(), BM_CLICK, 0, 0); }
 };
@@ -147,28 +147,28 @@ TEST_F(PictSettings, TheChooserTakesInputWhenOpenedFromTheModalWindow) {
     // The output window, shown modally, disables every other window, the hidden chooser too;
     // the chooser it opens must still be enabled, and the output window again once it closes.
     bool inside = false, chooserEnabled = false, outerDisabled = false, outerBack = false;
-    WhileModal([] { PictSettingsForm->ShowModal(); },
+    WhileModal([] { Program().pictSettings->ShowModal(); },
                [&] {
-                   if (inside || !PictSettingsForm->Visible()) return false;
+                   if (inside || !Program().pictSettings->Visible()) return false;
                    inside = true;
                    Choose([&](TSelectFolderDialog& d) {
                        chooserEnabled = IsWindowEnabled(d.Handle()) != FALSE;
-                       outerDisabled = !IsWindowEnabled(PictSettingsForm->Handle());
+                       outerDisabled = !IsWindowEnabled(Program().pictSettings->Handle());
                        Press(d.CancelButton);
                    });
-                   outerBack = IsWindowEnabled(PictSettingsForm->Handle()) != FALSE;
-                   PostMessageW(PictSettingsForm->Handle(), WM_CLOSE, 0, 0);
+                   outerBack = IsWindowEnabled(Program().pictSettings->Handle()) != FALSE;
+                   PostMessageW(Program().pictSettings->Handle(), WM_CLOSE, 0, 0);
                    return true;
                });
     EXPECT_TRUE(chooserEnabled);
     EXPECT_TRUE(outerDisabled);
     EXPECT_TRUE(outerBack);
-    EXPECT_FALSE(PictSettingsForm->Visible());
-    EXPECT_TRUE(IsWindowEnabled(SelectFolderDialog->Handle()));
+    EXPECT_FALSE(Program().pictSettings->Visible());
+    EXPECT_TRUE(IsWindowEnabled(Program().selectFolder->Handle()));
 }
 
 TEST_F(PictSettings, LayoutAndDefaults) {
-    TPictSettingsForm& f = *PictSettingsForm;
+    TPictSettingsForm& f = *Program().pictSettings;
     EXPECT_EQ(WindowText(f.Handle()), L"Параметры вывода изображения");
     RECT rc = f.BoundsRect();
     EXPECT_EQ(rc.right - rc.left, 305);
@@ -185,7 +185,7 @@ TEST_F(PictSettings, LayoutAndDefaults) {
     EXPECT_EQ(GetNextDlgTabItem(f.Handle(), nullptr, FALSE), f.PictFolderEdit.Handle());
     EXPECT_EQ(GetNextDlgTabItem(f.Handle(), f.PictFolderEdit.Handle(), FALSE), f.UsedFolderCheckBox.Handle());
 
-    TSelectFolderDialog& s = *SelectFolderDialog;
+    TSelectFolderDialog& s = *Program().selectFolder;
     EXPECT_EQ(WindowText(s.Handle()), L"Выбор папки");
     RECT client;
     GetClientRect(s.Handle(), &client);
@@ -204,7 +204,7 @@ TEST_F(PictSettings, LayoutAndDefaults) {
 }
 
 TEST_F(PictSettings, TheFoldersAreReadWhenTheChooserFirstShowsNotAtStart) {
-    HWND tree = SelectFolderDialog->ShellTreeView.Handle();
+    HWND tree = Program().selectFolder->ShellTreeView.Handle();
     EXPECT_EQ(TreeView_GetCount(tree), 0u) << "start-up reads no folders";
     Choose([](TSelectFolderDialog& s) {
         // Read on the showing itself, before anything asks the tree.
@@ -219,7 +219,7 @@ TEST_F(PictSettings, TheFoldersAreReadWhenTheChooserFirstShowsNotAtStart) {
 }
 
 TEST_F(PictSettings, ChoosingAtOnceGivesTheDesktopFolderAndCancellingKeepsTheField) {
-    TPictSettingsForm& f = *PictSettingsForm;
+    TPictSettingsForm& f = *Program().pictSettings;
     wchar_t desktop[MAX_PATH] = {};
     ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop), S_OK);
     Choose([](TSelectFolderDialog& s) { Press(s.OkButton); });
@@ -229,13 +229,13 @@ TEST_F(PictSettings, ChoosingAtOnceGivesTheDesktopFolderAndCancellingKeepsTheFie
     f.PictFolderEdit.SetText(L"D:\\kept\\");
     Choose([](TSelectFolderDialog& s) { Press(s.CancelButton); });
     EXPECT_EQ(f.PictFolderEdit.Text(), L"D:\\kept\\");
-    EXPECT_EQ(SelectFolderDialog->Result(), L"");
+    EXPECT_EQ(Program().selectFolder->Result(), L"");
     Choose([](TSelectFolderDialog& s) { SendMessageW(s.Handle(), WM_CLOSE, 0, 0); });
     EXPECT_EQ(f.PictFolderEdit.Text(), L"D:\\kept\\");
 }
 
 TEST_F(PictSettings, ChosenFolderGetsOneTrailingBackslashAndStaysSelected) {
-    TPictSettingsForm& f = *PictSettingsForm;
+    TPictSettingsForm& f = *Program().pictSettings;
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     std::wstring dir = std::wstring(temp) + L"vistrel-chooser-" + std::to_wstring(GetCurrentProcessId());
@@ -273,7 +273,7 @@ TEST_F(PictSettings, ChosenFolderGetsOneTrailingBackslashAndStaysSelected) {
 }
 
 TEST_F(PictSettings, FolderWithoutADirectoryGivesItsDisplayName) {
-    ui::ShellFolderTree& tree = SelectFolderDialog->ShellTreeView;
+    ui::ShellFolderTree& tree = Program().selectFolder->ShellTreeView;
     HTREEITEM root = tree.Root();
     ASSERT_TRUE(root);
     EXPECT_EQ(tree.Selected(), root);
@@ -297,8 +297,8 @@ TEST_F(PictSettings, FoldersAreRenamedInPlaceThroughTheShell) {
     const std::wstring dir = std::wstring(temp) + L"vistrel-rename-" + std::to_wstring(GetCurrentProcessId());
     CreateDirectoryW(dir.c_str(), nullptr);
     CreateDirectoryW((dir + L"\\old").c_str(), nullptr);
-    ui::ShellFolderTree& tree = SelectFolderDialog->ShellTreeView;
-    SelectFolderDialog->Show();
+    ui::ShellFolderTree& tree = Program().selectFolder->ShellTreeView;
+    Program().selectFolder->Show();
     ASSERT_TRUE(tree.SelectPath(dir + L"\\old"));
     HTREEITEM item = tree.Selected();
     HWND edit = TreeView_EditLabel(tree.Handle(), item);
@@ -313,14 +313,14 @@ TEST_F(PictSettings, FoldersAreRenamedInPlaceThroughTheShell) {
     EXPECT_EQ(tree.SelectedPath(), dir + L"\\renamed");
     // The desktop itself cannot be renamed.
     EXPECT_FALSE(TreeView_EditLabel(tree.Handle(), tree.Root()));
-    SelectFolderDialog->Hide();
+    Program().selectFolder->Hide();
     RemoveDirectoryW((dir + L"\\renamed").c_str());
     RemoveDirectoryW(dir.c_str());
 }
 
 TEST_F(PictSettings, RightClickOpensTheShellMenuOfTheFolderUnderThePointer) {
-    ui::ShellFolderTree& tree = SelectFolderDialog->ShellTreeView;
-    SelectFolderDialog->Show();
+    ui::ShellFolderTree& tree = Program().selectFolder->ShellTreeView;
+    Program().selectFolder->Show();
     ASSERT_TRUE(tree.SelectPath(L"C:\\"));
     const HTREEITEM drive = tree.Selected(), desktop = tree.Root();
     Pump();
@@ -353,7 +353,7 @@ TEST_F(PictSettings, RightClickOpensTheShellMenuOfTheFolderUnderThePointer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TreeView_SelectItem(tree.Handle(), c.selected);
-        SetForegroundWindow(SelectFolderDialog->Handle());
+        SetForegroundWindow(Program().selectFolder->Handle());
         Pump();
         int items = -1;
         HTREEITEM menuOf = nullptr, selectedMeanwhile = nullptr;
@@ -386,7 +386,7 @@ TEST_F(PictSettings, RightClickOpensTheShellMenuOfTheFolderUnderThePointer) {
         EXPECT_EQ(TreeView_GetDropHilight(tree.Handle()), nullptr) << "the mark goes with the menu";
         EXPECT_EQ(tree.MenuItem(), nullptr);
     }
-    SelectFolderDialog->Hide();
+    Program().selectFolder->Hide();
 }
 
 }  // namespace

@@ -52,15 +52,15 @@ bool Near(std::uint32_t a, std::uint32_t b) {
 using PictureFlashing = FlashingTest;
 
 void UseCell(int cell, bool fit) {
-    MainForm->PictRB.SetChecked(true);
-    PictPositionForm->SpeedButtonClick(*PictPositionForm->Cells()[static_cast<size_t>(cell - 1)]);
-    PictPositionForm->OwnSizeRB.SetChecked(!fit);
-    PictPositionForm->FitToScreenRB.SetChecked(fit);
+    Program().main->PictRB.SetChecked(true);
+    Program().pictPosition->SpeedButtonClick(*Program().pictPosition->Cells()[static_cast<size_t>(cell - 1)]);
+    Program().pictPosition->OwnSizeRB.SetChecked(!fit);
+    Program().pictPosition->FitToScreenRB.SetChecked(fit);
 }
 
 TEST_F(PictureFlashing, WithNoPictureChosenTheWhitePictureCoversTheScreenInAnyCellAndSize) {
     Click();
-    ASSERT_TRUE(MainForm->Flasher.Running());
+    ASSERT_TRUE(Program().main->Flasher.Running());
     const int all = before.width * before.height;
     for (int cell : {1, 5, 9}) {
         for (bool fit : {false, true}) {
@@ -93,15 +93,15 @@ TEST_F(PictureFlashing, TheSingleFileShowsInItsCellAtItsSize) {
         SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " cell " << c.cell << (c.fit ? " fitted" : ""));
         std::wstring file = dir + L"one.bmp";
         WritePicture(file, testpict::MakeBmp(Solid(c.sw, c.sh, kRedPixel), {}));
-        MainForm->PictPathEdit.SetText(file);
+        Program().main->PictPathEdit.SetText(file);
         UseCell(c.cell, c.fit);
         Click();  // the single file is taken at Start
-        ASSERT_TRUE(MainForm->Flasher.Running());
+        ASSERT_TRUE(Program().main->Flasher.Running());
         Tick();
         EXPECT_EQ(AreaOf(during, kRedPixel), c.expected);
         EXPECT_EQ(CaptureScreen(), before);
         Click();  // Stop
-        ASSERT_FALSE(MainForm->Flasher.Running());
+        ASSERT_FALSE(Program().main->Flasher.Running());
     }
 }
 
@@ -119,11 +119,11 @@ TEST_F(PictureFlashing, TheFolderGivesOneEntryPerFrameEndlessly) {
     FindClose(h);
     ASSERT_EQ(order.size(), 5u) << "., .., and three files";
 
-    MainForm->PictRB.SetChecked(true);
-    PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
-    PictSettingsForm->PictFolderEdit.SetText(dir);
+    Program().main->PictRB.SetChecked(true);
+    Program().pictSettings->UsedFolderCheckBox.SetChecked(true);
+    Program().pictSettings->PictFolderEdit.SetText(dir);
     Click();
-    ASSERT_TRUE(MainForm->Flasher.Running());
+    ASSERT_TRUE(Program().main->Flasher.Running());
     std::uint32_t shown = kWhitePixel;  // what Start loaded: no single file, so white
     for (int tick = 0; tick < 12; ++tick) {
         const std::wstring& entry = order[static_cast<size_t>(tick) % order.size()];
@@ -136,9 +136,9 @@ TEST_F(PictureFlashing, TheFolderGivesOneEntryPerFrameEndlessly) {
                                          << ": " << std::hex << centre;
     }
     // Text frames leave the enumeration where it is.
-    MainForm->TextRB.SetChecked(true);
+    Program().main->TextRB.SetChecked(true);
     Tick();
-    MainForm->PictRB.SetChecked(true);
+    Program().main->PictRB.SetChecked(true);
     const std::wstring& next = order[12 % order.size()];
     if (next == L"a.bmp") shown = kRedPixel;
     if (next == L"b.JPG") shown = kBluePixel;
@@ -158,18 +158,18 @@ TEST_F(PictureFlashing, ABadSingleFileStopsStartWithNothingLeftInUse) {
         {L"text.png", testpict::Bytes{'h', 'e', 'l', 'l', 'o'},
          L"Изображение PNG повреждено или не читается (end of stream)"},
     };
-    MainForm->TextRB.SetChecked(true);  // the picture is loaded whatever the frame kind
+    Program().main->TextRB.SetChecked(true);  // the picture is loaded whatever the frame kind
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
         std::wstring file = dir + c.name;
         WritePicture(file, c.bytes);
-        MainForm->PictPathEdit.SetText(file);
+        Program().main->PictPathEdit.SetText(file);
         const int gdi = ui::LiveHandles(ui::HandleKind::Gdi), kernel = ui::LiveHandles(ui::HandleKind::Kernel);
         Click();
-        EXPECT_FALSE(MainForm->Flasher.Running());
-        EXPECT_FALSE(MainForm->MainTimer.Enabled());
-        EXPECT_EQ(MainForm->StartBtn.Text(), L"Старт");
-        EXPECT_FALSE(MainForm->Flasher.ScreenDC() || MainForm->Flasher.FramePicture());
+        EXPECT_FALSE(Program().main->Flasher.Running());
+        EXPECT_FALSE(Program().main->MainTimer.Enabled());
+        EXPECT_EQ(Program().main->StartButton.Text(), L"Старт");
+        EXPECT_FALSE(Program().main->Flasher.ScreenDC() || Program().main->Flasher.FramePicture());
         EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi);
         EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Kernel), kernel);
         ASSERT_EQ(errors.size(), 1u);

@@ -26,10 +26,10 @@ using testpict::kRed;
 class PictureKinds : public FlashingTest {
 protected:
     void UseCell(int cell, bool fit) {
-        MainForm->PictRB.SetChecked(true);
-        PictPositionForm->SpeedButtonClick(*PictPositionForm->Cells()[static_cast<size_t>(cell - 1)]);
-        PictPositionForm->OwnSizeRB.SetChecked(!fit);
-        PictPositionForm->FitToScreenRB.SetChecked(fit);
+        Program().main->PictRB.SetChecked(true);
+        Program().pictPosition->SpeedButtonClick(*Program().pictPosition->Cells()[static_cast<size_t>(cell - 1)]);
+        Program().pictPosition->OwnSizeRB.SetChecked(!fit);
+        Program().pictPosition->FitToScreenRB.SetChecked(fit);
     }
     std::wstring Write(const std::wstring& name, const testpict::Bytes& bytes) {
         const std::wstring path = dir + name;
@@ -38,16 +38,16 @@ protected:
     }
     // Start on the single picture file, one tick, Stop.
     ScreenShot FlashOnce(const std::wstring& path) {
-        MainForm->PictPathEdit.SetText(path);
+        Program().main->PictPathEdit.SetText(path);
         Click();
-        EXPECT_TRUE(MainForm->Flasher.Running());
+        EXPECT_TRUE(Program().main->Flasher.Running());
         ScreenShot shot = Frame();
         Click();
         return shot;
     }
     void TearDown() override {
         UseMethod(engine::FrameMethod::ScreenCopy);
-        OptionsForm->SmoothScalingCheck.SetChecked(true);
+        Program().options->SmoothScalingCheck.SetChecked(true);
         FlashingTest::TearDown();
     }
 };
@@ -189,12 +189,12 @@ TEST_F(PictureKinds, PngEntriesOfTheFolderAreShownAndADamagedOneIsReportedWhileF
     Write(L"pictures\\blue.png", testpict::MakePng(blue));
     Write(L"pictures\\damaged.png", damaged);
     UseCell(5, false);
-    PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
-    PictSettingsForm->PictFolderEdit.SetText(folder);
-    MainForm->PictPathEdit.SetText(L"");
+    Program().pictSettings->UsedFolderCheckBox.SetChecked(true);
+    Program().pictSettings->PictFolderEdit.SetText(folder);
+    Program().main->PictPathEdit.SetText(L"");
     const int gdi = ui::LiveHandles(ui::HandleKind::Gdi);
     Click();
-    ASSERT_TRUE(MainForm->Flasher.Running());
+    ASSERT_TRUE(Program().main->Flasher.Running());
     std::set<std::uint32_t> shown;
     int reported = 0;
     for (int tick = 0; tick < 8; ++tick) {
@@ -206,14 +206,14 @@ TEST_F(PictureKinds, PngEntriesOfTheFolderAreShownAndADamagedOneIsReportedWhileF
         }
         if (during.width) shown.insert(during.At(W / 2, H / 2));
     }
-    EXPECT_TRUE(MainForm->Flasher.Running());
+    EXPECT_TRUE(Program().main->Flasher.Running());
     EXPECT_GE(reported, 2);
     EXPECT_TRUE(shown.count(kBlue));
     Click();
     // The next picture is decoded ahead while flashing, so the count is read once Stop has
     // given everything back.
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi) << "nothing of the damaged file is left";
-    PictSettingsForm->UsedFolderCheckBox.SetChecked(false);
+    Program().pictSettings->UsedFolderCheckBox.SetChecked(false);
 }
 
 TEST_F(PictureKinds, SmoothScalingAveragesFineDetailAndTheExactCopyIsOneChoiceAway) {
@@ -231,11 +231,11 @@ TEST_F(PictureKinds, SmoothScalingAveragesFineDetailAndTheExactCopyIsOneChoiceAw
         return seen;
     };
     // Smooth, the default: every pixel is the mean of two black and two white ones.
-    ASSERT_TRUE(OptionsForm->SmoothScalingCheck.Checked());
+    ASSERT_TRUE(Program().options->SmoothScalingCheck.Checked());
     const std::set<std::uint32_t> smooth = greys(FlashOnce(path));
     EXPECT_EQ(smooth, (std::set<std::uint32_t>{0x808080})) << "one grey, 128 = 510 / 4 rounded";
     // The exact copy: black or white, one pixel of the picture each.
-    OptionsForm->SmoothScalingCheck.SetChecked(false);
+    Program().options->SmoothScalingCheck.SetChecked(false);
     const std::set<std::uint32_t> exact = greys(FlashOnce(path));
     for (std::uint32_t c : exact) EXPECT_TRUE(c == 0 || c == 0xFFFFFF) << std::hex << c;
     // At its own size the copy is one to one whatever the choice.
@@ -245,7 +245,7 @@ TEST_F(PictureKinds, SmoothScalingAveragesFineDetailAndTheExactCopyIsOneChoiceAw
     const std::wstring own = Write(L"small.bmp", testpict::MakeBmp(small, {24}));
     UseCell(1, false);
     for (bool smoothOn : {true, false}) {
-        OptionsForm->SmoothScalingCheck.SetChecked(smoothOn);
+        Program().options->SmoothScalingCheck.SetChecked(smoothOn);
         const ScreenShot shot = FlashOnce(own);
         int wrong = 0;
         for (int y = 0; y < 48; ++y)

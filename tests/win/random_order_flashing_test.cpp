@@ -24,9 +24,9 @@ using RandomFlashing = FlashingTest;
 
 // Red text at the top left.
 void UseRedTextTopLeft() {
-    TextSettingsForm->ColorShape.SetBrushColor(kRed);
-    TextPositionForm->GAlignCB.SetItemIndex(0);
-    TextPositionForm->VAlignCB.SetItemIndex(0);
+    Program().textSettings->ColorShape.SetBrushColor(kRed);
+    Program().textPosition->HAlignCB.SetItemIndex(0);
+    Program().textPosition->VAlignCB.SetItemIndex(0);
 }
 
 // The order a generator with kSeed deals count items in, over frames frames.
@@ -54,7 +54,7 @@ TEST_F(RandomFlashing, TheTextFilesLinesComeEachOncePerRoundInTheSeededOrder) {
     std::vector<ScreenShot> looks;
     Click();
     for (const auto& line : lines) {
-        MainForm->FrameTextEdit.SetText(line);
+        Program().main->FrameTextEdit.SetText(line);
         looks.push_back(Frame());
     }
     Click();
@@ -66,17 +66,17 @@ TEST_F(RandomFlashing, TheTextFilesLinesComeEachOncePerRoundInTheSeededOrder) {
         file += utf8 + "\r\n";
     }
     WriteBytes(dir + L"lines.txt", file.data(), file.size());
-    TextSettingsForm->TextFileCheck.SetChecked(true);
-    TextSettingsForm->TextFileEdit.SetText(dir + L"lines.txt");
-    MainForm->FrameTextEdit.SetText(L"не из файла");
+    Program().textSettings->TextFileCheck.SetChecked(true);
+    Program().textSettings->TextFileEdit.SetText(dir + L"lines.txt");
+    Program().main->FrameTextEdit.SetText(L"не из файла");
 
     // Off: the file's own order, as before.
     Click();
     for (size_t i = 0; i < 7; ++i) EXPECT_EQ(Which(looks, Frame()), static_cast<int>(i % 5)) << "frame " << i;
     Click();
 
-    OptionsForm->RandomOrderCheck.SetChecked(true);
-    MainForm->Flasher.SeedRandomOrder(kSeed);
+    Program().options->RandomOrderCheck.SetChecked(true);
+    Program().main->Flasher.SeedRandomOrder(kSeed);
     Click();
     DeleteFileW((dir + L"lines.txt").c_str());  // read whole at Start: the file is not needed now
     std::vector<int> shown;
@@ -103,17 +103,17 @@ TEST_F(RandomFlashing, TheFoldersPicturesComeEachOncePerRoundAndABadOneIsReporte
         WriteBytes(dir + L"p" + std::to_wstring(i) + L".bmp", bmp.data(), bmp.size());
     }
     WriteBytes(dir + L"notes.txt", "x", 1);  // no picture: never dealt
-    MainForm->PictRB.SetChecked(true);
-    MainForm->TextRB.SetChecked(false);
-    PictPositionForm->SpeedButtonClick(PictPositionForm->CellButton1);
-    PictPositionForm->OwnSizeRB.SetChecked(true);  // own size, top left
-    PictPositionForm->FitToScreenRB.SetChecked(false);
-    PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
-    PictSettingsForm->PictFolderEdit.SetText(dir);
-    OptionsForm->RandomOrderCheck.SetChecked(true);
-    MainForm->Flasher.SeedRandomOrder(kSeed);
+    Program().main->PictRB.SetChecked(true);
+    Program().main->TextRB.SetChecked(false);
+    Program().pictPosition->SpeedButtonClick(Program().pictPosition->CellButton1);
+    Program().pictPosition->OwnSizeRB.SetChecked(true);  // own size, top left
+    Program().pictPosition->FitToScreenRB.SetChecked(false);
+    Program().pictSettings->UsedFolderCheckBox.SetChecked(true);
+    Program().pictSettings->PictFolderEdit.SetText(dir);
+    Program().options->RandomOrderCheck.SetChecked(true);
+    Program().main->Flasher.SeedRandomOrder(kSeed);
     Click();
-    ASSERT_TRUE(MainForm->Flasher.Running());
+    ASSERT_TRUE(Program().main->Flasher.Running());
 
     // The order the folder lists its pictures in, as the engine deals from it.
     std::vector<std::uint32_t> listed;

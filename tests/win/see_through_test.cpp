@@ -38,11 +38,11 @@ class SeeThrough : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        MainForm->IntervalEdit.SetValue(9999);  // ticks come from the test
-        MainForm->Hide();
+        Program().main->IntervalEdit.SetValue(9999);  // ticks come from the test
+        Program().main->Hide();
         known_ = std::make_unique<PatternBeneath>();
         Settle();
-        MainForm->Flasher.Hold = [this](int) { during = CaptureScreen(); };
+        Program().main->Flasher.Hold = [this](int) { during = CaptureScreen(); };
         before = CaptureScreen();
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
@@ -50,10 +50,10 @@ protected:
         CreateDirectoryW(dir.c_str(), nullptr);
     }
     void TearDown() override {
-        if (MainForm->Flasher.Running()) MainForm->Flasher.Stop();
-        OptionsForm->OpacityEdit.SetValue(100);
-        OptionsForm->TextRandomPlaceCheck.SetChecked(false);
-        OptionsForm->PictRandomPlaceCheck.SetChecked(false);
+        if (Program().main->Flasher.Running()) Program().main->Flasher.Stop();
+        Program().options->OpacityEdit.SetValue(100);
+        Program().options->TextRandomPlaceCheck.SetChecked(false);
+        Program().options->PictRandomPlaceCheck.SetChecked(false);
         UseMethod(FrameMethod::ScreenCopy);
         known_.reset();
         RemoveFolderWithFiles(dir);
@@ -66,24 +66,24 @@ protected:
         }
     }
     static void UsePicture(const std::wstring& path, int cell, bool fit) {
-        MainForm->PictRB.SetChecked(true);
-        MainForm->TextRB.SetChecked(false);
-        MainForm->PictPathEdit.SetText(path);
-        PictPositionForm->SpeedButtonClick(*PictPositionForm->Cells()[static_cast<size_t>(cell - 1)]);
-        PictPositionForm->OwnSizeRB.SetChecked(!fit);
-        PictPositionForm->FitToScreenRB.SetChecked(fit);
+        Program().main->PictRB.SetChecked(true);
+        Program().main->TextRB.SetChecked(false);
+        Program().main->PictPathEdit.SetText(path);
+        Program().pictPosition->SpeedButtonClick(*Program().pictPosition->Cells()[static_cast<size_t>(cell - 1)]);
+        Program().pictPosition->OwnSizeRB.SetChecked(!fit);
+        Program().pictPosition->FitToScreenRB.SetChecked(fit);
     }
     static void UseText(const wchar_t* text, bool background) {
-        MainForm->TextRB.SetChecked(true);
-        MainForm->PictRB.SetChecked(false);
-        MainForm->FrameTextEdit.SetText(text);
-        MainForm->FontDialog.Font.name = L"Arial";
-        MainForm->FontDialog.Font.height = -64;
-        MainForm->FontDialog.Font.color = RGB(0, 0, 160);
-        TextPositionForm->GAlignCB.SetItemIndex(1);
-        TextPositionForm->VAlignCB.SetItemIndex(1);
-        TextSettingsForm->IsBackGroundCheck.SetChecked(background);
-        TextSettingsForm->ColorShape.SetBrushColor(RGB(255, 255, 0));
+        Program().main->TextRB.SetChecked(true);
+        Program().main->PictRB.SetChecked(false);
+        Program().main->FrameTextEdit.SetText(text);
+        Program().main->FontDialog.Font.name = L"Arial";
+        Program().main->FontDialog.Font.height = -64;
+        Program().main->FontDialog.Font.color = RGB(0, 0, 160);
+        Program().textPosition->HAlignCB.SetItemIndex(1);
+        Program().textPosition->VAlignCB.SetItemIndex(1);
+        Program().textSettings->IsBackGroundCheck.SetChecked(background);
+        Program().textSettings->ColorShape.SetBrushColor(RGB(255, 255, 0));
     }
     std::wstring Write(const std::wstring& name, const testpict::Bytes& bytes) {
         const std::wstring path = dir + name;
@@ -94,13 +94,13 @@ protected:
     // it the screen is as it was.
     ScreenShot FlashOnce(FrameMethod method, int opacity) {
         UseMethod(method);
-        OptionsForm->OpacityEdit.SetValue(opacity);
-        MainForm->Flasher.Start();
+        Program().options->OpacityEdit.SetValue(opacity);
+        Program().main->Flasher.Start();
         during = {};
-        MainForm->MainTimerTimer();
+        Program().main->MainTimerTimer();
         ScreenShot shot = during;
-        frame = MainForm->Flasher.FrameRects().empty() ? Rect{} : MainForm->Flasher.FrameRects()[0];
-        MainForm->Flasher.Stop();
+        frame = Program().main->Flasher.FrameRects().empty() ? Rect{} : Program().main->Flasher.FrameRects()[0];
+        Program().main->Flasher.Stop();
         Settle();
         EXPECT_TRUE(CaptureScreen() == before) << "nothing is left of the frame";
         return shot;
@@ -241,15 +241,15 @@ TEST_F(SeeThrough, TextAtARandomPlaceLandsAllOverTheScreenAlwaysWholeAndNeverTwi
         // The whole box, at the chosen place.
         const Rect fixed = ChangedArea(before, FlashOnce(method, 100));
         ASSERT_FALSE(fixed.Empty());
-        OptionsForm->TextRandomPlaceCheck.SetChecked(true);
-        MainForm->Flasher.SeedRandomOrder(31);
-        MainForm->Flasher.Start();
+        Program().options->TextRandomPlaceCheck.SetChecked(true);
+        Program().main->Flasher.SeedRandomOrder(31);
+        Program().main->Flasher.Start();
         std::set<std::pair<int, int>> places;
         Rect last;
         int left = 0, right = 0, top = 0, bottom = 0;
         for (int tick = 0; tick < 40; ++tick) {
             during = {};
-            MainForm->MainTimerTimer();
+            Program().main->MainTimerTimer();
             ASSERT_EQ(during.width, W);
             const Rect r = ChangedArea(before, during);
             ASSERT_EQ(r.Width(), fixed.Width()) << "tick " << tick << ": the whole box, never cut";
@@ -260,8 +260,8 @@ TEST_F(SeeThrough, TextAtARandomPlaceLandsAllOverTheScreenAlwaysWholeAndNeverTwi
             places.insert({r.left, r.top});
             left += r.left < W / 4, right += r.right > 3 * W / 4, top += r.top < H / 4, bottom += r.bottom > 3 * H / 4;
         }
-        MainForm->Flasher.Stop();
-        OptionsForm->TextRandomPlaceCheck.SetChecked(false);
+        Program().main->Flasher.Stop();
+        Program().options->TextRandomPlaceCheck.SetChecked(false);
         Settle();
         EXPECT_TRUE(CaptureScreen() == before);
         EXPECT_GE(places.size(), 38u) << "40 frames, nearly all at places of their own";
@@ -274,7 +274,7 @@ TEST_F(SeeThrough, PicturesAtARandomPlaceFitWhollyOnTheirMonitorOrKeepTheirCellW
     const int W = before.width, H = before.height;
     const std::wstring small = Write(L"small.bmp", testpict::MakeBmp(testpict::Pattern(100, 60, {0xFF0000}), {24}));
     const std::wstring wide = Write(L"wide.bmp", testpict::MakeBmp(testpict::Pattern(W + 50, 60, {0xFF0000}), {24}));
-    OptionsForm->PictRandomPlaceCheck.SetChecked(true);
+    Program().options->PictRandomPlaceCheck.SetChecked(true);
     struct Case {
         const char* what;
         const std::wstring& path;
@@ -311,17 +311,17 @@ TEST_F(SeeThrough, PicturesAtARandomPlaceFitWhollyOnTheirMonitorOrKeepTheirCellW
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UsePicture(c.path, 5, c.fit);
-        OptionsForm->AllMonitorsRB.SetChecked(c.everyMonitor);
-        OptionsForm->PrimaryMonitorRB.SetChecked(!c.everyMonitor);
-        if (c.everyMonitor) MainForm->Flasher.Monitors = [&](bool) { return halves; };
-        MainForm->Flasher.SeedRandomOrder(31);
-        MainForm->Flasher.Start();
+        Program().options->AllMonitorsRB.SetChecked(c.everyMonitor);
+        Program().options->PrimaryMonitorRB.SetChecked(!c.everyMonitor);
+        if (c.everyMonitor) Program().main->Flasher.Monitors = [&](bool) { return halves; };
+        Program().main->Flasher.SeedRandomOrder(31);
+        Program().main->Flasher.Start();
         std::vector<std::set<std::pair<int, int>>> places(c.everyMonitor ? 2 : 1);
         std::vector<Rect> last(places.size());
         for (int tick = 0; tick < 25; ++tick) {
             during = {};
-            MainForm->MainTimerTimer();
-            const auto& rects = MainForm->Flasher.FrameRects();
+            Program().main->MainTimerTimer();
+            const auto& rects = Program().main->Flasher.FrameRects();
             ASSERT_EQ(rects.size(), places.size());
             for (size_t i = 0; i < rects.size(); ++i) {
                 const Rect monitor = c.everyMonitor ? halves[i].area : Rect{0, 0, W, H};
@@ -336,13 +336,13 @@ TEST_F(SeeThrough, PicturesAtARandomPlaceFitWhollyOnTheirMonitorOrKeepTheirCellW
                 for (const auto& [x, y] : corners) EXPECT_EQ(during.At(x, y), 0xFF0000u) << x << "," << y;
             }
         }
-        MainForm->Flasher.Stop();
-        MainForm->Flasher.Monitors = &engine::SystemMonitors;
+        Program().main->Flasher.Stop();
+        Program().main->Flasher.Monitors = &engine::SystemMonitors;
         Settle();
         for (const auto& p : places) EXPECT_GE(p.size(), 20u) << "25 frames at places of their own";
     }
-    OptionsForm->AllMonitorsRB.SetChecked(false);
-    OptionsForm->PrimaryMonitorRB.SetChecked(true);
+    Program().options->AllMonitorsRB.SetChecked(false);
+    Program().options->PrimaryMonitorRB.SetChecked(true);
     EXPECT_TRUE(TakeErrors().empty());
 }
 

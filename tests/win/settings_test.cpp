@@ -12,9 +12,11 @@
 #include "dialogs/TextSettingsForm.h"
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoredValues.h"
 #include "ui/AnsiText.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -80,8 +82,9 @@ protected:
     ui::ScopedCalls<settings::RegistryCalls> registryCalls{registry};
 };
 
-// The values a first start writes at exit, as the registry holds them.
-const std::map<std::string, Stored> kMainDefaults = {
+// The values a first start writes at exit, as the registry holds them: the stored format itself
+// (names, kinds and first values), which the keys of earlier versions are written in.
+const std::map<std::string, Stored> kFirstStartValues = {
     {"ConnectType", {REG_DWORD, Dword(1)}},
     {"Text", {REG_SZ, Sz("\xC7\xE4\xE5\xF1\xFC \xE4\xEE\xEB\xE6\xE5\xED \xE1\xFB\xF2\xFC \xE2\xE0\xF8 \xF2\xE5\xEA\xF1\xF2")}},
     {"PictPath", {REG_SZ, Sz("\xC8\xE7\xEE\xE1\xF0\xE0\xE6\xE5\xED\xE8\xE5 \xED\xE5 \xE2\xFB\xE1\xF0\xE0\xED\xEE")}},
@@ -101,45 +104,72 @@ const std::map<std::string, Stored> kMainDefaults = {
     {"PictSize", {REG_DWORD, Dword(0)}},
     {"IsPictFolder", {REG_DWORD, Dword(0)}},
     {"PictFolderPath", {REG_SZ, Sz("")}},
+    {"FrameMethod", {REG_DWORD, Dword(0)}},
+    {"AllMonitors", {REG_DWORD, Dword(0)}},
+    {"TrayIcon", {REG_DWORD, Dword(0)}},
+    {"HotKey", {REG_DWORD, Dword(0)}},
+    {"RandomOrder", {REG_DWORD, Dword(0)}},
+    {"SmoothScaling", {REG_DWORD, Dword(1)}},
+    {"TextRandomPlace", {REG_DWORD, Dword(0)}},
+    {"PictRandomPlace", {REG_DWORD, Dword(0)}},
+    {"Opacity", {REG_DWORD, Dword(100)}},
+    {"QuietFullScreen", {REG_DWORD, Dword(0)}},
+    {"AutoStart", {REG_DWORD, Dword(0)}},
+    {"Language", {REG_DWORD, Dword(0)}},
 };
+
+// Each window's list of stored values, in the windows' order of saving (the reverse of their
+// creation).
+std::vector<std::vector<std::string>> NamesBySavingWindow() {
+    std::vector<std::vector<std::string>> windows;
+    auto add = [&](const std::vector<std::wstring>& names) {
+        windows.emplace_back();
+        for (const std::wstring& name : names) windows.back().push_back(ui::ToAnsi(name));
+    };
+    add(settings::NamesOf(TOptionsForm::Stored()));
+    add(settings::NamesOf(TPictSettingsForm::Stored()));
+    add(settings::NamesOf(TPictPositionForm::Stored()));
+    add(settings::NamesOf(TTextSettingsForm::Stored()));
+    add(settings::NamesOf(TTextPositionForm::Stored()));
+    add(settings::NamesOf(TMainForm::Stored()));
+    return windows;
+}
 
 TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) {
     Start();
     EXPECT_FALSE(KeyExists()) << "loading must create nothing";
-    EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"Здесь должен быть ваш текст");
-    EXPECT_EQ(MainForm->MainTimer.Interval(), 1000u);
+    EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"Здесь должен быть ваш текст");
+    EXPECT_EQ(Program().main->MainTimer.Interval(), 1000u);
     registry.written.clear();
     Exit();
     auto values = AllValues();
-    for (const auto& [name, stored] : kMainDefaults) {
+    for (const auto& [name, stored] : kFirstStartValues) {
         ASSERT_TRUE(values.count(name)) << name;
         EXPECT_EQ(values[name].type, stored.type) << name;
         EXPECT_EQ(values[name].bytes, stored.bytes) << name;
     }
-    // Windows save in reverse order of creation, each its values in their order.
-    const std::vector<std::string> windowOrder[] = {
-        {"IsPictFolder", "PictFolderPath"},
-        {"PictPos", "PictSize"},
-        {"IsTextBackGround", "TextBackColor", "IsTextFile", "TextFileName"},
-        {"GTextAlign", "VTextAlign"},
-        {"ConnectType", "Text", "PictPath", "Interval", "Long", "FontName", "FontSize", "FontColor", "FontStyle"},
-    };
+    // Windows save in reverse order of creation, each its values in the order of its list; the
+    // lists still hold every value above, so that the keys of earlier versions load.
     std::vector<std::string> expectedOrder;
-    for (const auto& names : windowOrder) expectedOrder.insert(expectedOrder.end(), names.begin(), names.end());
+    for (const auto& names : NamesBySavingWindow())
+        expectedOrder.insert(expectedOrder.end(), names.begin(), names.end());
     std::vector<std::string> written;
     for (const auto& name : registry.written)
-        if (kMainDefaults.count(name)) written.push_back(name);
+        if (std::find(expectedOrder.begin(), expectedOrder.end(), name) != expectedOrder.end()) written.push_back(name);
     EXPECT_EQ(written, expectedOrder);
+    for (const auto& [name, stored] : kFirstStartValues)
+        EXPECT_NE(std::find(expectedOrder.begin(), expectedOrder.end(), name), expectedOrder.end())
+            << name << " is no longer in a window's list";
 }
 
 TEST_F(Settings, AnEmptyKeyLoadsDefaultsAndIsFilledAtExit) {
     Put("Unrelated", REG_SZ, Sz("x"));
     Start();
-    EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000");
-    EXPECT_TRUE(MainForm->TextRB.Checked());
+    EXPECT_EQ(Program().main->IntervalEdit.Text(), L"1000");
+    EXPECT_TRUE(Program().main->TextRB.Checked());
     Exit();
     auto values = AllValues();
-    for (const auto& [name, stored] : kMainDefaults) EXPECT_EQ(values[name], stored) << name;
+    for (const auto& [name, stored] : kFirstStartValues) EXPECT_EQ(values[name], stored) << name;
 }
 
 struct LoadCase {
@@ -153,30 +183,31 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
     const LoadCase cases[] = {
         {"interval below the range", {{"Interval", {REG_DWORD, Dword(100)}}}, L"",
          [] {
-             EXPECT_EQ(MainForm->IntervalEdit.Text(), L"300");
-             EXPECT_EQ(MainForm->MainTimer.Interval(), 300u);
+             EXPECT_EQ(Program().main->IntervalEdit.Text(), L"300");
+             EXPECT_EQ(Program().main->MainTimer.Interval(), 300u);
          }},
         {"interval above the range", {{"Interval", {REG_DWORD, Dword(20000)}}}, L"",
          [] {
-             EXPECT_EQ(MainForm->IntervalEdit.Text(), L"9999");
-             EXPECT_EQ(MainForm->MainTimer.Interval(), 9999u);
+             EXPECT_EQ(Program().main->IntervalEdit.Text(), L"9999");
+             EXPECT_EQ(Program().main->MainTimer.Interval(), 9999u);
          }},
-        {"duration 0", {{"Long", {REG_DWORD, Dword(0)}}}, L"", [] { EXPECT_EQ(MainForm->DurationEdit.Text(), L"1"); }},
+        {"duration 0", {{"Long", {REG_DWORD, Dword(0)}}}, L"",
+         [] { EXPECT_EQ(Program().main->DurationEdit.Text(), L"1"); }},
         {"duration 1000", {{"Long", {REG_DWORD, Dword(1000)}}}, L"",
-         [] { EXPECT_EQ(MainForm->DurationEdit.Text(), L"250"); }},
+         [] { EXPECT_EQ(Program().main->DurationEdit.Text(), L"250"); }},
         {"picture mode", {{"ConnectType", {REG_DWORD, Dword(0)}}}, L"",
          [] {
-             EXPECT_FALSE(MainForm->TextRB.Checked());
-             EXPECT_TRUE(MainForm->PictRB.Checked());
+             EXPECT_FALSE(Program().main->TextRB.Checked());
+             EXPECT_TRUE(Program().main->PictRB.Checked());
          }},
         {"any non-zero is yes", {{"ConnectType", {REG_DWORD, Dword(7)}}}, L"",
-         [] { EXPECT_TRUE(MainForm->TextRB.Checked()); }},
+         [] { EXPECT_TRUE(Program().main->TextRB.Checked()); }},
         {"expandable text kept as stored", {{"Text", {REG_EXPAND_SZ, Sz("%PATH%\\x")}}}, L"",
-         [] { EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"%PATH%\\x"); }},
+         [] { EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"%PATH%\\x"); }},
         {"text in the ANSI code page", {{"Text", {REG_SZ, Sz("\xCF\xF0\xE8\xE2\xE5\xF2")}}}, L"",
-         [] { EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"Привет"); }},
+         [] { EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"Привет"); }},
         {"empty binary text", {{"Text", {REG_BINARY, ""}}}, L"",
-         [] { EXPECT_EQ(MainForm->FrameTextEdit.Text(), L""); }},
+         [] { EXPECT_EQ(Program().main->FrameTextEdit.Text(), L""); }},
         {"font",
          {{"FontName", {REG_SZ, Sz("Times New Roman")}},
           {"FontSize", {REG_DWORD, Dword(12)}},
@@ -184,22 +215,22 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
           {"FontStyle", {REG_BINARY, Bytes(1, '\x0F')}}},
          L"",
          [] {
-             EXPECT_EQ(MainForm->FontDialog.Font,
+             EXPECT_EQ(Program().main->FontDialog.Font,
                        (ui::FontDesc{L"Times New Roman", -16, 0x0000FF, 0x0F, ui::kDefaultCharset}));
          }},
         {"text placement",
          {{"GTextAlign", {REG_DWORD, Dword(0)}}, {"VTextAlign", {REG_DWORD, Dword(2)}}},
          L"",
          [] {
-             EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), 0);
-             EXPECT_EQ(TextPositionForm->VAlignCB.ItemIndex(), 2);
+             EXPECT_EQ(Program().textPosition->HAlignCB.ItemIndex(), 0);
+             EXPECT_EQ(Program().textPosition->VAlignCB.ItemIndex(), 2);
          }},
         {"placement outside the lists",
          {{"GTextAlign", {REG_DWORD, Dword(7)}}, {"VTextAlign", {REG_DWORD, Dword(-1)}}},
          L"",
          [] {
-             EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), -1);
-             EXPECT_EQ(TextPositionForm->VAlignCB.ItemIndex(), -1);
+             EXPECT_EQ(Program().textPosition->HAlignCB.ItemIndex(), -1);
+             EXPECT_EQ(Program().textPosition->VAlignCB.ItemIndex(), -1);
          }},
         {"text output",
          {{"IsTextBackGround", {REG_DWORD, Dword(0)}},
@@ -208,10 +239,10 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
           {"TextFileName", {REG_SZ, Sz("C:\\\xF2\xE5\xEA\xF1\xF2.txt")}}},
          L"",
          [] {
-             EXPECT_FALSE(TextSettingsForm->IsBackGroundCheck.Checked());
-             EXPECT_EQ(TextSettingsForm->ColorShape.BrushColor(), 0xFF000005u) << "a system colour stays one";
-             EXPECT_TRUE(TextSettingsForm->TextFileCheck.Checked());
-             EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), L"C:\\текст.txt");
+             EXPECT_FALSE(Program().textSettings->IsBackGroundCheck.Checked());
+             EXPECT_EQ(Program().textSettings->ColorShape.BrushColor(), 0xFF000005u) << "a system colour stays one";
+             EXPECT_TRUE(Program().textSettings->TextFileCheck.Checked());
+             EXPECT_EQ(Program().textSettings->TextFileEdit.Text(), L"C:\\текст.txt");
          }},
         {"text output stops at a bad value",
          {{"IsTextBackGround", {REG_DWORD, Dword(0)}},
@@ -219,33 +250,33 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
           {"IsTextFile", {REG_DWORD, Dword(1)}}},
          L"Invalid data type for 'TextBackColor'",
          [] {
-             EXPECT_FALSE(TextSettingsForm->IsBackGroundCheck.Checked());
-             EXPECT_EQ(TextSettingsForm->ColorShape.BrushColor(), 0x00FFFFFFu);
-             EXPECT_FALSE(TextSettingsForm->TextFileCheck.Checked());
-             EXPECT_EQ(MainForm->DurationEdit.Text(), L"40");
+             EXPECT_FALSE(Program().textSettings->IsBackGroundCheck.Checked());
+             EXPECT_EQ(Program().textSettings->ColorShape.BrushColor(), 0x00FFFFFFu);
+             EXPECT_FALSE(Program().textSettings->TextFileCheck.Checked());
+             EXPECT_EQ(Program().main->DurationEdit.Text(), L"40");
          }},
         {"centre cell", {{"PictPos", {REG_DWORD, Dword(5)}}}, L"",
-         [] { EXPECT_EQ(PictPositionForm->MarkedCell(), 5); }},
+         [] { EXPECT_EQ(Program().pictPosition->MarkedCell(), 5); }},
         {"corner cell and own size", {{"PictPos", {REG_DWORD, Dword(9)}}, {"PictSize", {REG_DWORD, Dword(1)}}}, L"",
          [] {
-             EXPECT_EQ(PictPositionForm->MarkedCell(), 9);
-             EXPECT_FALSE(PictPositionForm->CellButton5.Flat());
-             EXPECT_TRUE(PictPositionForm->OwnSizeRB.Checked());
-             EXPECT_FALSE(PictPositionForm->FitToScreenRB.Checked());
+             EXPECT_EQ(Program().pictPosition->MarkedCell(), 9);
+             EXPECT_FALSE(Program().pictPosition->CellButton5.Flat());
+             EXPECT_TRUE(Program().pictPosition->OwnSizeRB.Checked());
+             EXPECT_FALSE(Program().pictPosition->FitToScreenRB.Checked());
          }},
         {"no cell", {{"PictPos", {REG_DWORD, Dword(0)}}}, L"",
          [] {
-             for (ui::SpeedButton* b : PictPositionForm->Cells()) EXPECT_FALSE(b->Flat());
+             for (ui::SpeedButton* b : Program().pictPosition->Cells()) EXPECT_FALSE(b->Flat());
          }},
         {"picture folder",
          {{"IsPictFolder", {REG_DWORD, Dword(1)}}, {"PictFolderPath", {REG_SZ, Sz("C:\\\xF4\xEE\xF2\xEE\\")}}},
          L"",
          [] {
-             EXPECT_TRUE(PictSettingsForm->UsedFolderCheckBox.Checked());
-             EXPECT_EQ(PictSettingsForm->PictFolderEdit.Text(), L"C:\\фото\\");
+             EXPECT_TRUE(Program().pictSettings->UsedFolderCheckBox.Checked());
+             EXPECT_EQ(Program().pictSettings->PictFolderEdit.Text(), L"C:\\фото\\");
          }},
         {"style of zero bytes", {{"FontStyle", {REG_BINARY, ""}}}, L"",
-         [] { EXPECT_EQ(MainForm->FontDialog.Font.style, 0); }},
+         [] { EXPECT_EQ(Program().main->FontDialog.Font.style, 0); }},
         {"interval as the string 12",
          {{"ConnectType", {REG_DWORD, Dword(0)}},
           {"Text", {REG_SZ, Sz("abc")}},
@@ -256,27 +287,27 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
           {"GTextAlign", {REG_DWORD, Dword(2)}}},
          L"Invalid data type for 'Interval'",
          [] {
-             EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), 2) << "the other windows load as usual";
-             EXPECT_TRUE(MainForm->PictRB.Checked());
-             EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"abc");
-             EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000");
-             EXPECT_EQ(MainForm->DurationEdit.Text(), L"40");
-             EXPECT_EQ(MainForm->FontDialog.Font.name, L"Arial");
-             EXPECT_EQ(MainForm->FontDialog.Font.height, -43);
+             EXPECT_EQ(Program().textPosition->HAlignCB.ItemIndex(), 2) << "the other windows load as usual";
+             EXPECT_TRUE(Program().main->PictRB.Checked());
+             EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"abc");
+             EXPECT_EQ(Program().main->IntervalEdit.Text(), L"1000");
+             EXPECT_EQ(Program().main->DurationEdit.Text(), L"40");
+             EXPECT_EQ(Program().main->FontDialog.Font.name, L"Arial");
+             EXPECT_EQ(Program().main->FontDialog.Font.height, -43);
          }},
         {"interval as the string 1000",
          {{"Text", {REG_SZ, Sz("abc")}}, {"Interval", {REG_SZ, Sz("1000")}}, {"Long", {REG_DWORD, Dword(100)}}},
          L"Failed to get data for 'Interval'",
          [] {
-             EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"abc");
-             EXPECT_EQ(MainForm->DurationEdit.Text(), L"40");
+             EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"abc");
+             EXPECT_EQ(Program().main->DurationEdit.Text(), L"40");
          }},
         {"style of two bytes", {{"FontStyle", {REG_BINARY, Bytes(2, '\x01')}}}, L"Invalid data type for 'FontStyle'",
-         [] { EXPECT_EQ(MainForm->FontDialog.Font.style, 0); }},
+         [] { EXPECT_EQ(Program().main->FontDialog.Font.style, 0); }},
         {"style as a DWORD", {{"FontStyle", {REG_DWORD, Dword(1)}}}, L"Invalid data type for 'FontStyle'", [] {}},
         {"yes/no as a string", {{"ConnectType", {REG_SZ, Sz("1")}}}, L"Invalid data type for 'ConnectType'", [] {}},
         {"text as binary", {{"PictPath", {REG_BINARY, "ab"}}}, L"Invalid data type for 'PictPath'",
-         [] { EXPECT_EQ(MainForm->PictPathEdit.Text(), L"Изображение не выбрано"); }},
+         [] { EXPECT_EQ(Program().main->PictPathEdit.Text(), L"Изображение не выбрано"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -296,8 +327,8 @@ TEST_F(Settings, AValueThatFailedToLoadIsRewrittenWellFormedAtExit) {
     EXPECT_EQ(AllValues()["Interval"], (Stored{REG_DWORD, Dword(1000)}));
     EXPECT_EQ(AllValues()["GTextAlign"], (Stored{REG_DWORD, Dword(-1)})) << "nothing selected saves as -1";
     // Values after the failing one that were never stored are written, so the key is complete.
-    EXPECT_EQ(AllValues()["Long"], kMainDefaults.at("Long"));
-    EXPECT_EQ(AllValues()["FontStyle"], kMainDefaults.at("FontStyle"));
+    EXPECT_EQ(AllValues()["Long"], kFirstStartValues.at("Long"));
+    EXPECT_EQ(AllValues()["FontStyle"], kFirstStartValues.at("FontStyle"));
 }
 
 // Choices a user has made, none of them a default, each as the program writes it; one list
@@ -354,7 +385,7 @@ TEST_F(Settings, ADamagedValueCostsTheUserNoneOfTheOtherValues) {
             Exit();
             TakeErrors();
             auto values = AllValues();
-            EXPECT_EQ(values[damaged], kMainDefaults.at(damaged)) << "repaired from the control's default";
+            EXPECT_EQ(values[damaged], kFirstStartValues.at(damaged)) << "repaired from the control's default";
             for (const auto& window : kUserChoices)
                 for (const auto& [name, value] : window)
                     if (name != damaged) {
@@ -372,13 +403,13 @@ TEST_F(Settings, AValueTheDamagedLoadLeftAtItsDefaultIsWrittenOnceTheUserChanges
         Stored written;
     };
     const Case cases[] = {
-        {"Interval", [] { MainForm->DurationEdit.SetValue(99); }, "Long", {REG_DWORD, Dword(99)}},
-        {"ConnectType", [] { MainForm->FontDialog.Font.name = L"Tahoma"; }, "FontName", {REG_SZ, Sz("Tahoma")}},
-        {"TextBackColor", [] { TextSettingsForm->TextFileEdit.SetText(L"F:\\new.txt"); }, "TextFileName",
+        {"Interval", [] { Program().main->DurationEdit.SetValue(99); }, "Long", {REG_DWORD, Dword(99)}},
+        {"ConnectType", [] { Program().main->FontDialog.Font.name = L"Tahoma"; }, "FontName", {REG_SZ, Sz("Tahoma")}},
+        {"TextBackColor", [] { Program().textSettings->TextFileEdit.SetText(L"F:\\new.txt"); }, "TextFileName",
          {REG_SZ, Sz("F:\\new.txt")}},
-        {"IsPictFolder", [] { PictSettingsForm->PictFolderEdit.SetText(L"G:\\other\\"); }, "PictFolderPath",
+        {"IsPictFolder", [] { Program().pictSettings->PictFolderEdit.SetText(L"G:\\other\\"); }, "PictFolderPath",
          {REG_SZ, Sz("G:\\other\\")}},
-        {"GTextAlign", [] { TextPositionForm->VAlignCB.SetItemIndex(0); }, "VTextAlign", {REG_DWORD, Dword(0)}},
+        {"GTextAlign", [] { Program().textPosition->VAlignCB.SetItemIndex(0); }, "VTextAlign", {REG_DWORD, Dword(0)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damaged);
@@ -407,19 +438,19 @@ TEST_F(Settings, AValueTheDamagedLoadLeftAtItsDefaultIsWrittenOnceTheUserChanges
 TEST_F(Settings, TextsOutsideTheCodePageComeBackExactly) {
     // The ANSI value stays as the kinds and lengths rules read it; the exact text comes back.
     Start();
-    MainForm->FrameTextEdit.SetText(L"Ωμέγα ok");
-    MainForm->PictPathEdit.SetText(L"C:\\Ελλάδα\\φως.jpg");
-    TextSettingsForm->TextFileEdit.SetText(L"D:\\日本\\行.txt");
-    PictSettingsForm->PictFolderEdit.SetText(L"E:\\Снимки ☃ Ω\\");
+    Program().main->FrameTextEdit.SetText(L"Ωμέγα ok");
+    Program().main->PictPathEdit.SetText(L"C:\\Ελλάδα\\φως.jpg");
+    Program().textSettings->TextFileEdit.SetText(L"D:\\日本\\行.txt");
+    Program().pictSettings->PictFolderEdit.SetText(L"E:\\Снимки ☃ Ω\\");
     Exit();
     auto values = AllValues();
     EXPECT_EQ(values["Text"], (Stored{REG_SZ, Sz("????? ok")})) << "the code page's own reading";
     EXPECT_EQ(values["PictFolderPath"], (Stored{REG_SZ, Sz("E:\\\xD1\xED\xE8\xEC\xEA\xE8 ? ?\\")}));
     Start();
-    EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"Ωμέγα ok");
-    EXPECT_EQ(MainForm->PictPathEdit.Text(), L"C:\\Ελλάδα\\φως.jpg");
-    EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), L"D:\\日本\\行.txt");
-    EXPECT_EQ(PictSettingsForm->PictFolderEdit.Text(), L"E:\\Снимки ☃ Ω\\");
+    EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"Ωμέγα ok");
+    EXPECT_EQ(Program().main->PictPathEdit.Text(), L"C:\\Ελλάδα\\φως.jpg");
+    EXPECT_EQ(Program().textSettings->TextFileEdit.Text(), L"D:\\日本\\行.txt");
+    EXPECT_EQ(Program().pictSettings->PictFolderEdit.Text(), L"E:\\Снимки ☃ Ω\\");
     Exit();
     EXPECT_EQ(AllValues(), values) << "a second exit stores the same";
 
@@ -427,14 +458,14 @@ TEST_F(Settings, TextsOutsideTheCodePageComeBackExactly) {
     Put("Text", REG_SZ, Sz("????? ok!"));
     Put("PictPath", REG_EXPAND_SZ, Sz("C:\\%x%"));
     Start();
-    EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"????? ok!");
-    EXPECT_EQ(MainForm->PictPathEdit.Text(), L"C:\\%x%");
+    EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"????? ok!");
+    EXPECT_EQ(Program().main->PictPathEdit.Text(), L"C:\\%x%");
     // A text the code page holds again leaves nothing of the exact one behind.
-    MainForm->FrameTextEdit.SetText(L"????? ok");
+    Program().main->FrameTextEdit.SetText(L"????? ok");
     Exit();
     Start();
-    EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"????? ok");
-    EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), L"D:\\日本\\行.txt");
+    EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"????? ok");
+    EXPECT_EQ(Program().textSettings->TextFileEdit.Text(), L"D:\\日本\\行.txt");
     Exit();
     // An exact text of the wrong kind is still refused by its ANSI value's rules.
     Put("TextFileName", REG_DWORD, Dword(5));
@@ -442,7 +473,7 @@ TEST_F(Settings, TextsOutsideTheCodePageComeBackExactly) {
     auto shown = TakeErrors();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], L"Invalid data type for 'TextFileName'");
-    EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), L"");
+    EXPECT_EQ(Program().textSettings->TextFileEdit.Text(), L"");
 }
 
 // A value's bytes as a Unicode writer gives them: UTF-16 code units, the terminating zero
@@ -493,8 +524,8 @@ TEST_F(Settings, TextsComeBackExactlyWhoeverWroteThemAndNoCompanionOutlivesASave
          L"Ψμέγα ok"},
     };
     const std::pair<const char*, std::function<std::wstring()>> values[] = {
-        {"Text", [] { return MainForm->FrameTextEdit.Text(); }},
-        {"TextFileName", [] { return TextSettingsForm->TextFileEdit.Text(); }},
+        {"Text", [] { return Program().main->FrameTextEdit.Text(); }},
+        {"TextFileName", [] { return Program().textSettings->TextFileEdit.Text(); }},
     };
     for (const Writer& w : writers) {
         for (const auto& [name, shown] : values) {
@@ -561,11 +592,11 @@ TEST_F(Settings, AKeyThatCannotBeOpenedLoadsDefaultsAndTakesNothing) {
     registry.refuseOpen = true;
     Start();
     EXPECT_TRUE(TakeErrors().empty()) << "no message";
-    EXPECT_TRUE(MainForm->TextRB.Checked()) << "every value counts as absent";
-    EXPECT_EQ(MainForm->IntervalEdit.Text(), L"1000");
-    EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), 3);
-    EXPECT_EQ(PictPositionForm->MarkedCell(), 5);
-    MainForm->FrameTextEdit.SetText(L"not kept");
+    EXPECT_TRUE(Program().main->TextRB.Checked()) << "every value counts as absent";
+    EXPECT_EQ(Program().main->IntervalEdit.Text(), L"1000");
+    EXPECT_EQ(Program().textPosition->HAlignCB.ItemIndex(), 3);
+    EXPECT_EQ(Program().pictPosition->MarkedCell(), 5);
+    Program().main->FrameTextEdit.SetText(L"not kept");
     Exit();
     EXPECT_TRUE(TakeErrors().empty()) << "no message";
     EXPECT_EQ(AllValues(), before) << "nothing is written";
@@ -574,75 +605,76 @@ TEST_F(Settings, AKeyThatCannotBeOpenedLoadsDefaultsAndTakesNothing) {
 TEST_F(Settings, NoMarkedCellSavesAsZeroAndLoadsBackAsNone) {
     Put("PictPos", REG_DWORD, Dword(12));
     Start();
-    EXPECT_EQ(PictPositionForm->MarkedCell(), 0);
+    EXPECT_EQ(Program().pictPosition->MarkedCell(), 0);
     Exit();
     EXPECT_EQ(AllValues()["PictPos"], (Stored{REG_DWORD, Dword(0)}));
     Start();
-    EXPECT_EQ(PictPositionForm->MarkedCell(), 0);
-    PictPositionForm->SpeedButtonClick(PictPositionForm->CellButton3);
+    EXPECT_EQ(Program().pictPosition->MarkedCell(), 0);
+    Program().pictPosition->SpeedButtonClick(Program().pictPosition->CellButton3);
     Exit();
     EXPECT_EQ(AllValues()["PictPos"], (Stored{REG_DWORD, Dword(3)}));
 }
 
 TEST_F(Settings, ChoicesSurviveARestart) {
     Start();
-    MainForm->PictRB.SetChecked(true);
-    MainForm->TextRB.SetChecked(false);
-    MainForm->FrameTextEdit.SetText(L"Съешь ещё этих мягких булок");
-    MainForm->PictPathEdit.SetText(L"C:\\Картинки\\кот.jpg");
-    MainForm->IntervalEdit.SetValue(2500);
-    MainForm->DurationEdit.SetValue(17);
-    MainForm->FontDialog.Font = ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset};
-    TextPositionForm->GAlignCB.SetItemIndex(2);
-    TextPositionForm->VAlignCB.SetItemIndex(0);
-    TextSettingsForm->IsBackGroundCheck.SetChecked(false);
-    TextSettingsForm->ColorShape.SetBrushColor(0x00123456);
-    TextSettingsForm->TextFileCheck.SetChecked(true);
-    TextSettingsForm->TextFileEdit.SetText(L"D:\\строки.txt");
-    PictPositionForm->SpeedButtonClick(PictPositionForm->CellButton7);
-    PictPositionForm->FitToScreenRB.SetChecked(false);
-    PictPositionForm->OwnSizeRB.SetChecked(true);
-    PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
-    PictSettingsForm->PictFolderEdit.SetText(L"E:\\Снимки\\");
+    Program().main->PictRB.SetChecked(true);
+    Program().main->TextRB.SetChecked(false);
+    Program().main->FrameTextEdit.SetText(L"Съешь ещё этих мягких булок");
+    Program().main->PictPathEdit.SetText(L"C:\\Картинки\\кот.jpg");
+    Program().main->IntervalEdit.SetValue(2500);
+    Program().main->DurationEdit.SetValue(17);
+    Program().main->FontDialog.Font = ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset};
+    Program().textPosition->HAlignCB.SetItemIndex(2);
+    Program().textPosition->VAlignCB.SetItemIndex(0);
+    Program().textSettings->IsBackGroundCheck.SetChecked(false);
+    Program().textSettings->ColorShape.SetBrushColor(0x00123456);
+    Program().textSettings->TextFileCheck.SetChecked(true);
+    Program().textSettings->TextFileEdit.SetText(L"D:\\строки.txt");
+    Program().pictPosition->SpeedButtonClick(Program().pictPosition->CellButton7);
+    Program().pictPosition->FitToScreenRB.SetChecked(false);
+    Program().pictPosition->OwnSizeRB.SetChecked(true);
+    Program().pictSettings->UsedFolderCheckBox.SetChecked(true);
+    Program().pictSettings->PictFolderEdit.SetText(L"E:\\Снимки\\");
     Exit();
     Start();
-    EXPECT_TRUE(MainForm->PictRB.Checked());
-    EXPECT_FALSE(MainForm->TextRB.Checked());
-    EXPECT_EQ(MainForm->FrameTextEdit.Text(), L"Съешь ещё этих мягких булок");
-    EXPECT_EQ(MainForm->PictPathEdit.Text(), L"C:\\Картинки\\кот.jpg");
-    EXPECT_EQ(MainForm->IntervalEdit.Text(), L"2500");
-    EXPECT_EQ(MainForm->MainTimer.Interval(), 2500u);
-    EXPECT_EQ(MainForm->DurationEdit.Text(), L"17");
-    EXPECT_EQ(MainForm->FontDialog.Font, (ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset}));
-    EXPECT_EQ(TextPositionForm->GAlignCB.ItemIndex(), 2);
-    EXPECT_EQ(TextPositionForm->VAlignCB.ItemIndex(), 0);
-    EXPECT_FALSE(TextSettingsForm->IsBackGroundCheck.Checked());
-    EXPECT_EQ(TextSettingsForm->ColorShape.BrushColor(), 0x00123456u);
-    EXPECT_TRUE(TextSettingsForm->TextFileCheck.Checked());
-    EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), L"D:\\строки.txt");
-    EXPECT_EQ(PictPositionForm->MarkedCell(), 7);
-    EXPECT_TRUE(PictPositionForm->OwnSizeRB.Checked());
-    EXPECT_FALSE(PictPositionForm->FitToScreenRB.Checked());
-    EXPECT_TRUE(PictSettingsForm->UsedFolderCheckBox.Checked());
-    EXPECT_EQ(PictSettingsForm->PictFolderEdit.Text(), L"E:\\Снимки\\");
+    EXPECT_TRUE(Program().main->PictRB.Checked());
+    EXPECT_FALSE(Program().main->TextRB.Checked());
+    EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"Съешь ещё этих мягких булок");
+    EXPECT_EQ(Program().main->PictPathEdit.Text(), L"C:\\Картинки\\кот.jpg");
+    EXPECT_EQ(Program().main->IntervalEdit.Text(), L"2500");
+    EXPECT_EQ(Program().main->MainTimer.Interval(), 2500u);
+    EXPECT_EQ(Program().main->DurationEdit.Text(), L"17");
+    EXPECT_EQ(Program().main->FontDialog.Font,
+              (ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset}));
+    EXPECT_EQ(Program().textPosition->HAlignCB.ItemIndex(), 2);
+    EXPECT_EQ(Program().textPosition->VAlignCB.ItemIndex(), 0);
+    EXPECT_FALSE(Program().textSettings->IsBackGroundCheck.Checked());
+    EXPECT_EQ(Program().textSettings->ColorShape.BrushColor(), 0x00123456u);
+    EXPECT_TRUE(Program().textSettings->TextFileCheck.Checked());
+    EXPECT_EQ(Program().textSettings->TextFileEdit.Text(), L"D:\\строки.txt");
+    EXPECT_EQ(Program().pictPosition->MarkedCell(), 7);
+    EXPECT_TRUE(Program().pictPosition->OwnSizeRB.Checked());
+    EXPECT_FALSE(Program().pictPosition->FitToScreenRB.Checked());
+    EXPECT_TRUE(Program().pictSettings->UsedFolderCheckBox.Checked());
+    EXPECT_EQ(Program().pictSettings->PictFolderEdit.Text(), L"E:\\Снимки\\");
 }
 
 TEST_F(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
     for (int points : {8, 9, 11, 12, 32, 72}) {
         ClearSettings();
         Start();
-        MainForm->FontDialog.Font.height = settings::HeightFromPointSize(points, ui::ScreenPixelsPerInch());
-        int height = MainForm->FontDialog.Font.height;
+        Program().main->FontDialog.Font.height = settings::HeightFromPointSize(points, ui::ScreenPixelsPerInch());
+        int height = Program().main->FontDialog.Font.height;
         Exit();
         EXPECT_EQ(AllValues()["FontSize"], (Stored{REG_DWORD, Dword(points)}));
         Start();
-        EXPECT_EQ(MainForm->FontDialog.Font.height, height) << points << " pt";
+        EXPECT_EQ(Program().main->FontDialog.Font.height, height) << points << " pt";
         Exit();
     }
     // A box being typed into saves what it reads: the number unclamped, the minimum for no number.
     Start();
-    MainForm->IntervalEdit.SetText(L"12000");
-    MainForm->DurationEdit.SetText(L"");
+    Program().main->IntervalEdit.SetText(L"12000");
+    Program().main->DurationEdit.SetText(L"");
     Exit();
     EXPECT_EQ(AllValues()["Interval"], (Stored{REG_DWORD, Dword(12000)}));
     EXPECT_EQ(AllValues()["Long"], (Stored{REG_DWORD, Dword(1)}));
@@ -666,10 +698,10 @@ TEST_F(Settings, AValueThatCannotBeWrittenStopsThatWindowsSave) {
 
 TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
     Start();
-    MainForm->Show();
-    MainForm->FrameTextEdit.SetText(L"до выхода из системы");
+    Program().main->Show();
+    Program().main->FrameTextEdit.SetText(L"до выхода из системы");
     registry.written.clear();
-    HWND main = MainForm->Handle();
+    HWND main = Program().main->Handle();
     EXPECT_TRUE(SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
     SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     // Every top-level window is told; the values are written once all the same.
@@ -678,7 +710,7 @@ TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
     EXPECT_FALSE(IsWindow(main));
     EXPECT_EQ(AllValues()["Text"], (Stored{REG_SZ, Sz(ui::ToAnsi(L"до выхода из системы"))}));
     const int afterSession = static_cast<int>(registry.written.size());
-    EXPECT_GE(afterSession, static_cast<int>(kMainDefaults.size()));
+    EXPECT_GE(afterSession, static_cast<int>(kFirstStartValues.size()));
     RunLoopAtMost(20);  // the loop ends by itself
     Exit();
     EXPECT_EQ(static_cast<int>(registry.written.size()), afterSession) << "nothing is saved a second time";
@@ -699,9 +731,10 @@ TEST_F(Settings, AHiddenWindowShowsTheLoadedValuesOnceItsControlsGetTheirWindows
         for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) found.push_back(h);
         return found;
     };
-    EXPECT_FALSE(children(MainForm->Handle()).empty()) << "the main window is whole from the start";
-    const std::vector<ui::TForm*> hidden = {HelpForm,         TextPositionForm,   TextSettingsForm, PictPositionForm,
-                                            PictSettingsForm, SelectFolderDialog, OptionsForm};
+    EXPECT_FALSE(children(Program().main->Handle()).empty()) << "the main window is whole from the start";
+    const std::vector<ui::TForm*> hidden = {Program().help,         Program().textPosition, Program().textSettings,
+                                            Program().pictPosition, Program().pictSettings, Program().selectFolder,
+                                            Program().options};
     for (ui::TForm* form : hidden) {
         EXPECT_TRUE(children(form->Handle()).empty()) << ui::ToAnsi(form->Name());
         EXPECT_FALSE(form->ControlsMadeYet());
@@ -717,23 +750,23 @@ TEST_F(Settings, AHiddenWindowShowsTheLoadedValuesOnceItsControlsGetTheirWindows
         std::wstring shown;
     };
     const Case cases[] = {
-        {TextPositionForm->GAlignCB, selected, L"0"},
-        {TextPositionForm->VAlignCB, selected, L"2"},
-        {TextSettingsForm->IsBackGroundCheck, check, L"0"},
-        {TextSettingsForm->TextFileCheck, check, L"1"},
-        {TextSettingsForm->TextFileEdit, text, L"D:\\lines.txt"},
-        {PictPositionForm->OwnSizeRB, check, L"1"},
-        {PictPositionForm->FitToScreenRB, check, L"0"},
-        {PictSettingsForm->UsedFolderCheckBox, check, L"1"},
-        {PictSettingsForm->PictFolderEdit, text, L"E:\\photos\\"},
-        {OptionsForm->ScreenCopyRB, check, L"0"},
-        {OptionsForm->OverlayRB, check, L"1"},
-        {OptionsForm->PrimaryMonitorRB, check, L"0"},
-        {OptionsForm->AllMonitorsRB, check, L"1"},
-        {OptionsForm->QuietFullScreenCheck, check, L"1"},
-        {OptionsForm->RandomOrderCheck, check, L"1"},
-        {OptionsForm->TrayIconCheck, check, L"0"},
-        {OptionsForm->HotKeyEdit, hotKeyOf, std::to_wstring(hotKey)},
+        {Program().textPosition->HAlignCB, selected, L"0"},
+        {Program().textPosition->VAlignCB, selected, L"2"},
+        {Program().textSettings->IsBackGroundCheck, check, L"0"},
+        {Program().textSettings->TextFileCheck, check, L"1"},
+        {Program().textSettings->TextFileEdit, text, L"D:\\lines.txt"},
+        {Program().pictPosition->OwnSizeRB, check, L"1"},
+        {Program().pictPosition->FitToScreenRB, check, L"0"},
+        {Program().pictSettings->UsedFolderCheckBox, check, L"1"},
+        {Program().pictSettings->PictFolderEdit, text, L"E:\\photos\\"},
+        {Program().options->ScreenCopyRB, check, L"0"},
+        {Program().options->OverlayRB, check, L"1"},
+        {Program().options->PrimaryMonitorRB, check, L"0"},
+        {Program().options->AllMonitorsRB, check, L"1"},
+        {Program().options->QuietFullScreenCheck, check, L"1"},
+        {Program().options->RandomOrderCheck, check, L"1"},
+        {Program().options->TrayIconCheck, check, L"0"},
+        {Program().options->HotKeyEdit, hotKeyOf, std::to_wstring(hotKey)},
     };
     for (const Case& c : cases) EXPECT_EQ(c.read(c.control.Handle()), c.shown) << ui::ToAnsi(c.control.Text());
 

@@ -114,10 +114,10 @@ protected:
         Put("TrayIcon", REG_DWORD, Dword(1));
         Put("HotKey", REG_DWORD, Dword(kCtrlShiftF9));
         app::StartUp(GetModuleHandleW(nullptr), commandLine);
-        if (!MainForm->StartsInTray()) MainForm->Show();
+        if (!Program().main->StartsInTray()) Program().main->Show();
         Pump();
-        MainForm->Flasher.Hold = [](int) {};
-        MainForm->IntervalEdit.SetValue(9999);
+        Program().main->Flasher.Hold = [](int) {};
+        Program().main->IntervalEdit.SetValue(9999);
     }
     // A second start with this command line; true when it handed it over and ended.
     bool StartSecond(const wchar_t* commandLine) {
@@ -159,12 +159,12 @@ TEST_F(SecondStart, TheRunningCopyShowsItsWindowAndActsOnStartAndNothingIsDouble
         StartFirst(c.first);
         app::InstanceLock running(app::InstanceLock::SessionName());
         ASSERT_TRUE(running.Held());
-        HWND main = MainForm->Handle();
+        HWND main = Program().main->Handle();
         if (c.minimiseFirst) {
             ShowWindow(main, SW_MINIMIZE);
             Pump();
         }
-        const bool flashingBefore = MainForm->Flasher.Running();
+        const bool flashingBefore = Program().main->Flasher.Running();
         EXPECT_TRUE(StartSecond(c.second));
         Pump();
         EXPECT_EQ(IsWindowVisible(main) != FALSE, c.shown);
@@ -172,12 +172,12 @@ TEST_F(SecondStart, TheRunningCopyShowsItsWindowAndActsOnStartAndNothingIsDouble
             EXPECT_FALSE(IsIconic(main));
             EXPECT_EQ(GetForegroundWindow(), main) << "activated";
         }
-        EXPECT_EQ(MainForm->Flasher.Running(), c.flashing) << "flashing was " << flashingBefore;
+        EXPECT_EQ(Program().main->Flasher.Running(), c.flashing) << "flashing was " << flashingBefore;
         // Nothing of the first copy changed hands: one icon, the hotkey still held by it.
         EXPECT_EQ(std::count(NotifyCalls().begin(), NotifyCalls().end(), static_cast<DWORD>(NIM_ADD)), 1);
-        EXPECT_EQ(MainForm->BackgroundPart()->HotKey().Value(), kCtrlShiftF9);
-        EXPECT_EQ(OptionsForm->HotKey(), kCtrlShiftF9);
-        if (MainForm->Flasher.Running()) MainForm->Flasher.Stop();
+        EXPECT_EQ(Program().main->BackgroundPart()->HotKey().Value(), kCtrlShiftF9);
+        EXPECT_EQ(Program().options->HotKey(), kCtrlShiftF9);
+        if (Program().main->Flasher.Running()) Program().main->Flasher.Stop();
         app::ShutDown();
         Pump();
         NotifyCalls().clear();
@@ -192,9 +192,9 @@ TEST_F(SecondStart, UnderAnOpenOptionsWindowThatWindowComesForward) {
     HWND active = nullptr;
     std::thread second;
     // The second start is answered by the modal window's own loop.
-    WhileModal([] { SendMessageW(MainForm->Handle(), WM_SYSCOMMAND, TMainForm::kOptionsCommand, 0); },
+    WhileModal([] { SendMessageW(Program().main->Handle(), WM_SYSCOMMAND, TMainForm::kOptionsCommand, 0); },
                [&] {
-                   if (!OptionsForm->Visible()) return false;
+                   if (!Program().options->Visible()) return false;
                    if (!second.joinable()) {
                        SetForegroundWindow(GetDesktopWindow());  // the user went elsewhere
                        second = std::thread([&] {
@@ -206,22 +206,22 @@ TEST_F(SecondStart, UnderAnOpenOptionsWindowThatWindowComesForward) {
                    }
                    if (!finished) return false;
                    active = GetForegroundWindow();
-                   SendMessageW(OptionsForm->CancelButton.Handle(), BM_CLICK, 0, 0);
+                   SendMessageW(Program().options->CancelButton.Handle(), BM_CLICK, 0, 0);
                    return true;
                });
     if (second.joinable()) second.join();
     EXPECT_TRUE(handedOver);
-    EXPECT_TRUE(IsWindowVisible(MainForm->Handle()));
-    EXPECT_EQ(active, OptionsForm->Handle());
+    EXPECT_TRUE(IsWindowVisible(Program().main->Handle()));
+    EXPECT_EQ(active, Program().options->Handle());
 }
 
 TEST_F(SecondStart, OnlyTheMainWindowOfTheSameUserAnswers) {
     StartFirst(L"");
-    EXPECT_EQ(app::FindRunningCopy(app::InstanceLock::SessionName()), MainForm->Handle());
+    EXPECT_EQ(app::FindRunningCopy(app::InstanceLock::SessionName()), Program().main->Handle());
     EXPECT_EQ(app::FindRunningCopy(app::InstanceLock::SessionName() + L"-another"), nullptr);
     // A command line of another kind of data is not taken for ours.
     COPYDATASTRUCT data{0x1234, 0, nullptr};
-    EXPECT_EQ(SendMessageW(MainForm->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 0);
+    EXPECT_EQ(SendMessageW(Program().main->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 0);
 }
 
 }  // namespace

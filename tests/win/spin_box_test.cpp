@@ -59,30 +59,30 @@ TEST_F(IntervalBox, TypingArrowsAndLeavingDriveTheTimer) {
         {1000, L"\r", L"1000", 1000, L"1000", 1000},  // Enter is refused
         {500, L"\b^", L"301", 301, L"301", 301},      // an arrow on an empty box steps from the minimum
     };
-    auto& box = MainForm->IntervalEdit;
+    auto& box = Program().main->IntervalEdit;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "start " << c.start << ", case text " << c.typedText);
         box.SetValue(c.start);
-        ASSERT_EQ(MainForm->MainTimer.Interval(), static_cast<UINT>(c.start));
+        ASSERT_EQ(Program().main->MainTimer.Interval(), static_cast<UINT>(c.start));
         Perform(box, c.actions);
         EXPECT_EQ(box.Text(), c.typedText);
-        EXPECT_EQ(MainForm->MainTimer.Interval(), c.typedInterval);
-        MainForm->DurationEdit.SetFocus();  // leave the box
+        EXPECT_EQ(Program().main->MainTimer.Interval(), c.typedInterval);
+        Program().main->DurationEdit.SetFocus();  // leave the box
         Pump();
         EXPECT_EQ(box.Text(), c.leftText);
-        EXPECT_EQ(MainForm->MainTimer.Interval(), c.leftInterval);
+        EXPECT_EQ(Program().main->MainTimer.Interval(), c.leftInterval);
     }
 }
 
 TEST_F(IntervalBox, ChangeEventFiresOnEveryChangeOfTheText) {
-    auto& box = MainForm->IntervalEdit;
+    auto& box = Program().main->IntervalEdit;
     int changes = 0;
     box.OnChange = [&] { ++changes; };
     box.SetValue(2000);  // from code
     EXPECT_EQ(changes, 1);
     Perform(box, L"5");  // typing over the selection
     EXPECT_EQ(changes, 2);
-    MainForm->DurationEdit.SetFocus();  // the clamp on leaving
+    Program().main->DurationEdit.SetFocus();  // the clamp on leaving
     Pump();
     EXPECT_EQ(changes, 3);
     Perform(box, L"U");  // arrows
@@ -96,19 +96,19 @@ TEST_F(IntervalBox, ValuesFromCodeAreClampedReadingIsNot) {
         int set;
         const wchar_t* text;
     } cases[] = {
-        {&MainForm->IntervalEdit, 100, L"300"},  {&MainForm->IntervalEdit, 20000, L"9999"},
-        {&MainForm->DurationEdit, 0, L"1"},          {&MainForm->DurationEdit, 1000, L"250"},
-        {&MainForm->DurationEdit, -5, L"1"},         {&MainForm->DurationEdit, 5000, L"250"},
+        {&Program().main->IntervalEdit, 100, L"300"},  {&Program().main->IntervalEdit, 20000, L"9999"},
+        {&Program().main->DurationEdit, 0, L"1"},          {&Program().main->DurationEdit, 1000, L"250"},
+        {&Program().main->DurationEdit, -5, L"1"},         {&Program().main->DurationEdit, 5000, L"250"},
     };
     for (const auto& c : cases) {
         c.box->SetValue(c.set);
         EXPECT_EQ(c.box->Text(), c.text);
     }
     // The duration box has no handler: typing leaves its unclamped value readable.
-    Perform(MainForm->DurationEdit, L"5000");
-    EXPECT_EQ(MainForm->DurationEdit.Value(), 5000);
-    Perform(MainForm->DurationEdit, L"\b");
-    EXPECT_EQ(MainForm->DurationEdit.Value(), 1);
+    Perform(Program().main->DurationEdit, L"5000");
+    EXPECT_EQ(Program().main->DurationEdit.Value(), 5000);
+    Perform(Program().main->DurationEdit, L"\b");
+    EXPECT_EQ(Program().main->DurationEdit.Value(), 1);
 }
 
 }  // namespace

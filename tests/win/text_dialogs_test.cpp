@@ -58,29 +58,29 @@ std::vector<std::string> Strokes(bool horizontal, std::function<std::pair<int, i
 class TextDialogs : public ProgramTest {};
 
 TEST_F(TextDialogs, PositionWindowListsCaptionsPicturesAndDefaults) {
-    TTextPositionForm& f = *TextPositionForm;
+    TTextPositionForm& f = *Program().textPosition;
     const wchar_t* horizontal[] = {L"По левому краю", L"По центру", L"По правому краю", L"По ширине экрана"};
     const wchar_t* vertical[] = {L"По верхнему краю", L"По центру", L"По нижнему краю"};
-    ASSERT_EQ(f.GAlignCB.Count(), 4);
+    ASSERT_EQ(f.HAlignCB.Count(), 4);
     ASSERT_EQ(f.VAlignCB.Count(), 3);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(ItemText(f.GAlignCB, i), horizontal[i]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ItemText(f.HAlignCB, i), horizontal[i]);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(ItemText(f.VAlignCB, i), vertical[i]);
-    EXPECT_EQ(f.GAlignCB.ItemIndex(), 3);
+    EXPECT_EQ(f.HAlignCB.ItemIndex(), 3);
     EXPECT_EQ(f.VAlignCB.ItemIndex(), 1);
     EXPECT_EQ(f.HorizontalLabel.Text(), L"Горизонтальное выравнивание текста:");
     EXPECT_EQ(f.VerticalLabel.Text(), L"Вертикальное выравнивание текста:");
-    EXPECT_TRUE(GetWindowLongW(f.GAlignCB.ListHandle(), GWL_STYLE) & CBS_DROPDOWNLIST);
-    EXPECT_EQ(SendMessageW(f.GAlignCB.ListHandle(), CB_GETITEMHEIGHT, 0, 0), 16);
-    RECT g = ClientBoundsOf(f.GAlignCB.Handle()), v = ClientBoundsOf(f.VAlignCB.Handle());
+    EXPECT_TRUE(GetWindowLongW(f.HAlignCB.ListHandle(), GWL_STYLE) & CBS_DROPDOWNLIST);
+    EXPECT_EQ(SendMessageW(f.HAlignCB.ListHandle(), CB_GETITEMHEIGHT, 0, 0), 16);
+    RECT g = ClientBoundsOf(f.HAlignCB.Handle()), v = ClientBoundsOf(f.VAlignCB.Handle());
     EXPECT_EQ(g.left, 10);
     EXPECT_EQ(g.top, 30);
     EXPECT_EQ(g.right - g.left, 200);
     EXPECT_EQ(v.left, 10);
     EXPECT_EQ(v.top, 85);
     // The design bounds are the field's, not the window's room for the dropped list.
-    EXPECT_EQ(f.GAlignCB.DesignBounds().height, 22);
+    EXPECT_EQ(f.HAlignCB.DesignBounds().height, 22);
     EXPECT_EQ(f.VAlignCB.DesignBounds().height, 22);
-    EXPECT_EQ(GetNextDlgTabItem(f.Handle(), f.GAlignCB.Handle(), FALSE), f.VAlignCB.Handle());
+    EXPECT_EQ(GetNextDlgTabItem(f.Handle(), f.HAlignCB.Handle(), FALSE), f.VAlignCB.Handle());
 
     auto line = [](int first, int last) { return std::pair{first, last}; };
     const std::vector<std::string> hPictures[] = {
@@ -94,15 +94,15 @@ TEST_F(TextDialogs, PositionWindowListsCaptionsPicturesAndDefaults) {
         Strokes(false, [&](bool s) { return s ? line(5, 10) : line(2, 13); }),
         Strokes(false, [&](bool s) { return line(s ? 8 : 4, 13); }),
     };
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(PictureOf(f.GAlignCB, i), hPictures[i]) << "horizontal " << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(PictureOf(f.HAlignCB, i), hPictures[i]) << "horizontal " << i;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(PictureOf(f.VAlignCB, i), vPictures[i]) << "vertical " << i;
 }
 
 TEST_F(TextDialogs, DroppedListsAreAsTallAsTheirItems) {
-    TTextPositionForm& f = *TextPositionForm;
+    TTextPositionForm& f = *Program().textPosition;
     f.Show();
     Pump();
-    for (ui::ImageComboBox* cb : {&f.GAlignCB, &f.VAlignCB}) {
+    for (ui::ImageComboBox* cb : {&f.HAlignCB, &f.VAlignCB}) {
         SCOPED_TRACE(cb->Count());
         HWND combo = cb->ListHandle();
         COMBOBOXINFO info{};
@@ -121,7 +121,7 @@ TEST_F(TextDialogs, DroppedListsAreAsTallAsTheirItems) {
 }
 
 TEST_F(TextDialogs, SettingAnIndexOutsideTheListSelectsNothing) {
-    ui::ImageComboBox& cb = TextPositionForm->GAlignCB;
+    ui::ImageComboBox& cb = Program().textPosition->HAlignCB;
     const std::pair<int, int> cases[] = {{0, 0}, {7, -1}, {2, 2}, {-1, -1}, {4, -1}, {3, 3}, {-5, -1}};
     for (auto [set, reads] : cases) {
         cb.SetItemIndex(set);
@@ -133,7 +133,7 @@ TEST_F(TextDialogs, SettingAnIndexOutsideTheListSelectsNothing) {
 }
 
 TEST_F(TextDialogs, OutputWindowDefaultsAndLayout) {
-    TTextSettingsForm& f = *TextSettingsForm;
+    TTextSettingsForm& f = *Program().textSettings;
     EXPECT_TRUE(f.IsBackGroundCheck.Checked());
     EXPECT_EQ(f.ColorShape.BrushColor(), 0x00FFFFFFu);
     EXPECT_FALSE(f.TextFileCheck.Checked());
@@ -157,7 +157,7 @@ TEST_F(TextDialogs, OutputWindowDefaultsAndLayout) {
 }
 
 TEST_F(TextDialogs, TheSwatchShowsItsColourInsideABlackOutline) {
-    TTextSettingsForm& f = *TextSettingsForm;
+    TTextSettingsForm& f = *Program().textSettings;
     f.Show();
     for (ui::Color c : {ui::Color{0x00123456}, ui::Color{ui::kSystemColorFlag | COLOR_HIGHLIGHT}}) {
         f.ColorShape.SetBrushColor(c);
@@ -194,7 +194,7 @@ struct PickerScript : ui::ColorDialogCalls {
 TEST_F(TextDialogs, ColourPickerOpensAtTheLastPickAndKeepsCustomColoursOnlyOnOk) {
     PickerScript s;
     ui::ScopedCalls<ui::ColorDialogCalls> picker(s);
-    TTextSettingsForm& f = *TextSettingsForm;
+    TTextSettingsForm& f = *Program().textSettings;
     f.ColorShape.SetBrushColor(ui::kSystemColorFlag | COLOR_HIGHLIGHT);  // not where it opens
     struct Step { bool ok; COLORREF pick, custom0; COLORREF opensAt, customBefore; ui::Color swatchAfter; };
     const Step steps[] = {
@@ -219,7 +219,7 @@ TEST_F(TextDialogs, ColourPickerOpensAtTheLastPickAndKeepsCustomColoursOnlyOnOk)
 }
 
 TEST_F(TextDialogs, TheRealColourPickerOpensAndCancelChangesNothing) {
-    TTextSettingsForm& f = *TextSettingsForm;
+    TTextSettingsForm& f = *Program().textSettings;
     f.ColorShape.SetBrushColor(RGB(1, 2, 3));
     bool seen = false;
     WhileModal([&] { f.SelectColorButton.OnClick(); },
@@ -235,7 +235,7 @@ TEST_F(TextDialogs, TheRealColourPickerOpensAndCancelChangesNothing) {
 }
 
 TEST_F(TextDialogs, ChoosingATextFileFillsThePathAndLeavesTheFileOptionAlone) {
-    TTextSettingsForm& f = *TextSettingsForm;
+    TTextSettingsForm& f = *Program().textSettings;
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     std::wstring name = std::wstring(dir) + L"not-there-" + std::to_wstring(GetTickCount()) + L".txt";

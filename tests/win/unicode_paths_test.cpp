@@ -62,55 +62,56 @@ TEST_F(UnicodePaths, ChosenStoredLoadedAndOpened) {
     WriteBytes(pictureFolder + L"синий 蓝.bmp", blue.data(), blue.size());
 
     // Chosen in the dialogs.
-    ChooseFile([] { TextSettingsForm->SelectTextFileButton.Click(); }, textFile);
-    TextSettingsForm->TextFileCheck.SetChecked(true);
-    ChooseFile([] { MainForm->OpenPicButtonClick(); }, pictureFile);
+    ChooseFile([] { Program().textSettings->SelectTextFileButton.Click(); }, textFile);
+    Program().textSettings->TextFileCheck.SetChecked(true);
+    ChooseFile([] { Program().main->OpenPicButtonClick(); }, pictureFile);
     bool pressed = false;
-    RunWhileModal([] { PictSettingsForm->SelectFolderButtonClick(); },
+    RunWhileModal([] { Program().pictSettings->SelectFolderButtonClick(); },
                [&] {
-                   if (pressed) return !SelectFolderDialog->Visible();
-                   if (!SelectFolderDialog->Visible()) return false;
-                   EXPECT_TRUE(SelectFolderDialog->ShellTreeView.SelectPath(pictureFolder.substr(0, pictureFolder.size() - 1)));
-                   SendMessageW(SelectFolderDialog->OkButton.Handle(), BM_CLICK, 0, 0);
+                   if (pressed) return !Program().selectFolder->Visible();
+                   if (!Program().selectFolder->Visible()) return false;
+                   EXPECT_TRUE(Program().selectFolder->ShellTreeView.SelectPath(
+                       pictureFolder.substr(0, pictureFolder.size() - 1)));
+                   SendMessageW(Program().selectFolder->OkButton.Handle(), BM_CLICK, 0, 0);
                    pressed = true;
                    return false;
                });
-    EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), textFile);
-    EXPECT_EQ(MainForm->PictPathEdit.Text(), pictureFile);
-    EXPECT_EQ(PictSettingsForm->PictFolderEdit.Text(), pictureFolder);
+    EXPECT_EQ(Program().textSettings->TextFileEdit.Text(), textFile);
+    EXPECT_EQ(Program().main->PictPathEdit.Text(), pictureFile);
+    EXPECT_EQ(Program().pictSettings->PictFolderEdit.Text(), pictureFolder);
 
     // Stored at exit and loaded at the next start.
-    const auto hold = MainForm->Flasher.Hold;
+    const auto hold = Program().main->Flasher.Hold;
     Exit();
     Start();
-    MainForm->Flasher.Hold = hold;
-    MainForm->IntervalEdit.SetValue(9999);
-    EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), textFile);
-    EXPECT_TRUE(TextSettingsForm->TextFileCheck.Checked());
-    EXPECT_EQ(MainForm->PictPathEdit.Text(), pictureFile);
-    EXPECT_EQ(PictSettingsForm->PictFolderEdit.Text(), pictureFolder);
+    Program().main->Flasher.Hold = hold;
+    Program().main->IntervalEdit.SetValue(9999);
+    EXPECT_EQ(Program().textSettings->TextFileEdit.Text(), textFile);
+    EXPECT_TRUE(Program().textSettings->TextFileCheck.Checked());
+    EXPECT_EQ(Program().main->PictPathEdit.Text(), pictureFile);
+    EXPECT_EQ(Program().pictSettings->PictFolderEdit.Text(), pictureFolder);
 
     // Opened: the text file's line, as typed; the picture file; the folder's picture.
-    TextSettingsForm->TextFileCheck.SetChecked(false);
-    MainForm->TextRB.SetChecked(true);
-    MainForm->FrameTextEdit.SetText(L"Привет, мир");
+    Program().textSettings->TextFileCheck.SetChecked(false);
+    Program().main->TextRB.SetChecked(true);
+    Program().main->FrameTextEdit.SetText(L"Привет, мир");
     Click();
     const ScreenShot typed = Frame();
     Click();
-    TextSettingsForm->TextFileCheck.SetChecked(true);
-    MainForm->FrameTextEdit.SetText(L"не из файла");
+    Program().textSettings->TextFileCheck.SetChecked(true);
+    Program().main->FrameTextEdit.SetText(L"не из файла");
     Click();
-    EXPECT_TRUE(MainForm->Flasher.TextFromFile());
+    EXPECT_TRUE(Program().main->Flasher.TextFromFile());
     EXPECT_TRUE(Frame() == typed) << "the file's line as typed";
     Click();
 
-    MainForm->PictRB.SetChecked(true);
+    Program().main->PictRB.SetChecked(true);
     Click();
-    ASSERT_TRUE(MainForm->Flasher.Running()) << "the picture file loads";
+    ASSERT_TRUE(Program().main->Flasher.Running()) << "the picture file loads";
     ScreenShot shot = Frame();
     EXPECT_EQ(shot.At(shot.width / 2, shot.height / 2), kRedPixel) << "the picture file shows";
     Click();
-    PictSettingsForm->UsedFolderCheckBox.SetChecked(true);
+    Program().pictSettings->UsedFolderCheckBox.SetChecked(true);
     Click();
     bool blueShown = false;
     for (int tick = 0; tick < 4 && !blueShown; ++tick) {
