@@ -12,6 +12,7 @@
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "../ui/Screen.h"
+#include "../core/ui/SpinRules.h"
 #include "AppInfo.h"
 #include "Background.h"
 #include "Help.h"
@@ -233,10 +234,9 @@ void TMainForm::IntervalEditChange() {
 }
 
 void TMainForm::DurationEditChange() {
-    const int v = DurationEdit.Value();
-    // As the interval: a number still being typed reaches the frames only once it lies in the range.
-    if (v < DurationEdit.MinValue() || v > DurationEdit.MaxValue()) return;
-    frameHold_ = v;
+    // A number still being typed is held within the range, so the frame never lasts longer
+    // than the box allows; kept here so that a tick reads no control.
+    frameHold_ = ui::spin::Clamp(DurationEdit.Value(), DurationEdit.MinValue(), DurationEdit.MaxValue());
     ShowFrameDuration();
 }
 

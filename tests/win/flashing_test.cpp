@@ -422,12 +422,11 @@ TEST_F(Flashing, AFailedStartGivesBackEverythingItMade) {
     if (w != INVALID_HANDLE_VALUE) CloseHandle(w);
 }
 
-TEST_F(Flashing, TheHoldIsTheDurationBoxsLastValueWithinItsRange) {
-    // In turn: a number out of the range leaves the hold at the last one in it; no number reads
-    // as the least.
+TEST_F(Flashing, TheHoldIsTheDurationBoxKeptWithinItsRange) {
+    // In turn, as typed: out of the range is held at its nearest end; no number reads as the least.
     const std::pair<const wchar_t*, int> cases[] = {
-        {L"40", 40}, {L"1", 1},   {L"250", 250}, {L"-5", 250}, {L"5000", 250}, {L"7", 7},
-        {L"0", 7},   {L"251", 7}, {L"", 1},      {L"-", 1},    {L"+", 1},      {L"249", 249},
+        {L"40", 40}, {L"1", 1},   {L"250", 250}, {L"-5", 1}, {L"5000", 250}, {L"7", 7},
+        {L"0", 1},   {L"251", 250}, {L"", 1},      {L"-", 1},    {L"+", 1},      {L"249", 249},
     };
     Click();
     for (const auto& [text, ms] : cases) {
