@@ -184,7 +184,7 @@ enum LadderStep {
     kDisplayWaits = 1,  // the waits for the display after the drawing and the restore
     kHoldClock,         // the hold on the hold's clock instead of a Sleep
     kOptions,           // the frame's options read from the windows
-    kMonitors,          // the monitors asked
+    kMonitors,          // the monitors asked (as the tick does: the system's as last read)
     kTextWork,          // the font made and measured, the ink's reach, the line's extents, the clip
     kTimerRestart,      // the timer restarted for the next slot
     kLadderSteps = kTimerRestart
@@ -198,7 +198,8 @@ int Ladder(const engine::Rect& r, int count, int steps) {
     HBITMAP bits = CreateCompatibleBitmap(screen, r.Width(), r.Height());
     HGDIOBJ old = SelectObject(saved, bits);
     TextPicture text;
-    engine::HoldTimer clock(true);
+    engine::DwmCompositor dwm;
+    engine::HoldTimer clock(engine::ChooseDisplayTraits(engine::SystemDisplayReport(dwm)).waitByDelay);
     const LOGFONTW lf = ui::ToLogFont(ui::FontDesc{L"Arial", -52, ui::clBlack, 0, 1});
     const POINT at{r.left, r.top};
     HWND timerWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
@@ -208,7 +209,7 @@ int Ladder(const engine::Rect& r, int count, int steps) {
         next += kIntervalMs;
         IdleUntil(next);
         if (steps >= kOptions) (void)MainForm->FrameOptionsNow();
-        if (steps >= kMonitors) (void)engine::SystemMonitors(false);
+        if (steps >= kMonitors) (void)MainForm->Flasher.Monitors(false);
         HFONT made = nullptr;
         if (steps >= kTextWork) {
             made = CreateFontIndirectW(&lf);
@@ -327,7 +328,12 @@ void Parts(Meter& meter, int calls) {
     }
     part("part/Sleep-17ms", frames, [] { Sleep(kHoldMs); });
     part("part/reading-the-options", calls, [] { (void)MainForm->FrameOptionsNow(); });
-    part("part/the-monitors", calls, [] { (void)MainForm->Flasher.Monitors(false); });
+    part("part/the-monitors-as-last-read", calls, [] { (void)MainForm->Flasher.Monitors(false); });
+    part("part/the-monitors-read-from-the-system", calls, [] { (void)engine::SystemMonitors(false); });
+    {
+        engine::DwmCompositor dwm;
+        part("part/the-display's-traits-found", 20, [&] { (void)engine::SystemDisplayReport(dwm); });
+    }
     MainForm->EnableTicks(true);  // ticks with flashing off draw nothing
     part("part/timer-restarted", calls, [] { MainForm->NextTickIn(kIntervalMs); });
     MainForm->EnableTicks(false);

@@ -279,6 +279,7 @@ LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         ui::Guarded([this] { OptionsItemClick(); });
         return 0;
     }
+    if (msg == WM_DISPLAYCHANGE || msg == WM_DPICHANGED) Flasher.DisplayChanged();
     if (background_) {
         LRESULT result = 0;
         if (background_->HandleMessage(msg, wp, lp, result)) return result;

@@ -9,6 +9,7 @@
 #include "FlashOptions.h"
 #include "FolderCycle.h"
 #include "FrameClock.h"
+#include "../core/engine/DisplayTraits.h"
 #include "../core/engine/FrameGeometry.h"
 #include "PictureAhead.h"
 #include "PictureLoad.h"
@@ -43,6 +44,9 @@ public:
     // The timer's event: one frame (prepare, save what it covers, draw, hold, restore) on the
     // interval's schedule, or with `draw` false none, and the timer set for the next slot.
     void Tick(bool draw = true);
+    // The display's monitors, their sizes or densities changed: they are read again at the next
+    // frame (until then every tick takes them as they were).
+    void DisplayChanged() { monitorCache_.Forget(); }
     // The timing log's file, opened at the next Start; empty for none.
     void SetTimingLog(std::wstring path) {
         log_.reset();
@@ -55,8 +59,8 @@ public:
     // with its own clock); otherwise the system's.
     Compositor* Composition = nullptr;
     FrameClock* Clock = nullptr;
-    // The monitors as the system reports them now (every one, or only the primary); tests
-    // replace it to give the screen another size or more monitors.
+    // The monitors (every one, or only the primary): the system's as last read, until the
+    // display changes; tests replace it to give the screen another size or more monitors.
     std::function<std::vector<Monitor>(bool everyMonitor)> Monitors;
 
     // What a Start made, for the tests.
@@ -82,15 +86,13 @@ private:
     // (the frame windows, the saved pixels, the files, the timer resolution, then the screen's
     // device context).
     struct Session {
-        explicit Session(bool wine) : wineDisplay(wine), timer(wine) {}
+        explicit Session(const DisplayTraits& found) : display(found), timer(found.waitByDelay) {}
         ScreenSurface canvas;
         Picture framePicture;
         int baseDpi = 96;  // the font's pixel sizes are chosen at this density
-        // Wine's X11 display driver: screen copies go in bands, and shown frame windows reach
-        // the screen only once waited for.
-        bool wineDisplay;
-        // The hold's timer; the timer resolution it may raise is given back with it. Under Wine
-        // it waits by the thread's own delay.
+        // What the display and the timers can do, found at Start.
+        DisplayTraits display;
+        // The hold's timer; the timer resolution it may raise is given back with it.
         HoldTimer timer;
         // The frames' slots, begun at Start, and when the timer was last asked to come.
         IntervalSchedule schedule;
@@ -113,8 +115,9 @@ private:
         // Last, so the first to go: its worker is cancelled and waited for before the rest.
         PictureAhead ahead;
     };
-    // How a text frame looks: its font, where the text starts, its cell box and its colours.
+    // A text frame: its text, its font, where the text starts, its cell box and its colours.
     struct TextLook {
+        std::wstring text;
         LOGFONTW font{};
         int x = 0, y = 0;
         Rect box;
@@ -136,8 +139,7 @@ private:
     void HoldFrame(const FrameOptions& options, int monitors, std::int64_t drawn,
                    const std::function<void(bool composed)>& remove);
     void OpenTimingLog();
-    std::vector<Frame> PrepareTextFrames(const FrameOptions& options, const std::vector<Monitor>& monitors,
-                                         std::wstring& text);
+    std::vector<Frame> PrepareTextFrames(const FrameOptions& options, const std::vector<Monitor>& monitors);
     std::vector<Frame> PreparePictureFrames(const FrameOptions& options, const std::vector<Monitor>& monitors);
     // The folder's next picture handed to the worker, as the options now draw it; with folder
     // mode off the worker is stopped.
@@ -146,16 +148,27 @@ private:
     Picture TakePicture(const FolderCycle::Pick& pick, const PictureDrawing& drawing);
     // Draws a frame on dc, whose (x, y) is the screen's (x - dx, y - dy); `beneath` holds what
     // lies under it, for a transparent picture.
-    void DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy, const Beneath& beneath = {});
+    void DrawFrame(HDC dc, const Frame& frame, int dx, int dy, const Beneath& beneath = {});
     // The same at the frames' opacity: below 100 % mixed with what `beneath` holds.
-    void DrawFrameSeen(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy, const Beneath& beneath,
-                       int opacity);
+    void DrawFrameSeen(HDC dc, const Frame& frame, int dx, int dy, const Beneath& beneath, int opacity);
     void DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip);
-    void ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames, const std::wstring& text);
-    void ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames, const std::wstring& text);
+    void ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames);
+    void ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames);
     void ReportTickError(std::exception_ptr error);
 
+    // The system's monitors as last read, each choice on its first use, until the display changes.
+    class MonitorCache {
+    public:
+        const std::vector<Monitor>& Get(bool everyMonitor);
+        void Forget() { known_[0] = known_[1] = false; }
+
+    private:
+        std::vector<Monitor> lists_[2];
+        bool known_[2] = {false, false};
+    };
+
     FlashHost& host_;
+    MonitorCache monitorCache_;
     // The random order's generators outlive a session: each Start deals a new order from them.
     RandomOrder lineOrder_;
     RandomOrder pictureOrder_;
@@ -176,6 +189,11 @@ private:
 // The monitors as the system reports them: with everyMonitor false, only the primary one, at
 // the size GetSystemMetrics gives now.
 std::vector<Monitor> SystemMonitors(bool everyMonitor);
+
+// What the display and the system's timers can do, found out now: what the system reports of
+// its compositor, and a few waits of half a millisecond on each way the hold may wait (a few
+// milliseconds in all where the timer is late, a fraction of one where it is not).
+DisplayReport SystemDisplayReport(Compositor& compositor);
 
 // The picture Start begins with: white, in the screen's pixel format.
 Picture WhitePicture(HDC screen, int width, int height);
