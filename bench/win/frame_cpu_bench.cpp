@@ -102,24 +102,36 @@ void Report(const char* method, const char* what, const Cost& c) {
     std::fflush(stdout);
 }
 
+// The Flasher's calls as the system's, with each frame's hold counted as it begins; with
+// `sleep`, the hold a plain Sleep (no clock, no spin at its end).
+class CountedHolds : public engine::SystemFlasherCalls {
+public:
+    std::function<void()> onHold;
+    bool sleep = false;
+    void Hold(engine::FrameClock& clock, std::int64_t until, int ms) override {
+        if (onHold) onHold();
+        if (sleep) Sleep(static_cast<DWORD>(ms));
+        else SystemFlasherCalls::Hold(clock, until, ms);
+    }
+};
+
 // The program's own flashing, from its Start button: `count` whole ticks, measured from the
-// first frame's start to the start of the frame after the last, so Start and Stop are not in it.
-Cost ProgramFlashes(Meter& meter, const char* label, int count) {
-    engine::Flasher& flasher = MainForm->Flasher;
+// first frame's hold to the hold of the frame after the last, so Start and Stop are not in it.
+Cost ProgramFlashes(Meter& meter, const char* label, int count, bool sleep = false) {
     int frames = 0;
     Cost cost;
-    auto system = flasher.Monitors;  // asked once for each frame, before anything is drawn
-    flasher.Monitors = [&](bool every) {
+    CountedHolds calls;
+    calls.sleep = sleep;
+    calls.onHold = [&] {
         if (frames == 0) meter.Begin(label);
         if (frames == count) cost = meter.End(label, count);
         ++frames;
-        return system(every);
     };
+    ui::ScopedCalls<engine::FlasherCalls> counting(calls);
     MainForm->StartBtnClick();
     const double bound = NowMs() + 3.0 * (count + 1) * kIntervalMs;
     ui::Application::Instance().ProcessMessagesUntil([&] { return frames > count || NowMs() > bound; });
     MainForm->StartBtnClick();
-    flasher.Monitors = system;
     if (frames == 0) meter.Begin(label);  // no frame came: the run is reported empty
     if (frames <= count) cost = meter.End(label, std::max(frames - 1, 0));
     return cost;
@@ -192,7 +204,22 @@ enum LadderStep {
 const char* const kLadderNames[] = {"floor", "+display-waits", "+hold-clock", "+options-read",
                                     "+monitors-asked", "+text-work", "+timer-restarted"};
 
+// The monitors as the tick takes them: the system's as last read, until the display changes.
+class LastRead {
+public:
+    const std::vector<engine::Monitor>& Get(bool everyMonitor) {
+        if (!known_) list_ = engine::SystemMonitors(everyMonitor);
+        known_ = true;
+        return list_;
+    }
+
+private:
+    std::vector<engine::Monitor> list_;
+    bool known_ = false;
+};
+
 int Ladder(const engine::Rect& r, int count, int steps) {
+    LastRead monitors;
     HDC screen = GetDC(nullptr);
     HDC saved = CreateCompatibleDC(screen);
     HBITMAP bits = CreateCompatibleBitmap(screen, r.Width(), r.Height());
@@ -209,7 +236,7 @@ int Ladder(const engine::Rect& r, int count, int steps) {
         next += kIntervalMs;
         IdleUntil(next);
         if (steps >= kOptions) (void)MainForm->FrameOptionsNow();
-        if (steps >= kMonitors) (void)MainForm->Flasher.Monitors(false);
+        if (steps >= kMonitors) (void)monitors.Get(false);
         HFONT made = nullptr;
         if (steps >= kTextWork) {
             made = CreateFontIndirectW(&lf);
@@ -328,7 +355,10 @@ void Parts(Meter& meter, int calls) {
     }
     part("part/Sleep-17ms", frames, [] { Sleep(kHoldMs); });
     part("part/reading-the-options", calls, [] { (void)MainForm->FrameOptionsNow(); });
-    part("part/the-monitors-as-last-read", calls, [] { (void)MainForm->Flasher.Monitors(false); });
+    {
+        LastRead monitors;
+        part("part/the-monitors-as-last-read", calls, [&] { (void)monitors.Get(false); });
+    }
     part("part/the-monitors-read-from-the-system", calls, [] { (void)engine::SystemMonitors(false); });
     {
         engine::DwmCompositor dwm;
@@ -444,10 +474,8 @@ int main(int argc, char** argv) {
     }
     // The program's tick with its hold stood in by a plain Sleep: no clock, no spin at the hold's end.
     ChooseMethod(false);
-    MainForm->Flasher.Hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
     Report("screen copy", "the tick, the hold a plain Sleep",
-           ProgramFlashes(meter, "screen-copy/the-tick,-the-hold-a-Sleep", frames));
-    MainForm->Flasher.Hold = nullptr;
+           ProgramFlashes(meter, "screen-copy/the-tick,-the-hold-a-Sleep", frames, true));
     Parts(meter, 2000);
     app::ShutDown();
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);  // the exit saved the bench's settings

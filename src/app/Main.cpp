@@ -225,8 +225,7 @@ void TMainForm::IntervalEditChange() {
 // The options window tells what a frame of this duration really lasts on the primary monitor.
 void TMainForm::DurationEditChange() {
     if (!OptionsForm) return;
-    engine::DwmCompositor system;
-    engine::Compositor& display = Flasher.Composition ? *Flasher.Composition : system;
+    engine::Compositor& display = Flasher.Composition();
     const double period = display.RefreshPeriodMs();
     OptionsForm->ShowFrameDuration(HoldMilliseconds(), display.Composed(), period > 0 ? 1000.0 / period : 0);
 }

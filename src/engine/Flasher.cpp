@@ -72,10 +72,17 @@ DisplayReport SystemDisplayReport(Compositor& compositor) {
     return report;
 }
 
-const std::vector<Monitor>& Flasher::MonitorCache::Get(bool everyMonitor) {
+std::vector<Monitor> SystemFlasherCalls::Monitors(bool everyMonitor) { return SystemMonitors(everyMonitor); }
+DisplayReport SystemFlasherCalls::Display() { return SystemDisplayReport(dwm_); }
+FlasherCalls& FlasherCalls::System() {
+    static SystemFlasherCalls calls;
+    return calls;
+}
+
+const std::vector<Monitor>& Flasher::MonitorCache::Get(FlasherCalls& calls, bool everyMonitor) {
     const int i = everyMonitor ? 1 : 0;
     if (!known_[i]) {
-        lists_[i] = SystemMonitors(everyMonitor);
+        lists_[i] = calls.Monitors(everyMonitor);
         known_[i] = true;
     }
     return lists_[i];
@@ -90,8 +97,10 @@ std::vector<Monitor> SystemMonitors(bool everyMonitor) {
     return list;
 }
 
-Flasher::Flasher(FlashHost& host)
-    : Monitors([this](bool everyMonitor) { return monitorCache_.Get(everyMonitor); }), host_(host) {}
+Flasher::Flasher(FlashHost& host) : host_(host) {}
+Flasher::Flasher(FlashHost& host, FlasherCalls& calls) : host_(host), calls_(calls) {}
+
+const std::vector<Monitor>& Flasher::Monitors(bool everyMonitor) { return monitorCache_.Get(*calls_, everyMonitor); }
 
 Flasher::~Flasher() = default;
 
@@ -113,7 +122,7 @@ void Flasher::Start() {
     std::unique_ptr<Session> session;
     try {
         monitorCache_.Forget();
-        session = std::make_unique<Session>(ChooseDisplayTraits(SystemDisplayReport(dwm_)));
+        session = std::make_unique<Session>(ChooseDisplayTraits(calls_->Display()));
         Session& s = *session;
         const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
         s.baseDpi = ui::ScreenPixelsPerInch();
@@ -145,7 +154,7 @@ void Flasher::Start() {
         const std::vector<Monitor> monitors = FrameMonitors(Monitors(first.everyMonitor), first.everyMonitor);
         const PictureDrawing drawing{monitors, first.fitToScreen, s.baseDpi, first.smoothScaling};
         PreloadPictureFile(start.picturePath, s.framePicture, &drawing);
-        FrameClock& clock = Clock ? *Clock : static_cast<FrameClock&>(s.timer);
+        FrameClock& clock = calls_->Clock(s.timer);
         s.schedule.Begin(clock.Now(), first.intervalMs * (clock.Frequency() / 1000));
         s.askedAt = s.schedule.SlotStart(1);
         host_.EnableTicks(true);
@@ -359,7 +368,7 @@ void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t 
                         const std::function<void(bool composed)>& remove) {
     const int ms = options.holdMs;
     FrameClock& clock = TheClock();
-    Compositor& compositor = TheCompositor();
+    Compositor& compositor = calls_->Composition();
     const std::int64_t f = clock.Frequency();
     const bool window = options.method == FrameMethod::Overlay;
     RecentSamples& removal = removal_[window ? 1 : 0];
@@ -370,12 +379,7 @@ void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t 
     record.askedMs = ms;
     record.pictureWaitMs = std::exchange(pictureWaitMs_, -1);
     std::int64_t up = 0, down = 0;
-    if (Hold) {
-        up = clock.Now();
-        Hold(ms);
-        remove(false);
-        down = clock.Now();
-    } else if (compositor.Composed()) {
+    if (compositor.Composed()) {
         // Seen from the present after the drawing.
         compositor.Flush();
         Compositor::Present shown;
@@ -383,7 +387,7 @@ void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t 
         const HoldPlan plan =
             clocked ? PlanComposedHold(ms, f, shown.vblank, shown.period, removal.Median())
                     : PlanComposedHold(ms, f, clock.Now(), PeriodTicks(compositor.RefreshPeriodMs(), f), removal.Median());
-        clock.WaitUntil(plan.removeAt);
+        calls_->Hold(clock, plan.removeAt, ms);
         const std::int64_t removing = clock.Now();
         remove(true);
         removal.Add(clock.Now() - removing);
@@ -395,7 +399,7 @@ void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t 
         record.refreshes = RefreshesShown(plan, numbered, shown.refresh, gone.refresh);
     } else {
         const HoldPlan plan = PlanHold(ms, f, drawn ? drawn : clock.Now(), removal.Median());
-        clock.WaitUntil(plan.removeAt);
+        calls_->Hold(clock, plan.removeAt, ms);
         const std::int64_t removing = clock.Now();
         remove(false);
         down = clock.Now();

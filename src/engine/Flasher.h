@@ -6,6 +6,7 @@
 #pragma once
 #include "../ui/Handles.h"
 #include "../ui/Overlay.h"
+#include "../ui/SystemCalls.h"
 #include "FlashOptions.h"
 #include "FolderCycle.h"
 #include "FrameClock.h"
@@ -29,9 +30,42 @@
 
 namespace engine {
 
+// What the Flasher asks of the system beyond its drawing (see ui/SystemCalls.h): the monitors,
+// what the display and the timers can do, the compositor and the clock a frame's hold counts
+// on, and the hold's wait itself. Tests give another screen, a fake compositor with its own
+// clock, or a hold that looks at the screen while the frame is up.
+class FlasherCalls {
+public:
+    virtual ~FlasherCalls() = default;
+    // The monitors as the system reports them now: every one, or only the primary.
+    virtual std::vector<Monitor> Monitors(bool everyMonitor) = 0;
+    // What the display and the timers can do, found out at each Start.
+    virtual DisplayReport Display() = 0;
+    // Whether the desktop is composed, and its presents.
+    virtual Compositor& Composition() = 0;
+    // The clock a session's frames are timed on: `timer`, the session's own, or one the
+    // compositor keeps.
+    virtual FrameClock& Clock(HoldTimer& timer) = 0;
+    // A frame of `ms` is up: returns at `until` on `clock`, when it is taken away.
+    virtual void Hold(FrameClock& clock, std::int64_t until, int ms) = 0;
+    static FlasherCalls& System();
+};
+class SystemFlasherCalls : public FlasherCalls {
+public:
+    std::vector<Monitor> Monitors(bool everyMonitor) override;
+    DisplayReport Display() override;
+    Compositor& Composition() override { return dwm_; }
+    FrameClock& Clock(HoldTimer& timer) override { return timer; }
+    void Hold(FrameClock& clock, std::int64_t until, int) override { clock.WaitUntil(until); }
+
+private:
+    DwmCompositor dwm_;
+};
+
 class Flasher {
 public:
-    explicit Flasher(FlashHost& host);
+    explicit Flasher(FlashHost& host);  // follows the calls in force
+    Flasher(FlashHost& host, FlasherCalls& calls);
     Flasher(const Flasher&) = delete;
     Flasher& operator=(const Flasher&) = delete;
     ~Flasher();
@@ -44,6 +78,8 @@ public:
     // The timer's event: one frame (prepare, save what it covers, draw, hold, restore) on the
     // interval's schedule, or with `draw` false none, and the timer set for the next slot.
     void Tick(bool draw = true);
+    // The compositor frames are held by, for what the options window tells of a frame's time.
+    Compositor& Composition() { return calls_->Composition(); }
     // The display's monitors, their sizes or densities changed: they are read again at the next
     // frame (until then every tick takes them as they were).
     void DisplayChanged() { monitorCache_.Forget(); }
@@ -52,16 +88,6 @@ public:
         log_.reset();
         logPath_ = std::move(path);
     }
-
-    // When set, stands in for the timed hold: tests look at the screen here.
-    std::function<void(int milliseconds)> Hold;
-    // When set, the compositor and the clock the hold counts on (tests run a fake compositor
-    // with its own clock); otherwise the system's.
-    Compositor* Composition = nullptr;
-    FrameClock* Clock = nullptr;
-    // The monitors (every one, or only the primary): the system's as last read, until the
-    // display changes; tests replace it to give the screen another size or more monitors.
-    std::function<std::vector<Monitor>(bool everyMonitor)> Monitors;
 
     // What a Start made, for the tests.
     bool TextFromFile() const { return session_ && session_->textFromFile; }
@@ -131,8 +157,10 @@ private:
         bool smooth = true;  // a picture's scaling
     };
 
-    FrameClock& TheClock() { return Clock ? *Clock : static_cast<FrameClock&>(session_->timer); }
-    Compositor& TheCompositor() { return Composition ? *Composition : static_cast<Compositor&>(dwm_); }
+    FrameClock& TheClock() { return calls_->Clock(session_->timer); }
+    // The monitors a frame is drawn on (every one, or only the primary): as last read, until
+    // the display changes or flashing starts again.
+    const std::vector<Monitor>& Monitors(bool everyMonitor);
     void OneFrame(const FrameOptions& options);
     // The frame is on the screen (known to be there at `drawn`): holds it for the duration
     // asked, takes it away with `remove` and writes the log's line.
@@ -159,7 +187,7 @@ private:
     // The system's monitors as last read, each choice on its first use, until the display changes.
     class MonitorCache {
     public:
-        const std::vector<Monitor>& Get(bool everyMonitor);
+        const std::vector<Monitor>& Get(FlasherCalls& calls, bool everyMonitor);
         void Forget() { known_[0] = known_[1] = false; }
 
     private:
@@ -168,6 +196,7 @@ private:
     };
 
     FlashHost& host_;
+    ui::SystemCalls<FlasherCalls> calls_;
     MonitorCache monitorCache_;
     // The random order's generators outlive a session: each Start deals a new order from them.
     RandomOrder lineOrder_;
@@ -177,7 +206,6 @@ private:
     std::vector<Rect> lastRects_;
     std::vector<int> ends_;  // the partial extents of the line being drawn, reused
     bool errorBoxOpen_ = false;
-    DwmCompositor dwm_;
     RecentSamples timerLate_;    // how late the timer came for its slots
     RecentSamples removal_[2];   // how long taking a frame away takes, by method
     long long frameNumber_ = 0;  // frames held in this run of the program

@@ -1,6 +1,7 @@
 // Runs the real program's start-up and shut-down around each test, on the real screen.
 #pragma once
 #include "../common/ErrorOf.h"
+#include "FlasherCallsForTest.h"
 #include "ScreenShot.h"
 
 #include "app/Main.h"
@@ -341,8 +342,7 @@ class FlashingTest : public FramesFromTheTest {
 protected:
     void SetUp() override {
         FramesFromTheTest::SetUp();
-        savedHold_ = MainForm->Flasher.Hold;
-        MainForm->Flasher.Hold = [this](int ms) {
+        flasherCalls.hold = [this](int ms) {
             holds.push_back(ms);
             during = CaptureScreen();
         };
@@ -357,7 +357,6 @@ protected:
     }
     void TearDown() override {
         StopFlashing();
-        MainForm->Flasher.Hold = savedHold_;
         engine::TextFile::CreateFileCall = &::CreateFileW;
         ui::Timer::SetTimerCall = &::SetTimer;
         RemoveFolderWithFiles(dir);
@@ -379,12 +378,12 @@ protected:
         return path;
     }
 
+    FlasherCallsForTest flasherCalls;
     ScreenShot before, during;
     std::vector<int> holds;
     std::wstring dir;  // ends with a backslash
 
 private:
-    std::function<void(int)> savedHold_;
     int files_ = 0;
 };
 

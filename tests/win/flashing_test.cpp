@@ -96,7 +96,7 @@ TEST_F(Flashing, StartReadsItsOptionsOnceAndEveryTickReadsTheFrameOptionsAfresh)
     host.frame.intervalMs = 9999;
     host.frame.holdMs = 7;
     engine::Flasher flasher(host);
-    flasher.Hold = [this](int ms) {
+    flasherCalls.hold = [this](int ms) {
         holds.push_back(ms);
         during = CaptureScreen();
     };
@@ -561,7 +561,7 @@ std::vector<engine::Monitor> Halves(int dpiRight) {
 
 TEST_F(Flashing, EveryMonitorGetsAFramePlacedAndClippedByItsOwnSize) {
     const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
-    MainForm->Flasher.Monitors = [](bool) { return Halves(192); };
+    flasherCalls.monitors = [](bool) { return Halves(192); };
     TextSettingsForm->ColorShape.SetBrushColor(kRed);
     MainForm->FrameTextEdit.SetText(L"Кадр");
     TextPositionForm->GAlignCB.SetItemIndex(1);
@@ -590,7 +590,8 @@ TEST_F(Flashing, EveryMonitorGetsAFramePlacedAndClippedByItsOwnSize) {
     Tick();
     const Rect leftPicture{0, (H - H / 2) / 2, W / 2, (H - H / 2) / 2 + H / 2};
     EXPECT_EQ(CountPixels(during, 0xFFFFFF), 2 * (W / 2) * (H / 2)) << "one in each half";
-    MainForm->Flasher.Monitors = [](bool) { return std::vector<engine::Monitor>{Halves(96)[0]}; };
+    flasherCalls.monitors = [](bool) { return std::vector<engine::Monitor>{Halves(96)[0]}; };
+    DisplayChanged();
     Tick();
     EXPECT_EQ(ChangedArea(before, during), leftPicture) << "a monitor removed while flashing";
     EXPECT_TRUE(CaptureScreen() == before);
@@ -598,7 +599,7 @@ TEST_F(Flashing, EveryMonitorGetsAFramePlacedAndClippedByItsOwnSize) {
     // Only the primary one unless every monitor is chosen.
     OptionsForm->AllMonitorsRB.SetChecked(false);
     OptionsForm->PrimaryMonitorRB.SetChecked(true);
-    MainForm->Flasher.Monitors = [](bool) { return Halves(96); };
+    flasherCalls.monitors = [](bool) { return Halves(96); };
     Click();
     Tick();
     EXPECT_EQ(ChangedArea(before, during), leftPicture);
@@ -615,9 +616,10 @@ TEST_F(Flashing, AScreenThatChangesSizeWhileFlashingIsFollowedAndPaintedBack) {
     struct Case { int w, h; };
     // Smaller, then as large as at Start: the copy made at Start serves every frame.
     for (const Case c : {Case{800, 600}, Case{W, H}}) {
-        MainForm->Flasher.Monitors = [c](bool) {
+        flasherCalls.monitors = [c](bool) {
             return std::vector<engine::Monitor>{{{0, 0, c.w, c.h}, 96, true}};
         };
+        DisplayChanged();
         Tick();
         EXPECT_EQ(ChangedArea(before, during), (Rect{c.w - s.cx, c.h - s.cy, c.w, c.h})) << c.w;
         EXPECT_TRUE(CaptureScreen() == before) << c.w;
@@ -628,9 +630,10 @@ TEST_F(Flashing, AScreenThatChangesSizeWhileFlashingIsFollowedAndPaintedBack) {
     TextPositionForm->GAlignCB.SetItemIndex(0);
     TextPositionForm->VAlignCB.SetItemIndex(0);
     MainForm->FrameTextEdit.SetText(std::wstring(200, L'Ш'));
-    MainForm->Flasher.Monitors = [W, H](bool) {
+    flasherCalls.monitors = [W, H](bool) {
         return std::vector<engine::Monitor>{{{0, 0, W + 4000, H}, 96, true}};
     };
+    DisplayChanged();
     for (int i = 0; i < 3; ++i) {
         Tick();
         EXPECT_TRUE(CaptureScreen() == before);
@@ -638,16 +641,18 @@ TEST_F(Flashing, AScreenThatChangesSizeWhileFlashingIsFollowedAndPaintedBack) {
     EXPECT_GT(MainForm->Flasher.FrameRects()[0].Width(), W);
     EXPECT_EQ(MainForm->Flasher.SavedCopiesMade(), 2);
     MainForm->FrameTextEdit.SetText(L"Здесь должен быть ваш текст");
-    MainForm->Flasher.Monitors = [W, H](bool) {
+    flasherCalls.monitors = [W, H](bool) {
         return std::vector<engine::Monitor>{{{0, 0, W, H}, 96, true}};
     };
+    DisplayChanged();
     // Stretched to the width, the text is the same at any density.
     TextPositionForm->GAlignCB.SetItemIndex(3);
     Tick();
     const Rect stretched = ChangedArea(before, during);
-    MainForm->Flasher.Monitors = [W, H](bool) {
+    flasherCalls.monitors = [W, H](bool) {
         return std::vector<engine::Monitor>{{{0, 0, W, H}, 192, true}};
     };
+    DisplayChanged();
     Tick();
     EXPECT_EQ(ChangedArea(before, during), stretched);
     EXPECT_TRUE(CaptureScreen() == before);
@@ -664,7 +669,7 @@ TEST_F(Flashing, StopClickedDuringARealHoldComesAfterTheRestore) {
     TextSettingsForm->ColorShape.SetBrushColor(kRed);
     MainForm->DurationEdit.SetValue(250);
     Click();
-    MainForm->Flasher.Hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
+    flasherCalls.hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
     // The click waits in the queue while the hold blocks the thread; another thread looks at
     // the screen meanwhile.
     PostMessageW(MainForm->StartBtn.Handle(), BM_CLICK, 0, 0);

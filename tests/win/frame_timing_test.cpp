@@ -138,9 +138,9 @@ protected:
         StopFlashing();
         if (MainForm) {
             MainForm->Flasher.SetTimingLog(L"");
-            MainForm->Flasher.Composition = nullptr;
-            MainForm->Flasher.Clock = nullptr;
         }
+        flasherCalls_.compositor = nullptr;
+        flasherCalls_.clock = nullptr;
         ui::Timer::SetTimerCall = &::SetTimer;
         DeleteFileW(log_.c_str());
         FramesFromTheTest::TearDown();
@@ -162,6 +162,7 @@ protected:
         }
         return lines;
     }
+    FlasherCallsForTest flasherCalls_;
     std::wstring log_;
 };
 
@@ -253,7 +254,7 @@ TEST_F(FrameTiming, OffAComposedDisplayTheHoldRunsFromTheFrameOnTheScreenToTheSc
                  SWP_NOSIZE | SWP_NOZORDER);
     Pump();
     WatchingClock clock;
-    MainForm->Flasher.Clock = &clock;
+    flasherCalls_.clock = &clock;
     MainForm->Flasher.SetTimingLog(log_);
     MainForm->DurationEdit.SetValue(5);
     for (FrameMethod method : {FrameMethod::ScreenCopy, FrameMethod::Overlay}) {
@@ -322,8 +323,8 @@ TEST_F(FrameTiming, OnAComposedDisplayAFrameIsPresentedForExactlyItsWholeRefresh
     for (double hz : {60.0, 144.0}) {
         for (FrameMethod method : {FrameMethod::ScreenCopy, FrameMethod::Overlay}) {
             FakeCompositor display(hz);
-            MainForm->Flasher.Composition = &display;
-            MainForm->Flasher.Clock = &display;
+            flasherCalls_.compositor = &display;
+            flasherCalls_.clock = &display;
             MainForm->Flasher.SetTimingLog(log_);  // closes the one before
             DeleteFileW(log_.c_str());
             UseMethod(method);
@@ -405,7 +406,7 @@ TEST_F(FrameTiming, ALogThatCannotBeOpenedIsReportedOnceAndFlashingGoesOn) {
     MainForm->Flasher.SetTimingLog(nowhere);
     MainForm->DurationEdit.SetValue(2);
     std::vector<int> holds;
-    MainForm->Flasher.Hold = [&](int ms) { holds.push_back(ms); };
+    flasherCalls_.hold = [&](int ms) { holds.push_back(ms); };
     Click();
     EXPECT_TRUE(MainForm->Flasher.Running());
     ASSERT_EQ(errors.size(), 1u);
@@ -418,13 +419,12 @@ TEST_F(FrameTiming, ALogThatCannotBeOpenedIsReportedOnceAndFlashingGoesOn) {
     EXPECT_EQ(errors.size(), 1u) << "once";
     EXPECT_EQ(GetFileAttributesW(nowhere.c_str()), INVALID_FILE_ATTRIBUTES);
     errors.clear();
-    MainForm->Flasher.Hold = nullptr;
 }
 
 TEST_F(FrameTiming, AfterEachTickTheTimerIsSetForTheNextSlotAndAQuietTickDrawsNothing) {
     MainForm->DurationEdit.SetValue(2);
     std::vector<int> holds;
-    MainForm->Flasher.Hold = [&](int ms) { holds.push_back(ms); };
+    flasherCalls_.hold = [&](int ms) { holds.push_back(ms); };
     MainForm->Flasher.Start();
     MainForm->Flasher.Tick(false);
     EXPECT_TRUE(holds.empty());
@@ -434,20 +434,19 @@ TEST_F(FrameTiming, AfterEachTickTheTimerIsSetForTheNextSlotAndAQuietTickDrawsNo
     MainForm->Flasher.Tick();
     EXPECT_EQ(holds.size(), 1u);
     MainForm->Flasher.Stop();
-    MainForm->Flasher.Hold = nullptr;
     EXPECT_FALSE(MainForm->MainTimer.Enabled());
 }
 
 TEST_F(FrameTiming, TheOptionsWindowTellsWhatAFrameReallyLasts) {
     FakeCompositor display(60);
-    MainForm->Flasher.Composition = &display;
+    flasherCalls_.compositor = &display;
     MainForm->DurationEdit.SetValue(40);
     MainForm->DurationEditChange();
     EXPECT_EQ(OptionsForm->FrameDurationLabel.Text(), L"При 60 Гц: 33 мс — 2 обновления экрана");
     SetWindowTextW(MainForm->DurationEdit.Handle(), L"250");  // as typed: the box's change event
     Pump();
     EXPECT_EQ(OptionsForm->FrameDurationLabel.Text(), L"При 60 Гц: 250 мс — 15 обновлений экрана");
-    MainForm->Flasher.Composition = nullptr;
+    flasherCalls_.compositor = nullptr;
     MainForm->DurationEditChange();
     EXPECT_EQ(OptionsForm->FrameDurationLabel.Text(), L"Кадр на экране: 250 мс") << "Wine composes nothing";
 }

@@ -116,7 +116,7 @@ protected:
         app::StartUp(GetModuleHandleW(nullptr), commandLine);
         if (!MainForm->StartsInTray()) MainForm->Show();
         Pump();
-        MainForm->Flasher.Hold = [](int) {};
+        flasherCalls_.hold = [](int) {};
         MainForm->IntervalEdit.SetValue(9999);
     }
     // A second start with this command line; true when it handed it over and ended.
@@ -129,6 +129,8 @@ protected:
         Pump();
         return handedOver;
     }
+
+    FlasherCallsForTest flasherCalls_;
 };
 
 TEST_F(SecondStart, TheRunningCopyShowsItsWindowAndActsOnStartAndNothingIsDoubled) {

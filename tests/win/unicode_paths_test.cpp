@@ -80,10 +80,8 @@ TEST_F(UnicodePaths, ChosenStoredLoadedAndOpened) {
     EXPECT_EQ(PictSettingsForm->PictFolderEdit.Text(), pictureFolder);
 
     // Stored at exit and loaded at the next start.
-    const auto hold = MainForm->Flasher.Hold;
     Exit();
     Start();
-    MainForm->Flasher.Hold = hold;
     MainForm->IntervalEdit.SetValue(9999);
     EXPECT_EQ(TextSettingsForm->TextFileEdit.Text(), textFile);
     EXPECT_TRUE(TextSettingsForm->TextFileCheck.Checked());
