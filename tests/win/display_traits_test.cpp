@@ -1,11 +1,16 @@
 // What Start finds out about the display and the timers on the system it runs on: the
-// compositor's own report, and the hold's way of waiting measured rather than assumed.
+// compositor's own report, and the hold's way of waiting measured rather than assumed; and the
+// monitors, read from the system once until the display changes.
+#include "ProgramFixture.h"
+
 #include "engine/Flasher.h"
 #include "engine/FrameClock.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace testing_support;
 
 // A compositor that says whether the desktop is composed, and nothing more.
 class ReportingCompositor : public engine::Compositor {
@@ -47,6 +52,44 @@ TEST(DisplayTraits, TheHoldWaitsTheWayThatWakesSoonerHere) {
         engine::HoldTimer timer(traits.waitByDelay);
         EXPECT_EQ(timer.ThreadDelay(), traits.waitByDelay);
     }
+}
+
+class Monitors : public FlashingTest {};
+
+// Every tick draws on the monitors as last read; the main window hearing of a display change,
+// and every Start, read them again, so a new size is followed from the next frame.
+TEST_F(Monitors, ReadOnceUntilTheDisplayChanges) {
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    int reads = 0;
+    int width = W;
+    flasherCalls.monitors = [&](bool every) {
+        ++reads;
+        EXPECT_FALSE(every);
+        return std::vector<engine::Monitor>{{{0, 0, width, H}, 96, true}};
+    };
+    MainForm->PictRB.SetChecked(true);  // the white picture, drawn over the whole monitor
+    Click();
+    const int atStart = reads;
+    EXPECT_EQ(atStart, 1) << "the picture is decoded at the size the first frame draws it";
+    for (int tick = 0; tick < 3; ++tick) Tick();
+    EXPECT_EQ(reads, atStart) << "no tick reads them";
+    EXPECT_EQ(MainForm->Flasher.FrameRects().at(0), (engine::Rect{0, 0, W, H}));
+    width = W / 2;
+    Tick();
+    EXPECT_EQ(MainForm->Flasher.FrameRects().at(0), (engine::Rect{0, 0, W, H})) << "not told yet";
+    DisplayChanged();
+    Tick();
+    EXPECT_EQ(reads, atStart + 1);
+    const engine::Rect half{0, 0, W / 2, H}, onHalf = MainForm->Flasher.FrameRects().at(0);
+    EXPECT_EQ(engine::Intersect(onHalf, half), onHalf) << "from the next frame, within the new size";
+    EXPECT_NE(onHalf, (engine::Rect{0, 0, W, H}));
+    EXPECT_TRUE(CaptureScreen() == before);
+    Click();
+    width = W;
+    Click();
+    EXPECT_EQ(reads, atStart + 2) << "read again at Start";
+    Tick();
+    EXPECT_EQ(MainForm->Flasher.FrameRects().at(0), (engine::Rect{0, 0, W, H}));
 }
 
 }  // namespace
