@@ -421,6 +421,16 @@ int main(int argc, char** argv) {
     ui::Application::Instance().ProcessMessages();
     std::printf("screen %d x %d; Interval %d ms, Long %d ms, the text \"Кадр 200\" in Arial 52 px; %d frames a run, %d rounds\n",
                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), kIntervalMs, kHoldMs, frames, rounds);
+    {
+        engine::DwmCompositor dwm;
+        const engine::DisplayReport found = engine::SystemDisplayReport(dwm);
+        const engine::DisplayTraits traits = engine::ChooseDisplayTraits(found);
+        std::printf("the display found at Start: composed %s, the timer %.3f ms late, the delay %.3f ms late; "
+                    "display waits %s, copies in bands %s, the hold by %s\n",
+                    found.composed ? "yes" : "no", found.timerLateMs, found.delayLateMs,
+                    traits.queuesDrawing ? "yes" : "no", traits.copiesInBands ? "yes" : "no",
+                    traits.waitByDelay ? "the thread's delay" : "the timer");
+    }
     std::printf("%-12s %-34s %6s %10s %12s %12s\n", "method", "run", "frames", "seconds", "CPU ms", "CPU ms/frame");
 
     const Cost idle = meter.Measure("at-rest-3s", [] {
