@@ -384,9 +384,8 @@ void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t 
         compositor.Flush();
         Compositor::Present shown;
         const bool clocked = compositor.LastPresent(shown);
-        const HoldPlan plan =
-            clocked ? PlanComposedHold(ms, f, shown.vblank, shown.period, removal.Median())
-                    : PlanComposedHold(ms, f, clock.Now(), PeriodTicks(compositor.RefreshPeriodMs(), f), removal.Median());
+        if (!clocked) shown = {clock.Now(), 0, PeriodTicks(compositor.RefreshPeriodMs(), f)};
+        const HoldPlan plan = PlanComposedHold(ms, f, shown.vblank, shown.period, removal.Median());
         calls_->Hold(clock, plan.removeAt, ms);
         const std::int64_t removing = clock.Now();
         remove(true);

@@ -6,7 +6,7 @@
 #pragma once
 #include "../ui/Handles.h"
 #include "../ui/Overlay.h"
-#include "../ui/SystemCalls.h"
+#include "../core/ui/SystemCalls.h"
 #include "FlashOptions.h"
 #include "FolderCycle.h"
 #include "FrameClock.h"
@@ -30,10 +30,10 @@
 
 namespace engine {
 
-// What the Flasher asks of the system beyond its drawing (see ui/SystemCalls.h): the monitors,
-// what the display and the timers can do, the compositor and the clock a frame's hold counts
-// on, and the hold's wait itself. Tests give another screen, a fake compositor with its own
-// clock, or a hold that looks at the screen while the frame is up.
+// What the Flasher asks of the system beyond its drawing (see core/ui/SystemCalls.h): the
+// monitors, what the display and the timers can do, the compositor and the clock a frame's hold
+// counts on, and the hold's wait itself. Tests give another screen, a fake compositor with its
+// own clock, or a hold that looks at the screen while the frame is up.
 class FlasherCalls {
 public:
     virtual ~FlasherCalls() = default;

@@ -45,10 +45,9 @@ public:
 // system has one (Windows 10 1803 on); elsewhere an ordinary waitable timer with the system's
 // timer resolution raised to 1 ms for as long as this object lives (from Start to Stop). The
 // last ~1 ms of a wait is spun on the counter, as far as the timer is measured to wake late.
-// With `threadDelay` it waits by delaying the thread instead, and makes no timer: for a system
-// whose waitable timer wakes about a millisecond late (served in whole milliseconds, so the spin
-// would run most of that millisecond) while a delay wakes within about 0.2 ms; Start measures
-// which (DisplayTraits).
+// With `threadDelay` it waits by delaying the thread instead, and makes no timer: under Wine a
+// waitable timer is served by the Wine server in whole milliseconds (0.9 ms late at the median
+// here, so the spin ran most of that millisecond), while a delay wakes within about 0.2 ms.
 class HoldTimer : public FrameClock {
 public:
     explicit HoldTimer(bool threadDelay = false);
@@ -72,7 +71,7 @@ public:
     static PeriodFn BeginPeriodCall;
     static PeriodFn EndPeriodCall;
     // The thread's own delay (NtDelayExecution); tests set it to none to wait on the timers
-    // wherever they run.
+    // under Wine as on Windows.
     using DelayFn = LONG(WINAPI*)(BOOLEAN alertable, LARGE_INTEGER* due);
     static DelayFn DelayCall;
 

@@ -1,6 +1,6 @@
-// The Flasher's calls as a test sets them (see ui/SystemCalls.h): monitors laid over the real
-// screen, a hold that looks at the screen instead of waiting, a fake compositor with its own
-// clock; whatever is left unset is the system's. In force for the object's lifetime, so a
+// The Flasher's calls as a test sets them (see core/ui/SystemCalls.h): monitors laid over the
+// real screen, a hold that looks at the screen instead of waiting, a fake compositor with its
+// own clock; whatever is left unset is the system's. In force for the object's lifetime, so a
 // fixture's member covers its tests and puts the system's back by itself.
 #pragma once
 #include "app/Main.h"

@@ -5,10 +5,11 @@
 //   - `XxxCalls`, declared beside the part: an abstract class of just the calls it makes, and
 //     `static XxxCalls& System()`, the system's own implementation (a `SystemXxxCalls` the tests
 //     may derive from to replace one call and keep the others).
-//   - The part holds a `ui::SystemCalls<XxxCalls>`. Given an interface when it is made, it keeps
-//     to that one; otherwise it asks at each call for the interface in force, so a part made deep
-//     in the program (the main window's timer, the registry a window saves through) follows the
-//     test without being handed anything.
+//   - The part holds a `ui::SystemCalls<XxxCalls>`, taken as the last argument of its constructor
+//     (`= {}` by default). Given an interface when it is made, it keeps to that one; otherwise it
+//     asks at each call for the interface in force, so a part made deep in the program (the main
+//     window's timer, the registry a window saves through) follows the test without being handed
+//     anything. A part that is only a function takes `XxxCalls&` defaulting to `InForce()`.
 //   - The interface in force is the system's, or the innermost `ui::ScopedCalls<XxxCalls>` still
 //     alive: it puts the one before it back when it goes out of scope, on every path.
 #pragma once
@@ -24,7 +25,7 @@ template <class Calls>
 class SystemCalls {
 public:
     SystemCalls() = default;  // follows the interface in force
-    explicit SystemCalls(Calls& given) : given_(&given) {}
+    SystemCalls(Calls& given) : given_(&given) {}  // keeps to `given`
 
     Calls& operator*() const { return given_ ? *given_ : InForce(); }
     Calls* operator->() const { return &**this; }
