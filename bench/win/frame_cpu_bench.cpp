@@ -102,24 +102,36 @@ void Report(const char* method, const char* what, const Cost& c) {
     std::fflush(stdout);
 }
 
+// The Flasher's calls as the system's, with each frame's hold counted as it begins; with
+// `sleep`, the hold a plain Sleep (no clock, no spin at its end).
+class CountedHolds : public engine::SystemFlasherCalls {
+public:
+    std::function<void()> onHold;
+    bool sleep = false;
+    void Hold(engine::FrameClock& clock, std::int64_t until, int ms) override {
+        if (onHold) onHold();
+        if (sleep) Sleep(static_cast<DWORD>(ms));
+        else SystemFlasherCalls::Hold(clock, until, ms);
+    }
+};
+
 // The program's own flashing, from its Start button: `count` whole ticks, measured from the
-// first frame's start to the start of the frame after the last, so Start and Stop are not in it.
-Cost ProgramFlashes(Meter& meter, const char* label, int count) {
-    engine::Flasher& flasher = app::ProgramWindows().main->Flasher;
+// first frame's hold to the hold of the frame after the last, so Start and Stop are not in it.
+Cost ProgramFlashes(Meter& meter, const char* label, int count, bool sleep = false) {
     int frames = 0;
     Cost cost;
-    auto system = flasher.Monitors;  // asked once for each frame, before anything is drawn
-    flasher.Monitors = [&](bool every) {
+    CountedHolds calls;
+    calls.sleep = sleep;
+    calls.onHold = [&] {
         if (frames == 0) meter.Begin(label);
         if (frames == count) cost = meter.End(label, count);
         ++frames;
-        return system(every);
     };
+    ui::ScopedCalls<engine::FlasherCalls> counting(calls);
     app::ProgramWindows().main->StartButtonClick();
     const double bound = NowMs() + 3.0 * (count + 1) * kIntervalMs;
     ui::Application::Instance().ProcessMessagesUntil([&] { return frames > count || NowMs() > bound; });
     app::ProgramWindows().main->StartButtonClick();
-    flasher.Monitors = system;
     if (frames == 0) meter.Begin(label);  // no frame came: the run is reported empty
     if (frames <= count) cost = meter.End(label, std::max(frames - 1, 0));
     return cost;
@@ -184,7 +196,7 @@ enum LadderStep {
     kDisplayWaits = 1,  // the waits for the display after the drawing and the restore
     kHoldClock,         // the hold on the hold's clock instead of a Sleep
     kOptions,           // the frame's options read from the windows
-    kMonitors,          // the monitors asked
+    kMonitors,          // the monitors asked (as the tick does: the system's as last read)
     kTextWork,          // the font made and measured, the ink's reach, the line's extents, the clip
     kTimerRestart,      // the timer restarted for the next slot
     kLadderSteps = kTimerRestart
@@ -192,13 +204,29 @@ enum LadderStep {
 const char* const kLadderNames[] = {"floor", "+display-waits", "+hold-clock", "+options-read",
                                     "+monitors-asked", "+text-work", "+timer-restarted"};
 
+// The monitors as the tick takes them: the system's as last read, until the display changes.
+class LastRead {
+public:
+    const std::vector<engine::Monitor>& Get(bool everyMonitor) {
+        if (!known_) list_ = engine::SystemMonitors(everyMonitor);
+        known_ = true;
+        return list_;
+    }
+
+private:
+    std::vector<engine::Monitor> list_;
+    bool known_ = false;
+};
+
 int Ladder(const engine::Rect& r, int count, int steps) {
+    LastRead monitors;
     HDC screen = GetDC(nullptr);
     HDC saved = CreateCompatibleDC(screen);
     HBITMAP bits = CreateCompatibleBitmap(screen, r.Width(), r.Height());
     HGDIOBJ old = SelectObject(saved, bits);
     TextPicture text;
-    engine::HoldTimer clock(true);
+    engine::DwmCompositor dwm;
+    engine::HoldTimer clock(engine::ChooseDisplayTraits(engine::SystemDisplayReport(dwm)).waitByDelay);
     const LOGFONTW lf = ui::ToLogFont(ui::FontDesc{L"Arial", -52, ui::clBlack, 0, 1});
     const POINT at{r.left, r.top};
     HWND timerWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
@@ -208,7 +236,7 @@ int Ladder(const engine::Rect& r, int count, int steps) {
         next += kIntervalMs;
         IdleUntil(next);
         if (steps >= kOptions) (void)app::ProgramWindows().main->FrameOptionsNow();
-        if (steps >= kMonitors) (void)engine::SystemMonitors(false);
+        if (steps >= kMonitors) (void)monitors.Get(false);
         HFONT made = nullptr;
         if (steps >= kTextWork) {
             made = CreateFontIndirectW(&lf);
@@ -327,7 +355,15 @@ void Parts(Meter& meter, int calls) {
     }
     part("part/Sleep-17ms", frames, [] { Sleep(kHoldMs); });
     part("part/reading-the-options", calls, [] { (void)app::ProgramWindows().main->FrameOptionsNow(); });
-    part("part/the-monitors", calls, [] { (void)app::ProgramWindows().main->Flasher.Monitors(false); });
+    {
+        LastRead monitors;
+        part("part/the-monitors-as-last-read", calls, [&] { (void)monitors.Get(false); });
+    }
+    part("part/the-monitors-read-from-the-system", calls, [] { (void)engine::SystemMonitors(false); });
+    {
+        engine::DwmCompositor dwm;
+        part("part/the-display's-traits-found", 20, [&] { (void)engine::SystemDisplayReport(dwm); });
+    }
     app::ProgramWindows().main->EnableTicks(true);  // ticks with flashing off draw nothing
     part("part/timer-restarted", calls, [] { app::ProgramWindows().main->NextTickIn(kIntervalMs); });
     app::ProgramWindows().main->EnableTicks(false);
@@ -385,6 +421,16 @@ int main(int argc, char** argv) {
     ui::Application::Instance().ProcessMessages();
     std::printf("screen %d x %d; Interval %d ms, Long %d ms, the text \"Кадр 200\" in Arial 52 px; %d frames a run, %d rounds\n",
                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), kIntervalMs, kHoldMs, frames, rounds);
+    {
+        engine::DwmCompositor dwm;
+        const engine::DisplayReport found = engine::SystemDisplayReport(dwm);
+        const engine::DisplayTraits traits = engine::ChooseDisplayTraits(found);
+        std::printf("the display found at Start: composed %s, the timer %.3f ms late, the delay %.3f ms late; "
+                    "display waits %s, copies in bands %s, the hold by %s\n",
+                    found.composed ? "yes" : "no", found.timerLateMs, found.delayLateMs,
+                    traits.queuesDrawing ? "yes" : "no", traits.copiesInBands ? "yes" : "no",
+                    traits.waitByDelay ? "the thread's delay" : "the timer");
+    }
     std::printf("%-12s %-34s %6s %10s %12s %12s\n", "method", "run", "frames", "seconds", "CPU ms", "CPU ms/frame");
 
     const Cost idle = meter.Measure("at-rest-3s", [] {
@@ -439,10 +485,8 @@ int main(int argc, char** argv) {
     }
     // The program's tick with its hold stood in by a plain Sleep: no clock, no spin at the hold's end.
     ChooseMethod(false);
-    app::ProgramWindows().main->Flasher.Hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
     Report("screen copy", "the tick, the hold a plain Sleep",
-           ProgramFlashes(meter, "screen-copy/the-tick,-the-hold-a-Sleep", frames));
-    app::ProgramWindows().main->Flasher.Hold = nullptr;
+           ProgramFlashes(meter, "screen-copy/the-tick,-the-hold-a-Sleep", frames, true));
     Parts(meter, 2000);
     app::ShutDown();
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);  // the exit saved the bench's settings

@@ -76,7 +76,11 @@ int main() {
     app::ProgramWindows().main->IntervalEdit.SetValue(9999);
     Settle();
     engine::Flasher& flasher = app::ProgramWindows().main->Flasher;
-    flasher.Hold = [](int) {};
+    // No hold: the frame is taken away as soon as it is up.
+    struct NoHold : engine::SystemFlasherCalls {
+        void Hold(engine::FrameClock&, std::int64_t, int) override {}
+    } noHold;
+    ui::ScopedCalls<engine::FlasherCalls> noHolds(noHold);
     const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
     std::printf("screen %d x %d\n", W, H);
 

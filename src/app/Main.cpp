@@ -242,8 +242,7 @@ void TMainForm::DurationEditChange() {
 
 // The options window tells what a frame of this duration really lasts on the primary monitor.
 void TMainForm::ShowFrameDuration() {
-    engine::DwmCompositor system;
-    engine::Compositor& display = Flasher.Composition ? *Flasher.Composition : system;
+    engine::Compositor& display = Flasher.Composition();
     const double period = display.RefreshPeriodMs();
     parts_.options.ShowFrameDuration(frameHold_, display.Composed(), period > 0 ? 1000.0 / period : 0);
 }
@@ -296,6 +295,7 @@ LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         ui::Guarded([this] { OptionsItemClick(); });
         return 0;
     }
+    if (msg == WM_DISPLAYCHANGE || msg == WM_DPICHANGED) Flasher.DisplayChanged();
     if (background_) {
         LRESULT result = 0;
         if (background_->HandleMessage(msg, wp, lp, result)) return result;

@@ -1,5 +1,6 @@
 #include "Flasher.h"
 
+#include "../core/engine/HoldDeadline.h"
 #include "../ui/Error.h"
 #include "../ui/Screen.h"
 #include "../ui/SystemDll.h"
@@ -12,9 +13,20 @@ namespace engine {
 
 namespace {
 
-bool UnderWine() {
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+// How late a wait of half a millisecond wakes on `clock`, the median of three; stops at the
+// first wake later than `beat`, which has already lost.
+double MedianLateMs(FrameClock& clock, double beat = 1e9) {
+    const std::int64_t f = clock.Frequency();
+    double late[3];
+    int n = 0;
+    for (; n < 3; ++n) {
+        const std::int64_t when = clock.Now() + f / 2000;
+        clock.WaitAbout(when);
+        late[n] = static_cast<double>(clock.Now() - when) * 1000.0 / f;
+        if (late[n] > beat) return late[n];
+    }
+    std::sort(late, late + n);
+    return late[n / 2];
 }
 
 using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
@@ -45,6 +57,37 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM lp) {
 
 }  // namespace
 
+DisplayReport SystemDisplayReport(Compositor& compositor) {
+    DisplayReport report;
+    report.composed = compositor.Composed();
+    {
+        HoldTimer timer(false);
+        report.timerLateMs = MedianLateMs(timer);
+    }
+    if (DelayWorthMeasuring(report.timerLateMs)) {
+        // On a system whose delay wakes on a coarse tick, one wake tells: it has lost already.
+        HoldTimer delay(true);
+        if (delay.ThreadDelay()) report.delayLateMs = MedianLateMs(delay, report.timerLateMs);
+    }
+    return report;
+}
+
+std::vector<Monitor> SystemFlasherCalls::Monitors(bool everyMonitor) { return SystemMonitors(everyMonitor); }
+DisplayReport SystemFlasherCalls::Display() { return SystemDisplayReport(dwm_); }
+FlasherCalls& FlasherCalls::System() {
+    static SystemFlasherCalls calls;
+    return calls;
+}
+
+const std::vector<Monitor>& Flasher::MonitorCache::Get(FlasherCalls& calls, bool everyMonitor) {
+    const int i = everyMonitor ? 1 : 0;
+    if (!known_[i]) {
+        lists_[i] = calls.Monitors(everyMonitor);
+        known_[i] = true;
+    }
+    return lists_[i];
+}
+
 std::vector<Monitor> SystemMonitors(bool everyMonitor) {
     if (!everyMonitor) {
         return {Monitor{{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, 0, true}};
@@ -54,7 +97,10 @@ std::vector<Monitor> SystemMonitors(bool everyMonitor) {
     return list;
 }
 
-Flasher::Flasher(FlashHost& host) : Monitors(&SystemMonitors), host_(host) {}
+Flasher::Flasher(FlashHost& host) : host_(host) {}
+Flasher::Flasher(FlashHost& host, FlasherCalls& calls) : host_(host), calls_(calls) {}
+
+const std::vector<Monitor>& Flasher::Monitors(bool everyMonitor) { return monitorCache_.Get(*calls_, everyMonitor); }
 
 Flasher::~Flasher() = default;
 
@@ -75,7 +121,8 @@ void Flasher::Start() {
     const FrameOptions first = host_.FrameOptionsNow();
     std::unique_ptr<Session> session;
     try {
-        session = std::make_unique<Session>(UnderWine());
+        monitorCache_.Forget();
+        session = std::make_unique<Session>(ChooseDisplayTraits(calls_->Display()));
         Session& s = *session;
         const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
         s.baseDpi = ui::ScreenPixelsPerInch();
@@ -107,7 +154,7 @@ void Flasher::Start() {
         const std::vector<Monitor> monitors = FrameMonitors(Monitors(first.everyMonitor), first.everyMonitor);
         const PictureDrawing drawing{monitors, first.fitToScreen, s.baseDpi, first.smoothScaling};
         PreloadPictureFile(start.picturePath, s.framePicture, &drawing);
-        FrameClock& clock = Clock ? *Clock : static_cast<FrameClock&>(s.timer);
+        FrameClock& clock = calls_->Clock(s.timer);
         s.schedule.Begin(clock.Now(), first.intervalMs * (clock.Frequency() / 1000));
         s.askedAt = s.schedule.SlotStart(1);
         host_.EnableTicks(true);
@@ -187,13 +234,12 @@ void Flasher::OneFrame(const FrameOptions& options) {
     // A frame method or monitor choice changed while flashing counts from this frame on: what
     // either method needs is made when first used.
     std::vector<Frame> frames;
-    std::wstring text;
     try {
         // Everything that can fail (the text file, a picture of the folder, the fonts) comes
         // before anything reaches the screen: a failed frame leaves the screen untouched.
         const std::vector<Monitor> monitors =
             FrameMonitors(Monitors(options.everyMonitor), options.everyMonitor);
-        frames = options.content == FrameContent::Text ? PrepareTextFrames(options, monitors, text)
+        frames = options.content == FrameContent::Text ? PrepareTextFrames(options, monitors)
                                                        : PreparePictureFrames(options, monitors);
     } catch (...) {
         // No frame: no hold and no restore; flashing goes on.
@@ -202,8 +248,8 @@ void Flasher::OneFrame(const FrameOptions& options) {
     }
     lastRects_.clear();
     for (const Frame& f : frames) lastRects_.push_back(f.rect);
-    if (options.method == FrameMethod::Overlay) ShowInWindows(options, frames, text);
-    else ShowOnScreen(options, frames, text);
+    if (options.method == FrameMethod::Overlay) ShowInWindows(options, frames);
+    else ShowOnScreen(options, frames);
 }
 
 namespace {
@@ -216,8 +262,7 @@ std::optional<POINT> FirstCovered(const std::vector<Rect>& rects) {
 }
 }  // namespace
 
-void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames,
-                           const std::wstring& text) {
+void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames) {
     Session& s = *session_;
     HDC screen = s.canvas.Handle();
     // Only what the frames cover is saved; the copy grows when a frame outgrows it.
@@ -240,18 +285,18 @@ void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>
     // Each copy puts back what it saved of this frame, and only that.
     auto restore = [&] {
         for (auto& saved : s.saved)
-            if (saved) saved->Restore(screen, s.wineDisplay);
+            if (saved) saved->Restore(screen, s.display.copiesInBands);
     };
     try {
         for (std::size_t i = 0; i < frames.size(); ++i)
-            if (!frames[i].rect.Empty()) s.saved[i]->Save(screen, frames[i].rect, s.wineDisplay);
+            if (!frames[i].rect.Empty()) s.saved[i]->Save(screen, frames[i].rect, s.display.copiesInBands);
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const Frame& f = frames[i];
             if (f.rect.Empty()) continue;
             ClipScope clip(screen, f.rect);
             // A transparent picture, and a see-through frame, are blended over the pixels just
             // saved from under it.
-            DrawFrameSeen(screen, f, text, 0, 0, {s.saved[i]->Handle(), -f.rect.left, -f.rect.top}, options.opacity);
+            DrawFrameSeen(screen, f, 0, 0, {s.saved[i]->Handle(), -f.rect.left, -f.rect.top}, options.opacity);
         }
     } catch (...) {
         restore();
@@ -272,8 +317,7 @@ void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>
     });
 }
 
-void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames,
-                            const std::wstring& text) {
+void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames) {
     Session& s = *session_;
     auto hideAll = [&] {
         for (auto& w : s.windows) w->Hide();
@@ -294,19 +338,20 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
             // on its background, cover their rectangle and need none.
             // A see-through frame makes a copy of its own.
             if (const TextLook* look = std::get_if<TextLook>(&f.look); look && !look->opaque && options.opacity >= 100)
-                CopyPixels(dc, 0, 0, s.canvas.Handle(), r.left, r.top, r.Width(), r.Height(), s.wineDisplay);
+                CopyPixels(dc, 0, 0, s.canvas.Handle(), r.left, r.top, r.Width(), r.Height(), s.display.copiesInBands);
             // A transparent picture, and a see-through frame, are blended over what the screen
             // shows beneath them, read as the text's copy is: the window stays opaque, so the
             // frame looks the same whether or not the system composes windows.
-            DrawFrameSeen(dc, f, text, -r.left, -r.top, {s.canvas.Handle(), r.left, r.top}, options.opacity);
+            DrawFrameSeen(dc, f, -r.left, -r.top, {s.canvas.Handle(), r.left, r.top}, options.opacity);
             if (corner == CLR_INVALID) corner = GetPixel(dc, 0, 0);
             window.Show(r.left, r.top, r.Width(), r.Height());
         }
         // The hold counts from when the frame is known to be on the screen. On a busy display
         // the window's picture can come after the wait; then from when the screen shows it.
-        if (s.wineDisplay && at) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Shown);
+        const bool waits = s.display.queuesDrawing && at;
+        if (waits) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Shown);
         drawn = TheClock().Now();
-        if (s.wineDisplay && at && !AwaitPixel(s.canvas.Handle(), *at, corner)) drawn = TheClock().Now();
+        if (waits && !AwaitPixel(s.canvas.Handle(), *at, corner)) drawn = TheClock().Now();
     } catch (...) {
         hideAll();
         ReportTickError(std::current_exception());
@@ -315,7 +360,7 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
     HoldFrame(options, static_cast<int>(frames.size()), drawn, [&](bool composed) {
         hideAll();
         // Waited for, with what beneath repaints, so the screen is put back when the hold ends.
-        if (!composed && s.wineDisplay && at) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Hidden);
+        if (!composed && s.display.queuesDrawing && at) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Hidden);
     });
 }
 
@@ -323,7 +368,7 @@ void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t 
                         const std::function<void(bool composed)>& remove) {
     const int ms = options.holdMs;
     FrameClock& clock = TheClock();
-    Compositor& compositor = TheCompositor();
+    Compositor& compositor = calls_->Composition();
     const std::int64_t f = clock.Frequency();
     const bool window = options.method == FrameMethod::Overlay;
     RecentSamples& removal = removal_[window ? 1 : 0];
@@ -334,42 +379,31 @@ void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t 
     record.askedMs = ms;
     record.pictureWaitMs = std::exchange(pictureWaitMs_, -1);
     std::int64_t up = 0, down = 0;
-    if (Hold) {
-        up = clock.Now();
-        Hold(ms);
-        remove(false);
-        down = clock.Now();
-    } else if (compositor.Composed()) {
-        // Seen from the present after the drawing, for whole refreshes: taken away midway through
-        // the last of them, so the present after it shows the screen put back.
+    if (compositor.Composed()) {
+        // Seen from the present after the drawing.
         compositor.Flush();
         Compositor::Present shown;
         const bool clocked = compositor.LastPresent(shown);
-        up = clocked ? shown.vblank : clock.Now();
-        const std::int64_t period =
-            clocked ? shown.period : static_cast<std::int64_t>(compositor.RefreshPeriodMs() * f / 1000);
-        const int n = RefreshCount(ms, period * 1000.0 / f);
-        clock.WaitUntil(up + (2 * n - 1) * period / 2 - removal.Median());
+        if (!clocked) shown = {clock.Now(), 0, PeriodTicks(compositor.RefreshPeriodMs(), f)};
+        const HoldPlan plan = PlanComposedHold(ms, f, shown.vblank, shown.period, removal.Median());
+        calls_->Hold(clock, plan.removeAt, ms);
         const std::int64_t removing = clock.Now();
         remove(true);
         removal.Add(clock.Now() - removing);
         compositor.Flush();
         Compositor::Present gone;
-        if (clocked && compositor.LastPresent(gone)) {
-            down = gone.vblank;
-            record.refreshes = static_cast<int>(gone.refresh - shown.refresh);
-        } else {
-            down = clock.Now();
-            record.refreshes = n;
-        }
+        const bool numbered = clocked && compositor.LastPresent(gone);
+        up = plan.up;
+        down = numbered ? gone.vblank : clock.Now();
+        record.refreshes = RefreshesShown(plan, numbered, shown.refresh, gone.refresh);
     } else {
-        // Until the deadline on the counter, less what taking the frame away has been taking.
-        up = drawn ? drawn : clock.Now();
-        clock.WaitUntil(up + ms * f / 1000 - removal.Median());
+        const HoldPlan plan = PlanHold(ms, f, drawn ? drawn : clock.Now(), removal.Median());
+        calls_->Hold(clock, plan.removeAt, ms);
         const std::int64_t removing = clock.Now();
         remove(false);
         down = clock.Now();
         removal.Add(down - removing);
+        up = plan.up;
     }
     if (!log_) return;
     record.upMs = up * 1000.0 / f;

@@ -6,9 +6,11 @@
 #pragma once
 #include "../ui/Handles.h"
 #include "../ui/Overlay.h"
+#include "../core/ui/SystemCalls.h"
 #include "FlashOptions.h"
 #include "FolderCycle.h"
 #include "FrameClock.h"
+#include "../core/engine/DisplayTraits.h"
 #include "../core/engine/FrameGeometry.h"
 #include "PictureAhead.h"
 #include "PictureLoad.h"
@@ -28,9 +30,42 @@
 
 namespace engine {
 
+// What the Flasher asks of the system beyond its drawing (see core/ui/SystemCalls.h): the
+// monitors, what the display and the timers can do, the compositor and the clock a frame's hold
+// counts on, and the hold's wait itself. Tests give another screen, a fake compositor with its
+// own clock, or a hold that looks at the screen while the frame is up.
+class FlasherCalls {
+public:
+    virtual ~FlasherCalls() = default;
+    // The monitors as the system reports them now: every one, or only the primary.
+    virtual std::vector<Monitor> Monitors(bool everyMonitor) = 0;
+    // What the display and the timers can do, found out at each Start.
+    virtual DisplayReport Display() = 0;
+    // Whether the desktop is composed, and its presents.
+    virtual Compositor& Composition() = 0;
+    // The clock a session's frames are timed on: `timer`, the session's own, or one the
+    // compositor keeps.
+    virtual FrameClock& Clock(HoldTimer& timer) = 0;
+    // A frame of `ms` is up: returns at `until` on `clock`, when it is taken away.
+    virtual void Hold(FrameClock& clock, std::int64_t until, int ms) = 0;
+    static FlasherCalls& System();
+};
+class SystemFlasherCalls : public FlasherCalls {
+public:
+    std::vector<Monitor> Monitors(bool everyMonitor) override;
+    DisplayReport Display() override;
+    Compositor& Composition() override { return dwm_; }
+    FrameClock& Clock(HoldTimer& timer) override { return timer; }
+    void Hold(FrameClock& clock, std::int64_t until, int) override { clock.WaitUntil(until); }
+
+private:
+    DwmCompositor dwm_;
+};
+
 class Flasher {
 public:
-    explicit Flasher(FlashHost& host);
+    explicit Flasher(FlashHost& host);  // follows the calls in force
+    Flasher(FlashHost& host, FlasherCalls& calls);
     Flasher(const Flasher&) = delete;
     Flasher& operator=(const Flasher&) = delete;
     ~Flasher();
@@ -43,21 +78,16 @@ public:
     // The timer's event: one frame (prepare, save what it covers, draw, hold, restore) on the
     // interval's schedule, or with `draw` false none, and the timer set for the next slot.
     void Tick(bool draw = true);
+    // The compositor frames are held by, for what the options window tells of a frame's time.
+    Compositor& Composition() { return calls_->Composition(); }
+    // The display's monitors, their sizes or densities changed: they are read again at the next
+    // frame (until then every tick takes them as they were).
+    void DisplayChanged() { monitorCache_.Forget(); }
     // The timing log's file, opened at the next Start; empty for none.
     void SetTimingLog(std::wstring path) {
         log_.reset();
         logPath_ = std::move(path);
     }
-
-    // When set, stands in for the timed hold: tests look at the screen here.
-    std::function<void(int milliseconds)> Hold;
-    // When set, the compositor and the clock the hold counts on (tests run a fake compositor
-    // with its own clock); otherwise the system's.
-    Compositor* Composition = nullptr;
-    FrameClock* Clock = nullptr;
-    // The monitors as the system reports them now (every one, or only the primary); tests
-    // replace it to give the screen another size or more monitors.
-    std::function<std::vector<Monitor>(bool everyMonitor)> Monitors;
 
     // What a Start made, for the tests.
     bool TextFromFile() const { return session_ && session_->textFromFile; }
@@ -82,15 +112,13 @@ private:
     // (the frame windows, the saved pixels, the files, the timer resolution, then the screen's
     // device context).
     struct Session {
-        explicit Session(bool wine) : wineDisplay(wine), timer(wine) {}
+        explicit Session(const DisplayTraits& found) : display(found), timer(found.waitByDelay) {}
         ScreenSurface canvas;
         Picture framePicture;
         int baseDpi = 96;  // the font's pixel sizes are chosen at this density
-        // Wine's X11 display driver: screen copies go in bands, and shown frame windows reach
-        // the screen only once waited for.
-        bool wineDisplay;
-        // The hold's timer; the timer resolution it may raise is given back with it. Under Wine
-        // it waits by the thread's own delay.
+        // What the display and the timers can do, found at Start.
+        DisplayTraits display;
+        // The hold's timer; the timer resolution it may raise is given back with it.
         HoldTimer timer;
         // The frames' slots, begun at Start, and when the timer was last asked to come.
         IntervalSchedule schedule;
@@ -113,8 +141,9 @@ private:
         // Last, so the first to go: its worker is cancelled and waited for before the rest.
         PictureAhead ahead;
     };
-    // How a text frame looks: its font, where the text starts, its cell box and its colours.
+    // A text frame: its text, its font, where the text starts, its cell box and its colours.
     struct TextLook {
+        std::wstring text;
         LOGFONTW font{};
         int x = 0, y = 0;
         Rect box;
@@ -128,16 +157,17 @@ private:
         bool smooth = true;  // a picture's scaling
     };
 
-    FrameClock& TheClock() { return Clock ? *Clock : static_cast<FrameClock&>(session_->timer); }
-    Compositor& TheCompositor() { return Composition ? *Composition : static_cast<Compositor&>(dwm_); }
+    FrameClock& TheClock() { return calls_->Clock(session_->timer); }
+    // The monitors a frame is drawn on (every one, or only the primary): as last read, until
+    // the display changes or flashing starts again.
+    const std::vector<Monitor>& Monitors(bool everyMonitor);
     void OneFrame(const FrameOptions& options);
     // The frame is on the screen (known to be there at `drawn`): holds it for the duration
     // asked, takes it away with `remove` and writes the log's line.
     void HoldFrame(const FrameOptions& options, int monitors, std::int64_t drawn,
                    const std::function<void(bool composed)>& remove);
     void OpenTimingLog();
-    std::vector<Frame> PrepareTextFrames(const FrameOptions& options, const std::vector<Monitor>& monitors,
-                                         std::wstring& text);
+    std::vector<Frame> PrepareTextFrames(const FrameOptions& options, const std::vector<Monitor>& monitors);
     std::vector<Frame> PreparePictureFrames(const FrameOptions& options, const std::vector<Monitor>& monitors);
     // The folder's next picture handed to the worker, as the options now draw it; with folder
     // mode off the worker is stopped.
@@ -146,16 +176,28 @@ private:
     Picture TakePicture(const FolderCycle::Pick& pick, const PictureDrawing& drawing);
     // Draws a frame on dc, whose (x, y) is the screen's (x - dx, y - dy); `beneath` holds what
     // lies under it, for a transparent picture.
-    void DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy, const Beneath& beneath = {});
+    void DrawFrame(HDC dc, const Frame& frame, int dx, int dy, const Beneath& beneath = {});
     // The same at the frames' opacity: below 100 % mixed with what `beneath` holds.
-    void DrawFrameSeen(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy, const Beneath& beneath,
-                       int opacity);
+    void DrawFrameSeen(HDC dc, const Frame& frame, int dx, int dy, const Beneath& beneath, int opacity);
     void DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip);
-    void ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames, const std::wstring& text);
-    void ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames, const std::wstring& text);
+    void ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames);
+    void ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames);
     void ReportTickError(std::exception_ptr error);
 
+    // The system's monitors as last read, each choice on its first use, until the display changes.
+    class MonitorCache {
+    public:
+        const std::vector<Monitor>& Get(FlasherCalls& calls, bool everyMonitor);
+        void Forget() { known_[0] = known_[1] = false; }
+
+    private:
+        std::vector<Monitor> lists_[2];
+        bool known_[2] = {false, false};
+    };
+
     FlashHost& host_;
+    ui::SystemCalls<FlasherCalls> calls_;
+    MonitorCache monitorCache_;
     // The random order's generators outlive a session: each Start deals a new order from them.
     RandomOrder lineOrder_;
     RandomOrder pictureOrder_;
@@ -164,7 +206,6 @@ private:
     std::vector<Rect> lastRects_;
     std::vector<int> ends_;  // the partial extents of the line being drawn, reused
     bool errorBoxOpen_ = false;
-    DwmCompositor dwm_;
     RecentSamples timerLate_;    // how late the timer came for its slots
     RecentSamples removal_[2];   // how long taking a frame away takes, by method
     long long frameNumber_ = 0;  // frames held in this run of the program
@@ -176,6 +217,11 @@ private:
 // The monitors as the system reports them: with everyMonitor false, only the primary one, at
 // the size GetSystemMetrics gives now.
 std::vector<Monitor> SystemMonitors(bool everyMonitor);
+
+// What the display and the system's timers can do, found out now: what the system reports of
+// its compositor, and a few waits of half a millisecond on each way the hold may wait (a few
+// milliseconds in all where the timer is late, a fraction of one where it is not).
+DisplayReport SystemDisplayReport(Compositor& compositor);
 
 // The picture Start begins with: white, in the screen's pixel format.
 Picture WhitePicture(HDC screen, int width, int height);

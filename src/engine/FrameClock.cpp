@@ -1,5 +1,6 @@
 #include "FrameClock.h"
 
+#include "../core/engine/HoldDeadline.h"
 #include "../ui/SystemDll.h"
 
 #include <dwmapi.h>
@@ -74,7 +75,7 @@ std::int64_t HoldTimer::Now() {
 
 void HoldTimer::WaitUntil(std::int64_t when) {
     // Wake early by what the timer has been seen to wake late, up to 1 ms, and spin the rest.
-    const std::int64_t spin = std::clamp<std::int64_t>(lateWakes_.High(), 0, frequency_ / 1000);
+    const std::int64_t spin = SpinMargin(lateWakes_.High(), frequency_);
     std::int64_t now = TimerWait(when - spin);
     while (now < when) {
         YieldProcessor();

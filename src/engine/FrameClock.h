@@ -68,9 +68,10 @@ public:
 // system has one (Windows 10 1803 on); elsewhere an ordinary waitable timer with the system's
 // timer resolution raised to 1 ms for as long as this object lives (from Start to Stop). The
 // last ~1 ms of a wait is spun on the counter, as far as the timer is measured to wake late.
-// With `threadDelay` it waits by delaying the thread instead, and makes no timer: under Wine a
-// waitable timer is served by the Wine server in whole milliseconds (0.9 ms late at the median
-// here, so the spin ran most of that millisecond), while a delay wakes within about 0.2 ms.
+// With `threadDelay` it waits by delaying the thread instead, and makes no timer: for a system
+// whose waitable timers are served in whole milliseconds (0.9 ms late at the median where it was
+// measured, so the spin ran most of that millisecond) while a delay wakes within about 0.2 ms.
+// Start measures which (DisplayTraits).
 class HoldTimer : public FrameClock {
 public:
     explicit HoldTimer(bool threadDelay = false, ui::SystemCalls<HoldTimerCalls> calls = {});

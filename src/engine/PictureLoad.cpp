@@ -145,7 +145,7 @@ public:
 
 // The pixel memory of a 32-bit DIB section made by MakeDib32, and its row length in bytes. Only
 // for those: the section's header as read back does not tell a top-down one from a bottom-up one
-// (Wine gives the height without its sign), so a section of another maker could be upside down.
+// (some give the height without its sign), so a section of another maker could be upside down.
 const std::uint8_t* Bits32(HBITMAP bitmap, std::ptrdiff_t& stride) {
     DIBSECTION ds{};
     if (GetObjectW(bitmap, sizeof(ds), &ds) != sizeof(ds) || ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits)

@@ -1,24 +1,15 @@
 #include "Surfaces.h"
 
 #include "../core/ui/ErrorText.h"
+#include "../core/engine/DisplayTraits.h"
 #include "../core/engine/FrameGeometry.h"
 
 #include <algorithm>
 
 namespace engine {
 
-namespace {
-// Copies a rectangle between two surfaces, unscaled. Wine's X11 driver reads and writes the
-// screen through buffers of the copy's size that it allocates, faults in and frees on every
-// call; past a few megabytes that costs more than the copy itself (a whole 1920 x 1080 screen:
-// about 50 ms a copy). In bands of at most 1 MB it stays within the cheapest way the benchmark
-// finds for each frame's rectangle (bands of 16 KB to 1 MB, or one call). Windows copies a
-// rectangle in one pass, so there it stays one call.
-constexpr int kWineBandBytes = 1024 * 1024;
-}  // namespace
-
 void CopyPixels(HDC to, int tx, int ty, HDC from, int fx, int fy, int w, int h, bool bands) {
-    const int rows = BandRows(w, h, 4, bands ? kWineBandBytes : 0);
+    const int rows = BandRows(w, h, 4, bands ? kScreenBandBytes : 0);
     for (int done = 0; done < h; done += rows) {
         const int n = std::min(rows, h - done);
         BitBlt(to, tx, ty + done, w, n, from, fx, fy + done, SRCCOPY);

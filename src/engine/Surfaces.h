@@ -75,19 +75,19 @@ enum class DisplayChange {
 };
 
 // Returns once a change of the screen at `at` has gone out to the display. Some display drivers
-// (Wine's X11 one) keep drawing requests queued until something waits on them, and show a
-// window's picture, or what a hidden window covered, only after an exposure that comes back
-// from the display later.
+// keep drawing requests queued until something waits on them, and show a window's picture, or
+// what a hidden window covered, only after an exposure that comes back from the display later.
 void AwaitDisplay(HDC screen, POINT at, DisplayChange change);
 
 // Whether the screen shows `colour` at `at` at the first look. If not, looks again, handling
 // what the display sends between looks, until it does or 20 looks a millisecond apart have
-// passed: a window's picture and a read of the screen go to some displays (Wine's X11 driver)
-// by separate ways, and on a busy display the read can come first.
+// passed: a window's picture and a read of the screen go to some displays by separate ways, and
+// on a busy display the read can come first.
 bool AwaitPixel(HDC screen, POINT at, COLORREF colour);
 
-// Copies a w x h rectangle from one surface to another, unscaled; in bands when `bands` (see
-// the reason where it is defined).
+// Copies a w x h rectangle from one surface to another, unscaled; in bands of kScreenBandBytes
+// when `bands`, for a display whose driver buffers each call whole (DisplayTraits); elsewhere a
+// rectangle is copied in one pass, so in one call.
 void CopyPixels(HDC to, int tx, int ty, HDC from, int fx, int fy, int w, int h, bool bands);
 
 // Keeps drawing on a surface inside a rectangle for a scope: a frame never reaches pixels that

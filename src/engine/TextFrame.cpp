@@ -40,17 +40,17 @@ InkReach InkReachOf(HDC dc) {
     return reach;
 }
 
-// The most characters one drawing call is given: Wine's X driver ends the process a little
-// above 21,800.
+// The most characters one drawing call is given: a display driver has been seen to end the
+// process on a call of a little above 21,800.
 constexpr std::size_t kMostCharsPerCall = 4096;
 }  // namespace
 
 std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const FrameOptions& options,
-                                                       const std::vector<Monitor>& monitors, std::wstring& text) {
+                                                       const std::vector<Monitor>& monitors) {
     Session& session = *session_;
     ScreenSurface& canvas = session.canvas;
     const ui::FontDesc& chosen = options.font;
-    text = options.text;
+    std::wstring text = options.text;
     if (session.textFromFile) {
         // Decoded by the reader; drawn as it stands.
         if (!session.randomLines.empty()) {
@@ -92,7 +92,7 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const FrameOptions& optio
         }
         // In a window of its own, a text on its background is its cell box.
         const Rect rect = opaque && options.method == FrameMethod::Overlay ? Intersect(place.box, monitor.area) : place.rect;
-        frames.push_back({rect, TextLook{font, place.x, place.y, place.box, color, back, opaque}});
+        frames.push_back({rect, TextLook{text, font, place.x, place.y, place.box, color, back, opaque}});
     }
     return frames;
 }
@@ -129,20 +129,18 @@ void Flasher::DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rec
     }
 }
 
-void Flasher::DrawFrameSeen(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy,
-                            const Beneath& beneath, int opacity) {
+void Flasher::DrawFrameSeen(HDC dc, const Frame& frame, int dx, int dy, const Beneath& beneath, int opacity) {
     if (opacity >= 100) {
-        DrawFrame(dc, frame, text, dx, dy, beneath);
+        DrawFrame(dc, frame, dx, dy, beneath);
         return;
     }
-    DrawSeeThrough(dc, Offset(frame.rect, dx, dy), beneath, opacity, session_->wineDisplay,
+    DrawSeeThrough(dc, Offset(frame.rect, dx, dy), beneath, opacity, session_->display.copiesInBands,
                    [&](HDC mixer, int mx, int my, const Beneath& under) {
-                       DrawFrame(mixer, frame, text, dx + mx, dy + my, under);
+                       DrawFrame(mixer, frame, dx + mx, dy + my, under);
                    });
 }
 
-void Flasher::DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, int dx, int dy,
-                        const Beneath& beneath) {
+void Flasher::DrawFrame(HDC dc, const Frame& frame, int dx, int dy, const Beneath& beneath) {
     if (const PictureRect* where = std::get_if<PictureRect>(&frame.look)) {
         DrawPicture(dc, session_->framePicture,
                     {where->left + dx, where->top + dy, where->width, where->height, where->draw}, frame.smooth,
@@ -157,7 +155,7 @@ void Flasher::DrawFrame(HDC dc, const Frame& frame, const std::wstring& text, in
     SetBkColor(dc, look.back);
     SetBkMode(dc, look.opaque ? OPAQUE : TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    DrawLine(dc, text, look.x + dx, look.y + dy, Offset(frame.rect, dx, dy));
+    DrawLine(dc, look.text, look.x + dx, look.y + dy, Offset(frame.rect, dx, dy));
 }
 
 }  // namespace engine

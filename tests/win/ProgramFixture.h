@@ -1,6 +1,7 @@
 // Runs the real program's start-up and shut-down around each test, on the real screen.
 #pragma once
 #include "../common/ErrorOf.h"
+#include "FlasherCallsForTest.h"
 #include "ScreenShot.h"
 
 #include "app/Main.h"
@@ -348,8 +349,7 @@ class FlashingTest : public FramesFromTheTest {
 protected:
     void SetUp() override {
         FramesFromTheTest::SetUp();
-        savedHold_ = Program().main->Flasher.Hold;
-        Program().main->Flasher.Hold = [this](int ms) {
+        flasherCalls.hold = [this](int ms) {
             holds.push_back(ms);
             during = CaptureScreen();
         };
@@ -364,7 +364,6 @@ protected:
     }
     void TearDown() override {
         StopFlashing();
-        Program().main->Flasher.Hold = savedHold_;
         RemoveFolderWithFiles(dir);
         FramesFromTheTest::TearDown();
     }
@@ -384,12 +383,12 @@ protected:
         return path;
     }
 
+    FlasherCallsForTest flasherCalls;
     ScreenShot before, during;
     std::vector<int> holds;
     std::wstring dir;  // ends with a backslash
 
 private:
-    std::function<void(int)> savedHold_;
     int files_ = 0;
 };
 

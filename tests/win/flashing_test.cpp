@@ -98,7 +98,7 @@ TEST_F(Flashing, StartReadsItsOptionsOnceAndEveryTickReadsTheFrameOptionsAfresh)
     host.frame.intervalMs = 9999;
     host.frame.holdMs = 7;
     engine::Flasher flasher(host);
-    flasher.Hold = [this](int ms) {
+    flasherCalls.hold = [this](int ms) {
         holds.push_back(ms);
         during = CaptureScreen();
     };
@@ -570,7 +570,7 @@ std::vector<engine::Monitor> Halves(int dpiRight) {
 
 TEST_F(Flashing, EveryMonitorGetsAFramePlacedAndClippedByItsOwnSize) {
     const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
-    Program().main->Flasher.Monitors = [](bool) { return Halves(192); };
+    flasherCalls.monitors = [](bool) { return Halves(192); };
     Program().textSettings->ColorShape.SetBrushColor(kRed);
     Program().main->FrameTextEdit.SetText(L"Кадр");
     Program().textPosition->HAlignCB.SetItemIndex(1);
@@ -599,7 +599,8 @@ TEST_F(Flashing, EveryMonitorGetsAFramePlacedAndClippedByItsOwnSize) {
     Tick();
     const Rect leftPicture{0, (H - H / 2) / 2, W / 2, (H - H / 2) / 2 + H / 2};
     EXPECT_EQ(CountPixels(during, 0xFFFFFF), 2 * (W / 2) * (H / 2)) << "one in each half";
-    Program().main->Flasher.Monitors = [](bool) { return std::vector<engine::Monitor>{Halves(96)[0]}; };
+    flasherCalls.monitors = [](bool) { return std::vector<engine::Monitor>{Halves(96)[0]}; };
+    DisplayChanged();
     Tick();
     EXPECT_EQ(ChangedArea(before, during), leftPicture) << "a monitor removed while flashing";
     EXPECT_TRUE(CaptureScreen() == before);
@@ -607,7 +608,7 @@ TEST_F(Flashing, EveryMonitorGetsAFramePlacedAndClippedByItsOwnSize) {
     // Only the primary one unless every monitor is chosen.
     Program().options->AllMonitorsRB.SetChecked(false);
     Program().options->PrimaryMonitorRB.SetChecked(true);
-    Program().main->Flasher.Monitors = [](bool) { return Halves(96); };
+    flasherCalls.monitors = [](bool) { return Halves(96); };
     Click();
     Tick();
     EXPECT_EQ(ChangedArea(before, during), leftPicture);
@@ -624,9 +625,10 @@ TEST_F(Flashing, AScreenThatChangesSizeWhileFlashingIsFollowedAndPaintedBack) {
     struct Case { int w, h; };
     // Smaller, then as large as at Start: the copy made at Start serves every frame.
     for (const Case c : {Case{800, 600}, Case{W, H}}) {
-        Program().main->Flasher.Monitors = [c](bool) {
+        flasherCalls.monitors = [c](bool) {
             return std::vector<engine::Monitor>{{{0, 0, c.w, c.h}, 96, true}};
         };
+        DisplayChanged();
         Tick();
         EXPECT_EQ(ChangedArea(before, during), (Rect{c.w - s.cx, c.h - s.cy, c.w, c.h})) << c.w;
         EXPECT_TRUE(CaptureScreen() == before) << c.w;
@@ -637,9 +639,10 @@ TEST_F(Flashing, AScreenThatChangesSizeWhileFlashingIsFollowedAndPaintedBack) {
     Program().textPosition->HAlignCB.SetItemIndex(0);
     Program().textPosition->VAlignCB.SetItemIndex(0);
     Program().main->FrameTextEdit.SetText(std::wstring(200, L'Ш'));
-    Program().main->Flasher.Monitors = [W, H](bool) {
+    flasherCalls.monitors = [W, H](bool) {
         return std::vector<engine::Monitor>{{{0, 0, W + 4000, H}, 96, true}};
     };
+    DisplayChanged();
     for (int i = 0; i < 3; ++i) {
         Tick();
         EXPECT_TRUE(CaptureScreen() == before);
@@ -647,16 +650,18 @@ TEST_F(Flashing, AScreenThatChangesSizeWhileFlashingIsFollowedAndPaintedBack) {
     EXPECT_GT(Program().main->Flasher.FrameRects()[0].Width(), W);
     EXPECT_EQ(Program().main->Flasher.SavedCopiesMade(), 2);
     Program().main->FrameTextEdit.SetText(L"Здесь должен быть ваш текст");
-    Program().main->Flasher.Monitors = [W, H](bool) {
+    flasherCalls.monitors = [W, H](bool) {
         return std::vector<engine::Monitor>{{{0, 0, W, H}, 96, true}};
     };
+    DisplayChanged();
     // Stretched to the width, the text is the same at any density.
     Program().textPosition->HAlignCB.SetItemIndex(3);
     Tick();
     const Rect stretched = ChangedArea(before, during);
-    Program().main->Flasher.Monitors = [W, H](bool) {
+    flasherCalls.monitors = [W, H](bool) {
         return std::vector<engine::Monitor>{{{0, 0, W, H}, 192, true}};
     };
+    DisplayChanged();
     Tick();
     EXPECT_EQ(ChangedArea(before, during), stretched);
     EXPECT_TRUE(CaptureScreen() == before);
@@ -673,7 +678,7 @@ TEST_F(Flashing, StopClickedDuringARealHoldComesAfterTheRestore) {
     Program().textSettings->ColorShape.SetBrushColor(kRed);
     Program().main->DurationEdit.SetValue(250);
     Click();
-    Program().main->Flasher.Hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
+    flasherCalls.hold = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
     // The click waits in the queue while the hold blocks the thread; another thread looks at
     // the screen meanwhile.
     PostMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);

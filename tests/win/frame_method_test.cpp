@@ -102,7 +102,7 @@ protected:
         FramesFromTheTest::SetUp();
         beneath_ = std::make_unique<Beneath>();
         Settle();
-        Program().main->Flasher.Hold = [this](int) {
+        flasherCalls_.hold = [this](int) {
             during = CaptureScreen();
             if (onHold) onHold();
         };
@@ -143,6 +143,7 @@ protected:
         return rects.empty() ? Rect{} : rects[0];
     }
 
+    FlasherCallsForTest flasherCalls_;
     std::unique_ptr<Beneath> beneath_;
     ScreenShot during;
     std::function<void()> onHold;

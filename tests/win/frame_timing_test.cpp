@@ -123,8 +123,6 @@ protected:
         StopFlashing();
         if (Program().main) {
             Program().main->Flasher.SetTimingLog(L"");
-            Program().main->Flasher.Composition = nullptr;
-            Program().main->Flasher.Clock = nullptr;
         }
         DeleteFileW(log_.c_str());
         FramesFromTheTest::TearDown();
@@ -146,6 +144,7 @@ protected:
         }
         return lines;
     }
+    FlasherCallsForTest flasherCalls_;
     std::wstring log_;
 };
 
@@ -241,7 +240,7 @@ TEST_F(FrameTiming, OffAComposedDisplayTheHoldRunsFromTheFrameOnTheScreenToTheSc
                  SWP_NOSIZE | SWP_NOZORDER);
     Pump();
     WatchingClock clock;
-    Program().main->Flasher.Clock = &clock;
+    flasherCalls_.clock = &clock;
     Program().main->Flasher.SetTimingLog(log_);
     Program().main->DurationEdit.SetValue(5);
     for (FrameMethod method : {FrameMethod::ScreenCopy, FrameMethod::Overlay}) {
@@ -310,8 +309,8 @@ TEST_F(FrameTiming, OnAComposedDisplayAFrameIsPresentedForExactlyItsWholeRefresh
     for (double hz : {60.0, 144.0}) {
         for (FrameMethod method : {FrameMethod::ScreenCopy, FrameMethod::Overlay}) {
             FakeCompositor display(hz);
-            Program().main->Flasher.Composition = &display;
-            Program().main->Flasher.Clock = &display;
+            flasherCalls_.compositor = &display;
+            flasherCalls_.clock = &display;
             Program().main->Flasher.SetTimingLog(log_);  // closes the one before
             DeleteFileW(log_.c_str());
             UseMethod(method);
@@ -393,7 +392,7 @@ TEST_F(FrameTiming, ALogThatCannotBeOpenedIsReportedOnceAndFlashingGoesOn) {
     Program().main->Flasher.SetTimingLog(nowhere);
     Program().main->DurationEdit.SetValue(2);
     std::vector<int> holds;
-    Program().main->Flasher.Hold = [&](int ms) { holds.push_back(ms); };
+    flasherCalls_.hold = [&](int ms) { holds.push_back(ms); };
     Click();
     EXPECT_TRUE(Program().main->Flasher.Running());
     ASSERT_EQ(errors.size(), 1u);
@@ -406,13 +405,12 @@ TEST_F(FrameTiming, ALogThatCannotBeOpenedIsReportedOnceAndFlashingGoesOn) {
     EXPECT_EQ(errors.size(), 1u) << "once";
     EXPECT_EQ(GetFileAttributesW(nowhere.c_str()), INVALID_FILE_ATTRIBUTES);
     errors.clear();
-    Program().main->Flasher.Hold = nullptr;
 }
 
 TEST_F(FrameTiming, AfterEachTickTheTimerIsSetForTheNextSlotAndAQuietTickDrawsNothing) {
     Program().main->DurationEdit.SetValue(2);
     std::vector<int> holds;
-    Program().main->Flasher.Hold = [&](int ms) { holds.push_back(ms); };
+    flasherCalls_.hold = [&](int ms) { holds.push_back(ms); };
     Program().main->Flasher.Start();
     Program().main->Flasher.Tick(false);
     EXPECT_TRUE(holds.empty());
@@ -422,21 +420,20 @@ TEST_F(FrameTiming, AfterEachTickTheTimerIsSetForTheNextSlotAndAQuietTickDrawsNo
     Program().main->Flasher.Tick();
     EXPECT_EQ(holds.size(), 1u);
     Program().main->Flasher.Stop();
-    Program().main->Flasher.Hold = nullptr;
     EXPECT_FALSE(Program().main->MainTimer.Enabled());
 }
 
 TEST_F(FrameTiming, TheOptionsWindowTellsWhatAFrameReallyLasts) {
     FakeCompositor display(60);
     const ui::Label& line = Program().options->FrameDurationLabel;
-    Program().main->Flasher.Composition = &display;
+    flasherCalls_.compositor = &display;
     Program().main->DurationEdit.SetValue(40);
     Program().main->DurationEditChange();
     EXPECT_EQ(line.Text(), L"При 60 Гц: 33 мс — 2 обновления экрана");
     SetWindowTextW(Program().main->DurationEdit.Handle(), L"250");  // as typed: the box's change event
     Pump();
     EXPECT_EQ(line.Text(), L"При 60 Гц: 250 мс — 15 обновлений экрана");
-    Program().main->Flasher.Composition = nullptr;
+    flasherCalls_.compositor = nullptr;
     Program().main->DurationEditChange();
     EXPECT_EQ(line.Text(), L"Кадр на экране: 250 мс") << "Wine composes nothing";
 }

@@ -76,7 +76,7 @@ protected:
     app::Background& Part() { return *Program().main->BackgroundPart(); }
     // Ticks come from the test; the hold is counted instead of waited.
     void CountHolds() {
-        Program().main->Flasher.Hold = [this](int) { ++holds; };
+        flasherCalls.hold = [this](int) { ++holds; };
         Program().main->IntervalEdit.SetValue(9999);
     }
     // The options window through the system menu, changed by edit, closed by OK or Cancel.
@@ -92,6 +92,7 @@ protected:
         Pump();
     }
 
+    FlasherCallsForTest flasherCalls;
     int holds = 0;
     // Every call into the notification area is logged, from before the start to after the exit.
     RecordingTray tray;
@@ -231,15 +232,18 @@ TEST_F(Background, EachShowingStartsAtTheFirstControlAndReactivationKeepsTheFocu
 TEST_F(Background, AMethodOrMonitorChangedWhileFlashingCountsFromTheNextFrame) {
     Start();
     Program().main->IntervalEdit.SetValue(9999);
-    std::vector<bool> windowsUp, everyMonitorAsked;
-    Program().main->Flasher.Hold = [&](int) {
+    std::vector<bool> windowsUp;
+    flasherCalls.hold = [&](int) {
         bool up = false;
         for (HWND w : Program().main->Flasher.FrameWindows()) up = up || IsWindowVisible(w);
         windowsUp.push_back(up);
     };
-    Program().main->Flasher.Monitors = [&](bool every) {
-        everyMonitorAsked.push_back(every);
-        return engine::SystemMonitors(every);
+    // Two monitors over the one screen: a frame on each when every monitor is chosen.
+    flasherCalls.monitors = [](bool every) {
+        const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+        std::vector<engine::Monitor> halves = {{{0, 0, W / 2, H}, 96, true}, {{W / 2, 0, W, H}, 96, false}};
+        if (!every) halves.pop_back();
+        return halves;
     };
     SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
     ASSERT_TRUE(Program().main->Flasher.Running());
@@ -256,12 +260,10 @@ TEST_F(Background, AMethodOrMonitorChangedWhileFlashingCountsFromTheNextFrame) {
             true);
         ASSERT_TRUE(Program().main->Flasher.Running()) << "flashing goes on";
         windowsUp.clear();
-        everyMonitorAsked.clear();
         Program().main->MainTimerTimer();
         ASSERT_EQ(windowsUp.size(), 1u) << "one frame";
         EXPECT_EQ(windowsUp[0], step.method == 1) << "the frame in a window of its own, or on the screen";
-        ASSERT_FALSE(everyMonitorAsked.empty());
-        EXPECT_EQ(everyMonitorAsked.back(), step.monitors == 1);
+        EXPECT_EQ(Program().main->Flasher.FrameRects().size(), step.monitors == 1 ? 2u : 1u);
     }
 }
 

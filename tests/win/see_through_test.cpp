@@ -42,7 +42,7 @@ protected:
         Program().main->Hide();
         known_ = std::make_unique<PatternBeneath>();
         Settle();
-        Program().main->Flasher.Hold = [this](int) { during = CaptureScreen(); };
+        flasherCalls_.hold = [this](int) { during = CaptureScreen(); };
         before = CaptureScreen();
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
@@ -106,6 +106,7 @@ protected:
         return shot;
     }
 
+    FlasherCallsForTest flasherCalls_;
     std::unique_ptr<PatternBeneath> known_;
     ScreenShot before, during;
     Rect frame;  // the first frame's rectangle
@@ -313,7 +314,7 @@ TEST_F(SeeThrough, PicturesAtARandomPlaceFitWhollyOnTheirMonitorOrKeepTheirCellW
         UsePicture(c.path, 5, c.fit);
         Program().options->AllMonitorsRB.SetChecked(c.everyMonitor);
         Program().options->PrimaryMonitorRB.SetChecked(!c.everyMonitor);
-        if (c.everyMonitor) Program().main->Flasher.Monitors = [&](bool) { return halves; };
+        flasherCalls_.monitors = [&](bool every) { return every ? halves : engine::SystemMonitors(false); };
         Program().main->Flasher.SeedRandomOrder(31);
         Program().main->Flasher.Start();
         std::vector<std::set<std::pair<int, int>>> places(c.everyMonitor ? 2 : 1);
@@ -337,7 +338,6 @@ TEST_F(SeeThrough, PicturesAtARandomPlaceFitWhollyOnTheirMonitorOrKeepTheirCellW
             }
         }
         Program().main->Flasher.Stop();
-        Program().main->Flasher.Monitors = &engine::SystemMonitors;
         Settle();
         for (const auto& p : places) EXPECT_GE(p.size(), 20u) << "25 frames at places of their own";
     }

@@ -116,7 +116,7 @@ protected:
         app::StartUp(GetModuleHandleW(nullptr), commandLine);
         if (!Program().main->StartsInTray()) Program().main->Show();
         Pump();
-        Program().main->Flasher.Hold = [](int) {};
+        flasherCalls_.hold = [](int) {};
         Program().main->IntervalEdit.SetValue(9999);
     }
     // A second start with this command line; true when it handed it over and ended.
@@ -133,6 +133,8 @@ protected:
     // Every call into the notification area is counted, from before the start to after the exit.
     CountingTray tray;
     ui::ScopedCalls<app::TrayIconCalls> trayCalls{tray};
+
+    FlasherCallsForTest flasherCalls_;
 };
 
 TEST_F(SecondStart, TheRunningCopyShowsItsWindowAndActsOnStartAndNothingIsDoubled) {

@@ -81,10 +81,8 @@ TEST_F(UnicodePaths, ChosenStoredLoadedAndOpened) {
     EXPECT_EQ(Program().pictSettings->PictFolderEdit.Text(), pictureFolder);
 
     // Stored at exit and loaded at the next start.
-    const auto hold = Program().main->Flasher.Hold;
     Exit();
     Start();
-    Program().main->Flasher.Hold = hold;
     Program().main->IntervalEdit.SetValue(9999);
     EXPECT_EQ(Program().textSettings->TextFileEdit.Text(), textFile);
     EXPECT_TRUE(Program().textSettings->TextFileCheck.Checked());
