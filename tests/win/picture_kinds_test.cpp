@@ -86,6 +86,37 @@ TEST_F(PictureKinds, EachExifOrientationShowsThePhotoUprightAtOwnSizeAndFitted) 
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(PictureKinds, AFullSizePhoneShotTurnedByItsTagShowsUprightAtOwnSizeAndFitted) {
+    // 24 MP as a phone stores a portrait shot: landscape pixels and the tag for a quarter turn
+    // clockwise (6), or for half round (3), with the smooth scaling the program starts with.
+    const int W = before.width, H = before.height;
+    const testpict::Grid stored = testpict::FourCorners(6000, 4000);
+    for (int tag : {6, 3}) {
+        const std::wstring path = Write(L"IMG_2026121" + std::to_wstring(tag) + L".jpg",
+                                        testpict::MakeJpeg(stored, 3, 85, false, testpict::ExifSegment(tag, false, 12)));
+        for (bool fit : {false, true}) {
+            SCOPED_TRACE("orientation " + std::to_string(tag) + (fit ? " fitted" : " own size"));
+            UseCell(5, fit);
+            const ScreenShot shot = FlashOnce(path);
+            ASSERT_EQ(shot.width, W);
+            const int sw = tag >= 5 ? 4000 : 6000, sh = tag >= 5 ? 6000 : 4000;
+            const PictureRect r = engine::PlacePicture(sw, sh, W, H, fit, {engine::CellColumn::Centre, engine::CellRow::Centre});
+            // The middle of each quarter of what is seen of the picture (the picture's middle is
+            // the middle of what is seen, at own size as fitted).
+            const int left = std::max(r.left, 0), top = std::max(r.top, 0);
+            const int right = std::min(r.left + r.width, W), bottom = std::min(r.top + r.height, H);
+            const int qx[2] = {left + (right - left) / 4, left + 3 * (right - left) / 4};
+            const int qy[2] = {top + (bottom - top) / 4, top + 3 * (bottom - top) / 4};
+            const testpict::Corners seen{testpict::NearestCorner(shot.At(qx[0], qy[0])),
+                                         testpict::NearestCorner(shot.At(qx[1], qy[0])),
+                                         testpict::NearestCorner(shot.At(qx[0], qy[1])),
+                                         testpict::NearestCorner(shot.At(qx[1], qy[1]))};
+            EXPECT_EQ(seen, testpict::kTurned[tag]);
+        }
+    }
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 // A PNG whose alpha runs from clear at the left to opaque at the right, half clear in its middle
 // rows, over colours that change in both directions.
 testpict::Bytes HalfClearPng(int w, int h, std::vector<std::uint8_t>& premultiplied) {
