@@ -45,6 +45,12 @@ protected:
         Click();
         return shot;
     }
+    // The nearest of the four corner colours seen at the corners of the box from (left, top) to
+    // (right, bottom), both included.
+    static testpict::Corners CornersAt(const ScreenShot& shot, int left, int top, int right, int bottom) {
+        return {testpict::NearestCorner(shot.At(left, top)), testpict::NearestCorner(shot.At(right, top)),
+                testpict::NearestCorner(shot.At(left, bottom)), testpict::NearestCorner(shot.At(right, bottom))};
+    }
     void TearDown() override {
         UseMethod(engine::FrameMethod::ScreenCopy);
         Program().options->SmoothScalingCheck.SetChecked(true);
@@ -67,15 +73,13 @@ TEST_F(PictureKinds, EachExifOrientationShowsThePhotoUprightAtOwnSizeAndFitted) 
             const int sw = tag >= 5 ? 64 : 96, sh = tag >= 5 ? 96 : 64;
             const PictureRect r = engine::PlacePicture(sw, sh, W, H, fit, {engine::CellColumn::Centre, engine::CellRow::Centre});
             const int in = fit ? 40 : 4;  // clear of the JPEG's and the scaling's blur at the middle lines
-            const std::uint32_t seen[4] = {
-                testpict::NearestCorner(shot.At(r.left + in, r.top + in)), testpict::NearestCorner(shot.At(r.left + r.width - 1 - in, r.top + in)),
-                testpict::NearestCorner(shot.At(r.left + in, r.top + r.height - 1 - in)),
-                testpict::NearestCorner(shot.At(r.left + r.width - 1 - in, r.top + r.height - 1 - in))};
+            const testpict::Corners seen =
+                CornersAt(shot, r.left + in, r.top + in, r.left + r.width - 1 - in, r.top + r.height - 1 - in);
             const testpict::Corners& want = testpict::kTurned[tag];
-            EXPECT_EQ(seen[0], want.tl);
-            EXPECT_EQ(seen[1], want.tr);
-            EXPECT_EQ(seen[2], want.bl);
-            EXPECT_EQ(seen[3], want.br);
+            EXPECT_EQ(seen.tl, want.tl);
+            EXPECT_EQ(seen.tr, want.tr);
+            EXPECT_EQ(seen.bl, want.bl);
+            EXPECT_EQ(seen.br, want.br);
             // Nothing of the turned picture falls outside its rectangle.
             if (!fit) {
                 EXPECT_EQ(shot.At(r.left - 1, r.top + 10), before.At(r.left - 1, r.top + 10));
@@ -105,13 +109,8 @@ TEST_F(PictureKinds, AFullSizePhoneShotTurnedByItsTagShowsUprightAtOwnSizeAndFit
             // the middle of what is seen, at own size as fitted).
             const int left = std::max(r.left, 0), top = std::max(r.top, 0);
             const int right = std::min(r.left + r.width, W), bottom = std::min(r.top + r.height, H);
-            const int qx[2] = {left + (right - left) / 4, left + 3 * (right - left) / 4};
-            const int qy[2] = {top + (bottom - top) / 4, top + 3 * (bottom - top) / 4};
-            const testpict::Corners seen{testpict::NearestCorner(shot.At(qx[0], qy[0])),
-                                         testpict::NearestCorner(shot.At(qx[1], qy[0])),
-                                         testpict::NearestCorner(shot.At(qx[0], qy[1])),
-                                         testpict::NearestCorner(shot.At(qx[1], qy[1]))};
-            EXPECT_EQ(seen, testpict::kTurned[tag]);
+            const int w = right - left, h = bottom - top;
+            EXPECT_EQ(CornersAt(shot, left + w / 4, top + h / 4, left + 3 * w / 4, top + 3 * h / 4), testpict::kTurned[tag]);
         }
     }
     EXPECT_TRUE(TakeErrors().empty());
