@@ -34,7 +34,7 @@ trap cleanup EXIT
 # A fresh Wine prefix (no stored settings) on a fresh screen of size $1.
 fresh_wine() {
     WINEPREFIX=$(mktemp -d /tmp/vistrel-bench.XXXXXX)
-    start_xvfb "${VISTREL_BENCH_DISPLAY:-130}" "$1" || exit 1
+    start_xvfb "$1" || exit 1
     init_prefix
 }
 for size in 1280x1024x24 1920x1080x24 3840x2160x24; do

@@ -10,7 +10,7 @@ export WINEPREFIX="${WINEPREFIX:-$HOME/.local/share/vistrel/wine}"
 
 managed=Y
 if [[ -z ${DISPLAY:-} ]]; then
-    start_xvfb 90
+    start_xvfb
     trap 'stop_wine; stop_xvfb' EXIT
     managed=N
     echo "No display: Vistrel runs on a fresh Xvfb at $DISPLAY (take a screenshot with: DISPLAY=$DISPLAY import -window root shot.png)."

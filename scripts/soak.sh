@@ -12,7 +12,7 @@
 # screen: frames drawn on the screen and painted back; window: frames in windows of their own.
 # Environment: SOAK_SAMPLE (seconds between samples, 20), SOAK_PHASE (seconds of each picture or
 # text phase, 300),
-# SOAK_DISPLAY (first X display number to try, 150), SOAK_BUILD=0 (use the built program as is),
+# SOAK_BUILD=0 (use the built program as is),
 # SOAK_MANAGED (Wine's Managed setting for every window, N).
 # Ends with the summary (also in OUTPUT_FOLDER/summary.txt); exits 1 when memory or handles grow
 # (the least-squares line after the warm-up rises by more than 2 MB, or 1.5 handles, over the
@@ -52,7 +52,7 @@ cleanup() {
     rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
-start_xvfb "${SOAK_DISPLAY:-150}" || exit 1
+start_xvfb || exit 1
 init_prefix
 # No window manager on this X server: Wine is told to manage no window itself. Otherwise it takes
 # a frame window that covers the whole screen for a managed one, and with no manager to take it

@@ -66,9 +66,9 @@ echo "== Windows build (x86_64)"
 count_step bash scripts/build.sh x86_64
 phase "Windows build (x86_64)"
 
-# The rest runs in four lanes side by side: the Windows tests and the end-to-end scripts mostly
-# wait (for Wine, the screen, the program's timers), while the release lane compiles, at a lower
-# priority so that the timing of the other two is kept. Each lane writes its output to
+# The rest runs in lanes side by side: the Windows tests and the end-to-end scripts mostly wait
+# (for Wine, the screen, the program's timers), while the release lane compiles, at a lower
+# priority so that the timing of the others is kept. Each lane writes its output to
 # $RESULTS/<lane>.log and its steps' seconds to $RESULTS/<lane>.phases; nothing of one lane
 # (display, prefix, processes) is seen by another.
 source scripts/wine-env.sh
@@ -91,7 +91,7 @@ lane_wine() {
     export WINEPREFIX
     WINEPREFIX=$(mktemp -d /tmp/vistrel-wine.XXXXXX)
     trap 'stop_wine; stop_xvfb; rm -rf "$WINEPREFIX"' EXIT
-    start_xvfb "$1" && init_prefix
+    start_xvfb && init_prefix
 }
 # A step that is one check of its own, as a PASS or FAIL line.
 check_step() {
@@ -101,7 +101,7 @@ check_step() {
 }
 
 windows_tests() {
-    lane_wine 91 || { echo "FAIL Wine or Xvfb did not start"; return; }
+    lane_wine || { echo "FAIL Wine or Xvfb did not start"; return; }
     # No window manager here: the test program's windows are framed by Wine itself.
     set_managed vistrel_wintests.exe N
     [[ -f build/x86_64/vistrel_wintests.exe ]] || return
@@ -116,8 +116,10 @@ windows_tests() {
     done
 }
 
-# The end-to-end scripts, shared by two lanes: each lane takes the next script not yet taken
-# (the queue's order puts the longest first), so neither waits on the other's long one.
+# The end-to-end scripts, shared by several lanes: each lane takes the next script not yet taken
+# (the queue's order puts the longest first), so none waits on another's long one. The scripts
+# mostly wait on Wine and the program's timers, so a lane costs about a third of a core: two
+# lanes on a small machine, up to six where the cores allow.
 E2E_QUEUE=$RESULTS/end-to-end.queue
 ls -r tests/e2e/*.sh >"$E2E_QUEUE"
 next_script() {
@@ -129,8 +131,8 @@ next_script() {
     flock -u 9
     echo "$script"
 }
-end_to_end() {  # $1 the lane's display number, $2 the lane's name
-    lane_wine "$1" || { echo "FAIL Wine or Xvfb did not start"; return; }
+end_to_end() {  # $1 the lane's name
+    lane_wine || { echo "FAIL Wine or Xvfb did not start"; return; }
     local script
     step_start=$(usec)
     while script=$(next_script) && [[ -n $script ]]; do
@@ -141,7 +143,7 @@ end_to_end() {  # $1 the lane's display number, $2 the lane's name
         else
             echo "FAIL $script: no program built"
         fi
-        step "$(basename "$script")" "$2"
+        step "$(basename "$script")" "$1"
     done
 }
 
@@ -163,7 +165,7 @@ release() {
     step "release packages" release
     echo "-- the installer under Wine"
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/x86_64/CMakeCache.txt)
-    if [[ $installer_built == yes ]] && start_xvfb 111; then
+    if [[ $installer_built == yes ]] && start_xvfb; then
         timeout 600 bash tests/package/install_uninstall.sh build/package-test/setup-amd64.exe \
             build/x86_64/vistrel.exe "$version" "$ROOT/build/screens"
         [[ $? -eq 0 ]] || echo "FAIL the installer check did not finish"
@@ -184,11 +186,17 @@ release() {
     step "reproducible release" release
 }
 
-LANES=(windows-tests end-to-end-1 end-to-end-2 release)
-echo "== in four lanes: the Windows tests, the program as a user uses it (two), the release"
+E2E_LANES=$(( $(nproc) / 3 ))
+((E2E_LANES < 2)) && E2E_LANES=2
+((E2E_LANES > 6)) && E2E_LANES=6
+LANES=(windows-tests)
+for ((i = 1; i <= E2E_LANES; i++)); do LANES+=("end-to-end-$i"); done
+LANES+=(release)
+echo "== in ${#LANES[@]} lanes: the Windows tests, the program as a user uses it ($E2E_LANES), the release"
 (lane windows-tests windows_tests) &
-(lane end-to-end-1 end_to_end 101 end-to-end-1) &
-(lane end-to-end-2 end_to_end 121 end-to-end-2) &
+for ((i = 1; i <= E2E_LANES; i++)); do
+    (lane "end-to-end-$i" end_to_end "end-to-end-$i") &
+done
 (lane release release) &
 wait
 for name in "${LANES[@]}"; do
@@ -196,10 +204,9 @@ for name in "${LANES[@]}"; do
     cat "$RESULTS/$name.log"
 done
 count_gtest "$RESULTS/windows.xml"
-count_lines "$RESULTS/end-to-end-1.log"
-count_lines "$RESULTS/end-to-end-2.log"
+for ((i = 1; i <= E2E_LANES; i++)); do count_lines "$RESULTS/end-to-end-$i.log"; done
 count_lines "$RESULTS/release.log"
-phase "four lanes at once"
+phase "the lanes at once"
 for name in "${LANES[@]}"; do  # each lane's whole time, then its steps
     while IFS= read -r line; do PHASES+=("$line"); done < <(tail -n1 "$RESULTS/$name.phases"; head -n -1 "$RESULTS/$name.phases")
 done

@@ -10,18 +10,28 @@ export WINEDLLOVERRIDES="mscoree,mshtml="  # never offer the .NET or HTML add-on
 
 XVFB_PID=""
 
-# Starts Xvfb on the first free display number from $1 on and exports DISPLAY.
+# Starts Xvfb ($1: the screen, 1280x1024x24 unless given) on a display number it chooses itself,
+# and exports DISPLAY. Xvfb takes the number under its own lock, so runs side by side on one
+# machine never meet on one display.
 start_xvfb() {
-    local n=${1:-90} size=${2:-1280x1024x24}
-    while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 "$size" -nolisten tcp >/dev/null 2>&1 &
+    local size=${1:-1280x1024x24} numfile n
+    numfile=$(mktemp /tmp/vistrel-xvfb.XXXXXX)
+    Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
     XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do
-        xdpyinfo >/dev/null 2>&1 && return 0
+    for _ in $(seq 100); do
+        n=$(head -n1 "$numfile")
+        if [[ $n =~ ^[0-9]+$ ]]; then
+            export DISPLAY=":$n"
+            if xdpyinfo >/dev/null 2>&1; then
+                rm -f "$numfile"
+                return 0
+            fi
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.1
     done
-    echo "Xvfb did not start on :$n" >&2
+    rm -f "$numfile"
+    echo "Xvfb did not start" >&2
     return 1
 }
 
