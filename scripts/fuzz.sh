@@ -23,6 +23,7 @@ CORPUS=$ROOT/tests/fuzz/corpus
 RUNS=$ROOT/tests/fuzz/runs.tsv
 
 pnglib=
+mkdir -p "$BUILD"  # the instrumented libraries' build logs go here before anything else is built
 if [[ $jpeglib == instrumented ]]; then
     cache=${VISTREL_CACHE:-$HOME/.cache/vistrel}
     spng=$(find "$cache/png-src/spng" -maxdepth 1 -mindepth 1 -type d -name 'libspng-*' | head -n1)
