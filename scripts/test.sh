@@ -7,6 +7,9 @@
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
+# The release under test is the unsigned one (the signing check makes its own certificate): a
+# maintainer's certificate in the environment stays out of the run.
+unset VISTREL_SIGN_PFX VISTREL_SIGN_PASSWORD VISTREL_SIGN_TIMESTAMP_URL
 
 # Each phase's wall-clock seconds, printed as a table at the end so the slow one is seen at once.
 usec() { echo "${EPOCHREALTIME/./}"; }
