@@ -30,6 +30,17 @@ done
 
 log() { printf '[package] %s\n' "$*" >&2; }
 
+# A run that fails leaves no release: the last one's files go first, and what was made of this
+# one goes with the failure (the installer under test is the caller's to remove).
+remove_release() {
+    rm -f "$OUT"/Vistrel-*-setup.exe "$OUT"/Vistrel-*-win64.zip "$OUT"/Vistrel-*-win32.zip "$OUT/SHA256SUMS"
+    rm -rf "$OUT/winget" "$OUT/scoop"
+}
+MADE=no
+STAGE=$(mktemp -d)
+trap 'rm -rf "$STAGE"; [[ -n $TEST_INSTALLER || $MADE == yes ]] || remove_release' EXIT
+[[ -n $TEST_INSTALLER ]] || { mkdir -p "$OUT" && remove_release; }
+
 # A setting of packaging/release.conf.
 conf() {
     local value
@@ -79,8 +90,6 @@ if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
 fi
 export SOURCE_DATE_EPOCH
 
-STAGE=$(mktemp -d)
-trap 'rm -rf "$STAGE"' EXIT
 # Signed copies of the two programs go into the installer and the zips; the builds stay as built.
 if [[ $SIGN == yes ]]; then
     mkdir -p "$STAGE/x86_64" "$STAGE/i686"
@@ -112,10 +121,6 @@ if [[ -n $TEST_INSTALLER ]]; then
     exit 0
 fi
 
-mkdir -p "$OUT"
-rm -f "$OUT"/Vistrel-*-setup.exe "$OUT"/Vistrel-*-win64.zip "$OUT"/Vistrel-*-win32.zip "$OUT/SHA256SUMS"
-rm -rf "$OUT/winget" "$OUT/scoop"
-
 # The read-me as Notepad reads it on any Windows: UTF-8 with its mark, CR LF line ends.
 {
     printf '\xef\xbb\xbf'
@@ -132,5 +137,6 @@ python3 "$ROOT/packaging/make_zip.py" "$OUT/$name-win32.zip" vistrel.exe="$EXE32
 log "$name: manifests for winget and Scoop"
 python3 "$ROOT/packaging/make_manifests.py" --dist "$OUT" --version "$VERSION" \
     --conf "$ROOT/packaging/release.conf"
+MADE=yes
 log "made in $OUT:"
 sed 's/^/    /' "$OUT/SHA256SUMS" >&2

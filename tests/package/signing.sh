@@ -158,11 +158,12 @@ check "the password is in no log of the packaging" password_absent "$WORK/packag
 check "the password is in no file of the release" password_absent "$SIGNED" "$WORK/setup-amd64.exe"
 check "no signing work folder is left beside the release" test -z "$(find "$SIGNED" -name '.sign.*')"
 
-echo "-- a signing that fails leaves no release"
+echo "-- a signing that fails leaves no release, not even the last one"
 n=0
 # name | what is set (NAME=value ...; PASSWORD stands for the real one) | what the message says
 while IFS='|' read -r case settings says; do
     out=$WORK/failed-$((++n))
+    cp -r "$DIST" "$out"
     (
         export PATH="$WORK/bin:$PATH" VISTREL_SIGN_PFX=$CERTS/signer.pfx VISTREL_SIGN_PASSWORD=$PASSWORD
         unset VISTREL_SIGN_TIMESTAMP_URL
@@ -177,7 +178,7 @@ while IFS='|' read -r case settings says; do
     rc=$?
     left=$(ls "$out" 2>/dev/null | tr '\n' ' ')
     if ((rc != 0)) && grep -q -F -- "$says" "$out.log" && [[ -z $left ]] && password_absent "$out.log"; then
-        pass "$case: the packaging fails, saying '$says', and leaves nothing"
+        pass "$case: the packaging fails, saying '$says', and leaves no release"
     else
         fail "$case: exit $rc, left '$left', said: $(tr '\n' ' ' <"$out.log" | cut -c1-400)"
     fi
