@@ -88,6 +88,8 @@ check("winget installer: silent switches /S, install location /D=<INSTALLPATH>",
       switches.get("Silent") == "/S" and switches.get("SilentWithProgress") == "/S"
       and switches.get("InstallLocation") == "/D=<INSTALLPATH>"
       and set(inst.get("InstallModes") or []) == {"interactive", "silent", "silentWithProgress"})
+check("winget installer: exit code 2 (a silent install beside the running program) is packageInUse",
+      {"InstallerReturnCode": 2, "ReturnResponse": "packageInUse"} in (inst.get("ExpectedReturnCodes") or []))
 arp = (inst.get("AppsAndFeaturesEntries") or [{}])[0]
 check("winget installer: the Apps and features entry the installer writes (key Vistrel, "
       f"Vistrel, Lumovant, {version})",
