@@ -56,6 +56,8 @@ PUBLISHER_URL=$(conf PUBLISHER_URL)
 SIGN=no
 if [[ -n ${VISTREL_SIGN_PFX:-} ]]; then
     SIGN=yes
+    # The installer maker runs its signing hooks from the script's folder.
+    VISTREL_SIGN_PFX=$(realpath -m -- "$VISTREL_SIGN_PFX")
 elif [[ -n ${VISTREL_SIGN_PASSWORD:-} || -n ${VISTREL_SIGN_TIMESTAMP_URL:-} ]]; then
     log "VISTREL_SIGN_PASSWORD or VISTREL_SIGN_TIMESTAMP_URL is set but VISTREL_SIGN_PFX is not: name the certificate, or unset them for an unsigned release"
     exit 1

@@ -15,7 +15,7 @@ DIST=$(realpath "${1:-$ROOT/dist}")
 source "$ROOT/tests/e2e/common.bash"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$ROOT/build/x86_64/CMakeCache.txt")
-name=Vistrel-$version
+release=Vistrel-$version
 WORK=$(mktemp -d /tmp/vistrel-signing.XXXXXX)
 server=""
 trap '[[ -n $server ]] && kill "$server" 2>/dev/null; rm -rf "$WORK"' EXIT
@@ -111,18 +111,27 @@ verified() {
     [[ $out == *"Subject: /CN=$SIGNER"* && $out == *"Text description: Vistrel"* &&
         $out == *"Timestamp Server Signature verification: ok"* && $out == *"Signature verification: ok"* ]]
 }
+# A certificate named relative to the folder package.sh is run from (the installer maker runs its
+# signing hooks from another).
+relative_certificate() {
+    (
+        cd "$CERTS" && export PATH="$WORK/bin:$PATH" VISTREL_SIGN_PFX=signer.pfx VISTREL_SIGN_PASSWORD=$PASSWORD &&
+            bash "$ROOT/scripts/package.sh" --out "$WORK/relative" >"$WORK/relative.log" 2>&1
+    ) && osslsigncode verify -CAfile "$CERTS/root.pem" -in "$WORK/relative/$release-setup.exe" >/dev/null 2>&1
+}
+check "a certificate named relative to the current folder signs the release too" relative_certificate
 unzip_to() { python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$1" "$2" 2>/dev/null; }
 # What the installer holds (its two programs, and the uninstaller as it writes it), unpacked by
 # 7-Zip, which reads this kind of installer; a second file of one name gets "_1".
 unpack_installer() { mkdir -p "$2" && (cd "$2" && 7zz e -y -aou "$1" vistrel.exe uninstall.exe >/dev/null); }
 
-unzip_to "$SIGNED/$name-win64.zip" "$WORK/win64"
-unzip_to "$SIGNED/$name-win32.zip" "$WORK/win32"
-unpack_installer "$SIGNED/$name-setup.exe" "$WORK/installer"
+unzip_to "$SIGNED/$release-win64.zip" "$WORK/win64"
+unzip_to "$SIGNED/$release-win32.zip" "$WORK/win32"
+unpack_installer "$SIGNED/$release-setup.exe" "$WORK/installer"
 while IFS='|' read -r what file; do
     check "$what is signed and time-stamped" verified "$file"
 done <<EOF
-the installer|$SIGNED/$name-setup.exe
+the installer|$SIGNED/$release-setup.exe
 win64.zip's program|$WORK/win64/vistrel.exe
 win32.zip's program|$WORK/win32/vistrel.exe
 the installer's first program|$WORK/installer/vistrel.exe
@@ -142,19 +151,20 @@ EOF
 check "SHA256SUMS matches the signed files" bash -c "cd '$SIGNED' && sha256sum --quiet -c SHA256SUMS"
 winget_sha=$(sed -n 's/^  InstallerSha256: //p' "$SIGNED/winget/Lumovant.Vistrel.installer.yaml" | head -n1)
 check "the winget manifest names the signed installer's SHA256" \
-    test "${winget_sha,,}" = "$(sha256sum "$SIGNED/$name-setup.exe" | cut -d' ' -f1)"
+    test "${winget_sha,,}" = "$(sha256sum "$SIGNED/$release-setup.exe" | cut -d' ' -f1)"
 
 echo "-- the password stays secret"
 password_absent() {  # in none of the files $@ (folders searched whole)
     ! grep -r -a -q -F -- "$PASSWORD" "$@"
 }
 sign_calls=$(grep -c '^sign ' "$WORK/osslsigncode.calls" 2>/dev/null)
-# Two programs, the uninstaller and the installer, for the release and the test's installer.
-check "osslsigncode signed 8 files ($sign_calls)" test "${sign_calls:-0}" -eq 8
+# Two programs, the uninstaller and the installer, for the release, the test's installer and the
+# release signed with the certificate named relatively.
+check "osslsigncode signed 12 files ($sign_calls)" test "${sign_calls:-0}" -eq 12
 check "each signing took the password from its input (-readpass /dev/stdin)" \
     test "$(grep -c '^sign .* -readpass /dev/stdin ' "$WORK/osslsigncode.calls")" -eq "${sign_calls:-0}"
 check "the password is on no osslsigncode command line" password_absent "$WORK/osslsigncode.calls"
-check "the password is in no log of the packaging" password_absent "$WORK/package.log" "$WORK/package-test.log"
+check "the password is in no log of the packaging" password_absent "$WORK/package.log" "$WORK/package-test.log" "$WORK/relative.log"
 check "the password is in no file of the release" password_absent "$SIGNED" "$WORK/setup-amd64.exe"
 check "no signing work folder is left beside the release" test -z "$(find "$SIGNED" -name '.sign.*')"
 
@@ -189,7 +199,7 @@ a password but no certificate|VISTREL_SIGN_PFX=|VISTREL_SIGN_PFX is not
 no password variable|VISTREL_SIGN_PASSWORD=|VISTREL_SIGN_PASSWORD is not set
 a time-stamp server that does not answer|VISTREL_SIGN_TIMESTAMP_URL=http://127.0.0.1:9/|RFC 3161 timestamping failed
 the uninstaller's signing failing|VISTREL_TEST_FAIL_SIGNING=makensis*|could not be made
-the installer's signing failing|VISTREL_TEST_FAIL_SIGNING=$name-setup.exe|could not be made
+the installer's signing failing|VISTREL_TEST_FAIL_SIGNING=$release-setup.exe|could not be made
 EOF
 cp "$ROOT/build/x86_64/vistrel.exe" "$WORK/alone.exe"
 (
@@ -210,10 +220,10 @@ opt = pe + 24
 dirs = opt + (96 if struct.unpack_from("<H", d, opt)[0] == 0x10B else 112)
 print(struct.unpack_from("<II", d, dirs + 4 * 8)[1])' "$1" 2>/dev/null
 }
-unzip_to "$DIST/$name-win64.zip" "$WORK/unsigned/win64"
-unzip_to "$DIST/$name-win32.zip" "$WORK/unsigned/win32"
-unpack_installer "$DIST/$name-setup.exe" "$WORK/unsigned/installer"
-for file in "$DIST/$name-setup.exe" "$WORK"/unsigned/*/*.exe; do
+unzip_to "$DIST/$release-win64.zip" "$WORK/unsigned/win64"
+unzip_to "$DIST/$release-win32.zip" "$WORK/unsigned/win32"
+unpack_installer "$DIST/$release-setup.exe" "$WORK/unsigned/installer"
+for file in "$DIST/$release-setup.exe" "$WORK"/unsigned/*/*.exe; do
     check "unsigned release: ${file#"$WORK"/unsigned/} carries no signature" test "$(certificate_size "$file")" = 0
 done
 
