@@ -2,8 +2,8 @@
 ; (Russian where its interface is Russian, English anywhere else), both programs inside; Windows on
 ; x64 gets the 64-bit one, any other the 32-bit one. scripts/package.sh compiles it with:
 ;   VERSION      the project's version ("1.2")
-;   PUBLISHER, PUBLISHER_URL  the maker and its page (packaging/release.conf)
 ;   VERSION_QUAD the same as four numbers ("1.2.0.0")
+;   PUBLISHER, PUBLISHER_URL  the maker and its page (packaging/release.conf)
 ;   EXE64, EXE32 the two built programs, EXE64_KB, EXE32_KB their sizes in KiB
 ;   ICON         the program's icon
 ;   OUTFILE      where the installer goes
