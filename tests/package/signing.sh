@@ -170,7 +170,7 @@ check "no signing work folder is left beside the release" test -z "$(find "$SIGN
 
 echo "-- a signing that fails leaves no release, not even the last one"
 n=0
-# name | what is set (NAME=value ...; PASSWORD stands for the real one) | what the message says
+# name | what is set over the good settings (NAME=value ..., empty to unset) | what the message says
 while IFS='|' read -r case settings says; do
     out=$WORK/failed-$((++n))
     cp -r "$DIST" "$out"
@@ -180,7 +180,6 @@ while IFS='|' read -r case settings says; do
         set -f  # the settings' patterns are for the stand-in, not for the shell
         for setting in $settings; do
             value=${setting#*=}
-            [[ $value == PASSWORD ]] && value=$PASSWORD
             if [[ -n $value ]]; then export "${setting%%=*}=$value"; else unset "${setting%%=*}"; fi
         done
         bash "$ROOT/scripts/package.sh" --out "$out"
