@@ -3,11 +3,13 @@
 ; x64 gets the 64-bit one, any other the 32-bit one. scripts/package.sh compiles it with:
 ;   VERSION      the project's version ("1.2")
 ;   VERSION_QUAD the same as four numbers ("1.2.0.0")
+;   PUBLISHER, PUBLISHER_URL  the maker and its page (packaging/release.conf)
 ;   EXE64, EXE32 the two built programs, EXE64_KB, EXE32_KB their sizes in KiB
 ;   ICON         the program's icon
 ;   OUTFILE      where the installer goes
 ;   TARGET       the installer's own machine code: x86-unicode (what we ship: it runs on 32-bit and
 ;                64-bit Windows) or amd64-unicode (what the tests run under a 64-bit-only Wine)
+;   SIGN_COMMAND where signing is asked for: the command that signs the file named after it
 ;
 ; Command line (besides the usual /S for a silent run and /D=folder):
 ;   setup:        /DESKTOP         also make the desktop shortcut
@@ -20,7 +22,6 @@ Unicode true
 Target ${TARGET}
 
 !define APP "Vistrel"
-!define PUBLISHER "Lumovant"
 !define EXE "vistrel.exe"
 !define UNINSTALLER "uninstall.exe"
 !define UNINST_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP}"
@@ -31,6 +32,12 @@ Target ${TARGET}
 
 Name "${APP}"
 OutFile "${OUTFILE}"
+; The uninstaller is signed as it is made, before it is packed into the installer (which then
+; writes it out as signed); the installer once it is whole. A failed signing fails the build.
+!ifdef SIGN_COMMAND
+  !uninstfinalize '${SIGN_COMMAND} "%1"' = 0
+  !finalize '${SIGN_COMMAND} "%1"' = 0
+!endif
 ; The user's own programs folder: no elevation needed, and Windows knows it as the place for
 ; per-user programs. A reinstall goes where the last one went.
 InstallDir "$LOCALAPPDATA\Programs\${APP}"
@@ -148,7 +155,7 @@ Section "${APP}" SecProgram
   WriteRegStr HKCU "${UNINST_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINST_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
   WriteRegStr HKCU "${UNINST_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
-  WriteRegStr HKCU "${UNINST_KEY}" "URLInfoAbout" "https://lumovant.example/"
+  WriteRegStr HKCU "${UNINST_KEY}" "URLInfoAbout" "${PUBLISHER_URL}"
   WriteRegDWORD HKCU "${UNINST_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINST_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2

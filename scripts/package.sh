@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Makes the release from the two built programs (scripts/build.sh x86_64 and i686): the installer
-# Vistrel-<version>-setup.exe, the portable Vistrel-<version>-win64.zip and -win32.zip, and their
-# SHA256SUMS, in dist/. The same sources give the same bytes: the only date that goes in is
-# SOURCE_DATE_EPOCH (by default the last commit's time).
+# Vistrel-<version>-setup.exe, the portable Vistrel-<version>-win64.zip and -win32.zip, their
+# SHA256SUMS, and the package managers' manifests for them (winget/, scoop/), in dist/. The same
+# sources give the same bytes: the only date that goes in is SOURCE_DATE_EPOCH (by default the
+# last commit's time).
+#
+# Given a certificate (VISTREL_SIGN_PFX, VISTREL_SIGN_PASSWORD and, for a time stamp,
+# VISTREL_SIGN_TIMESTAMP_URL: see scripts/sign.sh), both programs, the installer and the
+# uninstaller it writes are signed; without one, nothing is.
 #
 #   bash scripts/package.sh [--build DIR] [--out DIR]
 #   bash scripts/package.sh [--build DIR] --test-installer FILE
@@ -24,6 +29,39 @@ while (($#)); do
 done
 
 log() { printf '[package] %s\n' "$*" >&2; }
+
+# A run that fails leaves no release: the last one's files go first, and what was made of this
+# one goes with the failure (the installer under test is the caller's to remove).
+remove_release() {
+    rm -f "$OUT"/Vistrel-*-setup.exe "$OUT"/Vistrel-*-win64.zip "$OUT"/Vistrel-*-win32.zip "$OUT/SHA256SUMS"
+    rm -rf "$OUT/winget" "$OUT/scoop"
+}
+MADE=no
+STAGE=$(mktemp -d)
+trap 'rm -rf "$STAGE"; [[ -n $TEST_INSTALLER || $MADE == yes ]] || remove_release' EXIT
+[[ -n $TEST_INSTALLER ]] || { mkdir -p "$OUT" && remove_release; }
+
+# A setting of packaging/release.conf.
+conf() {
+    local value
+    value=$(sed -n "s/^$1=//p" "$ROOT/packaging/release.conf")
+    [[ -n $value ]] || { log "packaging/release.conf sets no $1"; exit 1; }
+    printf '%s' "$value"
+}
+PUBLISHER=$(conf PUBLISHER)
+PUBLISHER_URL=$(conf PUBLISHER_URL)
+
+# Signing is asked for by the certificate alone; a password or a time-stamp server without one is
+# a release someone meant to sign, not one to make unsigned.
+SIGN=no
+if [[ -n ${VISTREL_SIGN_PFX:-} ]]; then
+    SIGN=yes
+    # The installer maker runs its signing hooks from the script's folder.
+    VISTREL_SIGN_PFX=$(realpath -m -- "$VISTREL_SIGN_PFX")
+elif [[ -n ${VISTREL_SIGN_PASSWORD:-} || -n ${VISTREL_SIGN_TIMESTAMP_URL:-} ]]; then
+    log "VISTREL_SIGN_PASSWORD or VISTREL_SIGN_TIMESTAMP_URL is set but VISTREL_SIGN_PFX is not: name the certificate, or unset them for an unsigned release"
+    exit 1
+fi
 
 EXE64=$BUILD/x86_64/vistrel.exe
 EXE32=$BUILD/i686/vistrel.exe
@@ -54,14 +92,29 @@ if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
 fi
 export SOURCE_DATE_EPOCH
 
+# Signed copies of the two programs go into the installer and the zips; the builds stay as built.
+if [[ $SIGN == yes ]]; then
+    mkdir -p "$STAGE/x86_64" "$STAGE/i686"
+    cp "$EXE64" "$STAGE/x86_64/vistrel.exe"
+    cp "$EXE32" "$STAGE/i686/vistrel.exe"
+    EXE64=$STAGE/x86_64/vistrel.exe
+    EXE32=$STAGE/i686/vistrel.exe
+    bash "$ROOT/scripts/sign.sh" "$EXE64" "$EXE32"
+fi
+
 kib() { echo $((($(stat -c %s "$1") + 1023) / 1024)); }
 installer() {  # $1 the installer's own machine code, $2 the output file
+    local sign=()
+    # The installer maker signs the uninstaller before packing it, and the installer last.
+    [[ $SIGN == yes ]] && sign=(-DSIGN_COMMAND="bash \"$ROOT/scripts/sign.sh\"")
     makensis -V2 -INPUTCHARSET UTF8 \
-        -DTARGET="$1" -DOUTFILE="$2" \
+        -DTARGET="$1" -DOUTFILE="$2" "${sign[@]}" \
         -DVERSION="$VERSION" -DVERSION_QUAD="$VERSION_QUAD" \
+        -DPUBLISHER="$PUBLISHER" -DPUBLISHER_URL="$PUBLISHER_URL" \
         -DEXE64="$EXE64" -DEXE32="$EXE32" -DEXE64_KB="$(kib "$EXE64")" -DEXE32_KB="$(kib "$EXE32")" \
         -DICON="$ROOT/src/resources/vistrel.ico" \
-        "$ROOT/packaging/Vistrel.nsi" >&2
+        "$ROOT/packaging/Vistrel.nsi" >&2 ||
+        { rm -f "$2"; log "the installer $(basename "$2") could not be made"; exit 1; }
 }
 
 if [[ -n $TEST_INSTALLER ]]; then
@@ -69,11 +122,6 @@ if [[ -n $TEST_INSTALLER ]]; then
     installer amd64-unicode "$TEST_INSTALLER"
     exit 0
 fi
-
-mkdir -p "$OUT"
-rm -f "$OUT"/Vistrel-*-setup.exe "$OUT"/Vistrel-*-win64.zip "$OUT"/Vistrel-*-win32.zip "$OUT/SHA256SUMS"
-STAGE=$(mktemp -d)
-trap 'rm -rf "$STAGE"' EXIT
 
 # The read-me as Notepad reads it on any Windows: UTF-8 with its mark, CR LF line ends.
 {
@@ -88,5 +136,9 @@ log "$name: portable zips"
 python3 "$ROOT/packaging/make_zip.py" "$OUT/$name-win64.zip" vistrel.exe="$EXE64" readme.txt="$STAGE/readme.txt"
 python3 "$ROOT/packaging/make_zip.py" "$OUT/$name-win32.zip" vistrel.exe="$EXE32" readme.txt="$STAGE/readme.txt"
 (cd "$OUT" && sha256sum "$name-setup.exe" "$name-win32.zip" "$name-win64.zip" >SHA256SUMS)
+log "$name: manifests for winget and Scoop"
+python3 "$ROOT/packaging/make_manifests.py" --dist "$OUT" --version "$VERSION" \
+    --conf "$ROOT/packaging/release.conf"
+MADE=yes
 log "made in $OUT:"
 sed 's/^/    /' "$OUT/SHA256SUMS" >&2

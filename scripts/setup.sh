@@ -8,7 +8,8 @@ CACHE="${VISTREL_CACHE:-$HOME/.cache/vistrel}"
 PKGS=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools nasm
       wine wine64 xvfb x11-utils xdotool imagemagick fonts-liberation googletest libgtest-dev
       libjpeg62-turbo-dev libjpeg-turbo-progs libbenchmark-dev dpkg-dev clang nsis ccache
-      libclang-rt-14-dev libx11-dev libxdamage-dev libxfixes-dev locales)
+      libclang-rt-14-dev libx11-dev libxdamage-dev libxfixes-dev locales
+      osslsigncode openssl 7zip python3-yaml)
 
 log() { printf '[setup] %s\n' "$*" >&2; }
 

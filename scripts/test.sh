@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Runs every test: the portable core natively (AddressSanitizer and UndefinedBehaviorSanitizer),
 # the Windows tests under Wine on their own Xvfb with a fresh Wine prefix, the program as a user
-# starts it, the 32-bit build, and the release: its packages, that they are reproducible, and the
-# installer under Wine. Ends with a table of each phase's seconds and "N passed, N failed".
+# starts it, the 32-bit build, and the release: its packages and manifests, that they are
+# reproducible, the installer under Wine, and the release signed. Ends with a table of each
+# phase's seconds and "N passed, N failed".
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
+# The release under test is the unsigned one (the signing check makes its own certificate): a
+# maintainer's certificate in the environment stays out of the run.
+unset VISTREL_SIGN_PFX VISTREL_SIGN_PASSWORD VISTREL_SIGN_TIMESTAMP_URL
 
 # Each phase's wall-clock seconds, printed as a table at the end so the slow one is seen at once.
 usec() { echo "${EPOCHREALTIME/./}"; }
@@ -158,6 +162,8 @@ release() {
     echo "-- the release packages"
     check_step "the release packages are made" bash scripts/package.sh
     bash tests/package/contents.sh dist
+    echo "-- the winget and Scoop manifests"
+    bash tests/package/manifests.sh dist
     # Wine here runs no 32-bit code: the installer under test is the same one, compiled as a
     # 64-bit program.
     local installer_built=no version
@@ -180,6 +186,15 @@ release() {
         echo "FAIL the installer check could not start"
     fi
     step "installer under Wine" release
+    echo "-- the release signed with a throw-away certificate"
+    if start_xvfb 111; then
+        timeout 300 bash tests/package/signing.sh dist
+        [[ $? -eq 0 ]] || echo "FAIL the signing check did not finish"
+        stop_xvfb
+    else
+        echo "FAIL the signing check could not start"
+    fi
+    step "signed release" release
     echo "-- the same sources give the same bytes"
     timeout 1800 nice -n 10 bash tests/package/reproducible.sh dist
     [[ $? -eq 0 ]] || echo "FAIL the reproducibility check did not finish"

@@ -76,7 +76,8 @@ if [[ -n $main ]]; then
     shoot "$main" "$SHOTS/installed-main-window.png"
     # While it runs, its file cannot be replaced or deleted: both give up, changing nothing.
     $WINE64 "$SETUP" /S >/dev/null 2>&1
-    check "a silent install over the running program gives up with an error" test $? -ne 0
+    # 2, "aborted by the installer": what the winget manifest tells winget means the program runs.
+    check "a silent install over the running program gives up with exit code 2" test $? -eq 2
     $WINE64 "$INSTDIR/uninstall.exe" /S >/dev/null 2>&1
     # The uninstaller's copy in the temporary folder (~nsuN.tmp\Un.exe) works on: wait for it.
     for _ in $(seq 300); do
