@@ -187,7 +187,7 @@ release() {
     fi
     step "installer under Wine" release
     echo "-- the release signed with a throw-away certificate"
-    if start_xvfb 111; then
+    if start_xvfb; then
         timeout 300 bash tests/package/signing.sh dist
         [[ $? -eq 0 ]] || echo "FAIL the signing check did not finish"
         stop_xvfb
