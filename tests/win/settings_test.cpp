@@ -26,15 +26,25 @@ using namespace testing_support;
 
 using Stored = StoredValue;
 
-bool KeyExists() {
+bool RegistryKeyExists() {
     HKEY key;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     RegCloseKey(key);
     return true;
 }
+// The key, or for a portable copy a value in its file.
+bool KeyExists() { return PortableFolder().empty() ? RegistryKeyExists() : !FileValues().empty(); }
 
+// Every stored value as the 8-bit functions read it.
 std::map<std::string, Stored> AllValues() {
     std::map<std::string, Stored> values;
+    if (!PortableFolder().empty()) {
+        for (const settings::NamedValue& v : FileValues()) {
+            const std::string name(v.name.begin(), v.name.end());  // the program's names are ASCII
+            values[name] = *StoredAt(Reading::Ansi, name.c_str());
+        }
+        return values;
+    }
     HKEY key;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
     for (DWORD i = 0;; ++i) {
@@ -68,18 +78,68 @@ struct WatchedRegistry : settings::SystemRegistryCalls {
     }
 };
 
-class Settings : public ErrorCaptureTest {
+enum class Store { Registry, File };
+
+// The settings in the registry key, or in the settings file of a portable copy (a folder of its
+// own, with a name outside the ANSI code page), as the program's start chooses.
+class StoredSettings : public ErrorCaptureTest {
 protected:
+    explicit StoredSettings(Store store) : store_(store) {}
+    void SetUp() override {
+        if (store_ == Store::File) {
+            wchar_t temp[MAX_PATH];
+            GetTempPathW(MAX_PATH, temp);
+            PortableFolder() = std::wstring(temp) + L"Vistrel переносная Ω " + std::to_wstring(GetCurrentProcessId()) + L"\\";
+            CreateDirectoryW(PortableFolder().c_str(), nullptr);
+        }
+        ErrorCaptureTest::SetUp();
+    }
     void TearDown() override {
+        Exit();
+        if (store_ == Store::File) {
+            EXPECT_FALSE(RegistryKeyExists()) << "a portable copy writes nothing to the registry";
+        }
         ErrorCaptureTest::TearDown();
         EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
+        if (store_ == Store::File) {
+            SetFileAttributesW(SettingsFilePath().c_str(), FILE_ATTRIBUTE_NORMAL);
+            RemoveFolderWithFiles(PortableFolder());
+            PortableFolder().clear();
+        }
     }
     void Start(const wchar_t* commandLine = L"") override {
         ErrorCaptureTest::Start(commandLine);
         EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
     }
+    // The names the program wrote, in order: to the registry, or as they stand in the file.
+    std::vector<std::string> WrittenNames() const {
+        if (store_ == Store::Registry) return registry.written;
+        std::vector<std::string> names;
+        for (const settings::NamedValue& v : FileValues()) names.emplace_back(v.name.begin(), v.name.end());
+        return names;
+    }
+    Store store_;
     WatchedRegistry registry;
     ui::ScopedCalls<settings::RegistryCalls> registryCalls{registry};
+    PortableProgram portable;
+    ui::ScopedCalls<settings::SettingsFileCalls> portableCalls{portable};
+};
+
+// What holds for both stores.
+class Settings : public StoredSettings, public testing::WithParamInterface<Store> {
+protected:
+    Settings() : StoredSettings(GetParam()) {}
+};
+INSTANTIATE_TEST_SUITE_P(Stores, Settings, testing::Values(Store::Registry, Store::File),
+                         [](const testing::TestParamInfo<Store>& info) {
+                             return info.param == Store::Registry ? "Registry" : "File";
+                         });
+
+// What only the registry has: the 8-bit functions' own readings, a key that cannot be opened,
+// a value that cannot be written.
+class RegistrySettings : public StoredSettings {
+protected:
+    RegistrySettings() : StoredSettings(Store::Registry) {}
 };
 
 // The values a first start writes at exit, as the registry holds them: the stored format itself
@@ -135,7 +195,7 @@ std::vector<std::vector<std::string>> NamesBySavingWindow() {
     return windows;
 }
 
-TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) {
+TEST_P(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) {
     Start();
     EXPECT_FALSE(KeyExists()) << "loading must create nothing";
     EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"Здесь должен быть ваш текст");
@@ -143,6 +203,7 @@ TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) 
     registry.written.clear();
     Exit();
     auto values = AllValues();
+    EXPECT_EQ(values.size(), kFirstStartValues.size()) << "nothing more";
     for (const auto& [name, stored] : kFirstStartValues) {
         ASSERT_TRUE(values.count(name)) << name;
         EXPECT_EQ(values[name].type, stored.type) << name;
@@ -154,7 +215,7 @@ TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) 
     for (const auto& names : NamesBySavingWindow())
         expectedOrder.insert(expectedOrder.end(), names.begin(), names.end());
     std::vector<std::string> written;
-    for (const auto& name : registry.written)
+    for (const auto& name : WrittenNames())
         if (std::find(expectedOrder.begin(), expectedOrder.end(), name) != expectedOrder.end()) written.push_back(name);
     EXPECT_EQ(written, expectedOrder);
     for (const auto& [name, stored] : kFirstStartValues)
@@ -162,7 +223,7 @@ TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) 
             << name << " is no longer in a window's list";
 }
 
-TEST_F(Settings, AnEmptyKeyLoadsDefaultsAndIsFilledAtExit) {
+TEST_P(Settings, AnEmptyKeyLoadsDefaultsAndIsFilledAtExit) {
     Put("Unrelated", REG_SZ, Sz("x"));
     Start();
     EXPECT_EQ(Program().main->IntervalEdit.Text(), L"1000");
@@ -179,7 +240,7 @@ struct LoadCase {
     std::function<void()> check;
 };
 
-TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
+TEST_P(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
     const LoadCase cases[] = {
         {"interval below the range", {{"Interval", {REG_DWORD, Dword(100)}}}, L"",
          [] {
@@ -318,7 +379,7 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
     }
 }
 
-TEST_F(Settings, AValueThatFailedToLoadIsRewrittenWellFormedAtExit) {
+TEST_P(Settings, AValueThatFailedToLoadIsRewrittenWellFormedAtExit) {
     Put("Interval", REG_SZ, Sz("12"));
     Put("GTextAlign", REG_DWORD, Dword(7));
     Start();
@@ -366,7 +427,7 @@ void PutAll(const std::vector<std::vector<std::pair<std::string, Stored>>>& wind
         for (const auto& [name, value] : values) Put(name.c_str(), value.type, value.bytes);
 }
 
-TEST_F(Settings, ADamagedValueCostsTheUserNoneOfTheOtherValues) {
+TEST_P(Settings, ADamagedValueCostsTheUserNoneOfTheOtherValues) {
     // Every value in turn stored with a wrong kind among the user's other choices: the start
     // reports it, that value is repaired at exit, and every other stored choice survives the
     // exit untouched, those the window never got to read included.
@@ -395,7 +456,7 @@ TEST_F(Settings, ADamagedValueCostsTheUserNoneOfTheOtherValues) {
     }
 }
 
-TEST_F(Settings, AValueTheDamagedLoadLeftAtItsDefaultIsWrittenOnceTheUserChangesIt) {
+TEST_P(Settings, AValueTheDamagedLoadLeftAtItsDefaultIsWrittenOnceTheUserChangesIt) {
     struct Case {
         const char* damaged;
         std::function<void()> change;
@@ -435,7 +496,7 @@ TEST_F(Settings, AValueTheDamagedLoadLeftAtItsDefaultIsWrittenOnceTheUserChanges
     }
 }
 
-TEST_F(Settings, TextsOutsideTheCodePageComeBackExactly) {
+TEST_P(Settings, TextsOutsideTheCodePageComeBackExactly) {
     // The ANSI value stays as the kinds and lengths rules read it; the exact text comes back.
     Start();
     Program().main->FrameTextEdit.SetText(L"Ωμέγα ok");
@@ -482,17 +543,9 @@ Bytes Wide(std::wstring_view text) {
     return Bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
 
-void PutWide(const char* name, DWORD type, const Bytes& bytes) {
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, ui::FromAnsi(name).c_str(), 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                   static_cast<DWORD>(bytes.size()));
-    RegCloseKey(key);
-}
 
 
-TEST_F(Settings, TextsComeBackExactlyWhoeverWroteThemAndNoCompanionOutlivesASave) {
+TEST_P(Settings, TextsComeBackExactlyWhoeverWroteThemAndNoCompanionOutlivesASave) {
     const std::wstring omega = L"Ωμέγα ok";
     struct Writer {
         const char* what;
@@ -546,7 +599,7 @@ TEST_F(Settings, TextsComeBackExactlyWhoeverWroteThemAndNoCompanionOutlivesASave
     }
 }
 
-TEST_F(Settings, KindsAndLengthsAreTheAnsiReadingsWhateverTheWideBytes) {
+TEST_F(RegistrySettings, KindsAndLengthsAreTheAnsiReadingsWhateverTheWideBytes) {
     // The rules read a value as the 8-bit functions report it; the program computes that form
     // from what the wide functions give, and it must be the system's own.
     const std::pair<DWORD, Bytes> kept[] = {
@@ -580,13 +633,14 @@ TEST_F(Settings, KindsAndLengthsAreTheAnsiReadingsWhateverTheWideBytes) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
         const std::string ours = settings::AnsiReading(type, {data, bytes.size()}, settings::SystemCodePage());
         // Whether Wine's 8-bit reading of a text without its terminating zero hands one over
-        // changes from run to run for the same bytes (seen with "без нуля"); the rest must match.
-        if (ours == ansi.bytes + '\0') continue;
+        // changes from run to run for the same bytes, either way (seen with "без нуля" and with a
+        // multi-string "ab" as the program's memory moved); the rest must match.
+        if (ours == ansi.bytes + '\0' || ours + '\0' == ansi.bytes) continue;
         EXPECT_EQ(ours, ansi.bytes);
     }
 }
 
-TEST_F(Settings, AKeyThatCannotBeOpenedLoadsDefaultsAndTakesNothing) {
+TEST_F(RegistrySettings, AKeyThatCannotBeOpenedLoadsDefaultsAndTakesNothing) {
     PutAll(kUserChoices);
     auto before = AllValues();
     registry.refuseOpen = true;
@@ -602,7 +656,7 @@ TEST_F(Settings, AKeyThatCannotBeOpenedLoadsDefaultsAndTakesNothing) {
     EXPECT_EQ(AllValues(), before) << "nothing is written";
 }
 
-TEST_F(Settings, NoMarkedCellSavesAsZeroAndLoadsBackAsNone) {
+TEST_P(Settings, NoMarkedCellSavesAsZeroAndLoadsBackAsNone) {
     Put("PictPos", REG_DWORD, Dword(12));
     Start();
     EXPECT_EQ(Program().pictPosition->MarkedCell(), 0);
@@ -615,7 +669,7 @@ TEST_F(Settings, NoMarkedCellSavesAsZeroAndLoadsBackAsNone) {
     EXPECT_EQ(AllValues()["PictPos"], (Stored{REG_DWORD, Dword(3)}));
 }
 
-TEST_F(Settings, ChoicesSurviveARestart) {
+TEST_P(Settings, ChoicesSurviveARestart) {
     Start();
     Program().main->PictRB.SetChecked(true);
     Program().main->TextRB.SetChecked(false);
@@ -659,7 +713,7 @@ TEST_F(Settings, ChoicesSurviveARestart) {
     EXPECT_EQ(Program().pictSettings->PictFolderEdit.Text(), L"E:\\Снимки\\");
 }
 
-TEST_F(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
+TEST_P(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
     for (int points : {8, 9, 11, 12, 32, 72}) {
         ClearSettings();
         Start();
@@ -680,7 +734,7 @@ TEST_F(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
     EXPECT_EQ(AllValues()["Long"], (Stored{REG_DWORD, Dword(1)}));
 }
 
-TEST_F(Settings, AValueThatCannotBeWrittenStopsThatWindowsSave) {
+TEST_F(RegistrySettings, AValueThatCannotBeWrittenStopsThatWindowsSave) {
     Start();
     registry.refused = L"Long";
     Exit();
@@ -696,7 +750,7 @@ TEST_F(Settings, AValueThatCannotBeWrittenStopsThatWindowsSave) {
     EXPECT_TRUE(values.count("PictFolderPath"));
 }
 
-TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
+TEST_F(RegistrySettings, TheEndOfTheSessionSavesEveryWindowOnce) {
     Start();
     Program().main->Show();
     Program().main->FrameTextEdit.SetText(L"до выхода из системы");
@@ -718,7 +772,7 @@ TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
 
 // The top-level windows that start hidden get their controls' windows only when first shown;
 // what the start loaded into them must be what those windows then show.
-TEST_F(Settings, AHiddenWindowShowsTheLoadedValuesOnceItsControlsGetTheirWindows) {
+TEST_P(Settings, AHiddenWindowShowsTheLoadedValuesOnceItsControlsGetTheirWindows) {
     PutAll(kUserChoices);
     const int hotKey = (dialogs::kHotKeyControl | dialogs::kHotKeyAlt) << 8 | VK_F11;
     for (const auto& [name, value] : std::vector<std::pair<const char*, int>>{
@@ -784,6 +838,165 @@ TEST_F(Settings, AHiddenWindowShowsTheLoadedValuesOnceItsControlsGetTheirWindows
     }
     Exit();
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+// What only a portable copy's file has: its text, a file that cannot be used, and its write.
+class PortableSettings : public StoredSettings {
+protected:
+    PortableSettings() : StoredSettings(Store::File) {}
+    static std::wstring Told(resources::TextId id, std::initializer_list<resources::FormatArg> args) {
+        return ui::Text(id, args);
+    }
+};
+
+TEST_F(PortableSettings, TheFileIsUtf8TextAUserCanReadAndEdit) {
+    Start();
+    Program().main->FrameTextEdit.SetText(L"Ωμέγα \"ok\" ☃");
+    Program().textSettings->TextFileEdit.SetText(L"D:\\日本\\行.txt");
+    Exit();
+    const std::string text = ReadBytes(SettingsFilePath());
+    for (const char* line : {"\r\nText=\"Ωμέγα \\\"ok\\\" ☃\"\r\n", "\r\nTextFileName=\"D:\\\\日本\\\\行.txt\"\r\n",
+                             "\r\nInterval=1000\r\n", "\r\nFontColor=-16777208\r\n", "\r\nFontStyle=hex:00\r\n",
+                             "\r\nPictPath=\"Изображение не выбрано\"\r\n", "\r\n[Vistrel]\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    // A user's edit, with spaces, a comment and a hexadecimal colour, is read as written.
+    std::string edited = text + "; mine\r\n";
+    auto replace = [&](const std::string& from, const std::string& to) {
+        ASSERT_NE(edited.find(from), std::string::npos) << from;
+        edited.replace(edited.find(from), from.size(), to);
+    };
+    replace("\r\nInterval=1000\r\n", "\r\nInterval=2500\r\n");
+    replace("\r\nTextBackColor=16777215\r\n", "\r\n  TextBackColor = 0x00123456 \t\n");
+    WriteBytes(SettingsFilePath(), edited.data(), edited.size());
+    Start();
+    EXPECT_TRUE(TakeErrors().empty());
+    EXPECT_EQ(Program().main->IntervalEdit.Text(), L"2500");
+    EXPECT_EQ(Program().textSettings->ColorShape.BrushColor(), 0x00123456u);
+    EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"Ωμέγα \"ok\" ☃");
+}
+
+TEST_F(PortableSettings, AFileThatCannotBeReadOrIsDamagedIsToldOnceAndKeptAsItWas) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::function<std::wstring()> told;
+    };
+    const std::string good = settings::WriteSettingsFile({{u"Interval", {REG_DWORD, Dword(2500)}}});
+    const Case cases[] = {
+        {"a line that is no value", good + "Long 40\r\n",
+         [] { return Told(resources::TextId::SettingsFileDamaged, {SettingsFilePath(), 7}); }},
+        {"a text in the ANSI code page", "Text=\"\xCF\xF0\xE8\xE2\xE5\xF2\"\r\n",
+         [] { return Told(resources::TextId::SettingsFileDamaged, {SettingsFilePath(), 1}); }},
+        {"a UTF-16 file", std::string("\xFF\xFEL\0o\0n\0g\0=\0" "1\0", 14),
+         [] { return Told(resources::TextId::SettingsFileDamaged, {SettingsFilePath(), 1}); }},
+        {"a file another program holds", good,
+         [] { return Told(resources::TextId::SettingsFileUnreadable, {SettingsFilePath()}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(SettingsFilePath(), c.bytes.data(), c.bytes.size());
+        ui::UniqueFile held;
+        if (c.bytes == good)
+            held.Reset(CreateFileW(SettingsFilePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        Start();
+        held.Reset();
+        EXPECT_EQ(TakeErrors(), std::vector<std::wstring>{c.told()}) << "once, naming the file";
+        EXPECT_EQ(Program().main->IntervalEdit.Text(), L"1000") << "the defaults";
+        Program().main->FrameTextEdit.SetText(L"changed");
+        Exit();
+        EXPECT_TRUE(TakeErrors().empty()) << "told once";
+        EXPECT_EQ(ReadBytes(SettingsFilePath()), c.bytes) << "the file is not lost";
+        EXPECT_EQ(portable.replaces, 0);
+    }
+}
+
+TEST_F(PortableSettings, AReadOnlyFileIsReadToldOnceAndNeverWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(PortableProgram&)> protect;
+    };
+    const Case cases[] = {
+        {"the read-only attribute",
+         [](PortableProgram&) { SetFileAttributesW(SettingsFilePath().c_str(), FILE_ATTRIBUTE_READONLY); }},
+        {"a write-protected medium", [](PortableProgram& p) { p.writeAccess = ERROR_WRITE_PROTECT; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearSettings();
+        portable.writeAccess = 0;
+        PutWide("Interval", REG_DWORD, Dword(2500));
+        const std::string before = ReadBytes(SettingsFilePath());
+        c.protect(portable);
+        Start();
+        EXPECT_EQ(TakeErrors(), std::vector<std::wstring>{Told(resources::TextId::SettingsFileReadOnly, {SettingsFilePath()})});
+        EXPECT_EQ(Program().main->IntervalEdit.Text(), L"2500") << "its values are read";
+        Program().main->IntervalEdit.SetValue(3000);
+        Exit();
+        EXPECT_TRUE(TakeErrors().empty()) << "told once";
+        EXPECT_EQ(ReadBytes(SettingsFilePath()), before);
+        EXPECT_EQ(portable.replaces, 0) << "never written";
+        SetFileAttributesW(SettingsFilePath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST_F(PortableSettings, AWriteThatStopsHalfWayLeavesTheOldFile) {
+    struct Case {
+        const char* what;
+        std::function<void(PortableProgram&, std::string&)> fail;  // given the file as it was
+    };
+    const Case cases[] = {
+        {"the disk fills half-way; at that moment the file is still the old one",
+         [](PortableProgram& p, std::string& old) {
+             p.write = [&old](HANDLE file, const void* data, DWORD size, DWORD* written) {
+                 settings::SettingsFileCalls::System().Write(file, data, size / 2, written);
+                 EXPECT_EQ(ReadBytes(SettingsFilePath()), old) << "mid-write";
+                 SetLastError(ERROR_DISK_FULL);
+                 return FALSE;
+             };
+         }},
+        {"the new file cannot take the old one's place", [](PortableProgram& p, std::string&) { p.failReplace = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearSettings();
+        portable = {};
+        PutWide("Interval", REG_DWORD, Dword(2500));
+        std::string old = ReadBytes(SettingsFilePath());
+        Start();
+        ASSERT_TRUE(TakeErrors().empty());
+        Program().main->IntervalEdit.SetValue(3000);
+        c.fail(portable, old);
+        Exit();
+        EXPECT_EQ(TakeErrors(), std::vector<std::wstring>{Told(resources::TextId::SettingsFileNotWritten, {SettingsFilePath()})})
+            << "told once, though every window saves";
+        EXPECT_EQ(ReadBytes(SettingsFilePath()), old);
+        EXPECT_EQ(GetFileAttributesW((SettingsFilePath() + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES)
+            << "no half-written file left beside it";
+        portable = {};
+        Start();
+        EXPECT_EQ(Program().main->IntervalEdit.Text(), L"2500");
+    }
+    Exit();
+    // What a crash mid-write leaves, a half-written file beside the settings, is written over by
+    // the next save; the settings are read from the old file meanwhile.
+    const std::string half = settings::WriteSettingsFile({{u"Interval", {REG_DWORD, Dword(4000)}}}).substr(0, 150);
+    WriteBytes(SettingsFilePath() + L".tmp", half.data(), half.size());
+    Start();
+    EXPECT_TRUE(TakeErrors().empty());
+    EXPECT_EQ(Program().main->IntervalEdit.Text(), L"2500");
+    Program().main->IntervalEdit.SetValue(3500);
+    Exit();
+    EXPECT_EQ(*StoredAt(Reading::Wide, "Interval"), (Stored{REG_DWORD, Dword(3500)}));
+    EXPECT_EQ(GetFileAttributesW((SettingsFilePath() + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(PortableSettings, ValuesOfOtherNamesInTheFileAreKept) {
+    // A newer version's values, or a user's, stay where they stand when this one saves.
+    PutWide("FromANewerVersion", REG_SZ, Wide(L"keep me") + Wide({L"", 1}));
+    Start();
+    Exit();
+    EXPECT_EQ(FileValues().front().name, u"FromANewerVersion");
+    EXPECT_EQ(*StoredAt(Reading::Wide, "FromANewerVersion"), (Stored{REG_SZ, Wide(L"keep me") + Wide({L"", 1})}));
 }
 
 }  // namespace
