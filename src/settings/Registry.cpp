@@ -36,6 +36,8 @@ int TRegistry::OpenKeys() { return g_openKeys; }
 
 TRegistry::TRegistry(std::vector<WrittenValue>& record) : record_(&record) {}
 
+TRegistry::TRegistry(std::unique_ptr<OpenValues> values) : open_(std::move(values)) { ++g_openKeys; }
+
 TRegistry::~TRegistry() {
     // Closed without writing the settings file: an error ended this load or save.
     if (open_) --g_openKeys;

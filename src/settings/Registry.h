@@ -39,6 +39,8 @@ public:
     // On the store chosen at start-up (ValueStore.h): the current user's part of the registry,
     // asking for read and write access, or the settings file.
     TRegistry() = default;
+    // An accessor on these values, as if their key were open.
+    explicit TRegistry(std::unique_ptr<OpenValues> values);
     // An accessor that opens no key: every write is only appended to record, in order.
     explicit TRegistry(std::vector<WrittenValue>& record);
     TRegistry(const TRegistry&) = delete;

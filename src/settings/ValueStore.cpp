@@ -98,6 +98,38 @@ bool ReadFileWhole(const std::wstring& path, std::string& bytes, DWORD& error) {
     }
 }
 
+// ---- values in memory ----
+
+namespace {
+const NamedValue* Find(const std::vector<NamedValue>& values, const std::wstring& name) {
+    const std::u16string wanted = Utf16(name);
+    for (const NamedValue& v : values)
+        if (SameValueName(v.name, wanted)) return &v;
+    return nullptr;
+}
+}  // namespace
+
+bool ValuesInMemory::Query(const std::wstring& name, KeptValue& value) const {
+    const NamedValue* found = Find(values_, name);
+    if (found) value = found->value;
+    return found;
+}
+
+bool ValuesInMemory::Set(const std::wstring& name, const KeptValue& value) {
+    auto* found = const_cast<NamedValue*>(Find(values_, name));
+    if (!found) found = &values_.emplace_back(NamedValue{Utf16(name), {}});
+    changed_ = changed_ || found->value != value;
+    found->value = value;
+    return true;
+}
+
+bool ValuesInMemory::Remove(const std::wstring& name) {
+    const std::u16string wanted = Utf16(name);
+    const auto removed = std::erase_if(values_, [&](const NamedValue& v) { return SameValueName(v.name, wanted); });
+    changed_ = changed_ || removed > 0;
+    return true;
+}
+
 namespace {
 
 // ---- the registry ----
@@ -224,44 +256,16 @@ private:
     std::wstring notice_;
 };
 
-class FileValues : public OpenValues {
+class FileValues : public ValuesInMemory {
 public:
-    FileValues(FileStore& store, std::vector<NamedValue> values) : store_(store), values_(std::move(values)) {}
-
-    bool Query(const std::wstring& name, KeptValue& value) const override {
-        const NamedValue* found = Find(name);
-        if (found) value = found->value;
-        return found;
-    }
-    bool Set(const std::wstring& name, const KeptValue& value) override {
-        NamedValue* found = Find(name);
-        if (!found) found = &values_.emplace_back(NamedValue{Utf16(name), {}});
-        changed_ = changed_ || found->value != value;
-        found->value = value;
-        return true;
-    }
-    bool Remove(const std::wstring& name) override {
-        const std::u16string wanted = Utf16(name);
-        const auto kept = std::erase_if(values_, [&](const NamedValue& v) { return SameValueName(v.name, wanted); });
-        changed_ = changed_ || kept > 0;
-        return true;
-    }
+    FileValues(FileStore& store, std::vector<NamedValue> values) : ValuesInMemory(std::move(values)), store_(store) {}
     void Commit() override {
         if (!std::exchange(changed_, false)) return;
-        store_.Write(values_);
+        store_.Write(Values());
     }
 
 private:
-    NamedValue* Find(const std::wstring& name) const {
-        const std::u16string wanted = Utf16(name);
-        for (const NamedValue& v : values_)
-            if (SameValueName(v.name, wanted)) return const_cast<NamedValue*>(&v);
-        return nullptr;
-    }
-
     FileStore& store_;
-    std::vector<NamedValue> values_;
-    bool changed_ = false;
 };
 
 std::unique_ptr<OpenValues> FileStore::Open(const std::wstring&, bool) {

@@ -55,6 +55,22 @@ public:
     virtual void Commit() {}
 };
 
+// Values held in memory, as a settings file gives them, in its order.
+class ValuesInMemory : public OpenValues {
+public:
+    explicit ValuesInMemory(std::vector<NamedValue> values) : values_(std::move(values)) {}
+    bool Query(const std::wstring& name, KeptValue& value) const override;
+    bool Set(const std::wstring& name, const KeptValue& value) override;
+    bool Remove(const std::wstring& name) override;
+    const std::vector<NamedValue>& Values() const { return values_; }
+
+protected:
+    bool changed_ = false;  // since they were given
+
+private:
+    std::vector<NamedValue> values_;
+};
+
 class ValueStore {
 public:
     virtual ~ValueStore() = default;

@@ -135,7 +135,7 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::OptionsImport, L"Loa&d from a file…"},
     {TextId::OptionsSettingsInRegistry, L"Kept in the Windows registry."},
     {TextId::OptionsSettingsInFile, L"Kept in Vistrel.ini beside the program."},
-    {TextId::OptionsAutoStartInRegistry, L"The start with Windows is written to the registry, the only place that can hold it."},
+    {TextId::OptionsAutoStartInRegistry, L"The start with Windows is written to the registry."},
     {TextId::SettingsFileFilter, L"Settings files (*.ini)|*.ini"},
     {TextId::ExportNotWritten, L"Could not write \"%s\". Check that the disk has room and that the folder can be written to."},
     {TextId::ImportUnreadable, L"The file \"%s\" cannot be read; nothing was taken from it."},

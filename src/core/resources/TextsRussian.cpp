@@ -135,7 +135,7 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     {TextId::OptionsImport, L"Загрузить из &файла…"},
     {TextId::OptionsSettingsInRegistry, L"Хранятся в реестре Windows."},
     {TextId::OptionsSettingsInFile, L"Хранятся в файле Vistrel.ini рядом с программой."},
-    {TextId::OptionsAutoStartInRegistry, L"Запуск вместе с Windows записывается в реестр: больше его негде хранить."},
+    {TextId::OptionsAutoStartInRegistry, L"Запуск вместе с Windows записывается в реестр."},
     {TextId::SettingsFileFilter, L"Файлы настроек (*.ini)|*.ini"},
     {TextId::ExportNotWritten, L"Не удалось записать файл «%s». Проверьте, что на диске есть место и в папку можно писать."},
     {TextId::ImportUnreadable, L"Файл «%s» не удаётся прочитать; из него ничего не взято."},
