@@ -2,6 +2,8 @@
 // load, what failures show, and that the end of the session keeps the user's choices.
 #include "ProgramFixture.h"
 
+#include <dlgs.h>
+
 #include "app/Help.h"
 #include "core/dialogs/OptionRules.h"
 #include "dialogs/OptionsForm.h"
@@ -12,6 +14,7 @@
 #include "dialogs/TextSettingsForm.h"
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
+#include "settings/SettingsTransfer.h"
 #include "settings/StoredValues.h"
 #include "ui/AnsiText.h"
 #include "ui/Screen.h"
@@ -997,6 +1000,138 @@ TEST_F(PortableSettings, ValuesOfOtherNamesInTheFileAreKept) {
     Exit();
     EXPECT_EQ(FileValues().front().name, u"FromANewerVersion");
     EXPECT_EQ(*StoredAt(Reading::Wide, "FromANewerVersion"), (Stored{REG_SZ, Wide(L"keep me") + Wide({L"", 1})}));
+}
+
+// ---- a settings file saved from the options window and loaded back ----
+
+// The options window opened from the main window's menu as a user would, one of its file
+// buttons pressed and the file dialog given `file`; then Cancel.
+void ThroughOptionsFile(ui::Button TOptionsForm::*button, const std::wstring& file) {
+    Program().main->Show();
+    int step = 0;
+    WhileModal([] { SendMessageW(Program().main->Handle(), WM_SYSCOMMAND, TMainForm::kOptionsCommand, 0); },
+               [&] {
+                   TOptionsForm& f = *Program().options;
+                   if (!f.Visible()) return false;
+                   const std::vector<HWND> dialogs = ThreadDialogs();
+                   if (step == 0) {
+                       PostMessageW((f.*button).Handle(), BM_CLICK, 0, 0);
+                       step = 1;
+                   } else if (step == 1 && !dialogs.empty()) {
+                       // The explorer-style dialog takes a typed name through its file-name box.
+                       SendMessageW(dialogs.front(), CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(file.c_str()));
+                       SetDlgItemTextW(dialogs.front(), edt1, file.c_str());
+                       PostMessageW(dialogs.front(), WM_COMMAND, IDOK, 0);
+                       step = 2;
+                   } else if (step == 2 && dialogs.empty()) {
+                       SendMessageW(f.CancelButton.Handle(), BM_CLICK, 0, 0);
+                       return true;
+                   }
+                   return false;
+               });
+    Pump();
+}
+
+// A file of the test's own beside the others, with a name outside the ANSI code page.
+std::wstring TransferFile() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    return std::wstring(temp) + L"Vistrel настройки Ω " + std::to_wstring(GetCurrentProcessId()) + L".ini";
+}
+
+TEST_P(Settings, ExportThenImportGivesTheSameValues) {
+    const std::wstring file = TransferFile();
+    DeleteFileW(file.c_str());
+    Start();
+    Program().main->PictRB.SetChecked(true);
+    Program().main->TextRB.SetChecked(false);
+    Program().main->FrameTextEdit.SetText(L"Ωμέγα \"ok\" ☃ Съешь");
+    Program().main->IntervalEdit.SetValue(2500);
+    Program().main->FontDialog.Font = ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset};
+    Program().textPosition->HAlignCB.SetItemIndex(2);
+    Program().textSettings->ColorShape.SetBrushColor(0x00123456);
+    Program().textSettings->TextFileEdit.SetText(L"D:\\日本\\行.txt");
+    Program().pictPosition->SpeedButtonClick(Program().pictPosition->CellButton7);
+    Program().pictSettings->PictFolderEdit.SetText(L"E:\\Снимки ☃ Ω\\");
+    Program().options->RandomOrderCheck.SetChecked(true);
+    Program().options->OpacityEdit.SetValue(55);
+    ThroughOptionsFile(&TOptionsForm::ExportButton, file);
+    EXPECT_TRUE(TakeErrors().empty());
+    Exit();
+    const auto saved = AllValues();
+    const settings::SettingsFileText exported = settings::ParseSettingsFile(ReadBytes(file));
+    EXPECT_EQ(exported.damagedLine, 0u);
+    EXPECT_EQ(exported.values.size(), kFirstStartValues.size()) << "every stored value";
+    EXPECT_EQ(exported.values.front().name, u"ConnectType") << "in the windows' order of creation";
+
+    ClearSettings();
+    Start();
+    EXPECT_EQ(Program().main->IntervalEdit.Text(), L"1000");
+    ThroughOptionsFile(&TOptionsForm::ImportButton, file);
+    EXPECT_TRUE(TakeErrors().empty());
+    EXPECT_EQ(Program().main->IntervalEdit.Text(), L"2500") << "at once";
+    EXPECT_EQ(Program().main->MainTimer.Interval(), 2500u);
+    EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"Ωμέγα \"ok\" ☃ Съешь");
+    EXPECT_TRUE(Program().options->RandomOrder()) << "Cancel after a load keeps what was loaded";
+    Exit();
+    EXPECT_EQ(AllValues(), saved);
+    DeleteFileW(file.c_str());
+}
+
+TEST_F(RegistrySettings, AnImportChecksEachValueAsAStartDoesAndKeepsWhatItRefuses) {
+    const std::wstring file = TransferFile();
+    const std::string text =
+        "[Vistrel]\r\nText=\"Ωμέγα\"\r\nInterval=\"12\"\r\nLong=100000\r\nFontStyle=hex:01,02\r\n"
+        "GTextAlign=7\r\nRandomOrder=5\r\nPictPos=12\r\nFromANewerVersion=1\r\n";
+    WriteBytes(file, text.data(), text.size());
+    Start();
+    Program().main->IntervalEdit.SetValue(2500);
+    Program().main->FontDialog.Font.style = 0x04;
+    ThroughOptionsFile(&TOptionsForm::ImportButton, file);
+    EXPECT_EQ(TakeErrors(), std::vector<std::wstring>{ui::Text(resources::TextId::ImportSkipped, {file}) +
+                                                       L"\nInvalid data type for 'Interval'"
+                                                       L"\nInvalid data type for 'FontStyle'"});
+    EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"Ωμέγα");
+    EXPECT_EQ(Program().main->IntervalEdit.Text(), L"2500") << "refused: kept";
+    EXPECT_EQ(Program().main->FontDialog.Font.style, 0x04) << "refused: kept";
+    EXPECT_EQ(Program().main->DurationEdit.Text(), L"250") << "taken, and brought into its range";
+    EXPECT_EQ(Program().textPosition->HAlignCB.ItemIndex(), -1);
+    EXPECT_EQ(Program().pictPosition->MarkedCell(), 0);
+    EXPECT_TRUE(Program().options->RandomOrder());
+
+    // A damaged file or one that is not there changes nothing.
+    const std::string damaged = "[Vistrel]\r\nLong=5\r\nInterval 300\r\n";
+    WriteBytes(file, damaged.data(), damaged.size());
+    EXPECT_EQ(ErrorOf([&] { settings::ImportSettings(file); }), ui::Text(resources::TextId::ImportDamaged, {file, 3}));
+    DeleteFileW(file.c_str());
+    EXPECT_EQ(ErrorOf([&] { settings::ImportSettings(file); }), ui::Text(resources::TextId::ImportUnreadable, {file}));
+    EXPECT_EQ(Program().main->DurationEdit.Text(), L"250");
+    const std::wstring nowhere = L"C:\\no folder Ω\\Vistrel.ini";
+    EXPECT_EQ(ErrorOf([&] { settings::ExportSettings(nowhere); }),
+              ui::Text(resources::TextId::ExportNotWritten, {nowhere}));
+}
+
+TEST_F(PortableSettings, TheOptionsWindowSaysWhereTheValuesAreKeptAndThatTheStartWithWindowsIsNot) {
+    Start();
+    TOptionsForm& f = *Program().options;
+    EXPECT_EQ(f.StoreLabel.Text(), ui::Text(resources::TextId::OptionsSettingsInFile));
+    f.AutoStartCheck.SetChecked(true);
+    f.AutoStartCheck.OnClick();
+    EXPECT_EQ(f.StoreLabel.Text(), std::wstring(ui::Text(resources::TextId::OptionsSettingsInFile)) + L"\n" +
+                                       std::wstring(ui::Text(resources::TextId::OptionsAutoStartInRegistry)));
+    f.AutoStartCheck.SetChecked(false);
+    f.AutoStartCheck.OnClick();
+    Exit();
+    // The same program without its file.
+    const std::wstring folder = std::exchange(PortableFolder(), std::wstring());
+    Start();
+    EXPECT_EQ(Program().options->StoreLabel.Text(), ui::Text(resources::TextId::OptionsSettingsInRegistry));
+    Program().options->AutoStartCheck.SetChecked(true);
+    Program().options->AutoStartCheck.OnClick();
+    EXPECT_EQ(Program().options->StoreLabel.Text(), ui::Text(resources::TextId::OptionsSettingsInRegistry));
+    Exit();
+    ClearSettings();
+    PortableFolder() = folder;
 }
 
 }  // namespace
