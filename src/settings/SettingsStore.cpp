@@ -24,6 +24,9 @@ public:
     void Forget(const std::vector<WrittenValue>& window) {
         for (const WrittenValue& v : window) held_.erase(v.name);
     }
+    void Forget(const std::wstring& name) {
+        std::erase_if(held_, [&](const auto& held) { return SameValueName(Utf16(held.first), Utf16(name)); });
+    }
     // The load ended at `failed`: it is written at exit as usual, the ones after it as told.
     void Remember(const std::vector<WrittenValue>& window, const std::wstring& failed) {
         bool after = false;
@@ -78,6 +81,10 @@ void Load(const ValuesFn& read, const ValuesFn& write) {
         registry.CloseKey();
     }
     TellNotice();
+}
+
+void ValuesReplaced(const std::vector<std::wstring>& names) {
+    for (const std::wstring& name : names) UnloadedValues::Instance().Forget(name);
 }
 
 std::optional<std::int32_t> PeekInteger(const std::wstring& name) {

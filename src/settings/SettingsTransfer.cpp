@@ -3,6 +3,7 @@
 #include "../core/ui/ErrorText.h"
 #include "../ui/Application.h"
 #include "Registry.h"
+#include "SettingsStore.h"
 #include "StoredForm.h"
 
 namespace settings {
@@ -55,6 +56,10 @@ std::vector<std::wstring> ImportSettings(const std::wstring& path) {
             }
         }
     }
+    // Held back after a damaged load, a value the file gave is no longer the one that load left.
+    std::vector<std::wstring> taken;
+    for (const NamedValue& v : file.values) taken.emplace_back(v.name.begin(), v.name.end());
+    ValuesReplaced(taken);
     return refused;
 }
 

@@ -5,6 +5,7 @@
 #include "../ui/Application.h"
 #include "../ui/Handles.h"
 
+#include <optional>
 #include <utility>
 
 namespace settings {
@@ -204,13 +205,19 @@ public:
         if ((attributes != INVALID_FILE_ATTRIBUTES && attributes & FILE_ATTRIBUTE_READONLY) ||
             refused == ERROR_ACCESS_DENIED || refused == ERROR_WRITE_PROTECT) {
             readOnly_ = true;
-            Tell(ui::Text(TextId::SettingsFileReadOnly, {path_}));
+            Tell(TextId::SettingsFileReadOnly);
         }
     }
 
     bool Exists(const std::wstring&) const override { return true; }
     std::unique_ptr<OpenValues> Open(const std::wstring&, bool) override;
-    std::wstring TakeNotice() override { return std::exchange(notice_, {}); }
+    // Worded only now: the store is chosen before the language of the run is known.
+    std::wstring TakeNotice() override {
+        if (!notice_) return {};
+        const TextId id = *std::exchange(notice_, std::nullopt);
+        return id == TextId::SettingsFileDamaged ? ui::Text(id, {path_, static_cast<int>(damagedLine_)})
+                                                 : ui::Text(id, {path_});
+    }
     std::wstring FilePath() const override { return path_; }
 
     void Write(const std::vector<NamedValue>& values) {
@@ -231,29 +238,31 @@ private:
             // A file taken away since the start is made again at the next save.
             if (error == ERROR_FILE_NOT_FOUND) return true;
             unusable_ = true;
-            Tell(ui::Text(TextId::SettingsFileUnreadable, {path_}));
+            Tell(TextId::SettingsFileUnreadable);
             return false;
         }
         SettingsFileText file = ParseSettingsFile(bytes);
         if (file.damagedLine) {
             unusable_ = true;
-            Tell(ui::Text(TextId::SettingsFileDamaged, {path_, static_cast<int>(file.damagedLine)}));
+            damagedLine_ = file.damagedLine;
+            Tell(TextId::SettingsFileDamaged);
             return false;
         }
         values = std::move(file.values);
         return true;
     }
-    void Tell(std::wstring message) {
+    void Tell(TextId notice) {
         if (told_) return;
         told_ = true;
-        notice_ = std::move(message);
+        notice_ = notice;
     }
 
     std::wstring path_;
     bool readOnly_ = false;
     bool unusable_ = false;
     bool told_ = false;
-    std::wstring notice_;
+    std::optional<TextId> notice_;
+    std::size_t damagedLine_ = 0;
 };
 
 class FileValues : public ValuesInMemory {

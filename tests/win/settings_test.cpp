@@ -1111,6 +1111,23 @@ TEST_F(RegistrySettings, AnImportChecksEachValueAsAStartDoesAndKeepsWhatItRefuse
               ui::Text(resources::TextId::ExportNotWritten, {nowhere}));
 }
 
+TEST_F(RegistrySettings, AValueImportedAfterADamagedLoadIsSavedAsItStands) {
+    // The damaged Interval keeps Long from loading (stored 17, held at its default 40): a file
+    // that says 40 is what the user now wants, and the exit saves it.
+    PutAll(kUserChoices);
+    Put("Interval", REG_SZ, Sz("12"));
+    const std::wstring file = TransferFile();
+    const std::string text = "[Vistrel]\r\nLong=40\r\n";
+    WriteBytes(file, text.data(), text.size());
+    Start();
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_TRUE(settings::ImportSettings(file).empty());
+    Exit();
+    EXPECT_EQ(AllValues()["Long"], (Stored{REG_DWORD, Dword(40)}));
+    EXPECT_EQ(AllValues()["FontName"], (Stored{REG_SZ, Sz("Courier New")})) << "the others still kept";
+    DeleteFileW(file.c_str());
+}
+
 TEST_F(PortableSettings, TheOptionsWindowSaysWhereTheValuesAreKeptAndThatTheStartWithWindowsIsNot) {
     Start();
     TOptionsForm& f = *Program().options;
