@@ -2,7 +2,9 @@
 # A portable copy as a user makes one from the zip: the program and the Vistrel.ini the zip
 # ships, in a folder of their own (a name outside the ANSI code page). Started, changed and
 # closed, it keeps its settings in that file and leaves the registry without its key; started
-# again it reads them back. The same program without the file keeps them in the registry.
+# again it reads them back. The same program without the file keeps them in the registry; its
+# settings saved to a file from its options window and loaded in a new portable copy's are that
+# copy's settings.
 # Needs DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL lines.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -81,4 +83,41 @@ check "the program without its file starts" start_program || exit 0
 check "closing saves to the registry" close_program
 check "the settings key is there" test -n "$(settings_query)"
 check "and no file was made" test ! -e "$ini"
+
+# The settings carried from that copy to a new portable one, as a user would: "Сохранить в
+# файл…" in the options window of the one, "Загрузить из файла…" in the other's.
+carried="$WINEPREFIX/drive_c/carried.ini"
+rm -f "$carried"
+# The options window's file button at $1 $2, the file dialog given C:\carried.ini, then Cancel.
+through_options_file() {
+    local options
+    options=$(open_options_from_menu "$main" "$SHOTS/portable-system-menu.png" "Дополнительные параметры")
+    [[ -n $options ]] || return 1
+    click_at "$options" "$1" "$2"
+    sleep 2                  # the file dialog opens with its name box taking the keyboard
+    xdotool key ctrl+a
+    xdotool type --delay 30 'C:\carried.ini'
+    xdotool key Return
+    sleep 1
+    "${@:3}"
+    xdotool key Escape
+    wait_gone "Дополнительные параметры"
+    click_at "$main" 200 10  # the main window takes the keyboard again
+}
+check "the program without its file starts once more" start_program || exit 0
+click 175 62
+xdotool key ctrl+a
+xdotool type --delay 30 "Carried frame"
+through_options_file 110 428 wait_until 10 test -f "$carried"
+check "the settings are saved to a file from the options window" test -f "$carried"
+check "closing ends it" close_program
+check "the saved file holds the typed text" grep -qxF 'Text="Carried frame"'$'\r' "$carried"
+cp "$ROOT/packaging/Vistrel.ini" "$folder/"
+settings_clear
+check "a new portable copy starts" start_program || exit 0
+through_options_file 308 428 sleep 1
+check "closing saves" close_program
+check "the new portable copy keeps the loaded text in its file" in_file 'Text="Carried frame"'
+check "and has written no settings key" key_absent 'HKCU\Software\Lumovant\Vistrel'
+rm -f "$carried"
 settings_clear
