@@ -68,7 +68,7 @@ tr -d '\r' <"$ini" | sed 's/^/        /'
 check "the typed text is in the file" in_file 'Text="Portable frame"'
 check "the interval is in the file as a number" in_file 'Interval=2500'
 check "the font style is in the file as one binary byte" in_file 'FontStyle=hex:00'
-check "every stored value is in the file" test "$(grep -Ec '^[A-Za-z]+=' "$ini")" -eq 31
+in_file_count=$(grep -Ec '^[A-Za-z]+=' "$ini")
 check "the file is UTF-8 text" iconv -f UTF-8 -t UTF-8 "$ini" -o /dev/null
 kept=$(cat "$ini")
 
@@ -82,6 +82,8 @@ rm -f "$ini"
 check "the program without its file starts" start_program || exit 0
 check "closing saves to the registry" close_program
 check "the settings key is there" test -n "$(settings_query)"
+check "the file held every value the registry holds" \
+    test "$(settings_query | grep -Ec '^ +[A-Za-z]+ +REG_')" -eq "$in_file_count"
 check "and no file was made" test ! -e "$ini"
 
 # The settings carried from that copy to a new portable one, as a user would: "Сохранить в
@@ -121,3 +123,4 @@ check "the new portable copy keeps the loaded text in its file" in_file 'Text="C
 check "and has written no settings key" key_absent 'HKCU\Software\Lumovant\Vistrel'
 rm -f "$carried"
 settings_clear
+exit 0
