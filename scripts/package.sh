@@ -133,8 +133,11 @@ name=Vistrel-$VERSION
 log "$name: installer"
 installer x86-unicode "$OUT/$name-setup.exe"
 log "$name: portable zips"
-python3 "$ROOT/packaging/make_zip.py" "$OUT/$name-win64.zip" vistrel.exe="$EXE64" readme.txt="$STAGE/readme.txt"
-python3 "$ROOT/packaging/make_zip.py" "$OUT/$name-win32.zip" vistrel.exe="$EXE32" readme.txt="$STAGE/readme.txt"
+# The settings file beside the program makes an unpacked zip a portable copy: its settings are
+# kept there, not in the registry. The installer has none.
+portable="Vistrel.ini=$ROOT/packaging/Vistrel.ini"
+python3 "$ROOT/packaging/make_zip.py" "$OUT/$name-win64.zip" vistrel.exe="$EXE64" readme.txt="$STAGE/readme.txt" "$portable"
+python3 "$ROOT/packaging/make_zip.py" "$OUT/$name-win32.zip" vistrel.exe="$EXE32" readme.txt="$STAGE/readme.txt" "$portable"
 (cd "$OUT" && sha256sum "$name-setup.exe" "$name-win32.zip" "$name-win64.zip" >SHA256SUMS)
 log "$name: manifests for winget and Scoop"
 python3 "$ROOT/packaging/make_manifests.py" --dist "$OUT" --version "$VERSION" \

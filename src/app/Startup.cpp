@@ -6,6 +6,7 @@
 #include "../dialogs/SelectFolder.h"
 #include "../dialogs/TextPositionForm.h"
 #include "../dialogs/TextSettingsForm.h"
+#include "../settings/ValueStore.h"
 #include "../ui/Application.h"
 #include "AppInfo.h"
 #include "../core/app/BackgroundRules.h"
@@ -27,6 +28,8 @@ void StartUp(HINSTANCE instance, std::wstring_view commandLine) {
     ui::Application& application = ui::Application::Instance();
     application.Initialize(instance);
     application.SetTitle(kAppTitle);
+    // Before anything is read: the settings file beside the program, when there is one, or the registry.
+    settings::ChooseStore();
     // Every window is made in the language of this run: the switch's, else the stored one.
     const CommandLine switches = ParseCommandLine(commandLine);
     application.SetLanguage(switches.language.value_or(TOptionsForm::StoredLanguage()));

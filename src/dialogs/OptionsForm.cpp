@@ -2,6 +2,8 @@
 
 #include "../core/engine/FrameTiming.h"
 #include "../settings/SettingsStore.h"
+#include "../settings/SettingsTransfer.h"
+#include "../settings/ValueStore.h"
 #include "../settings/StoredValues.h"
 #include "../ui/Application.h"
 #include "../ui/Error.h"
@@ -18,6 +20,7 @@ constexpr Bounds kFramesGroupBox{8, 5, 404, 125};
 constexpr Bounds kLookGroupBox{8, 135, 404, 100};
 constexpr Bounds kOrderGroupBox{8, 240, 404, 45};
 constexpr Bounds kBackgroundGroupBox{8, 290, 404, 100};
+constexpr Bounds kSettingsGroupBox{8, 395, 404, 90};
 
 using settings::InCheckBox;
 using settings::InNumberBox;
@@ -56,7 +59,7 @@ TOptionsForm::TOptionsForm()
     : TStoredForm(ui::FormDesign{.name = L"TOptionsForm",
                                  .caption = std::wstring(Text(TextId::OptionsCaption)),
                                  .width = 420,
-                                 .height = 435,
+                                 .height = 530,
                                  .clientSize = true,
                                  .border = ui::BorderKind::Single}) {}
 
@@ -98,19 +101,57 @@ void TOptionsForm::BuildControls() {
     RussianRB.Create(Within(kBackgroundGroupBox, {240, 46, 75, 17}), Text(TextId::OptionsRussian), font,
                      {.startsGroup = true});
     EnglishRB.Create(Within(kBackgroundGroupBox, {320, 46, 75, 17}), Text(TextId::OptionsEnglish), font, {});
-    OkButton.Create({244, 400, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
-    CancelButton.Create({332, 400, 80, 26}, Text(TextId::Cancel), font);
+    // The settings file's row: the two buttons, and below them where the values are kept.
+    ExportButton.Create(Within(kSettingsGroupBox, {10, 20, 185, 26}), Text(TextId::OptionsExport), font);
+    ImportButton.Create(Within(kSettingsGroupBox, {205, 20, 190, 26}), Text(TextId::OptionsImport), font);
+    StoreLabel.Create(Within(kSettingsGroupBox, {10, 52, 385, 32}), L"", font);
+    OkButton.Create({244, 495, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
+    CancelButton.Create({332, 495, 80, 26}, Text(TextId::Cancel), font);
     FramesGroupBox.Create(kFramesGroupBox, Text(TextId::OptionsFramesGroup), groupFont);
     LookGroupBox.Create(kLookGroupBox, Text(TextId::OptionsLookGroup), groupFont);
     OrderGroupBox.Create(kOrderGroupBox, Text(TextId::OptionsOrderGroup), groupFont);
     BackgroundGroupBox.Create(kBackgroundGroupBox, Text(TextId::OptionsBackgroundGroup), groupFont);
-    FrameDurationLabel.Create({10, 397, 228, 32}, FrameDurationLabel.Text(), font);
+    SettingsGroupBox.Create(kSettingsGroupBox, Text(TextId::OptionsSettingsGroup), groupFont);
+    FrameDurationLabel.Create({10, 492, 228, 32}, FrameDurationLabel.Text(), font);
     settings::SetInitial(Stored(), *this);
 
     RussianRB.OnClick = [this] { ShowLine(); };
     EnglishRB.OnClick = [this] { ShowLine(); };
     OkButton.OnClick = [this] { OkButtonClick(); };
     CancelButton.OnClick = [this] { CancelButtonClick(); };
+    ExportDialog.Filter = ImportDialog.Filter = Text(TextId::SettingsFileFilter);
+    ExportDialog.FileName = settings::kSettingsFileName;  // a file that makes a portable copy of another
+    ExportDialog.DefaultExt = L"ini";
+    ImportDialog.HideReadOnly = true;
+    ExportButton.OnClick = [this] { ExportButtonClick(); };
+    ImportButton.OnClick = [this] { ImportButtonClick(); };
+    AutoStartCheck.OnClick = [this] { ShowStore(); };
+    ShowStore();
+}
+
+void TOptionsForm::ShowStore() {
+    const bool portable = !settings::ChosenStore().FilePath().empty();
+    std::wstring line(Text(portable ? TextId::OptionsSettingsInFile : TextId::OptionsSettingsInRegistry));
+    if (portable && AutoStartCheck.Checked()) line += L"\n" + std::wstring(Text(TextId::OptionsAutoStartInRegistry));
+    StoreLabel.SetText(line);
+}
+
+void TOptionsForm::ExportButtonClick() {
+    if (!ExportDialog.Execute(Handle())) return;
+    settings::ExportSettings(ExportDialog.FileName);
+}
+
+void TOptionsForm::ImportButtonClick() {
+    if (!ImportDialog.Execute(Handle())) return;
+    const std::vector<std::wstring> refused = settings::ImportSettings(ImportDialog.FileName);
+    imported_ = true;
+    before_ = settings::ValuesOf(Stored(), *this);
+    ShowLine();
+    ShowStore();
+    if (refused.empty()) return;
+    std::wstring message = Text(TextId::ImportSkipped, {ImportDialog.FileName});
+    for (const std::wstring& m : refused) message += L"\n" + ui::WithFullStop(m);
+    throw ui::Error(message);
 }
 
 void TOptionsForm::ShowFrameDuration(int milliseconds, bool composed, double refreshHz) {
@@ -145,19 +186,21 @@ settings::StoredList<TOptionsForm> TOptionsForm::Stored() { return kStored; }
 void TOptionsForm::ReadSettings(settings::TRegistry& r) {
     settings::ReadValues(Stored(), *this, r);
     ShowLine();
+    ShowStore();
 }
 
 void TOptionsForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
 
 bool TOptionsForm::Execute() {
-    const std::vector<settings::Value> before = settings::ValuesOf(Stored(), *this);
-    accepted_ = false;
+    before_ = settings::ValuesOf(Stored(), *this);
+    accepted_ = imported_ = false;
     ShowModal();
     if (!accepted_) {
-        settings::SetValues(Stored(), *this, before);
+        settings::SetValues(Stored(), *this, before_);
         ShowLine();
+        ShowStore();
     }
-    return accepted_;
+    return accepted_ || imported_;
 }
 
 void TOptionsForm::OkButtonClick() {

@@ -7,6 +7,7 @@
 #include "../engine/FlashOptions.h"
 #include "../settings/StoredForm.h"
 #include "../settings/StoredValues.h"
+#include "../ui/CommonDialogs.h"
 #include "../ui/Controls.h"
 #include "../ui/HotKeyEdit.h"
 
@@ -39,12 +40,24 @@ public:
     ui::Label LanguageLabel{*this};
     ui::RadioButton RussianRB{*this};
     ui::RadioButton EnglishRB{*this};
+    // Every stored value of every window saved to a settings file or loaded from one, and where
+    // the values are kept.
+    ui::GroupBox SettingsGroupBox{*this};
+    ui::Label StoreLabel{*this};
+    ui::Button ExportButton{*this};
+    ui::Button ImportButton{*this};
+    ui::SaveDialog ExportDialog;
+    ui::OpenDialog ImportDialog;
 
     // Shows the window modally; true when the user confirmed with OK. Cancel, Esc or the close
     // box put every control back as it was.
     bool Execute();
     void OkButtonClick();
     void CancelButtonClick();
+    // The file's values are checked as a start checks them; those refused keep what they had
+    // and are told. Loaded values count at once, whatever closes the window afterwards.
+    void ExportButtonClick();
+    void ImportButtonClick();
 
     // The options as the controls hold them.
     engine::FrameMethod FrameMethod() const;
@@ -85,6 +98,9 @@ protected:
 
 private:
     void ShowLine();
+    void ShowStore();  // where the values are kept, and that the start with Windows is not
     bool accepted_ = false;
+    bool imported_ = false;
+    std::vector<settings::Value> before_;  // the controls as Cancel puts them back
     std::wstring frameDuration_;
 };

@@ -17,13 +17,6 @@ int g_openKeys = 0;
 // The companion an earlier version kept beside a text the code page could not hold (see Registry.h).
 constexpr wchar_t kExactTextSuffix[] = L".UTF16";
 
-std::string RelativePath(const std::wstring& path) {
-    std::wstring p = path;
-    while (!p.empty() && p.front() == L'\\') p.erase(p.begin());
-    while (!p.empty() && p.back() == L'\\') p.pop_back();
-    return ToAnsi(p);
-}
-
 std::span<const std::uint8_t> Bytes(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
@@ -39,56 +32,38 @@ const CodePage& SystemCodePage() {
     return codePage;
 }
 
-LSTATUS SystemRegistryCalls::OpenKey(HKEY root, LPCSTR path, bool canCreate, HKEY* key) {
-    return canCreate ? RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                       nullptr, key, nullptr)
-                     : RegOpenKeyExA(root, path, 0, KEY_ALL_ACCESS, key);
-}
-
-LSTATUS SystemRegistryCalls::SetValue(HKEY key, LPCWSTR name, DWORD type, const BYTE* data, DWORD size) {
-    return RegSetValueExW(key, name, 0, type, data, size);
-}
-
-RegistryCalls& RegistryCalls::System() {
-    static SystemRegistryCalls calls;
-    return calls;
-}
-
 int TRegistry::OpenKeys() { return g_openKeys; }
-
-TRegistry::TRegistry(ui::SystemCalls<RegistryCalls> calls) : calls_(calls) {}
 
 TRegistry::TRegistry(std::vector<WrittenValue>& record) : record_(&record) {}
 
-TRegistry::~TRegistry() { CloseKey(); }
+TRegistry::TRegistry(std::unique_ptr<OpenValues> values) : open_(std::move(values)) { ++g_openKeys; }
 
-bool TRegistry::KeyExists(const std::wstring& path) const {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root_, RelativePath(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
+TRegistry::~TRegistry() {
+    // Closed without writing the settings file: an error ended this load or save.
+    if (open_) --g_openKeys;
 }
 
+bool TRegistry::KeyExists(const std::wstring& path) const { return ChosenStore().Exists(path); }
+
 bool TRegistry::OpenKey(const std::wstring& path, bool canCreate) {
-    HKEY key = nullptr;
-    if (calls_->OpenKey(root_, RelativePath(path).c_str(), canCreate, &key) != ERROR_SUCCESS) return false;
+    std::unique_ptr<OpenValues> opened = ChosenStore().Open(path, canCreate);
+    if (!opened) return false;
     CloseKey();
-    key_ = key;
+    open_ = std::move(opened);
     ++g_openKeys;
     return true;
 }
 
 void TRegistry::CloseKey() {
-    if (!key_) return;
-    RegCloseKey(key_);  // no flush: the system writes the key out in its own time
-    key_ = nullptr;
+    if (!open_) return;
+    const std::unique_ptr<OpenValues> closing = std::move(open_);
     --g_openKeys;
+    closing->Commit();
 }
 
 bool TRegistry::ValueExists(const std::wstring& name) const {
-    if (!key_) return false;
-    return RegQueryValueExW(key_, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    KeptValue ignored;
+    return open_ && open_->Query(name, ignored);
 }
 
 TRegistry::Raw TRegistry::Query(const std::wstring& name) const {
@@ -101,14 +76,10 @@ TRegistry::Raw TRegistry::Query(const std::wstring& name) const {
 }
 
 bool TRegistry::QueryIfPresent(const std::wstring& name, Raw& raw) const {
-    DWORD size = 0;
-    if (!key_ || RegQueryValueExW(key_, name.c_str(), nullptr, &raw.type, nullptr, &size) != ERROR_SUCCESS)
-        return false;
-    raw.kept.resize(size);
-    if (size > 0 && RegQueryValueExW(key_, name.c_str(), nullptr, &raw.type,
-                                     reinterpret_cast<BYTE*>(raw.kept.data()), &size) != ERROR_SUCCESS)
-        return false;
-    raw.kept.resize(size);
+    KeptValue kept;
+    if (!open_ || !open_->Query(name, kept)) return false;
+    raw.type = kept.type;
+    raw.kept = std::move(kept.bytes);
     return true;
 }
 
@@ -143,9 +114,7 @@ std::size_t TRegistry::ReadBinaryData(const std::wstring& name, void* buffer, st
 }
 
 void TRegistry::SetValue(const std::wstring& name, DWORD type, const void* data, std::size_t size) {
-    if (!key_ || calls_->SetValue(key_, name.c_str(), type, static_cast<const BYTE*>(data),
-                                  static_cast<DWORD>(size)) != ERROR_SUCCESS)
-        ThrowCannotWrite(name);
+    if (!open_ || !open_->Set(name, {type, std::string(static_cast<const char*>(data), size)})) ThrowCannotWrite(name);
 }
 
 void TRegistry::Write(const WrittenValue& value) {
@@ -158,10 +127,10 @@ void TRegistry::Write(const WrittenValue& value) {
         SetValue(value.name, value.type, value.bytes.data(), value.bytes.size());
         return;
     }
-    SetValue(value.name, REG_SZ, value.text.c_str(), (value.text.size() + 1) * sizeof(wchar_t));
+    const std::string bytes = StringValueBytes(Utf16(value.text));
+    SetValue(value.name, REG_SZ, bytes.data(), bytes.size());
     // The text itself is exact now: no companion of an earlier version outlives it.
-    LSTATUS status = RegDeleteValueW(key_, (value.name + kExactTextSuffix).c_str());
-    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) ThrowCannotWrite(value.name);
+    if (!open_->Remove(value.name + kExactTextSuffix)) ThrowCannotWrite(value.name);
 }
 
 void TRegistry::WriteBool(const std::wstring& name, bool value) { WriteInteger(name, value ? 1 : 0); }

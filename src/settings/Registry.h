@@ -1,5 +1,6 @@
 // The registry accessor the windows load and save their settings through: one key of the
-// current user's part at a time, with the kinds and byte lengths of the 8-bit (ANSI) functions.
+// current user's part at a time (or the settings file, which keeps the same values), with the
+// kinds and byte lengths of the 8-bit (ANSI) functions.
 //
 // Values are read and written with the wide functions, so a text comes back exactly whoever
 // wrote it ("Ωμέγα", a path with such characters), while a program reading the key through the
@@ -11,10 +12,11 @@
 #pragma once
 #include "../ui/Win.h"
 #include "../core/settings/ValueRules.h"
-#include "../core/ui/SystemCalls.h"
+#include "ValueStore.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,24 +34,13 @@ struct WrittenValue {
 // The system's ANSI code page, as the 8-bit registry functions convert with it.
 const CodePage& SystemCodePage();
 
-// The calls that open the key and write a value (see SystemCalls.h); tests make them fail.
-class RegistryCalls {
-public:
-    virtual ~RegistryCalls() = default;
-    virtual LSTATUS OpenKey(HKEY root, LPCSTR path, bool canCreate, HKEY* key) = 0;
-    virtual LSTATUS SetValue(HKEY key, LPCWSTR name, DWORD type, const BYTE* data, DWORD size) = 0;
-    static RegistryCalls& System();
-};
-class SystemRegistryCalls : public RegistryCalls {
-public:
-    LSTATUS OpenKey(HKEY root, LPCSTR path, bool canCreate, HKEY* key) override;
-    LSTATUS SetValue(HKEY key, LPCWSTR name, DWORD type, const BYTE* data, DWORD size) override;
-};
-
 class TRegistry {
 public:
-    // On HKEY_CURRENT_USER, asking for read and write access.
-    explicit TRegistry(ui::SystemCalls<RegistryCalls> calls = {});
+    // On the store chosen at start-up (ValueStore.h): the current user's part of the registry,
+    // asking for read and write access, or the settings file.
+    TRegistry() = default;
+    // An accessor on these values, as if their key were open.
+    explicit TRegistry(std::unique_ptr<OpenValues> values);
     // An accessor that opens no key: every write is only appended to record, in order.
     explicit TRegistry(std::vector<WrittenValue>& record);
     TRegistry(const TRegistry&) = delete;
@@ -59,6 +50,7 @@ public:
     // Paths start at the root with a leading "\"; a trailing "\" names the same key.
     bool KeyExists(const std::wstring& path) const;
     bool OpenKey(const std::wstring& path, bool canCreate);
+    // Closes the key; the settings file is written now, and a failure to is thrown.
     void CloseKey();
 
     bool ValueExists(const std::wstring& name) const;
@@ -92,9 +84,7 @@ private:
     void Write(const WrittenValue& value);
     void SetValue(const std::wstring& name, DWORD type, const void* data, std::size_t size);
 
-    ui::SystemCalls<RegistryCalls> calls_;
-    HKEY root_ = HKEY_CURRENT_USER;
-    HKEY key_ = nullptr;
+    std::unique_ptr<OpenValues> open_;
     std::vector<WrittenValue>* record_ = nullptr;
     std::function<bool(const WrittenValue&)> filter_;
     mutable std::wstring lastRead_;

@@ -24,6 +24,9 @@ public:
     void Forget(const std::vector<WrittenValue>& window) {
         for (const WrittenValue& v : window) held_.erase(v.name);
     }
+    void Forget(const std::wstring& name) {
+        std::erase_if(held_, [&](const auto& held) { return SameValueName(Utf16(held.first), Utf16(name)); });
+    }
     // The load ended at `failed`: it is written at exit as usual, the ones after it as told.
     void Remember(const std::vector<WrittenValue>& window, const std::wstring& failed) {
         bool after = false;
@@ -52,23 +55,36 @@ std::vector<WrittenValue> ValuesOf(const ValuesFn& write) {
     write(record);
     return values;
 }
+
+
+// What the store has to tell the user, once: the load or save that finds it ends with it.
+void TellNotice() {
+    const std::wstring notice = ChosenStore().TakeNotice();
+    if (!notice.empty()) throw ui::Error(notice);
+}
 }  // namespace
 
 void Load(const ValuesFn& read, const ValuesFn& write) {
     UnloadedValues& unloaded = UnloadedValues::Instance();
     unloaded.Forget(ValuesOf(write));
     TRegistry registry;
-    if (!registry.KeyExists(kKeyPath)) return;
-    // The result is not tested: a key that cannot be opened holds no value, and the defaults stay.
-    registry.OpenKey(kKeyPath, true);
-    try {
-        read(registry);
-    } catch (...) {
-        // Only noted here; the error goes on to the window's creation, which shows it.
-        unloaded.Remember(ValuesOf(write), registry.LastRead());
-        throw;
+    if (registry.KeyExists(kKeyPath)) {
+        // The result is not tested: a key that cannot be opened holds no value, and the defaults stay.
+        registry.OpenKey(kKeyPath, true);
+        try {
+            read(registry);
+        } catch (...) {
+            // Only noted here; the error goes on to the window's creation, which shows it.
+            unloaded.Remember(ValuesOf(write), registry.LastRead());
+            throw;
+        }
+        registry.CloseKey();
     }
-    registry.CloseKey();
+    TellNotice();
+}
+
+void ValuesReplaced(const std::vector<std::wstring>& names) {
+    for (const std::wstring& name : names) UnloadedValues::Instance().Forget(name);
 }
 
 std::optional<std::int32_t> PeekInteger(const std::wstring& name) {
@@ -84,11 +100,13 @@ std::optional<std::int32_t> PeekInteger(const std::wstring& name) {
 
 void Save(const ValuesFn& write) {
     TRegistry registry;
-    if (!registry.OpenKey(kKeyPath, true)) return;
-    UnloadedValues& unloaded = UnloadedValues::Instance();
-    registry.SetWriteFilter([&](const WrittenValue& v) { return unloaded.Writes(v, registry); });
-    write(registry);
-    registry.CloseKey();
+    if (registry.OpenKey(kKeyPath, true)) {
+        UnloadedValues& unloaded = UnloadedValues::Instance();
+        registry.SetWriteFilter([&](const WrittenValue& v) { return unloaded.Writes(v, registry); });
+        write(registry);
+        registry.CloseKey();
+    }
+    TellNotice();
 }
 
 }  // namespace settings

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace settings {
 
@@ -20,6 +22,9 @@ void Load(const ValuesFn& read, const ValuesFn& write);
 // After a load that ended at a value of the wrong kind, that value is written (repaired) and
 // those after it only when they differ from what the load left or are not stored yet.
 void Save(const ValuesFn& write);
+// Values put into the windows from elsewhere since their loads (an imported settings file): each
+// is saved at exit as it stands, like a value the user changed.
+void ValuesReplaced(const std::vector<std::wstring>& names);
 // A stored integer read ahead of the windows' loads, for what must be known before any window
 // is made; none when it is not stored or is of a wrong kind (the window that owns the value
 // reports that at its own load).

@@ -11,6 +11,11 @@ class TStoredForm : public ui::TForm {
 public:
     using TForm::TForm;
 
+    // The window's values from an accessor, or into one, as its load and save take them (a
+    // settings file's import and export).
+    void ReadFrom(TRegistry& r) { ReadSettings(r); }
+    void WriteTo(TRegistry& r) { WriteSettings(r); }
+
 protected:
     // Applies each stored value that exists; a value of the wrong kind ends the load with its
     // error.

@@ -32,15 +32,19 @@ bool FontDialog::Execute(HWND owner) {
     return true;
 }
 
-bool OpenDialog::Execute(HWND owner) {
-    std::wstring filter = Filter;
+namespace {
+// The open-file or save-file dialog over a filter "Description|patterns|...", starting at and
+// giving back fileName.
+bool RunFileDialog(HWND owner, const std::wstring& filterText, std::wstring& fileName, DWORD flags,
+                   const wchar_t* defaultExtension, BOOL(WINAPI* run)(OPENFILENAMEW*)) {
+    std::wstring filter = filterText;
     for (auto& ch : filter)
         if (ch == L'|') ch = L'\0';
     filter.push_back(L'\0');
     filter.push_back(L'\0');
 
     std::vector<wchar_t> buffer(32768, L'\0');
-    FileName.copy(buffer.data(), buffer.size() - 1);
+    fileName.copy(buffer.data(), buffer.size() - 1);
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof(ofn);
     ofn.hwndOwner = owner;
@@ -48,10 +52,21 @@ bool OpenDialog::Execute(HWND owner) {
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = buffer.data();
     ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-    ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | (HideReadOnly ? OFN_HIDEREADONLY : 0);
-    if (!GetOpenFileNameW(&ofn)) return false;
-    FileName = buffer.data();
+    ofn.lpstrDefExt = defaultExtension;
+    ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | flags;
+    if (!run(&ofn)) return false;
+    fileName = buffer.data();
     return true;
+}
+}  // namespace
+
+bool OpenDialog::Execute(HWND owner) {
+    return RunFileDialog(owner, Filter, FileName, HideReadOnly ? OFN_HIDEREADONLY : 0, nullptr, &GetOpenFileNameW);
+}
+
+bool SaveDialog::Execute(HWND owner) {
+    return RunFileDialog(owner, Filter, FileName, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                         DefaultExt.empty() ? nullptr : DefaultExt.c_str(), &GetSaveFileNameW);
 }
 
 }  // namespace ui

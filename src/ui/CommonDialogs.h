@@ -1,4 +1,4 @@
-// The system's font and open-file dialogs, holding their results between runs.
+// The system's font, open-file and save-file dialogs, holding their results between runs.
 #pragma once
 #include "Graphics.h"
 #include "Win.h"
@@ -24,6 +24,16 @@ public:
 
     // Resizable, shows the read-only check box unless hidden, accepts names of files that do
     // not exist.
+    bool Execute(HWND owner);
+};
+
+class SaveDialog {
+public:
+    std::wstring Filter;      // as OpenDialog's
+    std::wstring FileName;    // the name it offers and, after OK, the chosen file's full path
+    std::wstring DefaultExt;  // added to a name typed without one
+
+    // Resizable; asks before it replaces a file that exists.
     bool Execute(HWND owner);
 };
 

@@ -37,8 +37,10 @@ while read -r zip arch pe; do
     mkdir -p "$dir"
     python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
         "$DIST/$name-$zip.zip" "$dir" 2>/dev/null
-    check "$zip.zip holds the program and the read-me, nothing else" \
-        test "$(cd "$dir" && find . -type f | sort | tr '\n' ' ')" = "./readme.txt ./vistrel.exe "
+    check "$zip.zip holds the program, the read-me and the portable settings file, nothing else" \
+        test "$(cd "$dir" && find . -type f | sort | tr '\n' ' ')" = "./Vistrel.ini ./readme.txt ./vistrel.exe "
+    check "$zip.zip's settings file is the one a portable copy starts with" \
+        cmp -s "$dir/Vistrel.ini" "$ROOT/packaging/Vistrel.ini"
     check "$zip.zip holds the $arch program" cmp -s "$dir/vistrel.exe" "$ROOT/build/$arch/vistrel.exe"
     check "$zip.zip's program is built for machine $pe" test "$(machine "$dir/vistrel.exe")" = "$pe"
 done <<EOF

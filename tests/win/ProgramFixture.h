@@ -6,7 +6,11 @@
 
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "core/settings/SettingsFile.h"
+#include "core/settings/ValueRules.h"
 #include "dialogs/OptionsForm.h"
+#include "settings/Registry.h"
+#include "settings/ValueStore.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/Error.h"
@@ -15,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -40,8 +45,49 @@ struct NoTimersLeft : ui::TimerCalls {
 // The settings key, as the program names it from HKEY_CURRENT_USER.
 inline constexpr char kSettingsKey[] = "Software\\Lumovant\\Vistrel";
 
-// Each test starts as a first start: no settings stored.
-inline void ClearSettings() { RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey); }
+// The folder of the portable copy whose settings file the helpers below work on (ends with a
+// backslash); empty: they work on the registry key, as the program does without the file.
+inline std::wstring& PortableFolder() {
+    static std::wstring folder;
+    return folder;
+}
+inline std::wstring SettingsFilePath() { return PortableFolder() + settings::kSettingsFileName; }
+
+// Writes a file whole.
+inline void WriteBytes(const std::wstring& path, const void* data, size_t size) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(h, data, static_cast<DWORD>(size), &written, nullptr);
+    CloseHandle(h);
+}
+inline std::string ReadBytes(const std::wstring& path) {
+    std::string bytes;
+    DWORD error = 0;
+    if (!settings::ReadFileWhole(path, bytes, error)) return {};
+    return bytes;
+}
+
+// The settings file's values, in its order (none, and a failure, when it is damaged).
+inline std::vector<settings::NamedValue> FileValues() {
+    settings::SettingsFileText file = settings::ParseSettingsFile(ReadBytes(SettingsFilePath()));
+    EXPECT_EQ(file.damagedLine, 0u) << "the settings file is damaged";
+    return file.values;
+}
+inline void WriteFileValues(const std::vector<settings::NamedValue>& values) {
+    const std::string text = settings::WriteSettingsFile(values);
+    WriteBytes(SettingsFilePath(), text.data(), text.size());
+}
+
+// Each test starts as a first start: no settings stored; a portable copy has its file as it
+// comes in the zip, and the registry holds nothing of it either.
+inline void ClearSettings() {
+    RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
+    if (PortableFolder().empty()) return;
+    SetFileAttributesW(SettingsFilePath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW((SettingsFilePath() + L".tmp").c_str());
+    WriteFileValues({});
+}
 
 // A stored value's bytes, as the registry holds them.
 using Bytes = std::string;
@@ -59,22 +105,64 @@ inline void PrintTo(const StoredValue& v, std::ostream* os) {
 }
 using StoredValues = std::vector<std::pair<const char*, StoredValue>>;
 
-// Stores a value in the settings key as a user or another program might have.
-inline void Put(const char* name, DWORD type, const Bytes& bytes) {
+// Stores a value as a Unicode writer does: its bytes as the registry keeps them (a text kind's
+// in UTF-16), in the key or the file.
+inline void PutWide(const char* name, DWORD type, const Bytes& bytes) {
+    const std::wstring wideName(name, name + strlen(name));  // the program's names are ASCII
+    if (!PortableFolder().empty()) {
+        std::vector<settings::NamedValue> values = FileValues();
+        auto it = std::find_if(values.begin(), values.end(), [&](const settings::NamedValue& v) {
+            return settings::SameValueName(v.name, settings::Utf16(wideName));
+        });
+        if (it == values.end()) it = values.insert(values.end(), settings::NamedValue{settings::Utf16(wideName), {}});
+        it->value = {type, bytes};
+        WriteFileValues(values);
+        return;
+    }
     HKEY key;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    RegSetValueExW(key, wideName.c_str(), 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                   static_cast<DWORD>(bytes.size()));
     RegCloseKey(key);
 }
 
-// A value in the settings key as the 8-bit or the wide reading reports it, its size asked first
-// as the program does; none when absent.
+// Stores a value as a user or another program might have, through the 8-bit functions: a text
+// kind's bytes are in the ANSI code page.
+inline void Put(const char* name, DWORD type, const Bytes& bytes) {
+    if (PortableFolder().empty()) {
+        HKEY key;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+        RegCloseKey(key);
+        return;
+    }
+    if (!settings::IsTextKind(type)) return PutWide(name, type, bytes);
+    // What the 8-bit function keeps of such bytes: each character in UTF-16, zeros included.
+    std::wstring text(bytes.size(), L'\0');
+    text.resize(MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                                    static_cast<int>(text.size())));
+    PutWide(name, type, Bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
+}
+
+// A value in the settings key (or file) as the 8-bit or the wide reading reports it, its size
+// asked first as the program does; none when absent.
 enum class Reading { Ansi, Wide };
 inline std::optional<StoredValue> StoredAt(Reading reading, const char* name) {
+    const std::wstring wideName(name, name + strlen(name));
+    if (!PortableFolder().empty()) {
+        for (const settings::NamedValue& v : FileValues()) {
+            if (!settings::SameValueName(v.name, settings::Utf16(wideName))) continue;
+            if (reading == Reading::Wide) return StoredValue{v.value.type, v.value.bytes};
+            const auto* data = reinterpret_cast<const std::uint8_t*>(v.value.bytes.data());
+            return StoredValue{v.value.type, settings::AnsiReading(v.value.type, {data, v.value.bytes.size()},
+                                                                   settings::SystemCodePage())};
+        }
+        return std::nullopt;
+    }
     HKEY key;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
-    const std::wstring wideName(name, name + strlen(name));  // the program's names are ASCII
     auto query = [&](DWORD* type, Bytes* data, DWORD* size) {
         auto* out = data ? reinterpret_cast<BYTE*>(data->data()) : nullptr;
         return reading == Reading::Wide ? RegQueryValueExW(key, wideName.c_str(), nullptr, type, out, size)
@@ -92,6 +180,26 @@ inline std::optional<StoredValue> StoredAt(Reading reading, const char* name) {
     if (status != ERROR_SUCCESS) return std::nullopt;
     return StoredValue{type, data};
 }
+
+// The program's settings file in the portable folder, and its atomic write as the system does
+// it, or stopped at a step.
+struct PortableProgram : settings::SettingsFileCalls {
+    std::wstring ProgramFolder() override {
+        return PortableFolder().empty() ? SettingsFileCalls::ProgramFolder() : PortableFolder();
+    }
+    BOOL Write(HANDLE file, const void* data, DWORD size, DWORD* written) override {
+        return write ? write(file, data, size, written) : SettingsFileCalls::Write(file, data, size, written);
+    }
+    BOOL Replace(LPCWSTR from, LPCWSTR to) override {
+        ++replaces;
+        return failReplace ? FALSE : SettingsFileCalls::Replace(from, to);
+    }
+    DWORD WriteAccess(LPCWSTR path) override { return writeAccess ? writeAccess : SettingsFileCalls::WriteAccess(path); }
+    std::function<BOOL(HANDLE, const void*, DWORD, DWORD*)> write;
+    bool failReplace = false;
+    DWORD writeAccess = 0;  // the error opening the file for writing gives, when not 0
+    int replaces = 0;
+};
 
 inline BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lp) {
     reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
@@ -302,15 +410,6 @@ protected:
 // The frames' colour in the tests that draw red, as the system takes colours (0x00BBGGRR; a
 // screenshot holds it as AsShot(kRed)).
 inline constexpr COLORREF kRed = RGB(255, 0, 0);
-
-// Writes a file whole.
-inline void WriteBytes(const std::wstring& path, const void* data, size_t size) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(h, data, static_cast<DWORD>(size), &written, nullptr);
-    CloseHandle(h);
-}
 
 // How the next frames reach the screen, chosen in the options window as the user would.
 inline void UseMethod(engine::FrameMethod method) {

@@ -82,7 +82,11 @@ std::vector<Shown> OptionsTexts() {
             {&f.FramesGroupBox, L"Showing frames", Kind::Group},
             {&f.LookGroupBox, L"Place and opacity of frames", Kind::Group},
             {&f.OrderGroupBox, L"Lines from a file and pictures from a folder", Kind::Group},
-            {&f.BackgroundGroupBox, L"In the background", Kind::Group}};
+            {&f.BackgroundGroupBox, L"In the background", Kind::Group},
+            {&f.ExportButton, L"Sa&ve to a file…", Kind::Button},
+            {&f.ImportButton, L"Loa&d from a file…", Kind::Button},
+            {&f.StoreLabel, L"Kept in the Windows registry.", Kind::Wraps},
+            {&f.SettingsGroupBox, L"All settings", Kind::Group}};
 }
 std::vector<Shown> TextPositionTexts() {
     TTextPositionForm& f = *Program().textPosition;
@@ -124,7 +128,7 @@ struct Window {
 };
 const Window kWindows[] = {
     {"main", [] { return Program().main; }, L"Vistrel", MainTexts, "main", {430, 330}},
-    {"options", [] { return Program().options; }, L"Options", OptionsTexts, "options", {420, 435}, true},
+    {"options", [] { return Program().options; }, L"Options", OptionsTexts, "options", {420, 530}, true},
     {"text position", [] { return Program().textPosition; }, L"Text position on the screen", TextPositionTexts,
      "text-position", {300, 155}},
     {"text settings", [] { return Program().textSettings; }, L"Text settings", TextSettingsTexts, "text-settings",
@@ -230,7 +234,7 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
         EXPECT_TRUE(IsCharLowerW(text[at + 1])) << "never a capital: " << testing::PrintToString(text);
         keys.push_back(text[at + 1]);
     }
-    EXPECT_EQ(keys.size(), 12u);
+    EXPECT_EQ(keys.size(), 14u);
     for (wchar_t key : keys) EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1) << "one letter per window";
 
     SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
@@ -344,6 +348,20 @@ TEST_F(Languages, EveryWindowAtItsScaledSizeWithEveryTextInItsControl) {
             const std::wstring line = f.FrameDurationLabel.Text();
             DrawTextW(dc.Get(), line.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK);
             EXPECT_LE(need.bottom, box.bottom) << testing::PrintToString(line);
+        }
+        // The settings row's line at its longest: a portable copy that starts with Windows.
+        {
+            const std::wstring longest = std::wstring(ui::Text(resources::TextId::OptionsSettingsInFile)) + L"\n" +
+                                         std::wstring(ui::Text(resources::TextId::OptionsAutoStartInRegistry));
+            f.StoreLabel.SetText(longest);
+            ui::WindowDC dc(f.Handle());
+            ui::SelectObjectScope selected(
+                dc.Get(), reinterpret_cast<HFONT>(SendMessageW(f.StoreLabel.Handle(), WM_GETFONT, 0, 0)));
+            RECT box;
+            GetClientRect(f.StoreLabel.Handle(), &box);
+            RECT need{0, 0, box.right, 0};
+            DrawTextW(dc.Get(), longest.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK);
+            EXPECT_LE(need.bottom, box.bottom) << testing::PrintToString(longest);
         }
         Exit();
     }

@@ -172,7 +172,7 @@ TEST_F(Background, EveryCaptionFitsItsControlAndTheDefaultsAreTheOldBehaviour) {
     RECT client;
     GetClientRect(f.Handle(), &client);
     EXPECT_EQ(client.right, 420);
-    EXPECT_EQ(client.bottom, 435);
+    EXPECT_EQ(client.bottom, 530);
 }
 
 TEST_F(Background, CancelPutsEveryControlBackAndOkKeepsThem) {
@@ -317,6 +317,11 @@ TEST_F(Background, AltLettersReachEveryChoiceAndTheMenuItemOnce) {
     for (const Step& s : steps) {
         keys.push_back(AccessKey(s.captioned->Text()));
         EXPECT_NE(keys.back(), 0) << testing::PrintToString(s.captioned->Text());
+    }
+    // The settings row's buttons have letters of their own as well (each opens its file dialog).
+    for (ui::Control* button : std::initializer_list<ui::Control*>{&f.ExportButton, &f.ImportButton}) {
+        keys.push_back(AccessKey(button->Text()));
+        EXPECT_NE(keys.back(), 0) << testing::PrintToString(button->Text());
     }
     for (wchar_t key : keys) EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1) << "one letter per window";
     std::size_t next = 0;

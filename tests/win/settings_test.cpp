@@ -2,6 +2,8 @@
 // load, what failures show, and that the end of the session keeps the user's choices.
 #include "ProgramFixture.h"
 
+#include <dlgs.h>
+
 #include "app/Help.h"
 #include "core/dialogs/OptionRules.h"
 #include "dialogs/OptionsForm.h"
@@ -12,6 +14,7 @@
 #include "dialogs/TextSettingsForm.h"
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
+#include "settings/SettingsTransfer.h"
 #include "settings/StoredValues.h"
 #include "ui/AnsiText.h"
 #include "ui/Screen.h"
@@ -26,15 +29,25 @@ using namespace testing_support;
 
 using Stored = StoredValue;
 
-bool KeyExists() {
+bool RegistryKeyExists() {
     HKEY key;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     RegCloseKey(key);
     return true;
 }
+// The key, or for a portable copy a value in its file.
+bool KeyExists() { return PortableFolder().empty() ? RegistryKeyExists() : !FileValues().empty(); }
 
+// Every stored value as the 8-bit functions read it.
 std::map<std::string, Stored> AllValues() {
     std::map<std::string, Stored> values;
+    if (!PortableFolder().empty()) {
+        for (const settings::NamedValue& v : FileValues()) {
+            const std::string name(v.name.begin(), v.name.end());  // the program's names are ASCII
+            values[name] = *StoredAt(Reading::Ansi, name.c_str());
+        }
+        return values;
+    }
     HKEY key;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
     for (DWORD i = 0;; ++i) {
@@ -68,18 +81,68 @@ struct WatchedRegistry : settings::SystemRegistryCalls {
     }
 };
 
-class Settings : public ErrorCaptureTest {
+enum class Store { Registry, File };
+
+// The settings in the registry key, or in the settings file of a portable copy (a folder of its
+// own, with a name outside the ANSI code page), as the program's start chooses.
+class StoredSettings : public ErrorCaptureTest {
 protected:
+    explicit StoredSettings(Store store) : store_(store) {}
+    void SetUp() override {
+        if (store_ == Store::File) {
+            wchar_t temp[MAX_PATH];
+            GetTempPathW(MAX_PATH, temp);
+            PortableFolder() = std::wstring(temp) + L"Vistrel переносная Ω " + std::to_wstring(GetCurrentProcessId()) + L"\\";
+            CreateDirectoryW(PortableFolder().c_str(), nullptr);
+        }
+        ErrorCaptureTest::SetUp();
+    }
     void TearDown() override {
+        Exit();
+        if (store_ == Store::File) {
+            EXPECT_FALSE(RegistryKeyExists()) << "a portable copy writes nothing to the registry";
+        }
         ErrorCaptureTest::TearDown();
         EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
+        if (store_ == Store::File) {
+            SetFileAttributesW(SettingsFilePath().c_str(), FILE_ATTRIBUTE_NORMAL);
+            RemoveFolderWithFiles(PortableFolder());
+            PortableFolder().clear();
+        }
     }
     void Start(const wchar_t* commandLine = L"") override {
         ErrorCaptureTest::Start(commandLine);
         EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
     }
+    // The names the program wrote, in order: to the registry, or as they stand in the file.
+    std::vector<std::string> WrittenNames() const {
+        if (store_ == Store::Registry) return registry.written;
+        std::vector<std::string> names;
+        for (const settings::NamedValue& v : FileValues()) names.emplace_back(v.name.begin(), v.name.end());
+        return names;
+    }
+    Store store_;
     WatchedRegistry registry;
     ui::ScopedCalls<settings::RegistryCalls> registryCalls{registry};
+    PortableProgram portable;
+    ui::ScopedCalls<settings::SettingsFileCalls> portableCalls{portable};
+};
+
+// What holds for both stores.
+class Settings : public StoredSettings, public testing::WithParamInterface<Store> {
+protected:
+    Settings() : StoredSettings(GetParam()) {}
+};
+INSTANTIATE_TEST_SUITE_P(Stores, Settings, testing::Values(Store::Registry, Store::File),
+                         [](const testing::TestParamInfo<Store>& info) {
+                             return info.param == Store::Registry ? "Registry" : "File";
+                         });
+
+// What only the registry has: the 8-bit functions' own readings, a key that cannot be opened,
+// a value that cannot be written.
+class RegistrySettings : public StoredSettings {
+protected:
+    RegistrySettings() : StoredSettings(Store::Registry) {}
 };
 
 // The values a first start writes at exit, as the registry holds them: the stored format itself
@@ -135,7 +198,7 @@ std::vector<std::vector<std::string>> NamesBySavingWindow() {
     return windows;
 }
 
-TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) {
+TEST_P(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) {
     Start();
     EXPECT_FALSE(KeyExists()) << "loading must create nothing";
     EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"Здесь должен быть ваш текст");
@@ -143,6 +206,7 @@ TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) 
     registry.written.clear();
     Exit();
     auto values = AllValues();
+    EXPECT_EQ(values.size(), kFirstStartValues.size()) << "nothing more";
     for (const auto& [name, stored] : kFirstStartValues) {
         ASSERT_TRUE(values.count(name)) << name;
         EXPECT_EQ(values[name].type, stored.type) << name;
@@ -154,7 +218,7 @@ TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) 
     for (const auto& names : NamesBySavingWindow())
         expectedOrder.insert(expectedOrder.end(), names.begin(), names.end());
     std::vector<std::string> written;
-    for (const auto& name : registry.written)
+    for (const auto& name : WrittenNames())
         if (std::find(expectedOrder.begin(), expectedOrder.end(), name) != expectedOrder.end()) written.push_back(name);
     EXPECT_EQ(written, expectedOrder);
     for (const auto& [name, stored] : kFirstStartValues)
@@ -162,7 +226,7 @@ TEST_F(Settings, FirstStartKeepsDefaultsCreatesNothingAndWritesAllValuesAtExit) 
             << name << " is no longer in a window's list";
 }
 
-TEST_F(Settings, AnEmptyKeyLoadsDefaultsAndIsFilledAtExit) {
+TEST_P(Settings, AnEmptyKeyLoadsDefaultsAndIsFilledAtExit) {
     Put("Unrelated", REG_SZ, Sz("x"));
     Start();
     EXPECT_EQ(Program().main->IntervalEdit.Text(), L"1000");
@@ -179,7 +243,7 @@ struct LoadCase {
     std::function<void()> check;
 };
 
-TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
+TEST_P(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
     const LoadCase cases[] = {
         {"interval below the range", {{"Interval", {REG_DWORD, Dword(100)}}}, L"",
          [] {
@@ -318,7 +382,7 @@ TEST_F(Settings, HandWrittenValuesLoadAsTheirKindsSay) {
     }
 }
 
-TEST_F(Settings, AValueThatFailedToLoadIsRewrittenWellFormedAtExit) {
+TEST_P(Settings, AValueThatFailedToLoadIsRewrittenWellFormedAtExit) {
     Put("Interval", REG_SZ, Sz("12"));
     Put("GTextAlign", REG_DWORD, Dword(7));
     Start();
@@ -366,7 +430,7 @@ void PutAll(const std::vector<std::vector<std::pair<std::string, Stored>>>& wind
         for (const auto& [name, value] : values) Put(name.c_str(), value.type, value.bytes);
 }
 
-TEST_F(Settings, ADamagedValueCostsTheUserNoneOfTheOtherValues) {
+TEST_P(Settings, ADamagedValueCostsTheUserNoneOfTheOtherValues) {
     // Every value in turn stored with a wrong kind among the user's other choices: the start
     // reports it, that value is repaired at exit, and every other stored choice survives the
     // exit untouched, those the window never got to read included.
@@ -395,7 +459,7 @@ TEST_F(Settings, ADamagedValueCostsTheUserNoneOfTheOtherValues) {
     }
 }
 
-TEST_F(Settings, AValueTheDamagedLoadLeftAtItsDefaultIsWrittenOnceTheUserChangesIt) {
+TEST_P(Settings, AValueTheDamagedLoadLeftAtItsDefaultIsWrittenOnceTheUserChangesIt) {
     struct Case {
         const char* damaged;
         std::function<void()> change;
@@ -435,7 +499,7 @@ TEST_F(Settings, AValueTheDamagedLoadLeftAtItsDefaultIsWrittenOnceTheUserChanges
     }
 }
 
-TEST_F(Settings, TextsOutsideTheCodePageComeBackExactly) {
+TEST_P(Settings, TextsOutsideTheCodePageComeBackExactly) {
     // The ANSI value stays as the kinds and lengths rules read it; the exact text comes back.
     Start();
     Program().main->FrameTextEdit.SetText(L"Ωμέγα ok");
@@ -482,17 +546,9 @@ Bytes Wide(std::wstring_view text) {
     return Bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
 
-void PutWide(const char* name, DWORD type, const Bytes& bytes) {
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, ui::FromAnsi(name).c_str(), 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                   static_cast<DWORD>(bytes.size()));
-    RegCloseKey(key);
-}
 
 
-TEST_F(Settings, TextsComeBackExactlyWhoeverWroteThemAndNoCompanionOutlivesASave) {
+TEST_P(Settings, TextsComeBackExactlyWhoeverWroteThemAndNoCompanionOutlivesASave) {
     const std::wstring omega = L"Ωμέγα ok";
     struct Writer {
         const char* what;
@@ -546,7 +602,7 @@ TEST_F(Settings, TextsComeBackExactlyWhoeverWroteThemAndNoCompanionOutlivesASave
     }
 }
 
-TEST_F(Settings, KindsAndLengthsAreTheAnsiReadingsWhateverTheWideBytes) {
+TEST_F(RegistrySettings, KindsAndLengthsAreTheAnsiReadingsWhateverTheWideBytes) {
     // The rules read a value as the 8-bit functions report it; the program computes that form
     // from what the wide functions give, and it must be the system's own.
     const std::pair<DWORD, Bytes> kept[] = {
@@ -580,13 +636,14 @@ TEST_F(Settings, KindsAndLengthsAreTheAnsiReadingsWhateverTheWideBytes) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
         const std::string ours = settings::AnsiReading(type, {data, bytes.size()}, settings::SystemCodePage());
         // Whether Wine's 8-bit reading of a text without its terminating zero hands one over
-        // changes from run to run for the same bytes (seen with "без нуля"); the rest must match.
-        if (ours == ansi.bytes + '\0') continue;
+        // changes from run to run for the same bytes, either way (seen with "без нуля" and with a
+        // multi-string "ab" as the program's memory moved); the rest must match.
+        if (ours == ansi.bytes + '\0' || ours + '\0' == ansi.bytes) continue;
         EXPECT_EQ(ours, ansi.bytes);
     }
 }
 
-TEST_F(Settings, AKeyThatCannotBeOpenedLoadsDefaultsAndTakesNothing) {
+TEST_F(RegistrySettings, AKeyThatCannotBeOpenedLoadsDefaultsAndTakesNothing) {
     PutAll(kUserChoices);
     auto before = AllValues();
     registry.refuseOpen = true;
@@ -602,7 +659,7 @@ TEST_F(Settings, AKeyThatCannotBeOpenedLoadsDefaultsAndTakesNothing) {
     EXPECT_EQ(AllValues(), before) << "nothing is written";
 }
 
-TEST_F(Settings, NoMarkedCellSavesAsZeroAndLoadsBackAsNone) {
+TEST_P(Settings, NoMarkedCellSavesAsZeroAndLoadsBackAsNone) {
     Put("PictPos", REG_DWORD, Dword(12));
     Start();
     EXPECT_EQ(Program().pictPosition->MarkedCell(), 0);
@@ -615,7 +672,7 @@ TEST_F(Settings, NoMarkedCellSavesAsZeroAndLoadsBackAsNone) {
     EXPECT_EQ(AllValues()["PictPos"], (Stored{REG_DWORD, Dword(3)}));
 }
 
-TEST_F(Settings, ChoicesSurviveARestart) {
+TEST_P(Settings, ChoicesSurviveARestart) {
     Start();
     Program().main->PictRB.SetChecked(true);
     Program().main->TextRB.SetChecked(false);
@@ -659,7 +716,7 @@ TEST_F(Settings, ChoicesSurviveARestart) {
     EXPECT_EQ(Program().pictSettings->PictFolderEdit.Text(), L"E:\\Снимки\\");
 }
 
-TEST_F(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
+TEST_P(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
     for (int points : {8, 9, 11, 12, 32, 72}) {
         ClearSettings();
         Start();
@@ -680,7 +737,7 @@ TEST_F(Settings, WholePointSizesSurviveAndBoxesSaveTheirUnclampedValue) {
     EXPECT_EQ(AllValues()["Long"], (Stored{REG_DWORD, Dword(1)}));
 }
 
-TEST_F(Settings, AValueThatCannotBeWrittenStopsThatWindowsSave) {
+TEST_F(RegistrySettings, AValueThatCannotBeWrittenStopsThatWindowsSave) {
     Start();
     registry.refused = L"Long";
     Exit();
@@ -696,7 +753,7 @@ TEST_F(Settings, AValueThatCannotBeWrittenStopsThatWindowsSave) {
     EXPECT_TRUE(values.count("PictFolderPath"));
 }
 
-TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
+TEST_F(RegistrySettings, TheEndOfTheSessionSavesEveryWindowOnce) {
     Start();
     Program().main->Show();
     Program().main->FrameTextEdit.SetText(L"до выхода из системы");
@@ -718,7 +775,7 @@ TEST_F(Settings, TheEndOfTheSessionSavesEveryWindowOnce) {
 
 // The top-level windows that start hidden get their controls' windows only when first shown;
 // what the start loaded into them must be what those windows then show.
-TEST_F(Settings, AHiddenWindowShowsTheLoadedValuesOnceItsControlsGetTheirWindows) {
+TEST_P(Settings, AHiddenWindowShowsTheLoadedValuesOnceItsControlsGetTheirWindows) {
     PutAll(kUserChoices);
     const int hotKey = (dialogs::kHotKeyControl | dialogs::kHotKeyAlt) << 8 | VK_F11;
     for (const auto& [name, value] : std::vector<std::pair<const char*, int>>{
@@ -784,6 +841,314 @@ TEST_F(Settings, AHiddenWindowShowsTheLoadedValuesOnceItsControlsGetTheirWindows
     }
     Exit();
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+// What only a portable copy's file has: its text, a file that cannot be used, and its write.
+class PortableSettings : public StoredSettings {
+protected:
+    PortableSettings() : StoredSettings(Store::File) {}
+    static std::wstring Told(resources::TextId id, std::initializer_list<resources::FormatArg> args) {
+        return ui::Text(id, args);
+    }
+};
+
+TEST_F(PortableSettings, TheFileIsUtf8TextAUserCanReadAndEdit) {
+    Start();
+    Program().main->FrameTextEdit.SetText(L"Ωμέγα \"ok\" ☃");
+    Program().textSettings->TextFileEdit.SetText(L"D:\\日本\\行.txt");
+    Exit();
+    const std::string text = ReadBytes(SettingsFilePath());
+    for (const char* line : {"\r\nText=\"Ωμέγα \\\"ok\\\" ☃\"\r\n", "\r\nTextFileName=\"D:\\\\日本\\\\行.txt\"\r\n",
+                             "\r\nInterval=1000\r\n", "\r\nFontColor=-16777208\r\n", "\r\nFontStyle=hex:00\r\n",
+                             "\r\nPictPath=\"Изображение не выбрано\"\r\n", "\r\n[Vistrel]\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    // A user's edit, with spaces, a comment and a hexadecimal colour, is read as written.
+    std::string edited = text + "; mine\r\n";
+    auto replace = [&](const std::string& from, const std::string& to) {
+        ASSERT_NE(edited.find(from), std::string::npos) << from;
+        edited.replace(edited.find(from), from.size(), to);
+    };
+    replace("\r\nInterval=1000\r\n", "\r\nInterval=2500\r\n");
+    replace("\r\nTextBackColor=16777215\r\n", "\r\n  TextBackColor = 0x00123456 \t\n");
+    WriteBytes(SettingsFilePath(), edited.data(), edited.size());
+    Start();
+    EXPECT_TRUE(TakeErrors().empty());
+    EXPECT_EQ(Program().main->IntervalEdit.Text(), L"2500");
+    EXPECT_EQ(Program().textSettings->ColorShape.BrushColor(), 0x00123456u);
+    EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"Ωμέγα \"ok\" ☃");
+}
+
+TEST_F(PortableSettings, AFileThatCannotBeReadOrIsDamagedIsToldOnceAndKeptAsItWas) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::function<std::wstring()> told;
+    };
+    const std::string good = settings::WriteSettingsFile({{u"Interval", {REG_DWORD, Dword(2500)}}});
+    const Case cases[] = {
+        {"a line that is no value", good + "Long 40\r\n",
+         [] { return Told(resources::TextId::SettingsFileDamaged, {SettingsFilePath(), 7}); }},
+        {"a text in the ANSI code page", "Text=\"\xCF\xF0\xE8\xE2\xE5\xF2\"\r\n",
+         [] { return Told(resources::TextId::SettingsFileDamaged, {SettingsFilePath(), 1}); }},
+        {"a UTF-16 file", std::string("\xFF\xFEL\0o\0n\0g\0=\0" "1\0", 14),
+         [] { return Told(resources::TextId::SettingsFileDamaged, {SettingsFilePath(), 1}); }},
+        {"a file another program holds", good,
+         [] { return Told(resources::TextId::SettingsFileUnreadable, {SettingsFilePath()}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(SettingsFilePath(), c.bytes.data(), c.bytes.size());
+        ui::UniqueFile held;
+        if (c.bytes == good)
+            held.Reset(CreateFileW(SettingsFilePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        Start();
+        held.Reset();
+        EXPECT_EQ(TakeErrors(), std::vector<std::wstring>{c.told()}) << "once, naming the file";
+        EXPECT_EQ(Program().main->IntervalEdit.Text(), L"1000") << "the defaults";
+        Program().main->FrameTextEdit.SetText(L"changed");
+        Exit();
+        EXPECT_TRUE(TakeErrors().empty()) << "told once";
+        EXPECT_EQ(ReadBytes(SettingsFilePath()), c.bytes) << "the file is not lost";
+        EXPECT_EQ(portable.replaces, 0);
+    }
+}
+
+TEST_F(PortableSettings, AReadOnlyFileIsReadToldOnceAndNeverWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(PortableProgram&)> protect;
+    };
+    const Case cases[] = {
+        {"the read-only attribute",
+         [](PortableProgram&) { SetFileAttributesW(SettingsFilePath().c_str(), FILE_ATTRIBUTE_READONLY); }},
+        {"a write-protected medium", [](PortableProgram& p) { p.writeAccess = ERROR_WRITE_PROTECT; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearSettings();
+        portable.writeAccess = 0;
+        PutWide("Interval", REG_DWORD, Dword(2500));
+        const std::string before = ReadBytes(SettingsFilePath());
+        c.protect(portable);
+        Start();
+        EXPECT_EQ(TakeErrors(), std::vector<std::wstring>{Told(resources::TextId::SettingsFileReadOnly, {SettingsFilePath()})});
+        EXPECT_EQ(Program().main->IntervalEdit.Text(), L"2500") << "its values are read";
+        Program().main->IntervalEdit.SetValue(3000);
+        Exit();
+        EXPECT_TRUE(TakeErrors().empty()) << "told once";
+        EXPECT_EQ(ReadBytes(SettingsFilePath()), before);
+        EXPECT_EQ(portable.replaces, 0) << "never written";
+        SetFileAttributesW(SettingsFilePath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST_F(PortableSettings, AWriteThatStopsHalfWayLeavesTheOldFile) {
+    struct Case {
+        const char* what;
+        std::function<void(PortableProgram&, std::string&)> fail;  // given the file as it was
+    };
+    const Case cases[] = {
+        {"the disk fills half-way; at that moment the file is still the old one",
+         [](PortableProgram& p, std::string& old) {
+             p.write = [&old](HANDLE file, const void* data, DWORD size, DWORD* written) {
+                 settings::SettingsFileCalls::System().Write(file, data, size / 2, written);
+                 EXPECT_EQ(ReadBytes(SettingsFilePath()), old) << "mid-write";
+                 SetLastError(ERROR_DISK_FULL);
+                 return FALSE;
+             };
+         }},
+        {"the new file cannot take the old one's place", [](PortableProgram& p, std::string&) { p.failReplace = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearSettings();
+        portable = {};
+        PutWide("Interval", REG_DWORD, Dword(2500));
+        std::string old = ReadBytes(SettingsFilePath());
+        Start();
+        ASSERT_TRUE(TakeErrors().empty());
+        Program().main->IntervalEdit.SetValue(3000);
+        c.fail(portable, old);
+        Exit();
+        EXPECT_EQ(TakeErrors(), std::vector<std::wstring>{Told(resources::TextId::SettingsFileNotWritten, {SettingsFilePath()})})
+            << "told once, though every window saves";
+        EXPECT_EQ(ReadBytes(SettingsFilePath()), old);
+        EXPECT_EQ(GetFileAttributesW((SettingsFilePath() + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES)
+            << "no half-written file left beside it";
+        portable = {};
+        Start();
+        EXPECT_EQ(Program().main->IntervalEdit.Text(), L"2500");
+    }
+    Exit();
+    // What a crash mid-write leaves, a half-written file beside the settings, is written over by
+    // the next save; the settings are read from the old file meanwhile.
+    const std::string half = settings::WriteSettingsFile({{u"Interval", {REG_DWORD, Dword(4000)}}}).substr(0, 150);
+    WriteBytes(SettingsFilePath() + L".tmp", half.data(), half.size());
+    Start();
+    EXPECT_TRUE(TakeErrors().empty());
+    EXPECT_EQ(Program().main->IntervalEdit.Text(), L"2500");
+    Program().main->IntervalEdit.SetValue(3500);
+    Exit();
+    EXPECT_EQ(*StoredAt(Reading::Wide, "Interval"), (Stored{REG_DWORD, Dword(3500)}));
+    EXPECT_EQ(GetFileAttributesW((SettingsFilePath() + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(PortableSettings, ValuesOfOtherNamesInTheFileAreKept) {
+    // A newer version's values, or a user's, stay where they stand when this one saves.
+    PutWide("FromANewerVersion", REG_SZ, Wide(L"keep me") + Wide({L"", 1}));
+    Start();
+    Exit();
+    EXPECT_EQ(FileValues().front().name, u"FromANewerVersion");
+    EXPECT_EQ(*StoredAt(Reading::Wide, "FromANewerVersion"), (Stored{REG_SZ, Wide(L"keep me") + Wide({L"", 1})}));
+}
+
+// ---- a settings file saved from the options window and loaded back ----
+
+// The options window opened from the main window's menu as a user would, one of its file
+// buttons pressed and the file dialog given `file`; then Cancel.
+void ThroughOptionsFile(ui::Button TOptionsForm::*button, const std::wstring& file) {
+    Program().main->Show();
+    int step = 0;
+    WhileModal([] { SendMessageW(Program().main->Handle(), WM_SYSCOMMAND, TMainForm::kOptionsCommand, 0); },
+               [&] {
+                   TOptionsForm& f = *Program().options;
+                   if (!f.Visible()) return false;
+                   const std::vector<HWND> dialogs = ThreadDialogs();
+                   if (step == 0) {
+                       PostMessageW((f.*button).Handle(), BM_CLICK, 0, 0);
+                       step = 1;
+                   } else if (step == 1 && !dialogs.empty()) {
+                       // The explorer-style dialog takes a typed name through its file-name box.
+                       SendMessageW(dialogs.front(), CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(file.c_str()));
+                       SetDlgItemTextW(dialogs.front(), edt1, file.c_str());
+                       PostMessageW(dialogs.front(), WM_COMMAND, IDOK, 0);
+                       step = 2;
+                   } else if (step == 2 && dialogs.empty()) {
+                       SendMessageW(f.CancelButton.Handle(), BM_CLICK, 0, 0);
+                       return true;
+                   }
+                   return false;
+               });
+    Pump();
+}
+
+// A file of the test's own beside the others, with a name outside the ANSI code page.
+std::wstring TransferFile() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    return std::wstring(temp) + L"Vistrel настройки Ω " + std::to_wstring(GetCurrentProcessId()) + L".ini";
+}
+
+TEST_P(Settings, ExportThenImportGivesTheSameValues) {
+    const std::wstring file = TransferFile();
+    DeleteFileW(file.c_str());
+    Start();
+    Program().main->PictRB.SetChecked(true);
+    Program().main->TextRB.SetChecked(false);
+    Program().main->FrameTextEdit.SetText(L"Ωμέγα \"ok\" ☃ Съешь");
+    Program().main->IntervalEdit.SetValue(2500);
+    Program().main->FontDialog.Font = ui::FontDesc{L"Courier New", -16, 0x00FF00, 0x05, ui::kDefaultCharset};
+    Program().textPosition->HAlignCB.SetItemIndex(2);
+    Program().textSettings->ColorShape.SetBrushColor(0x00123456);
+    Program().textSettings->TextFileEdit.SetText(L"D:\\日本\\行.txt");
+    Program().pictPosition->SpeedButtonClick(Program().pictPosition->CellButton7);
+    Program().pictSettings->PictFolderEdit.SetText(L"E:\\Снимки ☃ Ω\\");
+    Program().options->RandomOrderCheck.SetChecked(true);
+    Program().options->OpacityEdit.SetValue(55);
+    ThroughOptionsFile(&TOptionsForm::ExportButton, file);
+    EXPECT_TRUE(TakeErrors().empty());
+    Exit();
+    const auto saved = AllValues();
+    const settings::SettingsFileText exported = settings::ParseSettingsFile(ReadBytes(file));
+    EXPECT_EQ(exported.damagedLine, 0u);
+    EXPECT_EQ(exported.values.size(), kFirstStartValues.size()) << "every stored value";
+    EXPECT_EQ(exported.values.front().name, u"ConnectType") << "in the windows' order of creation";
+
+    ClearSettings();
+    Start();
+    EXPECT_EQ(Program().main->IntervalEdit.Text(), L"1000");
+    ThroughOptionsFile(&TOptionsForm::ImportButton, file);
+    EXPECT_TRUE(TakeErrors().empty());
+    EXPECT_EQ(Program().main->IntervalEdit.Text(), L"2500") << "at once";
+    EXPECT_EQ(Program().main->MainTimer.Interval(), 2500u);
+    EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"Ωμέγα \"ok\" ☃ Съешь");
+    EXPECT_TRUE(Program().options->RandomOrder()) << "Cancel after a load keeps what was loaded";
+    Exit();
+    EXPECT_EQ(AllValues(), saved);
+    DeleteFileW(file.c_str());
+}
+
+TEST_F(RegistrySettings, AnImportChecksEachValueAsAStartDoesAndKeepsWhatItRefuses) {
+    const std::wstring file = TransferFile();
+    const std::string text =
+        "[Vistrel]\r\nText=\"Ωμέγα\"\r\nInterval=\"12\"\r\nLong=100000\r\nFontStyle=hex:01,02\r\n"
+        "GTextAlign=7\r\nRandomOrder=5\r\nPictPos=12\r\nFromANewerVersion=1\r\n";
+    WriteBytes(file, text.data(), text.size());
+    Start();
+    Program().main->IntervalEdit.SetValue(2500);
+    Program().main->FontDialog.Font.style = 0x04;
+    ThroughOptionsFile(&TOptionsForm::ImportButton, file);
+    EXPECT_EQ(TakeErrors(), std::vector<std::wstring>{ui::Text(resources::TextId::ImportSkipped, {file}) +
+                                                       L"\nInvalid data type for 'Interval'"
+                                                       L"\nInvalid data type for 'FontStyle'"});
+    EXPECT_EQ(Program().main->FrameTextEdit.Text(), L"Ωμέγα");
+    EXPECT_EQ(Program().main->IntervalEdit.Text(), L"2500") << "refused: kept";
+    EXPECT_EQ(Program().main->FontDialog.Font.style, 0x04) << "refused: kept";
+    EXPECT_EQ(Program().main->DurationEdit.Text(), L"250") << "taken, and brought into its range";
+    EXPECT_EQ(Program().textPosition->HAlignCB.ItemIndex(), -1);
+    EXPECT_EQ(Program().pictPosition->MarkedCell(), 0);
+    EXPECT_TRUE(Program().options->RandomOrder());
+
+    // A damaged file or one that is not there changes nothing.
+    const std::string damaged = "[Vistrel]\r\nLong=5\r\nInterval 300\r\n";
+    WriteBytes(file, damaged.data(), damaged.size());
+    EXPECT_EQ(ErrorOf([&] { settings::ImportSettings(file); }), ui::Text(resources::TextId::ImportDamaged, {file, 3}));
+    DeleteFileW(file.c_str());
+    EXPECT_EQ(ErrorOf([&] { settings::ImportSettings(file); }), ui::Text(resources::TextId::ImportUnreadable, {file}));
+    EXPECT_EQ(Program().main->DurationEdit.Text(), L"250");
+    const std::wstring nowhere = L"C:\\no folder Ω\\Vistrel.ini";
+    EXPECT_EQ(ErrorOf([&] { settings::ExportSettings(nowhere); }),
+              ui::Text(resources::TextId::ExportNotWritten, {nowhere}));
+}
+
+TEST_F(RegistrySettings, AValueImportedAfterADamagedLoadIsSavedAsItStands) {
+    // The damaged Interval keeps Long from loading (stored 17, held at its default 40): a file
+    // that says 40 is what the user now wants, and the exit saves it.
+    PutAll(kUserChoices);
+    Put("Interval", REG_SZ, Sz("12"));
+    const std::wstring file = TransferFile();
+    const std::string text = "[Vistrel]\r\nLong=40\r\n";
+    WriteBytes(file, text.data(), text.size());
+    Start();
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_TRUE(settings::ImportSettings(file).empty());
+    Exit();
+    EXPECT_EQ(AllValues()["Long"], (Stored{REG_DWORD, Dword(40)}));
+    EXPECT_EQ(AllValues()["FontName"], (Stored{REG_SZ, Sz("Courier New")})) << "the others still kept";
+    DeleteFileW(file.c_str());
+}
+
+TEST_F(PortableSettings, TheOptionsWindowSaysWhereTheValuesAreKeptAndThatTheStartWithWindowsIsNot) {
+    Start();
+    TOptionsForm& f = *Program().options;
+    EXPECT_EQ(f.StoreLabel.Text(), ui::Text(resources::TextId::OptionsSettingsInFile));
+    f.AutoStartCheck.SetChecked(true);
+    f.AutoStartCheck.OnClick();
+    EXPECT_EQ(f.StoreLabel.Text(), std::wstring(ui::Text(resources::TextId::OptionsSettingsInFile)) + L"\n" +
+                                       std::wstring(ui::Text(resources::TextId::OptionsAutoStartInRegistry)));
+    f.AutoStartCheck.SetChecked(false);
+    f.AutoStartCheck.OnClick();
+    Exit();
+    // The same program without its file.
+    const std::wstring folder = std::exchange(PortableFolder(), std::wstring());
+    Start();
+    EXPECT_EQ(Program().options->StoreLabel.Text(), ui::Text(resources::TextId::OptionsSettingsInRegistry));
+    Program().options->AutoStartCheck.SetChecked(true);
+    Program().options->AutoStartCheck.OnClick();
+    EXPECT_EQ(Program().options->StoreLabel.Text(), ui::Text(resources::TextId::OptionsSettingsInRegistry));
+    Exit();
+    ClearSettings();
+    PortableFolder() = folder;
 }
 
 }  // namespace

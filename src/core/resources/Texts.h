@@ -105,6 +105,23 @@ enum class TextId {
     OptionsTextRandomPlace,
     OptionsPictRandomPlace,
     OptionsOpacityLabel,
+    // The settings file: what cannot be kept in it (%s: its path, %d: a line), and the options
+    // window's row that saves every value to such a file and loads one.
+    SettingsFileReadOnly,
+    SettingsFileUnreadable,
+    SettingsFileDamaged,
+    SettingsFileNotWritten,
+    OptionsSettingsGroup,
+    OptionsExport,
+    OptionsImport,
+    OptionsSettingsInRegistry,
+    OptionsSettingsInFile,
+    OptionsAutoStartInRegistry,
+    SettingsFileFilter,
+    ExportNotWritten,
+    ImportUnreadable,
+    ImportDamaged,
+    ImportSkipped,
     // Buttons of more than one window.
     Ok,
     Cancel,
