@@ -25,8 +25,22 @@ WINGET_FILES = [
     ("locale.en-US.yaml", ".locale.en-US.yaml"),
     ("locale.ru-RU.yaml", ".locale.ru-RU.yaml"),
 ]
-# What Scoop keeps across updates when the zip holds it: the portable copy's settings.
+# What Scoop keeps across updates when the zip holds it: the portable copy's settings. Scoop's own
+# "persist" keeps a file as a hard link, which the program's atomic save (a new file renamed over
+# the old) leaves behind; so the manifest copies the file instead: into the new copy before it
+# runs, and out to Scoop's data folder when a copy is updated or uninstalled.
 PERSISTED = "Vistrel.ini"
+KEEP_SETTINGS = {
+    "pre_install": [
+        f'if (Test-Path "$persist_dir\\{PERSISTED}") {{ Copy-Item "$persist_dir\\{PERSISTED}" "$dir\\{PERSISTED}" -Force }}',
+    ],
+    "uninstaller": {
+        "script": [
+            f'if (Test-Path "$dir\\{PERSISTED}") {{ New-Item -ItemType Directory -Force "$persist_dir" | Out-Null; '
+            f'Copy-Item "$dir\\{PERSISTED}" "$persist_dir\\{PERSISTED}" -Force }}',
+        ],
+    },
+}
 
 
 def fail(message):
@@ -126,7 +140,7 @@ def main():
     }
     with zipfile.ZipFile(os.path.join(args.dist, files["win64.zip"])) as z:
         if PERSISTED in z.namelist():
-            scoop["persist"] = PERSISTED
+            scoop.update(KEEP_SETTINGS)
     write(os.path.join(args.dist, "scoop", "vistrel.json"),
           json.dumps(scoop, indent=4, ensure_ascii=False) + "\n")
 

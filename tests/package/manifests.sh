@@ -148,7 +148,13 @@ for bits, kind in (("64bit", "win64"), ("32bit", "win32")):
           scoop.get("bin") == "vistrel.exe" and "vistrel.exe" in held
           and shortcuts[0][:2] == ["vistrel.exe", "Vistrel"])
     # A portable copy keeps its settings in Vistrel.ini beside the program: where the zip ships
-    # one, an update must keep the user's.
-    check(f"scoop {bits}: persists Vistrel.ini exactly when the zip holds it",
-          scoop.get("persist") == ("Vistrel.ini" if "Vistrel.ini" in held else None))
+    # one, an update must keep the user's, by copies (a hard link does not outlive the program's
+    # atomic save), into the new copy and out to Scoop's data folder.
+    copied_in = " ".join(scoop.get("pre_install") or [])
+    copied_out = " ".join((scoop.get("uninstaller") or {}).get("script") or [])
+    ships = "Vistrel.ini" in held
+    check(f"scoop {bits}: keeps Vistrel.ini by copies exactly when the zip holds it, never by a link",
+          "persist" not in scoop
+          and (r'Copy-Item "$persist_dir\Vistrel.ini" "$dir\Vistrel.ini"' in copied_in) == ships
+          and (r'Copy-Item "$dir\Vistrel.ini" "$persist_dir\Vistrel.ini"' in copied_out) == ships)
 EOF
