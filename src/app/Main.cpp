@@ -178,11 +178,19 @@ engine::FrameContent TMainForm::Content() const {
     return TextRB.Checked() ? engine::FrameContent::Text : engine::FrameContent::Picture;
 }
 
+std::wstring TMainForm::PicturePath() const {
+    // The box's first words, in either language (a stored one may be of the other), name no file.
+    std::wstring path = PictPathEdit.Text();
+    for (resources::Language language : {resources::Language::Russian, resources::Language::English})
+        if (path == resources::Text(TextId::MainPictPathNone, language)) path.clear();
+    return path;
+}
+
 engine::StartOptions TMainForm::StartOptionsNow() const {
     const TTextSettingsForm& text = parts_.textSettings;
     return {.textFileChosen = text.TextFileChosen(),
             .textFilePath = text.TextFilePath(),
-            .picturePath = PictPathEdit.Text(),
+            .picturePath = PicturePath(),
             .randomOrder = parts_.options.RandomOrder()};
 }
 

@@ -99,6 +99,8 @@ public:
 
     // The frame's content, text or picture.
     engine::FrameContent Content() const;
+    // The single picture's path; empty while none is chosen.
+    std::wstring PicturePath() const;
     // The hold: the duration box's value the last time it was in its range.
     int HoldMilliseconds() const { return frameHold_; }
 
