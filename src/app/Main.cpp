@@ -16,6 +16,7 @@
 #include "AppInfo.h"
 #include "Background.h"
 #include "Help.h"
+#include "SettingsKeeper.h"
 #include "WindowInFront.h"
 
 using resources::TextId;
@@ -155,7 +156,17 @@ void TMainForm::FormCreate() { settings::SetInitial(Stored(), *this); }
 void TMainForm::ReadSettings(settings::TRegistry& r) { settings::ReadValues(Stored(), *this, r); }
 
 void TMainForm::FormDestroy() {
+    keeper_.reset();
     background_.reset();  // the tray icon goes and the hotkey is given back
+}
+
+void TMainForm::KeepSettings(bool on) {
+    keeper_.reset();
+    if (!on) return;
+    keeper_ = std::make_unique<app::SettingsKeeper>(
+        std::vector<settings::TStoredForm*>{this, &parts_.textPosition, &parts_.textSettings, &parts_.pictPosition,
+                                            &parts_.pictSettings, &parts_.options},
+        Flasher);
 }
 
 void TMainForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
@@ -291,6 +302,7 @@ void TMainForm::StartBackground(const app::CommandLine& switches) {
     Flasher.SetTimingLog(switches.timingLog);
     background_ = std::make_unique<app::Background>(*this, parts_.options);
     startsInTray_ = background_->Begin(switches);
+    KeepSettings(true);
 }
 
 void TMainForm::OptionsItemClick() {
@@ -301,6 +313,7 @@ void TMainForm::OptionsItemClick() {
 LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == kOptionsCommand) {
         ui::Guarded([this] { OptionsItemClick(); });
+        if (OnValuesMayChange) OnValuesMayChange();  // the options window's choices, confirmed or not
         return 0;
     }
     if (msg == WM_DISPLAYCHANGE || msg == WM_DPICHANGED) Flasher.DisplayChanged();
@@ -308,5 +321,5 @@ LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         LRESULT result = 0;
         if (background_->HandleMessage(msg, wp, lp, result)) return result;
     }
-    return TForm::WndProc(msg, wp, lp);
+    return TStoredForm::WndProc(msg, wp, lp);
 }

@@ -13,6 +13,7 @@
 
 namespace app {
 class Background;
+class SettingsKeeper;
 struct CommandLine;
 }  // namespace app
 class THelpForm;
@@ -96,6 +97,8 @@ public:
     // "/tray" with the tray icon showing: the main window stays hidden at start.
     bool StartsInTray() const { return startsInTray_; }
     app::Background* BackgroundPart() const { return background_.get(); }
+    // Every window's changed values written within a second (on from StartBackground), or not.
+    void KeepSettings(bool on);
 
     // The frame's content, text or picture.
     engine::FrameContent Content() const;
@@ -128,6 +131,7 @@ private:
 
     MainWindowParts parts_;
     std::unique_ptr<app::Background> background_;
+    std::unique_ptr<app::SettingsKeeper> keeper_;
     bool startsInTray_ = false;
     // The interval and duration boxes' values the last time each was in its range: a tick reads
     // no control for them.

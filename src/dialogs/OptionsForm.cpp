@@ -152,11 +152,18 @@ void TOptionsForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues
 bool TOptionsForm::Execute() {
     const std::vector<settings::Value> before = settings::ValuesOf(Stored(), *this);
     accepted_ = false;
-    ShowModal();
+    executing_ = true;
+    try {
+        ShowModal();
+    } catch (...) {
+        executing_ = false;
+        throw;
+    }
     if (!accepted_) {
         settings::SetValues(Stored(), *this, before);
         ShowLine();
     }
+    executing_ = false;
     return accepted_;
 }
 
@@ -183,5 +190,5 @@ LRESULT TOptionsForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         });
         return 0;
     }
-    return TForm::WndProc(msg, wp, lp);
+    return TStoredForm::WndProc(msg, wp, lp);
 }

@@ -82,9 +82,12 @@ protected:
     void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    // Its choices count once confirmed: none is written while the window is open.
+    bool ValuesSettled() const override { return !executing_; }
 
 private:
     void ShowLine();
     bool accepted_ = false;
+    bool executing_ = false;
     std::wstring frameDuration_;
 };

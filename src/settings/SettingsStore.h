@@ -19,7 +19,8 @@ void Load(const ValuesFn& read, const ValuesFn& write);
 // Saves a window's values: nothing is written when the key cannot be opened (no message).
 // After a load that ended at a value of the wrong kind, that value is written (repaired) and
 // those after it only when they differ from what the load left or are not stored yet.
-void Save(const ValuesFn& write);
+// With `only`, the values it refuses are left as stored.
+void Save(const ValuesFn& write, const std::function<bool(const WrittenValue&)>& only = {});
 // A stored integer read ahead of the windows' loads, for what must be known before any window
 // is made; none when it is not stored or is of a wrong kind (the window that owns the value
 // reports that at its own load).

@@ -166,6 +166,7 @@ TEST_F(FrameTiming, OnAnOlderSystemTheResolutionIsRaisedFromStartToStopAndGivenB
         std::ofstream(std::filesystem::path(bad), std::ios::binary) << "BM not a picture";
     }
     Program().main->PictPathEdit.SetText(bad);
+    Program().main->PictRB.SetChecked(true);
     Click();
     EXPECT_FALSE(Program().main->Flasher.Running());
     EXPECT_EQ(counts.raised, 0) << "given back when Start fails";
@@ -173,6 +174,7 @@ TEST_F(FrameTiming, OnAnOlderSystemTheResolutionIsRaisedFromStartToStopAndGivenB
     errors.clear();
     DeleteFileW(bad.c_str());
     Program().main->PictPathEdit.SetText(L"");
+    Program().main->TextRB.SetChecked(true);
     // A Start that finds no timer.
     {
         NoTimersLeft none;
