@@ -203,9 +203,15 @@ void Flasher::OpenTimingLog() {
     try {
         log_ = std::make_unique<TimingLog>(logPath_);
     } catch (...) {
-        logPath_.clear();
-        ReportTickError(std::current_exception());
+        LogFailed(std::current_exception());
     }
+}
+
+// The log is given up, and that is told once.
+void Flasher::LogFailed(std::exception_ptr error) {
+    Tell(L"log:" + logPath_, AboutFile(resources::TextId::FaultTimingLog, ui::MessageOf(error), logPath_));
+    log_.reset();
+    logPath_.clear();
 }
 
 void Flasher::SeedRandomOrder(std::uint32_t seed) {
@@ -459,9 +465,7 @@ void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t 
     try {
         log_->Write(record);
     } catch (...) {
-        log_.reset();
-        logPath_.clear();
-        ReportTickError(std::current_exception());
+        LogFailed(std::current_exception());
     }
 }
 

@@ -181,6 +181,7 @@ private:
     void HoldFrame(const FrameOptions& options, int monitors, std::int64_t drawn,
                    const std::function<void(bool composed)>& remove);
     void OpenTimingLog();
+    void LogFailed(std::exception_ptr error);
     std::vector<Frame> PrepareTextFrames(const FrameOptions& options, const std::vector<Monitor>& monitors);
     std::vector<Frame> PreparePictureFrames(const FrameOptions& options, const std::vector<Monitor>& monitors);
     // The text file's next line; the typed text while the file cannot be read.

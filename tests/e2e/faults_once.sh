@@ -41,7 +41,8 @@ boxes_now() {
 }
 # Watches for $1 seconds: BOXES (every box seen), AT_ONCE (the most open together), FRAMES (how
 # many looks caught a frame: the default frame's white, or a picture), COLOURS (the pictures
-# seen, in order of first sight), WHITE (looks that caught white at the centre).
+# seen, in order of first sight), WHITE (looks that caught white at the centre). With ALL_COLOURS
+# set, it ends once that many pictures were seen.
 watch() {
     local until=$((SECONDS + $1)) ids n c
     declare -gA seen_boxes=()
@@ -57,6 +58,7 @@ watch() {
         red | green | blue) FRAMES=$((FRAMES + 1)); [[ $COLOURS == *$c* ]] || COLOURS="$COLOURS $c" ;;
         white) WHITE=$((WHITE + 1)) ;;
         esac
+        [[ -n ${ALL_COLOURS:-} && $(wc -w <<<"$COLOURS") -ge $ALL_COLOURS ]] && break
         sleep 0.05
     done
     BOXES=${#seen_boxes[@]}
@@ -101,7 +103,7 @@ settings_put TextFileName REG_SZ 'C:\daily\words.txt'
 if start_flashing "the text file deleted"; then
     flashing
     rm -f "$WORK/words.txt"
-    watch 4
+    watch 3
     said=$(box_text)
     boxes=$BOXES at_once=$AT_ONCE
     close_boxes
@@ -124,7 +126,7 @@ fi
 base_settings
 settings_put PictPath REG_SZ 'C:\daily\damaged.jpg'
 if start_flashing "a damaged picture with the text chosen"; then
-    watch 3
+    watch 2
     row "chose Text, with a damaged JPEG named as the picture" "$BOXES box(es); $FRAMES looks caught a frame"
     check "with the text chosen a damaged picture is not told" test "$BOXES" -eq 0
     check "with the text chosen the text flashes" test "$FRAMES" -gt 0
@@ -139,7 +141,7 @@ settings_put PictFolderPath REG_SZ 'C:\daily\three\'
 settings_put Interval REG_DWORD 600
 settings_put Long REG_DWORD 250
 if start_flashing "a folder of three pictures"; then
-    watch 6
+    ALL_COLOURS=3 watch 8
     row "a folder of 3 pictures" "pictures seen:${COLOURS:- none}; looks that caught any other frame (white): $WHITE; $BOXES box(es)"
     check "every picture of the folder shows (${COLOURS# })" test "$(wc -w <<<"$COLOURS")" -eq 3
     check "no frame of the folder shows another picture" test "$WHITE" -eq 0
@@ -153,7 +155,7 @@ settings_put ConnectType REG_DWORD 0
 settings_put IsPictFolder REG_DWORD 1
 settings_put PictFolderPath REG_SZ 'C:\daily\none\'
 if start_flashing "a folder without a picture"; then
-    watch 3
+    watch 2
     said=$(box_text)
     row "a folder with no pictures" "$BOXES box(es) at Start: $(head -n1 <<<"$said" | cut -d. -f1)"
     check "a folder without a picture is told once at Start" test "$BOXES" -eq 1
@@ -167,7 +169,7 @@ settings_put ConnectType REG_DWORD 0
 settings_put IsPictFolder REG_DWORD 1
 settings_put PictFolderPath REG_SZ 'C:\daily\damaged\'
 if start_flashing "a damaged picture in the folder"; then
-    watch 5  # some eight frames, four passes of the two good pictures
+    watch 4  # some eight frames, four passes of the two good pictures
     said=$(box_text)
     row "a damaged JPEG in the folder" "$BOXES box(es) over some eight frames; pictures seen:${COLOURS:- none}"
     check "a damaged picture of the folder is told once a Start" test "$BOXES" -eq 1

@@ -398,7 +398,9 @@ TEST_F(FrameTiming, ALogThatCannotBeOpenedIsReportedOnceAndFlashingGoesOn) {
     Click();
     EXPECT_TRUE(Program().main->Flasher.Running());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], L"Invalid filename.");
+    EXPECT_EQ(errors[0], L"Invalid filename: файл журнала кадров «frames.csv» в папке " + log_ +
+                             L".missing\\. Кадры показываются без журнала; укажите в ключе /timinglog= файл, который "
+                             L"можно записывать.");
     Program().main->MainTimerTimer();
     Click();
     Click();

@@ -55,6 +55,7 @@ enum class TextId {
     FaultFolderEmpty,
     FaultFolderEmptySingle,
     FaultFolderMissing,
+    FaultTimingLog,
     // The help window.
     HelpCaption,
     HelpText,

@@ -71,6 +71,9 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::FaultFolderMissing,
      L"The picture folder %s is not found. Until it is back, the picture shown before flashes; "
      L"choose a folder in the window “%s”."},
+    {TextId::FaultTimingLog,
+     L"%s: the frame log “%s” in the folder %s. The frames go on without the log; give /timinglog= "
+     L"a file that can be written."},
     // The help window: its caption and its text, line by line; paragraphs start with five
     // spaces.
     {TextId::HelpCaption, L"Help"},

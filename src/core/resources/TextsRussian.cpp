@@ -71,6 +71,9 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     {TextId::FaultFolderMissing,
      L"Папка изображений %s не найдена. Пока её нет, показывается прежнее изображение; выберите "
      L"папку в окне «%s»."},
+    {TextId::FaultTimingLog,
+     L"%s: файл журнала кадров «%s» в папке %s. Кадры показываются без журнала; укажите в ключе "
+     L"/timinglog= файл, который можно записывать."},
     // The help window: its caption and its text, line by line; paragraphs start with five
     // spaces.
     {TextId::HelpCaption, L"Справка"},
