@@ -220,6 +220,29 @@ TEST_F(PictureFlashing, AFolderWithoutAPictureIsToldAtStartAndTheSinglePictureFl
     DeleteFileW(single.c_str());
 }
 
+TEST_F(PictureFlashing, AFolderThatIsNotThereIsToldOnceAndThePictureBeforeItFlashes) {
+    const std::wstring gone = dir + L"gone\\";
+    const std::wstring single = dir + L"single.bmp";
+    WritePicture(single, testpict::MakeBmp(Solid(64, 64, kRedPixel), {}));
+    Program().main->PictPathEdit.SetText(single);
+    UseFolder(gone);
+    Click();
+    ASSERT_TRUE(Program().main->Flasher.Running());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], L"Папка изображений " + gone + L" не найдена: пока её нет, показывается изображение из главного "
+                                                        L"окна или последнее показанное. Выберите папку в окне "
+                                                        L"«Параметры вывода изображения».");
+    errors.clear();
+    for (int tick = 0; tick < 3; ++tick) EXPECT_EQ(CentreOf(Frame()), kRedPixel);
+    // It comes while flashing: its pictures; gone again: the last of them, and nothing told.
+    CreateDirectoryW(gone.c_str(), nullptr);
+    WritePicture(gone + L"b.bmp", testpict::MakeBmp(Solid(64, 64, kBluePixel), {}));
+    EXPECT_EQ(CentreOf(Frame()), kBluePixel);
+    RemoveFolderWithFiles(gone);
+    EXPECT_EQ(CentreOf(Frame()), kBluePixel);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(PictureFlashing, WithTextChosenADamagedPictureIsLoadedAndToldOnlyOnceItIsShown) {
     const std::wstring file = dir + L"damaged.jpg";
     WritePicture(file, testpict::Bytes{'h', 'e', 'l', 'l', 'o'});

@@ -69,8 +69,8 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
      L"The folder %s holds no BMP, JPEG or PNG picture, so the picture “%s” of the main window "
      L"flashes instead. Put pictures in the folder or choose another folder in the window “%s”."},
     {TextId::FaultFolderMissing,
-     L"The picture folder %s is not found. Until it is back, the picture shown before flashes; "
-     L"choose a folder in the window “%s”."},
+     L"The picture folder %s is not found: until it is back, the main window's picture flashes, or "
+     L"the last one shown. Choose a folder in the window “%s”."},
     {TextId::FaultTimingLog,
      L"%s: the frame log “%s” in the folder %s. The frames go on without the log; give /timinglog= "
      L"a file that can be written."},
