@@ -16,6 +16,7 @@
 #include "AppInfo.h"
 #include "Background.h"
 #include "Help.h"
+#include "SettingsKeeper.h"
 #include "WindowInFront.h"
 
 using resources::TextId;
@@ -155,7 +156,17 @@ void TMainForm::FormCreate() { settings::SetInitial(Stored(), *this); }
 void TMainForm::ReadSettings(settings::TRegistry& r) { settings::ReadValues(Stored(), *this, r); }
 
 void TMainForm::FormDestroy() {
+    keeper_.reset();
     background_.reset();  // the tray icon goes and the hotkey is given back
+}
+
+void TMainForm::KeepSettings(bool on) {
+    keeper_.reset();
+    if (!on) return;
+    keeper_ = std::make_unique<app::SettingsKeeper>(
+        std::vector<settings::TStoredForm*>{this, &parts_.textPosition, &parts_.textSettings, &parts_.pictPosition,
+                                            &parts_.pictSettings, &parts_.options},
+        Flasher);
 }
 
 void TMainForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
@@ -178,11 +189,19 @@ engine::FrameContent TMainForm::Content() const {
     return TextRB.Checked() ? engine::FrameContent::Text : engine::FrameContent::Picture;
 }
 
+std::wstring TMainForm::PicturePath() const {
+    // The box's first words, in either language (a stored one may be of the other), name no file.
+    std::wstring path = PictPathEdit.Text();
+    for (resources::Language language : {resources::Language::Russian, resources::Language::English})
+        if (path == resources::Text(TextId::MainPictPathNone, language)) path.clear();
+    return path;
+}
+
 engine::StartOptions TMainForm::StartOptionsNow() const {
     const TTextSettingsForm& text = parts_.textSettings;
     return {.textFileChosen = text.TextFileChosen(),
             .textFilePath = text.TextFilePath(),
-            .picturePath = PictPathEdit.Text(),
+            .picturePath = PicturePath(),
             .randomOrder = parts_.options.RandomOrder()};
 }
 
@@ -283,6 +302,7 @@ void TMainForm::StartBackground(const app::CommandLine& switches) {
     Flasher.SetTimingLog(switches.timingLog);
     background_ = std::make_unique<app::Background>(*this, parts_.options);
     startsInTray_ = background_->Begin(switches);
+    KeepSettings(true);
 }
 
 void TMainForm::OptionsItemClick() {
@@ -293,6 +313,7 @@ void TMainForm::OptionsItemClick() {
 LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == kOptionsCommand) {
         ui::Guarded([this] { OptionsItemClick(); });
+        if (OnValuesMayChange) OnValuesMayChange();  // the options window's choices, confirmed or not
         return 0;
     }
     if (msg == WM_DISPLAYCHANGE || msg == WM_DPICHANGED) Flasher.DisplayChanged();
@@ -300,5 +321,5 @@ LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         LRESULT result = 0;
         if (background_->HandleMessage(msg, wp, lp, result)) return result;
     }
-    return TForm::WndProc(msg, wp, lp);
+    return TStoredForm::WndProc(msg, wp, lp);
 }

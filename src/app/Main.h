@@ -13,6 +13,7 @@
 
 namespace app {
 class Background;
+class SettingsKeeper;
 struct CommandLine;
 }  // namespace app
 class THelpForm;
@@ -96,9 +97,13 @@ public:
     // "/tray" with the tray icon showing: the main window stays hidden at start.
     bool StartsInTray() const { return startsInTray_; }
     app::Background* BackgroundPart() const { return background_.get(); }
+    // Every window's changed values written within a second (on from StartBackground), or not.
+    void KeepSettings(bool on);
 
     // The frame's content, text or picture.
     engine::FrameContent Content() const;
+    // The single picture's path; empty while none is chosen.
+    std::wstring PicturePath() const;
     // The hold: the duration box's value the last time it was in its range.
     int HoldMilliseconds() const { return frameHold_; }
 
@@ -126,6 +131,7 @@ private:
 
     MainWindowParts parts_;
     std::unique_ptr<app::Background> background_;
+    std::unique_ptr<app::SettingsKeeper> keeper_;
     bool startsInTray_ = false;
     // The interval and duration boxes' values the last time each was in its range: a tick reads
     // no control for them.

@@ -57,6 +57,10 @@ void StartUp(HINSTANCE instance, std::wstring_view commandLine) {
 
 void Run() { ui::Application::Instance().Run(!TheWindows().main->StartsInTray()); }
 
-void ShutDown() { ui::Application::Instance().DestroyForms(); }
+void ShutDown() {
+    // The windows go one by one: nothing is written as they change any more, all at their end.
+    if (TheWindows().main) TheWindows().main->KeepSettings(false);
+    ui::Application::Instance().DestroyForms();
+}
 
 }  // namespace app

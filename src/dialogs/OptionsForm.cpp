@@ -194,12 +194,19 @@ void TOptionsForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues
 bool TOptionsForm::Execute() {
     before_ = settings::ValuesOf(Stored(), *this);
     accepted_ = imported_ = false;
-    ShowModal();
+    executing_ = true;
+    try {
+        ShowModal();
+    } catch (...) {
+        executing_ = false;
+        throw;
+    }
     if (!accepted_) {
         settings::SetValues(Stored(), *this, before_);
         ShowLine();
         ShowStore();
     }
+    executing_ = false;
     return accepted_ || imported_;
 }
 
@@ -226,5 +233,5 @@ LRESULT TOptionsForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         });
         return 0;
     }
-    return TForm::WndProc(msg, wp, lp);
+    return TStoredForm::WndProc(msg, wp, lp);
 }

@@ -95,6 +95,8 @@ protected:
     void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    // Its choices count once confirmed: none is written while the window is open.
+    bool ValuesSettled() const override { return !executing_; }
 
 private:
     void ShowLine();
@@ -102,5 +104,6 @@ private:
     bool accepted_ = false;
     bool imported_ = false;
     std::vector<settings::Value> before_;  // the controls as Cancel puts them back
+    bool executing_ = false;
     std::wstring frameDuration_;
 };

@@ -23,7 +23,7 @@ struct StartOptions {
     // The text file's lines in place of the text, when chosen and found.
     bool textFileChosen = false;
     std::wstring textFilePath;
-    std::wstring picturePath;  // the single picture, loaded at Start
+    std::wstring picturePath;  // the single picture, loaded when first shown; empty for none
     // The text file's lines and the folder's pictures in random order, each once per round.
     bool randomOrder = false;
 };

@@ -1,6 +1,8 @@
 #include "Flasher.h"
 
+#include "../core/engine/FaultText.h"
 #include "../core/engine/HoldDeadline.h"
+#include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "../ui/Screen.h"
 #include "../ui/SystemDll.h"
@@ -29,6 +31,15 @@ double MedianLateMs(FrameClock& clock, double beat = 1e9) {
     return late[n / 2];
 }
 
+// Holds a flag set for a scope.
+struct FlagScope {
+    bool& on;
+    explicit FlagScope(bool& flag) : on(flag) { on = true; }
+    ~FlagScope() { on = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+};
+
 using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 
 GetDpiForMonitorFn DpiCall() {
@@ -56,6 +67,12 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM lp) {
 }
 
 }  // namespace
+
+std::wstring AboutFile(resources::TextId message, const std::wstring& words, const std::wstring& path,
+                      std::wstring_view caption) {
+    const PathParts parts = SplitPath(path);
+    return ui::Text(message, {FaultWords(words), parts.name, parts.folder, caption});
+}
 
 DisplayReport SystemDisplayReport(Compositor& compositor) {
     DisplayReport report;
@@ -131,9 +148,17 @@ void Flasher::Start() {
             ++s.savedMade;
         }
         s.framePicture = WhitePicture(s.canvas.Handle(), w, h);
+        told_.clear();
         // Name and choice are taken now; changing them while flashing counts at the next Start.
+        s.textFilePath = start.textFilePath;
+        s.picturePath = start.picturePath;
         if (start.textFileChosen && FileExists(start.textFilePath)) {
-            s.textFile.Open(start.textFilePath);
+            try {
+                s.textFile.Open(start.textFilePath);
+            } catch (...) {
+                throw ui::Error(AboutFile(resources::TextId::FaultTextFileAtStart, ui::MessageOf(std::current_exception()),
+                                          start.textFilePath, ui::Text(resources::TextId::TextSettingsFileCheck)));
+            }
             s.textFromFile = true;
         }
         if (start.randomOrder) {
@@ -153,20 +178,22 @@ void Flasher::Start() {
         // The single picture too is decoded at the size it is drawn, as the first frame would draw it.
         const std::vector<Monitor> monitors = FrameMonitors(Monitors(first.everyMonitor), first.everyMonitor);
         const PictureDrawing drawing{monitors, first.fitToScreen, s.baseDpi, first.smoothScaling};
-        PreloadPictureFile(start.picturePath, s.framePicture, &drawing);
+        PicturesAtStart(s, first, drawing);
         FrameClock& clock = calls_->Clock(s.timer);
         s.schedule.Begin(clock.Now(), first.intervalMs * (clock.Frequency() / 1000));
         s.askedAt = s.schedule.SlotStart(1);
         host_.EnableTicks(true);
     } catch (...) {
-        // The failure itself goes on to the error box; the session goes with this scope.
+        // The failure itself goes on to the error box, alone; the session goes with this scope.
         host_.EnableTicks(false);
+        untold_.clear();
         throw;
     }
     session_ = std::move(session);
     DecodeNextAhead(first);
     host_.FlashingChanged(true);
     OpenTimingLog();
+    TellUntold();
 }
 
 // The log named on the command line, once: a path that cannot be opened is reported once and
@@ -176,9 +203,15 @@ void Flasher::OpenTimingLog() {
     try {
         log_ = std::make_unique<TimingLog>(logPath_);
     } catch (...) {
-        logPath_.clear();
-        ReportTickError(std::current_exception());
+        LogFailed(std::current_exception());
     }
+}
+
+// The log is given up, and that is told once.
+void Flasher::LogFailed(std::exception_ptr error) {
+    Tell(L"log:" + logPath_, AboutFile(resources::TextId::FaultTimingLog, ui::MessageOf(error), logPath_));
+    log_.reset();
+    logPath_.clear();
 }
 
 void Flasher::SeedRandomOrder(std::uint32_t seed) {
@@ -193,16 +226,32 @@ void Flasher::Stop() {
     host_.FlashingChanged(false);
 }
 
-// A failing tick shows its error, but never while an earlier tick's error box is still open:
-// the box's own message loop runs the next ticks, and a lasting cause would stack boxes.
+void Flasher::Tell(const std::wstring& source, std::wstring message) {
+    if (!told_.insert(source).second) return;
+    untold_.push_back(std::move(message));
+}
+
 void Flasher::ReportTickError(std::exception_ptr error) {
-    if (errorBoxOpen_) return;
-    errorBoxOpen_ = true;
-    ui::Guarded([&] { std::rethrow_exception(error); });
-    errorBoxOpen_ = false;
+    std::wstring message = ui::MessageOf(error);
+    Tell(message, message);
+}
+
+void Flasher::TellUntold() {
+    if (telling_) return;
+    FlagScope telling(telling_);
+    while (!untold_.empty()) {
+        const std::wstring message = std::move(untold_.front());
+        untold_.pop_front();
+        ui::ShowError(message);
+    }
 }
 
 void Flasher::Tick(bool draw) {
+    TickFrames(draw);
+    TellUntold();
+}
+
+void Flasher::TickFrames(bool draw) {
     if (!session_) return;
     FrameClock& clock = TheClock();
     const std::int64_t perMs = clock.Frequency() / 1000;
@@ -216,9 +265,13 @@ void Flasher::Tick(bool draw) {
         // The slot's start is not seen to the tenth of a millisecond, as the hold is: no spin
         // on the counter, which would cost up to a millisecond of CPU a frame.
         if (beat.start > arrived) clock.WaitAbout(beat.start);
-        OneFrame(options);
+        {
+            FlagScope framing(inFrame_);
+            OneFrame(options);
+        }
+        if (session_->stopNow) Stop();
     }
-    if (!session_) return;  // an error box's own message loop ran a Stop
+    if (!session_) return;
     // The next picture is decoded while this frame's successor waits for its slot.
     DecodeNextAhead(options);
     IntervalSchedule& schedule = session_->schedule;
@@ -246,6 +299,7 @@ void Flasher::OneFrame(const FrameOptions& options) {
         ReportTickError(std::current_exception());
         return;
     }
+    if (frames.empty()) return;  // nothing to show this time (a picture that cannot be loaded)
     lastRects_.clear();
     for (const Frame& f : frames) lastRects_.push_back(f.rect);
     if (options.method == FrameMethod::Overlay) ShowInWindows(options, frames);
@@ -411,9 +465,7 @@ void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t 
     try {
         log_->Write(record);
     } catch (...) {
-        log_.reset();
-        logPath_.clear();
-        ReportTickError(std::current_exception());
+        LogFailed(std::current_exception());
     }
 }
 

@@ -16,14 +16,17 @@
 #include "PictureLoad.h"
 #include "../core/engine/RandomOrder.h"
 #include "../core/engine/RandomPlace.h"
+#include "../core/resources/Texts.h"
 #include "Surfaces.h"
 #include "TextFile.h"
 #include "TimingLog.h"
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -76,8 +79,11 @@ public:
     // Flashing on -> off; always completes.
     void Stop();
     // The timer's event: one frame (prepare, save what it covers, draw, hold, restore) on the
-    // interval's schedule, or with `draw` false none, and the timer set for the next slot.
+    // interval's schedule, or with `draw` false none, and the timer set for the next slot. A
+    // fault of the frame is told after it, once a Start for each failing source.
     void Tick(bool draw = true);
+    // A tick's frame is being made or held (no message loop runs then).
+    bool InFrame() const { return inFrame_; }
     // The compositor frames are held by, for what the options window tells of a frame's time.
     Compositor& Composition() { return calls_->Composition(); }
     // The display's monitors, their sizes or densities changed: they are read again at the next
@@ -124,8 +130,16 @@ private:
         IntervalSchedule schedule;
         std::int64_t askedAt = 0;
         // The text file, when one was chosen and found at Start: its lines replace the frame text.
+        // Closed while it cannot be read, and opened again at each frame until it can.
         TextFile textFile;
+        std::wstring textFilePath;
         bool textFromFile = false;
+        // The single picture, named at Start and loaded when a frame first shows it (none
+        // chosen: the white picture).
+        std::wstring picturePath;
+        enum class Single { Waiting, Loaded, Failed } single = Single::Waiting;
+        bool folderShown = false;  // framePicture holds a picture of the folder
+        bool stopNow = false;      // nothing of the folder can be shown: flashing stops after the tick
         FolderCycle folder;
         // In random order (chosen at Start) the text file's lines and the folder's pictures are
         // read at Start and dealt from these; empty lists mean the order of the file and folder.
@@ -167,8 +181,21 @@ private:
     void HoldFrame(const FrameOptions& options, int monitors, std::int64_t drawn,
                    const std::function<void(bool composed)>& remove);
     void OpenTimingLog();
+    void LogFailed(std::exception_ptr error);
     std::vector<Frame> PrepareTextFrames(const FrameOptions& options, const std::vector<Monitor>& monitors);
     std::vector<Frame> PreparePictureFrames(const FrameOptions& options, const std::vector<Monitor>& monitors);
+    // The text file's next line; the typed text while the file cannot be read.
+    std::wstring NextFileLine(const std::wstring& typed);
+    // Start with picture frames: the folder told when it holds no picture, the single picture
+    // loaded when the first frame shows it. A single picture that cannot be loaded ends Start.
+    void PicturesAtStart(Session& s, const FrameOptions& first, const PictureDrawing& drawing);
+    // The single picture in framePicture, loaded on its first use; false when it cannot be (the
+    // frame is skipped). At Start its failure is thrown; later it is told once.
+    bool SinglePicture(Session& s, const PictureDrawing& drawing, bool atStart);
+    // The folder's next picture that loads, in framePicture; false when the folder gives none
+    // now. Pictures that fail are passed over in the same frame and told once each.
+    bool FolderPicture(const FrameOptions& options, const PictureDrawing& drawing);
+    void TickFrames(bool draw);
     // The folder's next picture handed to the worker, as the options now draw it; with folder
     // mode off the worker is stopped.
     void DecodeNextAhead(const FrameOptions& options);
@@ -182,7 +209,13 @@ private:
     void DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip);
     void ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames);
     void ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames);
+    // A fault is told once a Start for its source (a file's or folder's path, or the message
+    // itself), after the tick or the Start that met it.
+    void Tell(const std::wstring& source, std::wstring message);
     void ReportTickError(std::exception_ptr error);
+    // Shows what is to be told, one box at a time, never while a box is open: the box's own
+    // message loop runs the next ticks, whose faults wait for it to close.
+    void TellUntold();
 
     // The system's monitors as last read, each choice on its first use, until the display changes.
     class MonitorCache {
@@ -205,7 +238,10 @@ private:
     std::unique_ptr<Session> session_;
     std::vector<Rect> lastRects_;
     std::vector<int> ends_;  // the partial extents of the line being drawn, reused
-    bool errorBoxOpen_ = false;
+    std::set<std::wstring> told_;     // the sources told since Start
+    std::deque<std::wstring> untold_;  // messages waiting for the box
+    bool telling_ = false;
+    bool inFrame_ = false;
     RecentSamples timerLate_;    // how late the timer came for its slots
     RecentSamples removal_[2];   // how long taking a frame away takes, by method
     long long frameNumber_ = 0;  // frames held in this run of the program
@@ -222,6 +258,11 @@ std::vector<Monitor> SystemMonitors(bool everyMonitor);
 // its compositor, and a few waits of half a millisecond on each way the hold may wait (a few
 // milliseconds in all where the timer is late, a fraction of one where it is not).
 DisplayReport SystemDisplayReport(Compositor& compositor);
+
+// A message about a file: the failure's words, the file's name and folder, then what to do (the
+// text `message`, which may name a window or a box by its caption).
+std::wstring AboutFile(resources::TextId message, const std::wstring& words, const std::wstring& path,
+                       std::wstring_view caption = {});
 
 // The picture Start begins with: white, in the screen's pixel format.
 Picture WhitePicture(HDC screen, int width, int height);

@@ -85,6 +85,17 @@ std::optional<FolderCycle::Pick> FolderCycle::Step(const std::wstring& folder) {
     return Pick{folder + name, kind};
 }
 
+std::optional<FolderCycle::Pick> FolderCycle::NextPick(const std::wstring& folder) {
+    bool restarted = false;
+    for (;;) {
+        if (status_ != 0 || folder != folder_) {
+            if (restarted) return std::nullopt;  // the pass from its first entry gave no picture
+            restarted = true;
+        }
+        if (auto pick = Step(folder)) return pick;
+    }
+}
+
 void PictureFolderStep(FolderCycle& cycle, const std::wstring& folder, Picture& framePicture) {
     if (!FolderExists(folder)) return;
     if (auto pick = cycle.Step(folder)) framePicture = LoadPicture(pick->path, pick->kind);

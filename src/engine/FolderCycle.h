@@ -35,6 +35,10 @@ public:
     // enumeration has moved on before the caller loads, so an entry that fails to load is
     // reported once per pass and does not hold the cycle.
     std::optional<Pick> Step(const std::wstring& folder);
+    // Steps until an entry asks for a picture, so that a frame never goes to ".", ".." or a file
+    // that is no picture; the enumeration starts again after the last entry, once. Nothing when
+    // a whole pass of the folder holds no picture (or it cannot be listed).
+    std::optional<Pick> NextPick(const std::wstring& folder);
 
     // The picture the coming steps on this folder text will load first, so it can be decoded
     // before its frame: read ahead in the enumeration under way, or, when that has no picture

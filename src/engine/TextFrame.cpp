@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace engine {
 
@@ -45,6 +46,23 @@ InkReach InkReachOf(HDC dc) {
 constexpr std::size_t kMostCharsPerCall = 4096;
 }  // namespace
 
+std::wstring Flasher::NextFileLine(const std::wstring& typed) {
+    Session& s = *session_;
+    TextFile& file = s.textFile;
+    std::optional<std::wstring> line;
+    try {
+        // Gone since (deleted, a share away): tried again at every frame, from its first line.
+        if (!file.IsOpen()) file.Open(s.textFilePath);
+        line = file.ReadLine();
+        if (file.AtEnd()) file.Rewind();
+    } catch (...) {
+        file.Close();
+        Tell(L"text:" + s.textFilePath, AboutFile(resources::TextId::FaultTextFile, ui::MessageOf(std::current_exception()),
+                                                  s.textFilePath));
+    }
+    return line ? *line : typed;
+}
+
 std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const FrameOptions& options,
                                                        const std::vector<Monitor>& monitors) {
     Session& session = *session_;
@@ -53,12 +71,8 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const FrameOptions& optio
     std::wstring text = options.text;
     if (session.textFromFile) {
         // Decoded by the reader; drawn as it stands.
-        if (!session.randomLines.empty()) {
-            text = session.randomLines[lineOrder_.Next()];
-        } else {
-            text = session.textFile.ReadLine();
-            if (session.textFile.AtEnd()) session.textFile.Rewind();
-        }
+        if (!session.randomLines.empty()) text = session.randomLines[lineOrder_.Next()];
+        else text = NextFileLine(text);
     }
     if (text.empty()) text = L" ";
 

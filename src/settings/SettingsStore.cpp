@@ -98,11 +98,13 @@ std::optional<std::int32_t> PeekInteger(const std::wstring& name) {
     }
 }
 
-void Save(const ValuesFn& write) {
+void Save(const ValuesFn& write, const std::function<bool(const WrittenValue&)>& only) {
     TRegistry registry;
     if (registry.OpenKey(kKeyPath, true)) {
         UnloadedValues& unloaded = UnloadedValues::Instance();
-        registry.SetWriteFilter([&](const WrittenValue& v) { return unloaded.Writes(v, registry); });
+        // A value left out is not asked about: the repair's question waits for its own write.
+        registry.SetWriteFilter(
+            [&](const WrittenValue& v) { return (!only || only(v)) && unloaded.Writes(v, registry); });
         write(registry);
         registry.CloseKey();
     }

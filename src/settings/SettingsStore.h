@@ -21,7 +21,7 @@ void Load(const ValuesFn& read, const ValuesFn& write);
 // Saves a window's values: nothing is written when the key cannot be opened (no message).
 // After a load that ended at a value of the wrong kind, that value is written (repaired) and
 // those after it only when they differ from what the load left or are not stored yet.
-void Save(const ValuesFn& write);
+void Save(const ValuesFn& write, const std::function<bool(const WrittenValue&)>& only = {});
 // Values put into the windows from elsewhere since their loads (an imported settings file): each
 // is saved at exit as it stands, like a value the user changed.
 void ValuesReplaced(const std::vector<std::wstring>& names);

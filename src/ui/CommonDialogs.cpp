@@ -2,12 +2,49 @@
 
 #include "Controls.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace ui {
 
+namespace {
+int CALLBACK NoteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+// Whether the system lists a family of this name, as the font dialog lists its faces.
+bool FamilyListed(HDC dc, const std::wstring& face) {
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    face.copy(query.lfFaceName, LF_FACESIZE - 1);
+    bool found = false;
+    EnumFontFamiliesExW(dc, &query, &NoteFamily, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+}  // namespace
+
+std::wstring FaceShownFor(const LOGFONTW& font) {
+    const std::wstring asked = font.lfFaceName;
+    MemoryDC dc(nullptr);
+    if (!dc || FamilyListed(dc.Get(), asked)) return asked;
+    // A face the system does not have (Arial where another font stands in for it) is in none
+    // of the dialog's lists, and the dialog would open on its first face and size: it is shown
+    // the face that the frame is really drawn with.
+    UniqueFont made(CreateFontIndirectW(&font));
+    if (!made) return asked;
+    SelectObjectScope select(dc.Get(), made.Get());
+    wchar_t drawn[LF_FACESIZE] = {};
+    if (!GetTextFaceW(dc.Get(), LF_FACESIZE, drawn) || !FamilyListed(dc.Get(), drawn)) return asked;
+    return drawn;
+}
+
 bool FontDialog::Execute(HWND owner) {
     LOGFONTW lf = ToLogFont(Font);
+    const std::wstring shown = FaceShownFor(lf);
+    std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), L'\0');
+    shown.copy(lf.lfFaceName, LF_FACESIZE - 1);
     CHOOSEFONTW cf{};
     cf.lStructSize = sizeof(cf);
     cf.hwndOwner = owner;
@@ -18,7 +55,9 @@ bool FontDialog::Execute(HWND owner) {
     if (!ChooseFontW(&cf)) return false;
 
     FontDesc chosen = Font;
+    // The face the dialog was shown for the frame's own counts as that one.
     std::wstring face = lf.lfFaceName;
+    if (face == shown) face = Font.name;
     if (face != Font.name) chosen.charset = lf.lfCharSet;
     chosen.name = face;
     chosen.height = lf.lfHeight;

@@ -7,6 +7,10 @@
 
 namespace ui {
 
+// The face the font dialog is shown for a font: its own when the system lists it, else the one
+// the system draws in its place.
+std::wstring FaceShownFor(const LOGFONTW& font);
+
 class FontDialog {
 public:
     FontDesc Font;  // the font the dialog opens with and, after OK, the chosen one

@@ -36,17 +36,25 @@ void ShowError(const std::wstring& message) {
                 MB_OK | MB_ICONERROR);
 }
 
+std::wstring MessageOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& e) {
+        return e.Message();
+    } catch (const std::bad_alloc&) {
+        return std::wstring(resources::Message(resources::MessageId::OutOfMemory));
+    } catch (const std::exception& e) {
+        return Widen(e.what());
+    } catch (...) {
+        return std::wstring(resources::Message(resources::MessageId::UnknownError));
+    }
+}
+
 void Guarded(const std::function<void()>& handler) noexcept {
     try {
         handler();
-    } catch (const Error& e) {
-        ShowError(e.Message());
-    } catch (const std::bad_alloc&) {
-        ShowError(std::wstring(resources::Message(resources::MessageId::OutOfMemory)));
-    } catch (const std::exception& e) {
-        ShowError(Widen(e.what()));
     } catch (...) {
-        ShowError(std::wstring(resources::Message(resources::MessageId::UnknownError)));
+        ShowError(MessageOf(std::current_exception()));
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include "../core/ui/ErrorText.h"
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,10 @@ void ShowError(const std::wstring& message);
 using ErrorHook = std::function<void(const std::wstring& shownText)>;
 // Returns the previous hook; an empty hook restores the real box.
 ErrorHook SetErrorHook(ErrorHook hook);
+
+// The text a failure shows: its message, or the words for running out of memory or an unknown
+// failure.
+std::wstring MessageOf(std::exception_ptr error);
 
 // Runs an event handler; a failure is shown and the program goes on.
 void Guarded(const std::function<void()>& handler) noexcept;

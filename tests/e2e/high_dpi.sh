@@ -3,7 +3,7 @@
 # inch set as the display setting sets them, the program started each time; its main window is
 # 1.0, 1.5 and 2.0 times its size at 100 % (6 pixels either way), its Start button wholly inside
 # it, and what the X screen shows of it is its client area. A screenshot of each in $1
-# (dpi-screen-<dpi>-main.png). Needs DISPLAY and WINEPREFIX set up by the test script; the
+# (dpi-screen-<dpi>-main.png). The font dialog opens on the frame's font at each. Needs DISPLAY and WINEPREFIX set up by the test script; the
 # setting is put back to 96 at the end. Prints PASS/FAIL lines.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -77,6 +77,24 @@ for dpi in 96 144 192; do
         else
             fail "at $dpi: the about message shows"
         fi
+    fi
+    # A first start's font dialog opens on the frame's own font: the face that draws Arial here,
+    # at 43 pixels in points at this setting (not the first face and size of its lists).
+    click_at "$main" $((342 * dpi / 96)) $((61 * dpi / 96))
+    if wait_window "Шрифт" >/dev/null; then
+        sleep 0.5
+        fields=$($WINE64 "$ROOT/build/x86_64/vistrel_fields.exe" "Шрифт" | tr -d '\r')
+        face=$(sed -n 's/^1136 //p' <<<"$fields" | head -n1)  # the face box, then the size box
+        size=$(sed -n 's/^1138 //p' <<<"$fields" | head -n1)
+        points=$(((43 * 72 * 2 + dpi) / (2 * dpi)))  # 43 pixels, to the nearest point
+        echo "at $dpi: the font dialog opens on \"$face\", size \"$size\""
+        check "at $dpi: the font dialog opens on the frame's face" eval '[[ $face == Arial || $face == "Liberation Sans" ]]'
+        check "at $dpi: the font dialog opens at the frame's 43 pixels ($points points)" \
+            eval '[[ $size == "$points" || $size == "$((points - 1))" ]]'
+        xdotool key Escape
+        wait_gone "Шрифт"
+    else
+        fail "at $dpi: the font dialog opens"
     fi
     click_at "$main" 200 10
     xdotool key alt+F4

@@ -390,7 +390,9 @@ TEST_F(Flashing, AFailedStartGivesBackEverythingItMade) {
              UseFile(locked);
              holder = CreateFileW(locked.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
          },
-         [&] { CloseHandle(holder); }, L"I/O error 32."},
+         [&] { CloseHandle(holder); },
+         L"I/O error 32: текстовый файл «" + locked.substr(dir.size()) + L"» в папке " + dir +
+             L". Закройте его в программе, которая держит его открытым, или снимите флажок «Брать текст из файла»."},
         {"no timer left, with a text file open",
          [&] { UseFile(plain); noTimers.emplace(none); },
          [&] { noTimers.reset(); }, L"Not enough timers available."},
@@ -439,49 +441,102 @@ TEST_F(Flashing, TheHoldIsTheDurationBoxKeptWithinItsRange) {
     }
 }
 
-TEST_F(Flashing, AFailedRewindIsReportedAndLaterFramesReportTheFileNotOpen) {
+// The text file as a share that goes away and comes back, or a file deleted and put back: while
+// `gone`, every open fails as the system fails it.
+struct FilesThatGo : engine::TextFileCalls {
+    DWORD gone = 0;  // the system's code, 0 while the file is there
+    HANDLE Open(LPCWSTR path, DWORD access, DWORD share, DWORD disposition, DWORD flags) override {
+        if (!gone) return engine::TextFileCalls::System().Open(path, access, share, disposition, flags);
+        SetLastError(gone);
+        return INVALID_HANDLE_VALUE;
+    }
+};
+
+TEST_F(Flashing, AWordListThatGoesIsToldOnceTheTypedTextFlashesAndItsLinesComeBackWithIt) {
     Program().textPosition->HAlignCB.SetItemIndex(0);
-    UseFile(File("A\r\nB\r\n"));
+    Program().main->FrameTextEdit.SetText(L"typed");
+    const std::wstring words = File("A\r\nBB\r\n");
+    UseFile(words);
+    FilesThatGo files;
+    ui::ScopedCalls<engine::TextFileCalls> seam(files);
     Click();
-    Tick();
-    EXPECT_EQ(holds.size(), 1u);
-    // The share goes away before the last line has been read.
-    UnreachableFiles unreachable;
-    ui::ScopedCalls<engine::TextFileCalls> shareGone(unreachable);
-    Tick();
-    Tick();
-    Tick();
-    EXPECT_EQ(holds.size(), 1u) << "a failed frame has no hold and no restore";
-    ASSERT_EQ(errors.size(), 3u);
-    EXPECT_EQ(errors[0], L"I/O error 53.");
-    EXPECT_EQ(errors[1], L"I/O error 104.");
-    EXPECT_EQ(errors[2], L"I/O error 104.");
+    const ScreenShot a = Frame();
+    const ScreenShot b = Frame();  // the last line; the file is opened again after it
+    EXPECT_FALSE(a == b);
+    for (DWORD code : {ERROR_FILE_NOT_FOUND, ERROR_BAD_NETPATH}) {
+        SCOPED_TRACE(code);
+        files.gone = code;
+        // Open still: its lines go on to the last, after which it cannot be opened again.
+        EXPECT_TRUE(Frame() == a);
+        EXPECT_TRUE(Frame() == b);
+        holds.clear();
+        std::vector<ScreenShot> meanwhile;
+        for (int i = 0; i < 4; ++i) meanwhile.push_back(Frame());
+        EXPECT_EQ(holds.size(), 4u) << "every frame comes";
+        for (const ScreenShot& shot : meanwhile) {
+            EXPECT_FALSE(shot == a || shot == b) << "the typed text in place of the lines";
+            EXPECT_TRUE(shot == meanwhile[0]);
+        }
+        files.gone = 0;
+        EXPECT_TRUE(Frame() == a) << "back at the file's first line";
+        EXPECT_TRUE(Frame() == b);
+    }
+    // Told once for the file, whatever failed and however often: its words, its name and folder.
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], L"File not found: текстовый файл «file1.txt» в папке " + dir +
+                             L". Пока его нельзя прочитать, показывается текст из главного окна; когда файл "
+                             L"появится снова, строки опять берутся из него.");
     errors.clear();
-    EXPECT_TRUE(CaptureScreen() == before) << "nothing was drawn";
-    EXPECT_TRUE(Program().main->MainTimer.Enabled()) << "flashing goes on";
+    EXPECT_TRUE(CaptureScreen() == before);
+    // A new Start tells it again.
+    Click();
+    Click();
+    files.gone = ERROR_FILE_NOT_FOUND;
+    Tick();
+    Tick();
+    EXPECT_EQ(TakeErrors().size(), 1u);
     Click();
     EXPECT_FALSE(Program().main->Flasher.Running()) << "Stop completes";
 }
 
-TEST_F(Flashing, ALastingFailureOpensOneErrorBoxAtATime) {
+TEST_F(Flashing, FaultsMetUnderAnOpenBoxWaitForItAndNoBoxOpensInsideAFrame) {
     UseFile(File("A\r\n"));
+    const std::wstring bad = dir + L"bad.bmp";
+    WriteBytes(bad, "XY", 2);
+    Program().main->PictPathEdit.SetText(bad);  // not loaded while the text is chosen
     Click();
-    UnreachableFiles unreachable;
-    ui::ScopedCalls<engine::TextFileCalls> shareGone(unreachable);
+    ASSERT_TRUE(Program().main->Flasher.Running());
+    EXPECT_TRUE(errors.empty());
+    FilesThatGo files;
+    files.gone = ERROR_BAD_NETPATH;
+    ui::ScopedCalls<engine::TextFileCalls> seam(files);
     // The error box runs a message loop, in which further ticks come: the hook stands in for it.
-    int nested = 0;
+    // Under the first box the user switches to the picture, which cannot be loaded.
+    int open = 0, mostOpen = 0, nested = 0;
+    bool inFrame = false;
     ui::SetErrorHook([&](const std::wstring& text) {
         errors.push_back(text);
+        inFrame = inFrame || Program().main->Flasher.InFrame();
+        mostOpen = std::max(mostOpen, ++open);
+        Program().main->PictRB.SetChecked(true);
         for (; nested < 3; ++nested) Tick();
+        --open;
     });
     Tick();
     EXPECT_EQ(nested, 3);
-    ASSERT_EQ(errors.size(), 1u) << "ticks under an open box show no second box";
-    EXPECT_EQ(errors[0], L"I/O error 53.");
-    // Once the box is closed the next failure is shown again.
-    Tick();
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[1], L"I/O error 104.");
+    ASSERT_EQ(errors.size(), 2u) << "the second fault waited for the first box";
+    EXPECT_EQ(errors[0].rfind(L"I/O error 53: текстовый файл «file1.txt»", 0), 0u) << testing::PrintToString(errors[0]);
+    EXPECT_EQ(errors[1].rfind(L"Stream read error: изображение «bad.bmp» в папке " + dir, 0), 0u)
+        << testing::PrintToString(errors[1]);
+    EXPECT_EQ(mostOpen, 1) << "never two boxes at once";
+    EXPECT_FALSE(inFrame) << "no box inside a frame";
+    holds.clear();
+    for (int i = 0; i < 3; ++i) Tick();
+    EXPECT_TRUE(holds.empty()) << "the picture frames are skipped";
+    Program().main->TextRB.SetChecked(true);
+    for (int i = 0; i < 3; ++i) Tick();
+    EXPECT_EQ(holds.size(), 3u) << "the typed text flashes";
+    EXPECT_EQ(errors.size(), 2u) << "lasting faults are told once a Start";
     errors.clear();
 }
 

@@ -166,6 +166,7 @@ TEST_F(FrameTiming, OnAnOlderSystemTheResolutionIsRaisedFromStartToStopAndGivenB
         std::ofstream(std::filesystem::path(bad), std::ios::binary) << "BM not a picture";
     }
     Program().main->PictPathEdit.SetText(bad);
+    Program().main->PictRB.SetChecked(true);
     Click();
     EXPECT_FALSE(Program().main->Flasher.Running());
     EXPECT_EQ(counts.raised, 0) << "given back when Start fails";
@@ -173,6 +174,7 @@ TEST_F(FrameTiming, OnAnOlderSystemTheResolutionIsRaisedFromStartToStopAndGivenB
     errors.clear();
     DeleteFileW(bad.c_str());
     Program().main->PictPathEdit.SetText(L"");
+    Program().main->TextRB.SetChecked(true);
     // A Start that finds no timer.
     {
         NoTimersLeft none;
@@ -396,7 +398,9 @@ TEST_F(FrameTiming, ALogThatCannotBeOpenedIsReportedOnceAndFlashingGoesOn) {
     Click();
     EXPECT_TRUE(Program().main->Flasher.Running());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], L"Invalid filename.");
+    EXPECT_EQ(errors[0], L"Invalid filename: файл журнала кадров «frames.csv» в папке " + log_ +
+                             L".missing\\. Кадры показываются без журнала; укажите в ключе /timinglog= файл, который "
+                             L"можно записывать.");
     Program().main->MainTimerTimer();
     Click();
     Click();

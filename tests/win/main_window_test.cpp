@@ -10,6 +10,7 @@
 #include "dialogs/SelectFolder.h"
 #include "dialogs/TextPositionForm.h"
 #include "dialogs/TextSettingsForm.h"
+#include "ui/Screen.h"
 
 #include "Version.h"
 
@@ -497,4 +498,42 @@ TEST_F(MainWindow, TheFolderChooserGivesTheFocusBackToThePictureOutputWindow) {
     EXPECT_TRUE(back);
 }
 
+}  // namespace
+
+namespace {
+// The face the system draws for a font of this name: what a font dialog can list for it.
+std::wstring DrawnFace(const wchar_t* name) {
+    LOGFONTW lf{};
+    lf.lfHeight = -43;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(lf.lfFaceName, name);
+    ui::UniqueFont font(CreateFontIndirectW(&lf));
+    ui::MemoryDC dc(nullptr);
+    ui::SelectObjectScope select(dc.Get(), font.Get());
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc.Get(), LF_FACESIZE, face);
+    return face;
+}
+
+TEST_F(MainWindow, AFirstStartsFontDialogOpensOnTheFramesFaceAndSizeAndOkKeepsThem) {
+    // Where the system has no Arial of its own, a stand-in draws it; the dialog lists only that.
+    std::wstring face, size;
+    WhileModal([] { Program().main->FontButton.Click(); },
+               [&] {
+                   auto dialogs = ThreadDialogs();
+                   if (dialogs.empty()) return false;
+                   wchar_t text[128] = {};
+                   GetDlgItemTextW(dialogs.front(), cmb1, text, 128);
+                   face = text;
+                   GetDlgItemTextW(dialogs.front(), cmb3, text, 128);
+                   size = text;
+                   PostMessageW(dialogs.front(), WM_COMMAND, IDOK, 0);
+                   return true;
+               });
+    EXPECT_EQ(face, DrawnFace(L"Arial"));
+    const int dpi = ui::ScreenPixelsPerInch();
+    EXPECT_EQ(size, std::to_wstring((43 * 72 * 2 + dpi) / (2 * dpi))) << "43 pixels in points at " << dpi;
+    // Taken unchanged, the frame's font is what it was: the face it was asked by stays.
+    EXPECT_EQ(Program().main->FontDialog.Font, (ui::FontDesc{L"Arial", -43, ui::clWindowText, 0, ui::kDefaultCharset}));
+}
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -78,48 +79,58 @@ TEST_F(DecodeAhead, EachFrameShowsOrReportsWhatALoadAtThatFrameWould) {
     WriteJpeg(dir + L"b.jpg", 64, 64, kBlue);
     WriteBytes(dir + L"bad.jpg", "hello", 5);
     WriteBytes(dir + L"notes.txt", "x", 1);
-    const std::vector<std::wstring> order = EntriesOf(dir);
-    ASSERT_EQ(order.size(), 6u) << "., .., and four files";
+    // The pictures in the folder's order: each frame shows the next one that loads.
+    std::vector<std::wstring> pictures;
+    for (const std::wstring& entry : EntriesOf(dir))
+        if (entry.size() > 4 && entry.substr(entry.size() - 4) == L".jpg") pictures.push_back(entry);
+    ASSERT_EQ(pictures.size(), 3u);
     UseFolder(dir);
     Click();
     ASSERT_TRUE(Program().main->Flasher.Running());
-    std::uint32_t shown = kWhite;  // no single file: Start's white picture
     std::uint32_t bColour = kBlue;
-    for (int pass = 0; pass < 3; ++pass) {
-        for (const std::wstring& entry : order) {
-            SCOPED_TRACE(testing::Message() << "pass " << pass + 1 << ", entry " << testing::PrintToString(entry));
-            ASSERT_TRUE(Program().main->Flasher.DecodingAhead()) << "the next picture is under way or ready";
-            std::wstring error;
-            if (entry == L"a.jpg") shown = kRed;
-            if (entry == L"b.jpg") shown = bColour;
-            if (entry == L"bad.jpg") error = L"JPEG error #" + std::to_wstring(JERR_NO_SOI) + L".";
-            if (entry.size() > 2) {
-                ASSERT_TRUE(AwaitReady());
-            }
-            if (pass == 1 && entry == L"b.jpg") {
-                // Changed after it was read ahead: the frame shows what the file holds now.
-                WriteJpeg(dir + L"b.jpg", 80, 80, kGreen);
-                shown = bColour = kGreen;
-            }
-            if (pass == 2 && entry == L"a.jpg") {
-                // Gone after it was read ahead: the frame reports it, as a load then would.
-                ASSERT_TRUE(DeleteFileW((dir + L"a.jpg").c_str()));
-                error = L"Cannot open file \"" + dir + L"a.jpg\". ";
-            }
-            Tick();
-            const std::vector<std::wstring> reported = TakeErrors();
-            if (error.empty()) {
-                EXPECT_TRUE(reported.empty()) << testing::PrintToString(reported);
-                ASSERT_FALSE(during.pixels.empty()) << "a frame was held";
-                const std::uint32_t centre = during.At(during.width / 2, during.height / 2);
-                EXPECT_TRUE(Near(centre, shown)) << std::hex << centre;
-            } else {
-                ASSERT_EQ(reported.size(), 1u) << "reported at the frame that reaches the entry";
-                EXPECT_EQ(reported[0].substr(0, error.size()), error);
-                EXPECT_TRUE(during.pixels.empty()) << "no frame for a picture that failed";
-            }
+    std::set<std::wstring> told;
+    std::size_t next = 0;  // the picture the coming frame reaches first
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame + 1 << ", from " << testing::PrintToString(pictures[next]));
+        ASSERT_TRUE(Program().main->Flasher.DecodingAhead()) << "the next picture is under way or ready";
+        ASSERT_TRUE(AwaitReady());
+        if (frame >= 2 && bColour == kBlue && pictures[next] == L"b.jpg") {
+            // Changed after it was read ahead: the frame shows what the file holds now.
+            WriteJpeg(dir + L"b.jpg", 80, 80, kGreen);
+            bColour = kGreen;
         }
+        if (frame == 3) {
+            // Damaged from now on, whether or not it was read ahead: passed over and told once,
+            // as a load at its frame would tell it.
+            WriteBytes(dir + L"a.jpg", "hello", 5);
+        }
+        // What the frame shows and tells: the failures it passes over, then its picture.
+        std::vector<std::wstring> expectedErrors;
+        std::uint32_t shown = 0;
+        for (;; next = (next + 1) % pictures.size()) {
+            const std::wstring& p = pictures[next];
+            if (p == L"bad.jpg" || (p == L"a.jpg" && frame >= 3)) {
+                if (told.insert(p).second)
+                    expectedErrors.push_back(L"JPEG error #" + std::to_wstring(JERR_NO_SOI) + L": изображение «" + p + L"»");
+                continue;
+            }
+            shown = p == L"a.jpg" ? kRed : bColour;
+            next = (next + 1) % pictures.size();
+            break;
+        }
+        Tick();
+        const std::vector<std::wstring> reported = TakeErrors();
+        ASSERT_EQ(reported.size(), expectedErrors.size()) << testing::PrintToString(reported);
+        for (std::size_t i = 0; i < reported.size(); ++i) {
+            EXPECT_EQ(reported[i].substr(0, expectedErrors[i].size()), expectedErrors[i]);
+            EXPECT_NE(reported[i].find(L"Оно пропускается"), std::wstring::npos);
+        }
+        ASSERT_FALSE(during.pixels.empty()) << "a frame was held";
+        const std::uint32_t centre = during.At(during.width / 2, during.height / 2);
+        EXPECT_TRUE(Near(centre, shown)) << std::hex << centre;
     }
+    EXPECT_EQ(told, (std::set<std::wstring>{L"a.jpg", L"bad.jpg"}));
+    EXPECT_EQ(bColour, kGreen);
 }
 
 TEST_F(DecodeAhead, TheWorkerGoesWithStopAFailedStartAndFolderModeOffLeavingNothingBehind) {
@@ -166,7 +177,8 @@ TEST_F(DecodeAhead, TheWorkerGoesWithStopAFailedStartAndFolderModeOffLeavingNoth
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi);
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Kernel), kernel);
 
-    // A Start that fails makes no worker.
+    // A Start that fails makes no worker: on the single picture, which shows with the folder off.
+    Program().pictSettings->UsedFolderCheckBox.SetChecked(false);
     WriteBytes(dir + L"bad.bmp", "XY", 2);
     Program().main->PictPathEdit.SetText(dir + L"bad.bmp");
     Click();
@@ -213,7 +225,7 @@ TEST_F(DecodeAhead, AJpegDrawnReducedIsHeldAtTheSizeItIsDrawnInTheSameRectangle)
         EXPECT_EQ(AreaNear(during, kRed), c.drawn);
         Program().pictSettings->UsedFolderCheckBox.SetChecked(true);
         for (int tick = 0; tick < 3 && Program().main->Flasher.FramePicture()->width != c.w; ++tick) Tick();
-        Tick();  // "." and ".." show the picture again; the cycle comes round to it
+        Tick();
         for (int tick = 0; tick < 3 && !Near(during.At(W / 2, H / 2), kBlue); ++tick) Tick();
         EXPECT_EQ(AreaNear(during, kBlue), c.drawn);
         EXPECT_EQ(Program().main->Flasher.FramePicture()->pixelWidth, c.pixelW);
@@ -237,8 +249,10 @@ TEST_F(DecodeAhead, AFrameWhosePictureIsNotReadyWaitsForItAndTheLogSaysSo) {
     std::uint32_t shown = kWhite;
     for (int pass = 0; pass < 2; ++pass) {
         for (const std::wstring& entry : order) {
+            // The folder's only picture is its every frame.
+            if (entry != L"p.jpg") continue;
             SCOPED_TRACE(testing::Message() << "pass " << pass + 1 << ", entry " << testing::PrintToString(entry));
-            const bool picture = entry == L"p.jpg";
+            const bool picture = true;
             ASSERT_TRUE(AwaitReady());
             // The first time round the file changes after it was read ahead: its frame waits for
             // it to be read again. The second time it is ready.

@@ -20,6 +20,7 @@ using engine::Rect;
 constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
 constexpr std::uint32_t kRedPixel = 0xFF0000;
 constexpr std::uint32_t kBluePixel = 0x0000FF;
+constexpr std::uint32_t kGreenPixel = 0x00FF00;
 
 void WritePicture(const std::wstring& path, const testpict::Bytes& bytes) {
     WriteBytes(path, bytes.data(), bytes.size());
@@ -105,64 +106,190 @@ TEST_F(PictureFlashing, TheSingleFileShowsInItsCellAtItsSize) {
     }
 }
 
-TEST_F(PictureFlashing, TheFolderGivesOneEntryPerFrameEndlessly) {
-    WritePicture(dir + L"a.bmp", testpict::MakeBmp(Solid(64, 64, kRedPixel), {}));
-    { std::ofstream notes(std::string(dir.begin(), dir.end()) + "notes.txt"); notes << "x"; }
-    WritePicture(dir + L"b.JPG", testpict::MakeJpeg(Solid(64, 64, kBluePixel), 3, 95));
-    // The file system's own order, which the cycle follows.
-    std::vector<std::wstring> order;
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileExW((dir + L"*.*").c_str(), FindExInfoStandard, &fd, FindExSearchNameMatch, nullptr, 0);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    do order.push_back(fd.cFileName);
-    while (FindNextFileW(h, &fd));
-    FindClose(h);
-    ASSERT_EQ(order.size(), 5u) << "., .., and three files";
+// The colour at the screen's centre while the frame was up, as one of the pictures' colours.
+std::uint32_t CentreOf(const ScreenShot& shot) {
+    if (shot.pixels.empty()) return 0x000001;  // no frame
+    const std::uint32_t centre = shot.At(shot.width / 2, shot.height / 2);
+    for (std::uint32_t c : {kRedPixel, kBluePixel, kGreenPixel, kWhitePixel})
+        if (Near(centre, c)) return c;
+    return centre;
+}
 
+void UseFolder(const std::wstring& dir) {
     Program().main->PictRB.SetChecked(true);
     Program().pictSettings->UsedFolderCheckBox.SetChecked(true);
     Program().pictSettings->PictFolderEdit.SetText(dir);
+}
+
+TEST_F(PictureFlashing, EveryFrameOfAFolderIsOneOfItsPicturesFromTheFirstTick) {
+    WritePicture(dir + L"a.bmp", testpict::MakeBmp(Solid(64, 64, kRedPixel), {}));
+    { std::ofstream notes(std::string(dir.begin(), dir.end()) + "notes.txt"); notes << "x"; }
+    WritePicture(dir + L"b.JPG", testpict::MakeJpeg(Solid(64, 64, kBluePixel), 3, 95));
+    WritePicture(dir + L"c.bmp", testpict::MakeBmp(Solid(64, 64, kGreenPixel), {}));
+    CreateDirectoryW((dir + L"sub").c_str(), nullptr);
+    // The pictures in the file system's own order, which the cycle follows.
+    std::vector<std::uint32_t> order;
+    for (const std::wstring& entry : EntriesOf(dir)) {
+        if (entry == L"a.bmp") order.push_back(kRedPixel);
+        if (entry == L"b.JPG") order.push_back(kBluePixel);
+        if (entry == L"c.bmp") order.push_back(kGreenPixel);
+    }
+    ASSERT_EQ(order.size(), 3u);
+    // A single picture that would show first were the folder's "." and ".." frames of their own.
+    const std::wstring single = dir + L"..\\vistrel-single.bmp";
+    WritePicture(single, testpict::MakeBmp(Solid(64, 64, kWhitePixel), {}));
+    Program().main->PictPathEdit.SetText(single);
+    UseFolder(dir);
     Click();
     ASSERT_TRUE(Program().main->Flasher.Running());
-    std::uint32_t shown = kWhitePixel;  // what Start loaded: no single file, so white
-    for (int tick = 0; tick < 12; ++tick) {
-        const std::wstring& entry = order[static_cast<size_t>(tick) % order.size()];
-        if (entry == L"a.bmp") shown = kRedPixel;
-        if (entry == L"b.JPG") shown = kBluePixel;
-        Tick();
-        // The 64 x 64 picture fitted into the middle cell covers the screen's centre.
-        std::uint32_t centre = during.At(during.width / 2, during.height / 2);
-        EXPECT_TRUE(Near(centre, shown)) << "tick " << tick + 1 << " after entry " << testing::PrintToString(entry)
-                                         << ": " << std::hex << centre;
-    }
+    for (int tick = 0; tick < 9; ++tick)
+        EXPECT_EQ(CentreOf(Frame()), order[static_cast<size_t>(tick) % 3]) << "tick " << tick + 1;
     // Text frames leave the enumeration where it is.
     Program().main->TextRB.SetChecked(true);
     Tick();
     Program().main->PictRB.SetChecked(true);
-    const std::wstring& next = order[12 % order.size()];
-    if (next == L"a.bmp") shown = kRedPixel;
-    if (next == L"b.JPG") shown = kBluePixel;
-    Tick();
-    EXPECT_TRUE(Near(during.At(during.width / 2, during.height / 2), shown));
+    EXPECT_EQ(CentreOf(Frame()), order[0]);
+    EXPECT_TRUE(errors.empty());
+    DeleteFileW(single.c_str());
 }
 
-TEST_F(PictureFlashing, ABadSingleFileStopsStartWithNothingLeftInUse) {
+TEST_F(PictureFlashing, ADamagedPictureInTheFolderIsPassedOverAndToldOnceAStart) {
+    WritePicture(dir + L"a.bmp", testpict::MakeBmp(Solid(64, 64, kRedPixel), {}));
+    WritePicture(dir + L"b.jpg", testpict::Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F'});  // cut short
+    WritePicture(dir + L"c.bmp", testpict::MakeBmp(Solid(64, 64, kBluePixel), {}));
+    UseFolder(dir);
+    Click();
+    std::vector<std::uint32_t> seen;
+    holds.clear();
+    for (int tick = 0; tick < 6; ++tick) seen.push_back(CentreOf(Frame()));  // three passes
+    EXPECT_EQ(holds.size(), 6u) << "every frame came";
+    for (std::uint32_t c : seen) EXPECT_TRUE(c == kRedPixel || c == kBluePixel) << std::hex << c;
+    EXPECT_NE(seen[0], seen[1]);
+    ASSERT_EQ(errors.size(), 1u) << "one box over the passes";
+    EXPECT_EQ(errors[0].rfind(L"JPEG error #", 0), 0u) << testing::PrintToString(errors[0]);
+    EXPECT_NE(errors[0].find(L": изображение «b.jpg» в папке " + dir + L". Оно пропускается"), std::wstring::npos)
+        << testing::PrintToString(errors[0]);
+    errors.clear();
+    Click();
+    Click();  // told again after a new Start
+    for (int tick = 0; tick < 3; ++tick) Tick();
+    EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+TEST_F(PictureFlashing, AFolderOfWhichNothingLoadsStopsFlashingWithOneMessage) {
+    WritePicture(dir + L"a.bmp", testpict::Bytes{'X', 'Y', 0, 0});
+    WritePicture(dir + L"b.bmp", testpict::Bytes{'B', 'M', 0, 0});
+    UseFolder(dir);
+    Click();
+    ASSERT_TRUE(Program().main->Flasher.Running());
+    holds.clear();
+    Tick();
+    EXPECT_TRUE(holds.empty());
+    EXPECT_FALSE(Program().main->Flasher.Running());
+    EXPECT_EQ(Program().main->StartButton.Text(), L"Старт");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(L"Ни одно изображение папки " + dir + L" не удалось показать (", 0), 0u)
+        << testing::PrintToString(errors[0]);
+    errors.clear();
+    EXPECT_EQ(CaptureScreen(), before);
+}
+
+TEST_F(PictureFlashing, AFolderWithoutAPictureIsToldAtStartAndTheSinglePictureFlashes) {
+    { std::ofstream notes(std::string(dir.begin(), dir.end()) + "notes.txt"); notes << "x"; }
+    UseFolder(dir);
+    const std::wstring caption = L"«Параметры вывода изображения».";
+    Click();  // no single picture either: the white one
+    ASSERT_TRUE(Program().main->Flasher.Running());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], L"В папке " + dir + L" нет изображений BMP, JPEG или PNG. Положите их в папку или выберите "
+                                             L"другую папку в окне " + caption);
+    errors.clear();
+    EXPECT_EQ(CentreOf(Frame()), kWhitePixel);
+    Click();
+    const std::wstring single = dir + L"..\\vistrel-single-red.bmp";
+    WritePicture(single, testpict::MakeBmp(Solid(64, 64, kRedPixel), {}));
+    Program().main->PictPathEdit.SetText(single);
+    Click();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], L"В папке " + dir + L" нет изображений BMP, JPEG или PNG, поэтому показывается изображение "
+                                             L"«vistrel-single-red.bmp» из главного окна. Положите изображения в папку "
+                                             L"или выберите другую папку в окне " + caption);
+    errors.clear();
+    for (int tick = 0; tick < 3; ++tick) EXPECT_EQ(CentreOf(Frame()), kRedPixel);
+    EXPECT_TRUE(errors.empty()) << "told at Start, not at every frame";
+    DeleteFileW(single.c_str());
+}
+
+TEST_F(PictureFlashing, AFolderThatIsNotThereIsToldOnceAndThePictureBeforeItFlashes) {
+    const std::wstring gone = dir + L"gone\\";
+    const std::wstring single = dir + L"single.bmp";
+    WritePicture(single, testpict::MakeBmp(Solid(64, 64, kRedPixel), {}));
+    Program().main->PictPathEdit.SetText(single);
+    UseFolder(gone);
+    Click();
+    ASSERT_TRUE(Program().main->Flasher.Running());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], L"Папка изображений " + gone + L" не найдена: пока её нет, показывается изображение из главного "
+                                                        L"окна или последнее показанное. Выберите папку в окне "
+                                                        L"«Параметры вывода изображения».");
+    errors.clear();
+    for (int tick = 0; tick < 3; ++tick) EXPECT_EQ(CentreOf(Frame()), kRedPixel);
+    // It comes while flashing: its pictures; gone again: the last of them, and nothing told.
+    CreateDirectoryW(gone.c_str(), nullptr);
+    WritePicture(gone + L"b.bmp", testpict::MakeBmp(Solid(64, 64, kBluePixel), {}));
+    EXPECT_EQ(CentreOf(Frame()), kBluePixel);
+    RemoveFolderWithFiles(gone);
+    EXPECT_EQ(CentreOf(Frame()), kBluePixel);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PictureFlashing, WithTextChosenADamagedPictureIsLoadedAndToldOnlyOnceItIsShown) {
+    const std::wstring file = dir + L"damaged.jpg";
+    WritePicture(file, testpict::Bytes{'h', 'e', 'l', 'l', 'o'});
+    Program().main->PictPathEdit.SetText(file);
+    Program().main->TextRB.SetChecked(true);
+    Click();
+    ASSERT_TRUE(Program().main->Flasher.Running()) << "the text flashes";
+    EXPECT_TRUE(errors.empty());
+    holds.clear();
+    Tick();
+    EXPECT_EQ(holds.size(), 1u);
+    // Switched to the picture while flashing: loaded at that tick, told once, its frames skipped.
+    Program().main->PictRB.SetChecked(true);
+    for (int tick = 0; tick < 3; ++tick) Tick();
+    EXPECT_EQ(holds.size(), 1u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(L"JPEG error #", 0), 0u) << testing::PrintToString(errors[0]);
+    EXPECT_NE(errors[0].find(L": изображение «damaged.jpg» в папке " + dir +
+                             L". Кадры с изображением пропускаются; выберите другое изображение и нажмите «Стоп» и «Старт»."),
+              std::wstring::npos)
+        << testing::PrintToString(errors[0]);
+    errors.clear();
+    EXPECT_EQ(CaptureScreen(), before);
+    Program().main->TextRB.SetChecked(true);
+    Tick();
+    EXPECT_EQ(holds.size(), 2u);
+}
+
+TEST_F(PictureFlashing, ABadSingleFileStopsAStartWithThePictureNamedAndNothingLeftInUse) {
     struct Case {
         const wchar_t* name;
         testpict::Bytes bytes;
-        const wchar_t* message;
+        const wchar_t* words;  // before the file's name; none: a JPEG error of the library's code
     } cases[] = {
-        {L"bad.bmp", testpict::Bytes{'X', 'Y', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0}, L"Bitmap image is not valid."},
-        {L"short.bmp", testpict::Bytes{'B', 'M', 0, 0}, L"Stream read error."},
+        {L"bad.bmp", testpict::Bytes{'X', 'Y', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0}, L"Bitmap image is not valid"},
+        {L"short.bmp", testpict::Bytes{'B', 'M', 0, 0}, L"Stream read error"},
         {L"text.jpg", testpict::Bytes{'h', 'e', 'l', 'l', 'o'}, nullptr},  // not a JPEG either
         {L"text.png", testpict::Bytes{'h', 'e', 'l', 'l', 'o'},
          L"Изображение PNG повреждено или не читается (end of stream)"},
+        {L"gone.jpg", {}, L"Cannot open file \""},  // named, then deleted
     };
-    Program().main->TextRB.SetChecked(true);  // the picture is loaded whatever the frame kind
+    Program().main->PictRB.SetChecked(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
         std::wstring file = dir + c.name;
-        WritePicture(file, c.bytes);
+        if (c.bytes.empty()) DeleteFileW(file.c_str());
+        else WritePicture(file, c.bytes);
         Program().main->PictPathEdit.SetText(file);
         const int gdi = ui::LiveHandles(ui::HandleKind::Gdi), kernel = ui::LiveHandles(ui::HandleKind::Kernel);
         Click();
@@ -173,11 +300,11 @@ TEST_F(PictureFlashing, ABadSingleFileStopsStartWithNothingLeftInUse) {
         EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi);
         EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Kernel), kernel);
         ASSERT_EQ(errors.size(), 1u);
-        if (c.message) {
-            EXPECT_EQ(errors[0], c.message);
-        } else {
-            EXPECT_EQ(errors[0].rfind(L"JPEG error #", 0), 0u) << testing::PrintToString(errors[0]);
-        }
+        const std::wstring& shown = errors[0];
+        EXPECT_EQ(shown.rfind(c.words ? c.words : L"JPEG error #", 0), 0u) << testing::PrintToString(shown);
+        const std::wstring named = L": изображение «" + std::wstring(c.name) + L"» в папке " + dir +
+                                   L". Выберите другое изображение кнопкой с папкой рядом с его именем или выберите «Текст».";
+        EXPECT_EQ(shown.size() >= named.size() ? shown.substr(shown.size() - named.size()) : shown, named);
         errors.clear();
     }
 }

@@ -237,7 +237,7 @@ TEST_F(PictureKinds, PngEntriesOfTheFolderAreShownAndADamagedOneIsReportedWhileF
         if (during.width) shown.insert(during.At(W / 2, H / 2));
     }
     EXPECT_TRUE(Program().main->Flasher.Running());
-    EXPECT_GE(reported, 2);
+    EXPECT_EQ(reported, 1) << "told once a Start";
     EXPECT_TRUE(shown.count(kBlue));
     Click();
     // The next picture is decoded ahead while flashing, so the count is read once Stop has

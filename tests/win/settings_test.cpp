@@ -20,6 +20,9 @@
 #include "ui/Screen.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <set>
 #include <map>
 #include <optional>
 
@@ -1149,6 +1152,104 @@ TEST_F(PortableSettings, TheOptionsWindowSaysWhereTheValuesAreKeptAndThatTheStar
     Exit();
     ClearSettings();
     PortableFolder() = folder;
+
+// ---- values written as they change ----
+
+// Every write through the registry's seam, when it came and whether a frame was being made.
+struct TimedRegistry : settings::SystemRegistryCalls {
+    struct Write {
+        std::string name;
+        ULONGLONG at;
+        bool inFrame;
+    };
+    std::vector<Write> writes;
+    LSTATUS SetValue(HKEY key, LPCWSTR name, DWORD type, const BYTE* data, DWORD size) override {
+        const bool inFrame = Program().main && Program().main->Flasher.InFrame();
+        writes.push_back({ui::ToAnsi(name), GetTickCount64(), inFrame});
+        return SystemRegistryCalls::SetValue(key, name, type, data, size);
+    }
+};
+
+// Runs the program's messages for about `ms`.
+void PumpFor(int ms) {
+    ui::Timer wake;
+    bool done = false;
+    wake.OnTimer = [&] { done = true; };
+    wake.SetInterval(static_cast<UINT>(ms));
+    wake.SetEnabled(true);
+    ui::Application::Instance().ProcessMessagesUntil([&] { return done; });
+}
+
+// Types text into the box with the keyboard's messages, a key every `gapMs` as a user types.
+void TypeInto(HWND box, const std::wstring& text, int gapMs) {
+    SetFocus(box);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    for (wchar_t c : text) {
+        SendMessageW(box, WM_CHAR, c, 0);
+        PumpFor(gapMs);
+    }
+}
+
+TEST_F(RegistrySettings, ATypedIntervalIsWrittenOnceWithinASecondAndNeverInsideAFrame) {
+    TimedRegistry timed;
+    ui::ScopedCalls<settings::RegistryCalls> seam(timed);
+    Start();
+    Program().main->Show();
+    Program().main->IntervalEdit.SetValue(300);  // frames come while the digits are typed
+    Pump();
+    timed.writes.clear();
+    SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(Program().main->Flasher.Running());
+    TypeInto(Program().main->IntervalEdit.Handle(), L"2500", 180);
+    const ULONGLONG typed = GetTickCount64();
+    PumpFor(2500);  // well past the second, so that a late or a second burst would be seen
+    SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
+    std::ostringstream seen;
+    for (const auto& w : timed.writes) seen << w.name << " +" << static_cast<long long>(w.at - typed) << " ms; ";
+    std::printf("registry writes for a typed interval of four digits: %zu (%s)\n", timed.writes.size(), seen.str().c_str());
+    ASSERT_EQ(timed.writes.size(), 1u) << seen.str();
+    EXPECT_EQ(timed.writes[0].name, "Interval");
+    EXPECT_LE(timed.writes[0].at, typed + 1000) << "within a second of the last digit";
+    EXPECT_FALSE(timed.writes[0].inFrame);
+    EXPECT_EQ(AllValues()["Interval"], (Stored{REG_DWORD, Dword(2500)}));
+    Exit();
+}
+
+TEST_F(RegistrySettings, EveryWindowsChangeIsWrittenWithinASecondAndACancelledOneNever) {
+    TimedRegistry timed;
+    ui::ScopedCalls<settings::RegistryCalls> seam(timed);
+    Start();
+    Program().main->Show();
+    Pump();
+    auto settle = [] { PumpFor(1200); };
+    // A change in each kind of window, as the user makes it: a click, a pick, typed text.
+    SendMessageW(Program().main->PictRB.Handle(), BM_CLICK, 0, 0);
+    TypeInto(Program().main->FrameTextEdit.Handle(), L"кадр", 30);
+    SendMessageW(Program().textSettings->TextFileCheck.Handle(), BM_CLICK, 0, 0);
+    settle();
+    auto values = AllValues();
+    EXPECT_EQ(values["ConnectType"], (Stored{REG_DWORD, Dword(0)}));
+    EXPECT_EQ(values["Text"], (Stored{REG_SZ, Sz(ui::ToAnsi(L"кадр"))}));
+    EXPECT_EQ(values["IsTextFile"], (Stored{REG_DWORD, Dword(1)}));
+    std::set<std::string> names;
+    for (const auto& w : timed.writes) names.insert(w.name);
+    EXPECT_EQ(names, (std::set<std::string>{"ConnectType", "Text", "IsTextFile"})) << "only what changed";
+    // The options window's choices count once confirmed: a cancelled one is never written.
+    timed.writes.clear();
+    int step = 0;
+    WhileModal([] { Program().main->OptionsItemClick(); },
+               [&] {
+                   if (step++ == 0) {
+                       SendMessageW(Program().options->RandomOrderCheck.Handle(), BM_CLICK, 0, 0);
+                       return false;
+                   }
+                   if (step < 150) return false;  // open longer than the write's wait
+                   SendMessageW(Program().options->CancelButton.Handle(), BM_CLICK, 0, 0);
+                   return true;
+               });
+    settle();
+    EXPECT_TRUE(timed.writes.empty()) << timed.writes.size();
+    Exit();
 }
 
 }  // namespace

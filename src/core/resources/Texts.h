@@ -44,6 +44,18 @@ enum class TextId {
     HotKeyTaken,
     HotKeyNotAssigned,
     PngError,
+    // Faults told while flashing, each once a Start: the failure's words, the file's name, its
+    // folder, and what to do.
+    FaultTextFileAtStart,
+    FaultTextFile,
+    FaultPictureAtStart,
+    FaultPictureSkipped,
+    FaultFolderPicture,
+    FaultFolderUnreadable,
+    FaultFolderEmpty,
+    FaultFolderEmptySingle,
+    FaultFolderMissing,
+    FaultTimingLog,
     // The help window.
     HelpCaption,
     HelpText,

@@ -39,6 +39,41 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::HotKeyNotAssigned, L"Could not assign the key combination %s to Start/Stop."},
     // A PNG file the decoder stops on; %s: the decoder's reason, in its own words.
     {TextId::PngError, L"The PNG picture is damaged or cannot be read (%s)"},
+    // Faults told while flashing, each once a Start. %s: the failure's own words, then the file's
+    // name and its folder; a window's or a box's caption where the advice names it.
+    {TextId::FaultTextFileAtStart,
+     L"%s: the text file “%s” in the folder %s. Close it in the program that holds it open, or "
+     L"clear the box “%s”."},
+    {TextId::FaultTextFile,
+     L"%s: the text file “%s” in the folder %s. While it cannot be read, the text of the main window "
+     L"flashes; once the file is back, its lines flash again."},
+    {TextId::FaultPictureAtStart,
+     L"%s: the picture “%s” in the folder %s. Choose another picture with the folder button beside "
+     L"its name, or choose “%s”."},
+    {TextId::FaultPictureSkipped,
+     L"%s: the picture “%s” in the folder %s. Picture frames are skipped; choose another picture, "
+     L"then press Stop and Start."},
+    {TextId::FaultFolderPicture,
+     L"%s: the picture “%s” in the folder %s. It is passed over and the folder's other pictures "
+     L"flash; mend or remove the file."},
+    // %s: the folder, the words, the name of the last picture tried, the picture window's caption.
+    {TextId::FaultFolderUnreadable,
+     L"None of the pictures in the folder %s could be shown (%s: “%s”). Flashing has stopped: put "
+     L"BMP, JPEG or PNG pictures in the folder or choose another folder in the window “%s”."},
+    // %s: the folder, the picture window's caption; or the folder, the single picture's name, the
+    // caption.
+    {TextId::FaultFolderEmpty,
+     L"The folder %s holds no BMP, JPEG or PNG picture. Put pictures in it or choose another folder "
+     L"in the window “%s”."},
+    {TextId::FaultFolderEmptySingle,
+     L"The folder %s holds no BMP, JPEG or PNG picture, so the picture “%s” of the main window "
+     L"flashes instead. Put pictures in the folder or choose another folder in the window “%s”."},
+    {TextId::FaultFolderMissing,
+     L"The picture folder %s is not found: until it is back, the main window's picture flashes, or "
+     L"the last one shown. Choose a folder in the window “%s”."},
+    {TextId::FaultTimingLog,
+     L"%s: the frame log “%s” in the folder %s. The frames go on without the log; give /timinglog= "
+     L"a file that can be written."},
     // The help window: its caption and its text, line by line; paragraphs start with five
     // spaces.
     {TextId::HelpCaption, L"Help"},

@@ -39,6 +39,41 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     {TextId::HotKeyNotAssigned, L"Не удалось назначить сочетание клавиш %s для Старт/Стоп."},
     // A PNG file the decoder stops on; %s: the decoder's reason, in its own words.
     {TextId::PngError, L"Изображение PNG повреждено или не читается (%s)"},
+    // Faults told while flashing, each once a Start. %s: the failure's own words, then the file's
+    // name and its folder; a window's or a box's caption where the advice names it.
+    {TextId::FaultTextFileAtStart,
+     L"%s: текстовый файл «%s» в папке %s. Закройте его в программе, которая держит его открытым, "
+     L"или снимите флажок «%s»."},
+    {TextId::FaultTextFile,
+     L"%s: текстовый файл «%s» в папке %s. Пока его нельзя прочитать, показывается текст из главного "
+     L"окна; когда файл появится снова, строки опять берутся из него."},
+    {TextId::FaultPictureAtStart,
+     L"%s: изображение «%s» в папке %s. Выберите другое изображение кнопкой с папкой рядом с его "
+     L"именем или выберите «%s»."},
+    {TextId::FaultPictureSkipped,
+     L"%s: изображение «%s» в папке %s. Кадры с изображением пропускаются; выберите другое "
+     L"изображение и нажмите «Стоп» и «Старт»."},
+    {TextId::FaultFolderPicture,
+     L"%s: изображение «%s» в папке %s. Оно пропускается, показываются остальные изображения "
+     L"папки; исправьте или уберите этот файл."},
+    // %s: the folder, the words, the name of the last picture tried, the picture window's caption.
+    {TextId::FaultFolderUnreadable,
+     L"Ни одно изображение папки %s не удалось показать (%s: «%s»). Показ кадров остановлен: "
+     L"положите в папку изображения BMP, JPEG или PNG или выберите другую папку в окне «%s»."},
+    // %s: the folder, the picture window's caption; or the folder, the single picture's name, the
+    // caption.
+    {TextId::FaultFolderEmpty,
+     L"В папке %s нет изображений BMP, JPEG или PNG. Положите их в папку или выберите другую папку "
+     L"в окне «%s»."},
+    {TextId::FaultFolderEmptySingle,
+     L"В папке %s нет изображений BMP, JPEG или PNG, поэтому показывается изображение «%s» из "
+     L"главного окна. Положите изображения в папку или выберите другую папку в окне «%s»."},
+    {TextId::FaultFolderMissing,
+     L"Папка изображений %s не найдена: пока её нет, показывается изображение из главного окна или "
+     L"последнее показанное. Выберите папку в окне «%s»."},
+    {TextId::FaultTimingLog,
+     L"%s: файл журнала кадров «%s» в папке %s. Кадры показываются без журнала; укажите в ключе "
+     L"/timinglog= файл, который можно записывать."},
     // The help window: its caption and its text, line by line; paragraphs start with five
     // spaces.
     {TextId::HelpCaption, L"Справка"},

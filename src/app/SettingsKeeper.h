@@ -1,0 +1,45 @@
+// The windows' values written as they change, beside the save at exit: a change is stored within
+// a second of being made, so a crash, a kill or a power loss costs at most that second. The
+// changes of a burst (the digits of a number being typed) are written together, once, and only
+// the values that changed; never while a frame is being made or held.
+#pragma once
+#include "../settings/StoredForm.h"
+#include "../ui/Timer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class Flasher;
+}
+
+namespace app {
+
+class SettingsKeeper {
+public:
+    // A write comes this long after the last change of a burst, and no later than the longest
+    // wait after its first change, so a change is kept within a second however fast they come.
+    static constexpr unsigned kQuietMs = 400;
+    static constexpr unsigned kLongestMs = 900;
+
+    SettingsKeeper(std::vector<settings::TStoredForm*> forms, const engine::Flasher& flasher);
+    SettingsKeeper(const SettingsKeeper&) = delete;
+    SettingsKeeper& operator=(const SettingsKeeper&) = delete;
+    ~SettingsKeeper();  // the windows no longer tell it of changes
+
+    // A value may have changed.
+    void Changed();
+    // Writes what changed now (the timer's event).
+    void WriteChanges();
+
+private:
+    void WriteIn(unsigned ms);
+
+    std::vector<settings::TStoredForm*> forms_;
+    const engine::Flasher& flasher_;
+    ui::Timer timer_;
+    std::uint64_t burstStart_ = 0;  // when the burst's first change came, while one is waiting
+    bool failureTold_ = false;
+};
+
+}  // namespace app
