@@ -368,7 +368,12 @@ protected:
         for (const auto& e : errors) ADD_FAILURE() << "unexpected error box: " << testing::PrintToString(e);
         ClearSettings();
     }
-    virtual void Start(const wchar_t* commandLine = L"") { app::StartUp(GetModuleHandleW(nullptr), commandLine); }
+    virtual void Start(const wchar_t* commandLine = L"") {
+        // Two programs' windows at once are nothing a user can have: the first's would outlive
+        // what it points at.
+        EXPECT_EQ(Program().main, nullptr) << "the program started again without an Exit()";
+        app::StartUp(GetModuleHandleW(nullptr), commandLine);
+    }
     void Exit() {
         if (Program().main && Program().main->Flasher.Running()) Program().main->Flasher.Stop();
         app::ShutDown();

@@ -981,8 +981,8 @@ TEST_F(PortableSettings, AWriteThatStopsHalfWayLeavesTheOldFile) {
         portable = {};
         Start();
         EXPECT_EQ(Program().main->IntervalEdit.Text(), L"2500");
+        Exit();
     }
-    Exit();
     // What a crash mid-write leaves, a half-written file beside the settings, is written over by
     // the next save; the settings are read from the old file meanwhile.
     const std::string half = settings::WriteSettingsFile({{u"Interval", {REG_DWORD, Dword(4000)}}}).substr(0, 150);
@@ -1152,6 +1152,7 @@ TEST_F(PortableSettings, TheOptionsWindowSaysWhereTheValuesAreKeptAndThatTheStar
     Exit();
     ClearSettings();
     PortableFolder() = folder;
+}
 
 // ---- values written as they change ----
 
