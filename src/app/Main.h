@@ -99,6 +99,9 @@ public:
 
     // The frame's content, text or picture.
     engine::FrameContent Content() const;
+    // Whether Start may switch flashing on: fails when a picture frame has no picture; false
+    // when the user, warned, would rather not.
+    bool SafeToStart();
     // The hold: the duration box's value the last time it was in its range.
     int HoldMilliseconds() const { return frameHold_; }
 

@@ -47,6 +47,13 @@ const settings::StoredValue<T> kStored[] = {
      dialogs::StoredOpacity},
     {L"QuietFullScreen", Kind::Integer, 0, InCheckBox<&T::QuietFullScreenCheck>(), dialogs::ClampSwitch},
     {L"AutoStart", Kind::Integer, 0, InCheckBox<&T::AutoStartCheck>(), dialogs::ClampSwitch},
+    // On for every user, those whose settings are older too; the warning is confirmed once.
+    {L"FlashLimit", Kind::Integer, 1, InCheckBox<&T::FlashLimitCheck>(), dialogs::ClampSwitch},
+    {L"FlashWarningSeen", Kind::Integer, 0,
+     {[](const T& f) -> settings::Value { return f.FlashWarningSeen() ? 1 : 0; },
+      [](T& f, const settings::Value& v) { f.SetFlashWarningSeen(settings::Number(v) != 0); }},
+     dialogs::ClampSwitch},
+    // Last: the language is read ahead of every window from this line.
     {L"Language", Kind::Integer, 0, InRadioPair<&T::EnglishRB, &T::RussianRB>(), ChoiceOfTwo},
 };
 const settings::StoredValue<T>& kLanguageValue = kStored[std::size(kStored) - 1];
@@ -56,7 +63,7 @@ TOptionsForm::TOptionsForm()
     : TStoredForm(ui::FormDesign{.name = L"TOptionsForm",
                                  .caption = std::wstring(Text(TextId::OptionsCaption)),
                                  .width = 420,
-                                 .height = 435,
+                                 .height = 460,
                                  .clientSize = true,
                                  .border = ui::BorderKind::Single}) {}
 
@@ -98,17 +105,19 @@ void TOptionsForm::BuildControls() {
     RussianRB.Create(Within(kBackgroundGroupBox, {240, 46, 75, 17}), Text(TextId::OptionsRussian), font,
                      {.startsGroup = true});
     EnglishRB.Create(Within(kBackgroundGroupBox, {320, 46, 75, 17}), Text(TextId::OptionsEnglish), font, {});
-    OkButton.Create({244, 400, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
-    CancelButton.Create({332, 400, 80, 26}, Text(TextId::Cancel), font);
+    FlashLimitCheck.Create({18, 397, 394, 17}, Text(TextId::OptionsFlashLimit), font, {});
+    OkButton.Create({244, 425, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
+    CancelButton.Create({332, 425, 80, 26}, Text(TextId::Cancel), font);
     FramesGroupBox.Create(kFramesGroupBox, Text(TextId::OptionsFramesGroup), groupFont);
     LookGroupBox.Create(kLookGroupBox, Text(TextId::OptionsLookGroup), groupFont);
     OrderGroupBox.Create(kOrderGroupBox, Text(TextId::OptionsOrderGroup), groupFont);
     BackgroundGroupBox.Create(kBackgroundGroupBox, Text(TextId::OptionsBackgroundGroup), groupFont);
-    FrameDurationLabel.Create({10, 397, 228, 32}, FrameDurationLabel.Text(), font);
+    FrameDurationLabel.Create({10, 422, 228, 32}, FrameDurationLabel.Text(), font);
     settings::SetInitial(Stored(), *this);
 
     RussianRB.OnClick = [this] { ShowLine(); };
     EnglishRB.OnClick = [this] { ShowLine(); };
+    FlashLimitCheck.OnClick = [this] { FlashLimitCheckClick(); };
     OkButton.OnClick = [this] { OkButtonClick(); };
     CancelButton.OnClick = [this] { CancelButtonClick(); };
 }
@@ -165,6 +174,14 @@ void TOptionsForm::OkButtonClick() {
     OpacityEdit.SetValue(Opacity());
     accepted_ = true;
     Close();
+}
+
+void TOptionsForm::FlashLimitCheckClick() {
+    // Turned off by the user: asked once, with the warning's words; Cancel keeps it on.
+    if (FlashLimitCheck.Checked()) return;
+    const std::wstring question =
+        std::wstring(Text(TextId::FlashWarning)) + L"\r\n\r\n" + std::wstring(Text(TextId::FlashLimitOffQuestion));
+    if (!ui::ConfirmWarning(question)) FlashLimitCheck.SetChecked(true);
 }
 
 void TOptionsForm::CancelButtonClick() {

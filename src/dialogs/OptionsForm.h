@@ -39,6 +39,7 @@ public:
     ui::Label LanguageLabel{*this};
     ui::RadioButton RussianRB{*this};
     ui::RadioButton EnglishRB{*this};
+    ui::CheckBox FlashLimitCheck{*this};
 
     // Shows the window modally; true when the user confirmed with OK. Cancel, Esc or the close
     // box put every control back as it was.
@@ -71,6 +72,12 @@ public:
     // says instead that the language changes at the next start while the choice is not the
     // running language.
     void ShowFrameDuration(int milliseconds, bool composed, double refreshHz);
+    // No frame that flashes a large part of the screen comes more than three times a second.
+    bool FlashLimit() const { return FlashLimitCheck.Checked(); }
+    // The flashing's warning has been confirmed once by this user.
+    bool FlashWarningSeen() const { return flashWarningSeen_; }
+    void SetFlashWarningSeen(bool seen = true) { flashWarningSeen_ = seen; }
+    void FlashLimitCheckClick();
     // The hotkey could not be registered: the option is off.
     void ClearHotKey() { HotKeyEdit.SetValue(0); }
 
@@ -86,5 +93,6 @@ protected:
 private:
     void ShowLine();
     bool accepted_ = false;
+    bool flashWarningSeen_ = false;
     std::wstring frameDuration_;
 };

@@ -196,6 +196,11 @@ TEST(FlashLimit, FlashingOffForgetsTheFlashesBefore) {
     EXPECT_EQ(rhythm.AllowedAt(300), 1000);
     rhythm.Reset();
     EXPECT_EQ(rhythm.AllowedAt(300), 300);
+    // Another clock, that starts again below the last flash, counts from nothing too.
+    for (std::int64_t t : {5000, 5100, 5200}) rhythm.Flashed(t);
+    EXPECT_EQ(rhythm.AllowedAt(10), 10);
+    rhythm.Flashed(10);
+    EXPECT_EQ(rhythm.AllowedAt(20), 20);
 }
 
 }  // namespace

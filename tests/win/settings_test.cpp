@@ -116,6 +116,9 @@ const std::map<std::string, Stored> kFirstStartValues = {
     {"QuietFullScreen", {REG_DWORD, Dword(0)}},
     {"AutoStart", {REG_DWORD, Dword(0)}},
     {"Language", {REG_DWORD, Dword(0)}},
+    // Flashing safely: the limit on, the warning not yet confirmed.
+    {"FlashLimit", {REG_DWORD, Dword(1)}},
+    {"FlashWarningSeen", {REG_DWORD, Dword(0)}},
 };
 
 // Each window's list of stored values, in the windows' order of saving (the reverse of their

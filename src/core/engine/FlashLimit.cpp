@@ -129,11 +129,13 @@ bool IsFlash(const FlashGrid& grid, const ViewField& field, const std::uint8_t* 
 }
 
 std::int64_t FlashRhythm::AllowedAt(std::int64_t now) const {
-    if (count_ < 3) return now;
+    // A clock that went back is another one: what came before it does not count.
+    if (count_ < 3 || now < starts_[count_ - 1]) return now;
     return std::max(now, starts_[0] + window_);
 }
 
 void FlashRhythm::Flashed(std::int64_t at) {
+    if (count_ > 0 && at < starts_[count_ - 1]) count_ = 0;
     if (count_ < 3) {
         starts_[count_++] = at;
         return;

@@ -105,6 +105,13 @@ enum class TextId {
     OptionsTextRandomPlace,
     OptionsPictRandomPlace,
     OptionsOpacityLabel,
+    // Flashing safely: the warning (the help window ends with it too), the questions asked
+    // with it, the options window's box and Start with no picture to show.
+    FlashWarning,
+    FlashStartQuestion,
+    FlashLimitOffQuestion,
+    OptionsFlashLimit,
+    NoPictureChosen,
     // Buttons of more than one window.
     Ok,
     Cancel,

@@ -125,6 +125,21 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::OptionsTextRandomPlace, L"Te&xt at a random place"},
     {TextId::OptionsPictRandomPlace, L"Pi&cture at a random place"},
     {TextId::OptionsOpacityLabel, L"Frames' &opacity, %:"},
+    // Flashing safely.
+    {TextId::FlashWarning,
+     L"Warning: this program flashes the screen. Flashing light can trigger seizures in people "
+     L"with photosensitive epilepsy, some of whom have never had a seizure before.\r\n\r\n"
+     L"With the flash limit on (as it is unless you turn it off), a frame that brightens, darkens "
+     L"or reddens a large part of the screen never comes more than three times in any one second: "
+     L"such a frame waits for its turn. The limit is set in the main window's system menu "
+     L"(Alt+Space), \u201cOptions\u2026\u201d, \u201cNo more than three bright flashes a second\u201d.\r\n\r\n"
+     L"If you, or anyone who sees your screen, has ever had a seizure, do not use the program."},
+    {TextId::FlashStartQuestion, L"Start flashing?"},
+    {TextId::FlashLimitOffQuestion, L"Turn the flash limit off all the same?"},
+    {TextId::OptionsFlashLimit, L"No more than three bright flas&hes a second"},
+    {TextId::NoPictureChosen,
+     L"No picture is chosen, so there is nothing to flash. Choose a picture file with the button beside "
+     L"the picture's box, or a folder of pictures in the picture settings, or choose the text frame"},
     // OK (the options window) and Cancel (the options window, the folder chooser).
     {TextId::Ok, L"OK"},
     {TextId::Cancel, L"Cancel"},
