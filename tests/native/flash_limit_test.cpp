@@ -153,13 +153,13 @@ TEST(FlashLimit, EachMonitorCountsOnItsOwnField) {
     EXPECT_FALSE(SceneFlashes(s, engine::TenDegreeField(3840, 2160, 0, 0, 288)));
 }
 
-// The rule of three over series of flash starts, in milliseconds: each is asked for at its slot
-// and starts when allowed.
+// The rule of three over series of flash starts, in milliseconds: each is asked for at its slot,
+// or once the one before has started if that is later (a clock runs on), and starts when allowed.
 std::vector<std::int64_t> Starts(const std::vector<std::int64_t>& asked, std::int64_t window) {
     engine::FlashRhythm rhythm(window);
     std::vector<std::int64_t> starts;
     for (std::int64_t t : asked) {
-        const std::int64_t at = rhythm.AllowedAt(t);
+        const std::int64_t at = rhythm.AllowedAt(starts.empty() ? t : std::max(t, starts.back()));
         rhythm.Flashed(at);
         starts.push_back(at);
     }
