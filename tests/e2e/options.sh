@@ -28,7 +28,7 @@ has_value() { grep -Eq "^ +$1 +$2 +$3\$" <<<"$4"; }
 open_options() { options=$(open_options_from_menu "$main" "$SHOTS/system-menu.png" "Дополнительные параметры"); }
 
 "$WINESERVER" -w
-settings_clear
+settings_clear_warned
 
 start_program
 check "the program starts" test -n "$main" || exit 0

@@ -42,7 +42,7 @@ click() {
 has_value() { grep -Eq "^ +$1 +$2 +$3\$" <<<"$4"; }
 
 "$WINESERVER" -w
-settings_clear
+settings_clear_warned
 
 check "the program starts" start_program || exit 0
 click 175 62            # the frame text
