@@ -25,6 +25,7 @@ solid_bmp(d + "/red.bmp", w, h, (255, 0, 0))
 solid_bmp(d + "/small.bmp", 40, 30, (255, 255, 255))
 PY
 
+# FLASH_LIMIT_PROGRAM runs another build the same way (an earlier one, for its figures).
 SECONDS_WATCHED=${FLASH_LIMIT_SECONDS:-4}
 # A message box over the main window: two windows titled as the program.
 box_shown() { (($(xdotool search --onlyvisible --name '^Vistrel$' 2>/dev/null | wc -l) >= 2)); }
@@ -32,19 +33,10 @@ box_shown() { (($(xdotool search --onlyvisible --name '^Vistrel$' 2>/dev/null | 
 # The frames' onsets and times on the screen, from the watcher's stamps: prints
 # "FRAMES MOST_IN_A_SECOND ONSET_MEDIAN_MS SEEN_MEDIAN_MS".
 figures() {
-    python3 - "$1" <<'PY'
+    PYTHONPATH="$ROOT/bench/x11" PYTHONDONTWRITEBYTECODE=1 python3 - "$1" <<'PY'
 import statistics, sys
-ups, downs = [], []
-for line in open(sys.argv[1]):
-    kind, t = line.split()
-    (ups if kind == "up" else downs).append(int(t) / 1000)
-pairs, j = [], 0
-for u in ups:
-    while j < len(downs) and downs[j] < u:
-        j += 1
-    if j < len(downs):
-        pairs.append((u, downs[j]))
-        j += 1
+from damage_stamps import watched
+pairs = watched(sys.argv[1])
 starts = [u for u, _ in pairs]
 # The most onsets that lie within any one second: a window of a second from each onset.
 most = max((sum(1 for t in starts[i:] if t - s < 1000) for i, s in enumerate(starts)), default=0)
@@ -72,7 +64,7 @@ run_case() {
     "$watch" "$ax" "$ay" "$aw" "$ah" "$2" $((SECONDS_WATCHED + 8)) 0 >"$dir/case.watch" 2>"$dir/case.err" &
     local wpid=$! prog
     for _ in $(seq 50); do grep -q ready "$dir/case.err" && break; sleep 0.1; done
-    $WINE64 "$ROOT/build/x86_64/vistrel.exe" /start >/dev/null 2>&1 &
+    $WINE64 "${FLASH_LIMIT_PROGRAM:-$ROOT/build/x86_64/vistrel.exe}" /start >/dev/null 2>&1 &
     prog=$!
     # With the limit off, Start warns first: confirmed with OK.
     if [[ $4 == 0 ]] && wait_until 20 box_shown; then

@@ -101,6 +101,22 @@ TEST_F(FlashLimit, AWhitePictureOverTheWholeScreenComesNoMoreThanThreeTimesInAny
     }
 }
 
+TEST_F(FlashLimit, FramesOnSeveralMonitorsAtOnceAreOneFlash) {
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    flasherCalls.monitors = [=](bool) {
+        return std::vector<engine::Monitor>{{{0, 0, W / 2, H}, 96, true}, {{W / 2, 0, W, H}, 96, false}};
+    };
+    Program().options->PrimaryMonitorRB.SetChecked(false);
+    Program().options->AllMonitorsRB.SetChecked(true);
+    ChooseWhitePicture();
+    const auto frames = Run(4);
+    ASSERT_EQ(frames.size(), 4u);
+    // Counted twice, the second tick's pair would already be a third and a fourth flash.
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(frames[i].heldMs, "") << "frame " << i + 1;
+    EXPECT_NE(frames[3].heldMs, "");
+    EXPECT_GE(frames[3].upMs - frames[0].upMs, 1000.0);
+}
+
 TEST_F(FlashLimit, ASmallTextAndTheLimitTurnedOffKeepTheirTime) {
     Program().main->FrameTextEdit.SetText(L"Кадр");
     Program().textPosition->HAlignCB.SetItemIndex(0);
