@@ -256,6 +256,7 @@ void Flasher::Tick(bool draw) {
 void Flasher::OneFrame(const FrameOptions& options) {
     // A frame method or monitor choice changed while flashing counts from this frame on: what
     // either method needs is made when first used.
+    flashWaitMs_ = -1;  // a frame that failed after its wait took its wait with it
     std::vector<Frame> frames;
     try {
         // Everything that can fail (the text file, a picture of the folder, the fonts) comes
