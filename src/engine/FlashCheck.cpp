@@ -7,36 +7,46 @@
 namespace engine {
 
 FlashSampler::FlashSampler() {
-    if (!dc_) throw ui::Error(resources::MessageId::OutOfSystemResources);
+    for (const Slot& s : slots_)
+        if (!s.dc) throw ui::Error(resources::MessageId::OutOfSystemResources);
 }
 
 FlashSampler::~FlashSampler() {
-    if (original_) SelectObject(dc_.Get(), original_);
+    for (Slot& s : slots_)
+        if (s.original) SelectObject(s.dc.Get(), s.original);
 }
 
-const std::uint8_t* FlashSampler::Read(HDC dc, int x, int y, const FlashGrid& grid, int slot) {
-    const int cols = grid.Columns(), rows = grid.Rows();
-    std::vector<std::uint32_t>& out = samples_[slot & 1];
-    out.assign(static_cast<std::size_t>(cols) * rows, 0);
-    if (cols == 0 || rows == 0) return reinterpret_cast<const std::uint8_t*>(out.data());
-    if (grid.width > capacityWidth_ || rows > capacityRows_) {
-        const int w = std::max(grid.width, capacityWidth_), h = std::max(rows, capacityRows_);
+void FlashSampler::Fit(const FlashGrid& grid) {
+    const int rows = grid.Rows();
+    if (grid.width <= capacityWidth_ && rows <= capacityRows_) return;
+    const int w = std::max(grid.width, capacityWidth_), h = std::max(rows, capacityRows_);
+    for (Slot& s : slots_) {
         BITMAPINFO bi{};
         bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void* bits = nullptr;
-        ui::UniqueBitmap made(CreateDIBSection(dc_.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        ui::UniqueBitmap made(CreateDIBSection(s.dc.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
         if (!made) throw ui::Error(resources::MessageId::OutOfSystemResources);
-        HGDIOBJ previous = SelectObject(dc_.Get(), made.Get());
-        if (!original_) original_ = previous;
-        rows_ = std::move(made);
-        bits_ = static_cast<std::uint32_t*>(bits);
-        capacityWidth_ = w;
-        capacityRows_ = h;
+        HGDIOBJ previous = SelectObject(s.dc.Get(), made.Get());
+        if (!s.original) s.original = previous;
+        s.bitmap = std::move(made);
+        s.bits = static_cast<std::uint32_t*>(bits);
     }
-    for (int r = 0; r < rows; ++r) BitBlt(dc_.Get(), 0, r, grid.width, 1, dc, x, y + grid.Y(r), SRCCOPY);
+    capacityWidth_ = w;
+    capacityRows_ = h;
+}
+
+void FlashSampler::ReadRows(HDC dc, int x, int y, const FlashGrid& grid, int slot) {
+    Fit(grid);
+    for (int r = 0; r < grid.Rows(); ++r) BitBlt(Rows(slot), 0, r, grid.width, 1, dc, x, y + grid.Y(r), SRCCOPY);
+}
+
+const std::uint8_t* FlashSampler::Samples(const FlashGrid& grid, int slot) {
     GdiFlush();
+    const int cols = grid.Columns(), rows = grid.Rows();
+    std::vector<std::uint32_t>& out = samples_[slot];
+    out.assign(static_cast<std::size_t>(cols) * rows, 0);
     for (int r = 0; r < rows; ++r) {
-        const std::uint32_t* line = bits_ + static_cast<std::size_t>(r) * capacityWidth_;
+        const std::uint32_t* line = slots_[slot].bits + static_cast<std::size_t>(r) * capacityWidth_;
         for (int c = 0; c < cols; ++c) out[static_cast<std::size_t>(r) * cols + c] = line[grid.X(c)];
     }
     return reinterpret_cast<const std::uint8_t*>(out.data());

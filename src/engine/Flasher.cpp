@@ -1,6 +1,7 @@
 #include "Flasher.h"
 
 #include "../core/engine/HoldDeadline.h"
+#include "../core/engine/Pixels.h"
 #include "../ui/Error.h"
 #include "../ui/Screen.h"
 #include "../ui/SystemDll.h"
@@ -315,18 +316,14 @@ void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>
     bool flash = false, heldBack = false;
     std::int64_t start = 0;
     try {
-        auto save = [&] {
-            for (std::size_t i = 0; i < frames.size(); ++i)
-                if (!frames[i].rect.Empty()) s.saved[i]->Save(screen, frames[i].rect, s.display.copiesInBands);
-        };
-        save();
-        flash = options.flashLimit && FlashesOnScreen(options, frames);
-        // What lies beneath may change while a flash waits: it is saved again.
-        if (flash && HoldBackFlash()) {
-            heldBack = true;
-            save();
-        }
+        // Decided, and waited for, before the save: what it saves is what lies beneath then.
+        // Frames on several monitors at once are one flash.
+        for (std::size_t i = 0; options.flashLimit && !flash && i < frames.size(); ++i)
+            flash = FrameFlashes(options, frames[i], screen, frames[i].rect.left, frames[i].rect.top);
+        heldBack = flash && HoldBackFlash();
         start = TheClock().Now();
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            if (!frames[i].rect.Empty()) s.saved[i]->Save(screen, frames[i].rect, s.display.copiesInBands);
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const Frame& f = frames[i];
             if (f.rect.Empty()) continue;
@@ -388,8 +385,8 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
         for (std::size_t i = 0; options.flashLimit && !flash && i < frames.size(); ++i) {
             const Rect& r = frames[i].rect;
             if (!r.Empty())
-                flash = FrameFlashes(frames[i], s.canvas.Handle(), r.left, r.top,
-                                     s.windows[i]->Canvas(r.Width(), r.Height()), 0, 0);
+                flash = FrameFlashes(options, frames[i], s.canvas.Handle(), r.left, r.top,
+                                     s.windows[i]->Canvas(r.Width(), r.Height()));
         }
         heldBack = flash && HoldBackFlash();
         start = TheClock().Now();
@@ -416,42 +413,33 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
     });
 }
 
-bool Flasher::FrameFlashes(const Frame& f, HDC beneath, int bx, int by, HDC seen, int sx, int sy) {
+bool Flasher::FrameFlashes(const FrameOptions& options, const Frame& f, HDC beneath, int bx, int by, HDC seen,
+                           int sx, int sy) {
     const Rect& r = f.rect;
     if (r.Empty() || !CanCoverQuarter(r.Width(), r.Height(), f.field)) return false;
     auto& samples = session_->flashSamples;
     if (!samples) samples = std::make_unique<FlashSampler>();
     const FlashGrid grid = GridFor(r.Width(), r.Height(), f.field);
-    const std::uint8_t* before = samples->Read(beneath, bx, by, grid, 0);
-    const std::uint8_t* after = samples->Read(seen, sx, sy, grid, 1);
-    return IsFlash(grid, f.field, before, after, static_cast<std::ptrdiff_t>(grid.Columns()) * 4);
-}
-
-bool Flasher::FlashesOnScreen(const FrameOptions& options, const std::vector<Frame>& frames) {
-    Session& s = *session_;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const Frame& f = frames[i];
-        const Rect& r = f.rect;
-        if (r.Empty() || !CanCoverQuarter(r.Width(), r.Height(), f.field)) continue;
-        // The frame as the screen will show it, drawn over a copy of what was saved from beneath.
-        auto& scratch = s.flashScratch;
-        if (!scratch || scratch->Width() < r.Width() || scratch->Height() < r.Height()) {
-            const int w = std::max(r.Width(), scratch ? scratch->Width() : 0);
-            const int h = std::max(r.Height(), scratch ? scratch->Height() : 0);
-            scratch.reset();
-            scratch = std::make_unique<OffscreenPicture>(s.canvas.Handle(), w, h);
+    samples->ReadRows(beneath, bx, by, grid, 0);
+    if (seen) {
+        samples->ReadRows(seen, sx, sy, grid, 1);
+    } else {
+        // Each sampled row of the frame drawn over the same row of what lies beneath: the pixels
+        // the screen will show there, at the cost of a few rows rather than the frame's area.
+        HDC rows = samples->Rows(1);
+        BitBlt(rows, 0, 0, grid.width, grid.Rows(), samples->Rows(0), 0, 0, SRCCOPY);
+        for (int row = 0; row < grid.Rows(); ++row) {
+            ClipScope clip(rows, {0, row, grid.width, row + 1});
+            DrawFrame(rows, f, -r.left, row - r.top - grid.Y(row), {samples->Rows(0), 0, 0});
         }
-        HDC dc = scratch->Handle();
-        HDC saved = s.saved[i]->Handle();
-        CopyPixels(dc, 0, 0, saved, 0, 0, r.Width(), r.Height(), false);
-        {
-            ClipScope clip(dc, {0, 0, r.Width(), r.Height()});
-            DrawFrameSeen(dc, f, -r.left, -r.top, {saved, 0, 0}, options.opacity);
-        }
-        // Frames on several monitors at once are one flash.
-        if (FrameFlashes(f, saved, 0, 0, dc, 0, 0)) return true;
+        GdiFlush();
+        if (options.opacity < 100)
+            FadeOver(samples->Bits(0), samples->Stride(), samples->Bits(1), samples->Stride(), grid.width, grid.Rows(),
+                     options.opacity);
     }
-    return false;
+    const std::uint8_t* before = samples->Samples(grid, 0);
+    const std::uint8_t* after = samples->Samples(grid, 1);
+    return IsFlash(grid, f.field, before, after, static_cast<std::ptrdiff_t>(grid.Columns()) * 4);
 }
 
 bool Flasher::HoldBackFlash() {

@@ -140,10 +140,8 @@ private:
         // In random order, the picture dealt for the next folder frame, dealt early so that it
         // can be decoded ahead.
         std::optional<std::size_t> nextRandom;
-        // The flash rule's samples, and the frame drawn off the screen to sample it (the screen
-        // copy only), made when a frame first needs them.
+        // The flash rule's rows of samples, made when a frame first needs them.
         std::unique_ptr<FlashSampler> flashSamples;
-        std::unique_ptr<OffscreenPicture> flashScratch;
         // Last, so the first to go: its worker is cancelled and waited for before the rest.
         PictureAhead ahead;
     };
@@ -188,11 +186,11 @@ private:
     void DrawFrameSeen(HDC dc, const Frame& frame, int dx, int dy, const Beneath& beneath, int opacity);
     void DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip);
     void ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames);
-    // Whether frame f is a flash: `beneath` shows what the screen does without it and `seen` what
-    // it will with it, each at the frame's top left at the offsets given.
-    bool FrameFlashes(const Frame& f, HDC beneath, int bx, int by, HDC seen, int sx, int sy);
-    // Whether the screen copy's frames are a flash, drawn off the screen over what was saved.
-    bool FlashesOnScreen(const FrameOptions& options, const std::vector<Frame>& frames);
+    // Whether frame f is a flash: `beneath` shows what the screen does without it, `seen` what it
+    // will with it, each with the frame's top left at the offsets given; with no `seen`, the
+    // frame's sampled rows are drawn here over those read from beneath.
+    bool FrameFlashes(const FrameOptions& options, const Frame& f, HDC beneath, int bx, int by, HDC seen = nullptr,
+                      int sx = 0, int sy = 0);
     // A flash waits until it is no more than the third to start in any second; true when it
     // waited (the wait goes to the frame's log line).
     bool HoldBackFlash();

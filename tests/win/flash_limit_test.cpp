@@ -117,6 +117,29 @@ TEST_F(FlashLimit, FramesOnSeveralMonitorsAtOnceAreOneFlash) {
     EXPECT_GE(frames[3].upMs - frames[0].upMs, 1000.0);
 }
 
+TEST_F(FlashLimit, ASeeThroughFrameIsJudgedByWhatTheScreenShows) {
+    // Over black: white at 50 % is a grey a fifth of the maximum bright, a flash; at 10 % it is
+    // a dark grey, none.
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    ChooseWhitePicture();
+    for (FrameMethod method : {FrameMethod::ScreenCopy, FrameMethod::Overlay}) {
+        UseMethod(method);
+        for (const int opacity : {10, 50}) {
+            SCOPED_TRACE(testing::Message() << (method == FrameMethod::Overlay ? "in a window" : "on the screen")
+                                            << ", opacity " << opacity);
+            HDC screen = GetDC(nullptr);
+            PatBlt(screen, 0, 0, W, H, BLACKNESS);
+            ReleaseDC(nullptr, screen);
+            Program().options->OpacityEdit.SetValue(opacity);
+            // Each run starts clear of the flashes of the one before.
+            Sleep(1100);
+            const auto frames = Run(4);
+            ASSERT_EQ(frames.size(), 4u);
+            EXPECT_EQ(frames[3].heldMs != "", opacity == 50) << frames[3].heldMs;
+        }
+    }
+}
+
 TEST_F(FlashLimit, ASmallTextAndTheLimitTurnedOffKeepTheirTime) {
     Program().main->FrameTextEdit.SetText(L"Кадр");
     Program().textPosition->HAlignCB.SetItemIndex(0);
