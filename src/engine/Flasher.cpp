@@ -316,14 +316,20 @@ void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>
     bool flash = false, heldBack = false;
     std::int64_t start = 0;
     try {
-        // Decided, and waited for, before the save: what it saves is what lies beneath then.
+        // A flash that would have to wait is judged, and waits, before the save, from rows read
+        // off the screen: what the save takes is then what lies beneath after the wait. A frame
+        // that may come at once is judged from what the save took, with no read of the screen.
         // Frames on several monitors at once are one flash.
-        for (std::size_t i = 0; options.flashLimit && !flash && i < frames.size(); ++i)
+        const std::int64_t now = TheClock().Now();
+        const bool mayWait = options.flashLimit && flashes_.AllowedAt(now) > now;
+        for (std::size_t i = 0; mayWait && !flash && i < frames.size(); ++i)
             flash = FrameFlashes(options, frames[i], screen, frames[i].rect.left, frames[i].rect.top);
         heldBack = flash && HoldBackFlash();
         start = TheClock().Now();
         for (std::size_t i = 0; i < frames.size(); ++i)
             if (!frames[i].rect.Empty()) s.saved[i]->Save(screen, frames[i].rect, s.display.copiesInBands);
+        for (std::size_t i = 0; options.flashLimit && !mayWait && !flash && i < frames.size(); ++i)
+            if (!frames[i].rect.Empty()) flash = FrameFlashes(options, frames[i], s.saved[i]->Handle(), 0, 0);
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const Frame& f = frames[i];
             if (f.rect.Empty()) continue;

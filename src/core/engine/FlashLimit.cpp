@@ -88,7 +88,7 @@ int FlashGrid::X(int c) const { return std::min(c * step + step / 2, width - 1);
 int FlashGrid::Y(int r) const { return std::min(r * step + step / 2, height - 1); }
 
 FlashGrid GridFor(int width, int height, const ViewField& field) {
-    return {std::max(width, 0), std::max(height, 0), std::max(1, std::min(field.width, field.height) / 16)};
+    return {std::max(width, 0), std::max(height, 0), std::max(1, std::min(field.width, field.height) / 8)};
 }
 
 bool CanCoverQuarter(int width, int height, const ViewField& field) {

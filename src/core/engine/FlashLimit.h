@@ -40,8 +40,10 @@ struct FlashGrid {
     int X(int c) const;
     int Y(int r) const;
 };
-// The grid a frame of width x height on a monitor with this field is sampled on: fine enough to
-// tell a quarter of the field (16 samples down a field).
+// The grid a frame of width x height on a monitor with this field is sampled on: 8 samples down
+// a field, each cell an eightieth of it or less. A frame of one colour is weighed exactly
+// whatever the grid (each sample stands for its cell, cut at the frame's edge); on the screen
+// itself every row costs a read.
 FlashGrid GridFor(int width, int height, const ViewField& field);
 
 // Whether a frame of width x height can cover a quarter of the field at all; one that cannot is
