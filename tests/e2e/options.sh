@@ -40,7 +40,7 @@ if [[ -n $options ]]; then
     sleep 0.3
     click_at "$options" 30 268    # "В случайном порядке"
     sleep 0.3
-    click_at "$options" 284 413   # OK
+    click_at "$options" 284 438   # OK
     check "OK closes the options window" wait_gone "Дополнительные параметры"
 fi
 # Minimising through the system menu as well: Alt+Space, then "Свернуть" by its place.
