@@ -118,6 +118,7 @@ reg_sz TextFileName 'C:\soak\lines.txt'
 reg_dword IsTextBackGround 1
 reg_dword FrameMethod "$method_value"
 reg_dword AllMonitors 1
+reg_dword FlashWarningSeen 1  # /start flashes at once
 "$WINESERVER" -w
 
 build/soak/screen_watch "$((seconds + 30))" 1000 >"$OUT/watch.txt" 2>&1 &

@@ -21,6 +21,7 @@
 #include "engine/FrameClock.h"
 #include "engine/Surfaces.h"
 #include "ui/Application.h"
+#include "ui/Error.h"
 #include "ui/Graphics.h"
 
 #include <algorithm>
@@ -135,6 +136,26 @@ Cost ProgramFlashes(Meter& meter, const char* label, int count, bool sleep = fal
     if (frames == 0) meter.Begin(label);  // no frame came: the run is reported empty
     if (frames <= count) cost = meter.End(label, std::max(frames - 1, 0));
     return cost;
+}
+
+// A white 24-bit BMP of the screen's size in the temporary folder, for the full-screen flash.
+std::wstring MakeWhitePicture(int w, int h) {
+    wchar_t dir[MAX_PATH], name[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    GetTempFileNameW(dir, L"vf", 0, name);
+    const std::wstring path = std::wstring(name) + L".bmp";
+    MoveFileW(name, path.c_str());
+    const int row = (w * 3 + 3) / 4 * 4;
+    std::vector<unsigned char> file(54 + static_cast<size_t>(row) * h, 0xFF);
+    BITMAPFILEHEADER bf{0x4D42, static_cast<DWORD>(file.size()), 0, 0, 54};
+    BITMAPINFOHEADER bi{sizeof(bi), w, h, 1, 24, BI_RGB};
+    memcpy(file.data(), &bf, 14);
+    memcpy(file.data() + 14, &bi, 40);
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(f, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
+    CloseHandle(f);
+    return path;
 }
 
 // Waits as the timer's loop of a minimal program would: messages handled, no spinning.
@@ -409,6 +430,8 @@ int main(int argc, char** argv) {
     Meter meter(argc > 3 && std::strcmp(argv[3], "watched") == 0);
     const bool ladder = argc > 4 && std::strcmp(argv[4], "ladder") == 0;
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);  // the defaults, whatever ran before
+    // The flashing's warning is confirmed at every Start that would ask.
+    ui::SetConfirmHook([](const std::wstring&) { return true; });
     app::StartUp(GetModuleHandleW(nullptr));
     app::ProgramWindows().main->Hide();
     app::ProgramWindows().main->IntervalEdit.SetValue(kIntervalMs);
@@ -482,6 +505,30 @@ int main(int argc, char** argv) {
             Report("screen copy", kLadderNames[steps],
                    meter.Measure(label.c_str(), [&] { return Ladder(rects[0], frames, steps); }));
         }
+    }
+    // A white picture over the whole screen: a flash, sampled against what it covers, and with
+    // the limit on held back to three a second (the wait is on the timer, not the CPU); the same
+    // frames with the limit off.
+    {
+        auto& main = *app::ProgramWindows().main;
+        const std::wstring white = MakeWhitePicture(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        main.PictPathEdit.SetText(white);
+        main.TextRB.SetChecked(false);
+        main.PictRB.SetChecked(true);
+        for (const Method& m : methods) {
+            ChooseMethod(m.window);
+            for (bool limit : {false, true}) {
+                app::ProgramWindows().options->FlashLimitCheck.SetChecked(limit);
+                const std::string label =
+                    std::string(m.label) + "/whole-screen-white,-limit-" + (limit ? "on" : "off");
+                Report(m.name, limit ? "whole-screen white, the limit on" : "whole-screen white, the limit off",
+                       ProgramFlashes(meter, label.c_str(), frames));
+            }
+        }
+        app::ProgramWindows().options->FlashLimitCheck.SetChecked(true);
+        main.PictRB.SetChecked(false);
+        main.TextRB.SetChecked(true);
+        DeleteFileW(white.c_str());
     }
     // The program's tick with its hold stood in by a plain Sleep: no clock, no spin at the hold's end.
     ChooseMethod(false);

@@ -74,6 +74,9 @@ int main() {
     app::StartUp(GetModuleHandleW(nullptr));
     app::ProgramWindows().main->Hide();
     app::ProgramWindows().main->IntervalEdit.SetValue(9999);
+    // The ticks come back to back: the flash limit, which would hold every fourth full-screen
+    // frame back for the rest of its second, is off (frame_cpu_bench measures what it costs).
+    app::ProgramWindows().options->FlashLimitCheck.SetChecked(false);
     Settle();
     engine::Flasher& flasher = app::ProgramWindows().main->Flasher;
     // No hold: the frame is taken away as soon as it is up.

@@ -31,6 +31,7 @@ for folder in "$@"; do
     reg PictFolderPath REG_SZ "$(winepath -w "$folder" 2>/dev/null)\\"
     reg Interval REG_DWORD 300
     reg Long REG_DWORD 17
+    reg FlashWarningSeen REG_DWORD 1  # /start flashes at once
     "$WINESERVER" -w
     "$watch" $((W / 2 - 30)) $((H / 2 - 12)) 60 24 "$(cat "$folder/colour")" "$((seconds + 15))" >"$out/$name.watch" 2>"$out/$name.err" &
     wpid=$!

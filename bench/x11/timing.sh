@@ -37,6 +37,7 @@ for method in ${TIMING_METHODS:-0 1}; do
         reg Interval REG_DWORD 300
         reg Long REG_DWORD "$hold"
         reg FrameMethod REG_DWORD "$method"
+        reg FlashWarningSeen REG_DWORD 1  # /start flashes at once
         "$WINESERVER" -w
         # The middle of the screen, inside the text's red box whatever the glyphs.
         "$watch" $((W / 2 - 30)) $((H / 2 - 12)) 60 24 ff0000 $((frames / 2 + 30)) "$frames" >"$case.watch" 2>"$case.err" &

@@ -4,28 +4,14 @@ import os
 import statistics
 import sys
 
+from damage_stamps import watched
+
 out, frames = sys.argv[1], int(sys.argv[2])
 
 
 def pct(values, p):
     v = sorted(values)
     return v[min(len(v) - 1, max(0, int(round(p / 100 * (len(v) - 1)))))]
-
-
-def watched(path):
-    ups, downs = [], []
-    for line in open(path):
-        kind, t = line.split()
-        (ups if kind == "up" else downs).append(int(t) / 1000)
-    # A frame is an appearance and the disappearance after it.
-    pairs, j = [], 0
-    for u in ups:
-        while j < len(downs) and downs[j] < u:
-            j += 1
-        if j < len(downs):
-            pairs.append((u, downs[j]))
-            j += 1
-    return pairs
 
 
 def logged(path):

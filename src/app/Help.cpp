@@ -15,7 +15,10 @@ THelpForm::THelpForm()
                            .fixedSize = false,
                            .fontHeight = 11}) {}
 
-std::wstring THelpForm::HelpText() { return std::wstring(ui::Text(TextId::HelpText)); }
+// The help ends with the flashing's warning, in the words the program warns with.
+std::wstring THelpForm::HelpText() {
+    return std::wstring(ui::Text(TextId::HelpText)) + L"\r\n\r\n" + std::wstring(ui::Text(TextId::FlashWarning));
+}
 
 void THelpForm::BuildControls() {
     Memo.Create(HelpText(), ui::UiFont(16, ui::clWindowText, ui::fsBold));

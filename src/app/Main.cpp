@@ -5,6 +5,7 @@
 #include "../dialogs/PictSettingsForm.h"
 #include "../dialogs/TextPositionForm.h"
 #include "../dialogs/TextSettingsForm.h"
+#include "../engine/Paths.h"
 #include "../engine/UserBusy.h"
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
@@ -181,8 +182,28 @@ void TMainForm::MainTimerTimer() {
 }
 
 void TMainForm::StartButtonClick() {
-    if (!Flasher.Running()) Flasher.Start();
-    else Flasher.Stop();
+    if (!Flasher.Running()) {
+        if (SafeToStart()) Flasher.Start();
+    } else {
+        Flasher.Stop();
+    }
+}
+
+// Before flashing goes on: a picture frame needs a picture to show (nothing else would be a
+// blank white screen at every tick), and the user is warned before the first flash, and again
+// at every Start while the flash limit is off. False when the user would rather not start.
+bool TMainForm::SafeToStart() {
+    // A path that names no picture file is refused by the picture's load at Start, naming it.
+    if (Content() == engine::FrameContent::Picture && !parts_.pictSettings.PicturesFromFolder() &&
+        PicturePath().empty())
+        throw ui::Error(std::wstring(ui::Text(TextId::NoPictureChosen)));
+    TOptionsForm& options = parts_.options;
+    if (options.FlashWarningSeen() && options.FlashLimit()) return true;
+    const std::wstring text =
+        std::wstring(ui::Text(TextId::FlashWarning)) + L"\r\n\r\n" + std::wstring(ui::Text(TextId::FlashStartQuestion));
+    if (!ui::ConfirmWarning(text)) return false;
+    options.SetFlashWarningSeen();
+    return true;
 }
 
 engine::FrameContent TMainForm::Content() const {
@@ -229,7 +250,8 @@ engine::FrameOptions TMainForm::FrameOptionsNow() const {
             .cell = pictPosition.Cell(),
             .pictureRandomPlace = options.PictRandomPlace(),
             .smoothScaling = options.SmoothScaling(),
-            .opacity = options.Opacity()};
+            .opacity = options.Opacity(),
+            .flashLimit = options.FlashLimit()};
 }
 
 void TMainForm::EnableTicks(bool on) {

@@ -104,6 +104,9 @@ public:
     engine::FrameContent Content() const;
     // The single picture's path; empty while none is chosen.
     std::wstring PicturePath() const;
+    // Whether Start may switch flashing on: fails when a picture frame has no picture; false
+    // when the user, warned, would rather not.
+    bool SafeToStart();
     // The hold: the duration box's value the last time it was in its range.
     int HoldMilliseconds() const { return frameHold_; }
 

@@ -20,7 +20,7 @@ constexpr Bounds kFramesGroupBox{8, 5, 404, 125};
 constexpr Bounds kLookGroupBox{8, 135, 404, 100};
 constexpr Bounds kOrderGroupBox{8, 240, 404, 45};
 constexpr Bounds kBackgroundGroupBox{8, 290, 404, 100};
-constexpr Bounds kSettingsGroupBox{8, 395, 404, 90};
+constexpr Bounds kSettingsGroupBox{8, 420, 404, 90};
 
 using settings::InCheckBox;
 using settings::InNumberBox;
@@ -50,6 +50,13 @@ const settings::StoredValue<T> kStored[] = {
      dialogs::StoredOpacity},
     {L"QuietFullScreen", Kind::Integer, 0, InCheckBox<&T::QuietFullScreenCheck>(), dialogs::ClampSwitch},
     {L"AutoStart", Kind::Integer, 0, InCheckBox<&T::AutoStartCheck>(), dialogs::ClampSwitch},
+    // On for every user, those whose settings are older too; the warning is confirmed once.
+    {L"FlashLimit", Kind::Integer, 1, InCheckBox<&T::FlashLimitCheck>(), dialogs::ClampSwitch},
+    {L"FlashWarningSeen", Kind::Integer, 0,
+     {[](const T& f) -> settings::Value { return f.FlashWarningSeen() ? 1 : 0; },
+      [](T& f, const settings::Value& v) { f.SetFlashWarningSeen(settings::Number(v) != 0); }},
+     dialogs::ClampSwitch},
+    // Last: the language is read ahead of every window from this line.
     {L"Language", Kind::Integer, 0, InRadioPair<&T::EnglishRB, &T::RussianRB>(), ChoiceOfTwo},
 };
 const settings::StoredValue<T>& kLanguageValue = kStored[std::size(kStored) - 1];
@@ -59,7 +66,7 @@ TOptionsForm::TOptionsForm()
     : TStoredForm(ui::FormDesign{.name = L"TOptionsForm",
                                  .caption = std::wstring(Text(TextId::OptionsCaption)),
                                  .width = 420,
-                                 .height = 530,
+                                 .height = 555,
                                  .clientSize = true,
                                  .border = ui::BorderKind::Single}) {}
 
@@ -101,22 +108,24 @@ void TOptionsForm::BuildControls() {
     RussianRB.Create(Within(kBackgroundGroupBox, {240, 46, 75, 17}), Text(TextId::OptionsRussian), font,
                      {.startsGroup = true});
     EnglishRB.Create(Within(kBackgroundGroupBox, {320, 46, 75, 17}), Text(TextId::OptionsEnglish), font, {});
+    FlashLimitCheck.Create({18, 397, 394, 17}, Text(TextId::OptionsFlashLimit), font, {});
     // The settings file's row: the two buttons, and below them where the values are kept.
     ExportButton.Create(Within(kSettingsGroupBox, {10, 20, 185, 26}), Text(TextId::OptionsExport), font);
     ImportButton.Create(Within(kSettingsGroupBox, {205, 20, 190, 26}), Text(TextId::OptionsImport), font);
     StoreLabel.Create(Within(kSettingsGroupBox, {10, 52, 385, 32}), L"", font);
-    OkButton.Create({244, 495, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
-    CancelButton.Create({332, 495, 80, 26}, Text(TextId::Cancel), font);
+    OkButton.Create({244, 520, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
+    CancelButton.Create({332, 520, 80, 26}, Text(TextId::Cancel), font);
     FramesGroupBox.Create(kFramesGroupBox, Text(TextId::OptionsFramesGroup), groupFont);
     LookGroupBox.Create(kLookGroupBox, Text(TextId::OptionsLookGroup), groupFont);
     OrderGroupBox.Create(kOrderGroupBox, Text(TextId::OptionsOrderGroup), groupFont);
     BackgroundGroupBox.Create(kBackgroundGroupBox, Text(TextId::OptionsBackgroundGroup), groupFont);
     SettingsGroupBox.Create(kSettingsGroupBox, Text(TextId::OptionsSettingsGroup), groupFont);
-    FrameDurationLabel.Create({10, 492, 228, 32}, FrameDurationLabel.Text(), font);
+    FrameDurationLabel.Create({10, 517, 228, 32}, FrameDurationLabel.Text(), font);
     settings::SetInitial(Stored(), *this);
 
     RussianRB.OnClick = [this] { ShowLine(); };
     EnglishRB.OnClick = [this] { ShowLine(); };
+    FlashLimitCheck.OnClick = [this] { FlashLimitCheckClick(); };
     OkButton.OnClick = [this] { OkButtonClick(); };
     CancelButton.OnClick = [this] { CancelButtonClick(); };
     ExportDialog.Filter = ImportDialog.Filter = Text(TextId::SettingsFileFilter);
@@ -215,6 +224,14 @@ void TOptionsForm::OkButtonClick() {
     OpacityEdit.SetValue(Opacity());
     accepted_ = true;
     Close();
+}
+
+void TOptionsForm::FlashLimitCheckClick() {
+    // Turned off by the user: asked once, with the warning's words; Cancel keeps it on.
+    if (FlashLimitCheck.Checked()) return;
+    const std::wstring question =
+        std::wstring(Text(TextId::FlashWarning)) + L"\r\n\r\n" + std::wstring(Text(TextId::FlashLimitOffQuestion));
+    if (!ui::ConfirmWarning(question)) FlashLimitCheck.SetChecked(true);
 }
 
 void TOptionsForm::CancelButtonClick() {

@@ -48,6 +48,7 @@ public:
     ui::Button ImportButton{*this};
     ui::SaveDialog ExportDialog;
     ui::OpenDialog ImportDialog;
+    ui::CheckBox FlashLimitCheck{*this};
 
     // Shows the window modally; true when the user confirmed with OK. Cancel, Esc or the close
     // box put every control back as it was.
@@ -84,6 +85,12 @@ public:
     // says instead that the language changes at the next start while the choice is not the
     // running language.
     void ShowFrameDuration(int milliseconds, bool composed, double refreshHz);
+    // No frame that flashes a large part of the screen comes more than three times a second.
+    bool FlashLimit() const { return FlashLimitCheck.Checked(); }
+    // The flashing's warning has been confirmed once by this user.
+    bool FlashWarningSeen() const { return flashWarningSeen_; }
+    void SetFlashWarningSeen(bool seen = true) { flashWarningSeen_ = seen; }
+    void FlashLimitCheckClick();
     // The hotkey could not be registered: the option is off.
     void ClearHotKey() { HotKeyEdit.SetValue(0); }
 
@@ -105,5 +112,6 @@ private:
     bool imported_ = false;
     std::vector<settings::Value> before_;  // the controls as Cancel puts them back
     bool executing_ = false;
+    bool flashWarningSeen_ = false;
     std::wstring frameDuration_;
 };

@@ -55,6 +55,8 @@ struct FrameOptions {
     bool smoothScaling = true;
     // Either frame in percent, 10 to 100: below 100 what lies beneath shows through it.
     int opacity = 100;
+    // No frame that flashes over a quarter of a 10-degree field comes as the fourth in a second.
+    bool flashLimit = true;
 };
 
 // The window behind the engine.

@@ -3,6 +3,7 @@
 #include "../core/engine/FaultText.h"
 #include "../core/engine/HoldDeadline.h"
 #include "../ui/Application.h"
+#include "../core/engine/Pixels.h"
 #include "../ui/Error.h"
 #include "../ui/Screen.h"
 #include "../ui/SystemDll.h"
@@ -39,6 +40,20 @@ struct FlagScope {
     FlagScope(const FlagScope&) = delete;
     FlagScope& operator=(const FlagScope&) = delete;
 };
+// No more than three flashes start in any one second: a fourth starts this long after the third
+// before it. Seen from outside, onsets here vary by a few milliseconds under load; the margin
+// keeps a fourth clear of the second all the same.
+constexpr std::int64_t kFlashSecondMs = 1000 + 25;
+
+// A monitor's physical size as the system reports it for the display device, in millimetres
+// (0 where it reports none).
+void PhysicalSize(const wchar_t* device, Monitor& m) {
+    HDC dc = CreateDCW(L"DISPLAY", device, nullptr, nullptr);
+    if (!dc) return;
+    m.widthMm = GetDeviceCaps(dc, HORZSIZE);
+    m.heightMm = GetDeviceCaps(dc, VERTSIZE);
+    DeleteDC(dc);
+}
 
 using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 
@@ -54,7 +69,8 @@ GetDpiForMonitorFn DpiCall() {
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM lp) {
     auto& list = *reinterpret_cast<std::vector<Monitor>*>(lp);
-    MONITORINFO info{sizeof(info)};
+    MONITORINFOEXW info{};
+    info.cbSize = sizeof(info);
     if (!GetMonitorInfoW(monitor, &info)) return TRUE;
     Monitor m;
     m.area = {info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
@@ -62,6 +78,7 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM lp) {
     m.dpi = 0;
     UINT x = 0, y = 0;
     if (auto call = DpiCall(); call && SUCCEEDED(call(monitor, 0 /* effective */, &x, &y))) m.dpi = static_cast<int>(y);
+    PhysicalSize(info.szDevice, m);
     list.push_back(m);
     return TRUE;
 }
@@ -107,7 +124,9 @@ const std::vector<Monitor>& Flasher::MonitorCache::Get(FlasherCalls& calls, bool
 
 std::vector<Monitor> SystemMonitors(bool everyMonitor) {
     if (!everyMonitor) {
-        return {Monitor{{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, 0, true}};
+        Monitor primary{{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, 0, true};
+        PhysicalSize(nullptr, primary);
+        return {primary};
     }
     std::vector<Monitor> list;
     EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&list));
@@ -180,6 +199,10 @@ void Flasher::Start() {
         const PictureDrawing drawing{monitors, first.fitToScreen, s.baseDpi, first.smoothScaling};
         PicturesAtStart(s, first, drawing);
         FrameClock& clock = calls_->Clock(s.timer);
+        if (clock.Frequency() != flashClockFrequency_) {
+            flashes_ = FlashRhythm(kFlashSecondMs * (clock.Frequency() / 1000));
+            flashClockFrequency_ = clock.Frequency();
+        }
         s.schedule.Begin(clock.Now(), first.intervalMs * (clock.Frequency() / 1000));
         s.askedAt = s.schedule.SlotStart(1);
         host_.EnableTicks(true);
@@ -286,6 +309,7 @@ void Flasher::TickFrames(bool draw) {
 void Flasher::OneFrame(const FrameOptions& options) {
     // A frame method or monitor choice changed while flashing counts from this frame on: what
     // either method needs is made when first used.
+    flashWaitMs_ = -1;  // a frame that failed after its wait took its wait with it
     std::vector<Frame> frames;
     try {
         // Everything that can fail (the text file, a picture of the folder, the fonts) comes
@@ -294,6 +318,7 @@ void Flasher::OneFrame(const FrameOptions& options) {
             FrameMonitors(Monitors(options.everyMonitor), options.everyMonitor);
         frames = options.content == FrameContent::Text ? PrepareTextFrames(options, monitors)
                                                        : PreparePictureFrames(options, monitors);
+        for (std::size_t i = 0; i < frames.size() && i < monitors.size(); ++i) frames[i].field = FieldOf(monitors[i]);
     } catch (...) {
         // No frame: no hold and no restore; flashing goes on.
         ReportTickError(std::current_exception());
@@ -341,9 +366,23 @@ void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>
         for (auto& saved : s.saved)
             if (saved) saved->Restore(screen, s.display.copiesInBands);
     };
+    bool flash = false, heldBack = false;
+    std::int64_t start = 0;
     try {
+        // A flash that would have to wait is judged, and waits, before the save, from rows read
+        // off the screen: what the save takes is then what lies beneath after the wait. A frame
+        // that may come at once is judged from what the save took, with no read of the screen.
+        // Frames on several monitors at once are one flash.
+        const std::int64_t now = TheClock().Now();
+        const bool mayWait = options.flashLimit && flashes_.AllowedAt(now) > now;
+        for (std::size_t i = 0; mayWait && !flash && i < frames.size(); ++i)
+            flash = FrameFlashes(options, frames[i], screen, frames[i].rect.left, frames[i].rect.top);
+        heldBack = flash && HoldBackFlash();
+        start = TheClock().Now();
         for (std::size_t i = 0; i < frames.size(); ++i)
             if (!frames[i].rect.Empty()) s.saved[i]->Save(screen, frames[i].rect, s.display.copiesInBands);
+        for (std::size_t i = 0; options.flashLimit && !mayWait && !flash && i < frames.size(); ++i)
+            if (!frames[i].rect.Empty()) flash = FrameFlashes(options, frames[i], s.saved[i]->Handle(), 0, 0);
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const Frame& f = frames[i];
             if (f.rect.Empty()) continue;
@@ -362,6 +401,7 @@ void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>
     if (at) AwaitDisplay(screen, *at, DisplayChange::Drawn);
     else GdiFlush();
     const std::int64_t drawn = TheClock().Now();
+    if (flash) CountFlash(drawn, heldBack, start);
     HoldFrame(options, static_cast<int>(frames.size()), drawn, [&](bool composed) {
         restore();
         // Waited for, so the restore has reached the screen when the hold ends (a composed
@@ -378,7 +418,8 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
     };
     const std::optional<POINT> at = FirstCovered(lastRects_);
     COLORREF corner = CLR_INVALID;  // what the first frame's window shows at `at`
-    std::int64_t drawn = 0;
+    std::int64_t drawn = 0, start = 0;
+    bool flash = false, heldBack = false;
     try {
         while (s.windows.size() < frames.size()) s.windows.push_back(std::make_unique<ui::OverlayWindow>());
         for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -398,7 +439,19 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
             // frame looks the same whether or not the system composes windows.
             DrawFrameSeen(dc, f, -r.left, -r.top, {s.canvas.Handle(), r.left, r.top}, options.opacity);
             if (corner == CLR_INVALID) corner = GetPixel(dc, 0, 0);
-            window.Show(r.left, r.top, r.Width(), r.Height());
+        }
+        // Frames on several monitors at once are one flash.
+        for (std::size_t i = 0; options.flashLimit && !flash && i < frames.size(); ++i) {
+            const Rect& r = frames[i].rect;
+            if (!r.Empty())
+                flash = FrameFlashes(options, frames[i], s.canvas.Handle(), r.left, r.top,
+                                     s.windows[i]->Canvas(r.Width(), r.Height()));
+        }
+        heldBack = flash && HoldBackFlash();
+        start = TheClock().Now();
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const Rect& r = frames[i].rect;
+            if (!r.Empty()) s.windows[i]->Show(r.left, r.top, r.Width(), r.Height());
         }
         // The hold counts from when the frame is known to be on the screen. On a busy display
         // the window's picture can come after the wait; then from when the screen shows it.
@@ -411,11 +464,56 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
         ReportTickError(std::current_exception());
         return;
     }
+    if (flash) CountFlash(drawn, heldBack, start);
     HoldFrame(options, static_cast<int>(frames.size()), drawn, [&](bool composed) {
         hideAll();
         // Waited for, with what beneath repaints, so the screen is put back when the hold ends.
         if (!composed && s.display.queuesDrawing && at) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Hidden);
     });
+}
+
+bool Flasher::FrameFlashes(const FrameOptions& options, const Frame& f, HDC beneath, int bx, int by, HDC seen,
+                           int sx, int sy) {
+    const Rect& r = f.rect;
+    if (r.Empty() || !CanCoverQuarter(r.Width(), r.Height(), f.field)) return false;
+    auto& samples = session_->flashSamples;
+    if (!samples) samples = std::make_unique<FlashSampler>();
+    const FlashGrid grid = GridFor(r.Width(), r.Height(), f.field);
+    samples->ReadRows(beneath, bx, by, grid, 0);
+    if (seen) {
+        samples->ReadRows(seen, sx, sy, grid, 1);
+    } else {
+        // Each sampled row of the frame drawn over the same row of what lies beneath: the pixels
+        // the screen will show there, at the cost of a few rows rather than the frame's area.
+        HDC rows = samples->Rows(1);
+        BitBlt(rows, 0, 0, grid.width, grid.Rows(), samples->Rows(0), 0, 0, SRCCOPY);
+        for (int row = 0; row < grid.Rows(); ++row) {
+            ClipScope clip(rows, {0, row, grid.width, row + 1});
+            DrawFrame(rows, f, -r.left, row - r.top - grid.Y(row), {samples->Rows(0), 0, 0});
+        }
+        GdiFlush();
+        if (options.opacity < 100)
+            FadeOver(samples->Bits(0), samples->Stride(), samples->Bits(1), samples->Stride(), grid.width, grid.Rows(),
+                     options.opacity);
+    }
+    const std::uint8_t* before = samples->Samples(grid, 0);
+    const std::uint8_t* after = samples->Samples(grid, 1);
+    return IsFlash(grid, f.field, before, after, static_cast<std::ptrdiff_t>(grid.Columns()) * 4);
+}
+
+bool Flasher::HoldBackFlash() {
+    FrameClock& clock = TheClock();
+    const std::int64_t now = clock.Now();
+    const std::int64_t at = flashes_.AllowedAt(now);
+    if (at <= now) return false;
+    clock.WaitAbout(at);
+    flashWaitMs_ = static_cast<double>(clock.Now() - now) * 1000.0 / clock.Frequency();
+    return true;
+}
+
+void Flasher::CountFlash(std::int64_t drawn, bool heldBack, std::int64_t start) {
+    flashes_.Flashed(drawn);
+    if (heldBack) session_->schedule.Resume(start);
 }
 
 void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t drawn,
@@ -432,6 +530,7 @@ void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t 
     record.monitors = monitors;
     record.askedMs = ms;
     record.pictureWaitMs = std::exchange(pictureWaitMs_, -1);
+    record.flashWaitMs = std::exchange(flashWaitMs_, -1);
     std::int64_t up = 0, down = 0;
     if (compositor.Composed()) {
         // Seen from the present after the drawing.

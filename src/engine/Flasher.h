@@ -11,6 +11,8 @@
 #include "FolderCycle.h"
 #include "FrameClock.h"
 #include "../core/engine/DisplayTraits.h"
+#include "../core/engine/FlashLimit.h"
+#include "FlashCheck.h"
 #include "../core/engine/FrameGeometry.h"
 #include "PictureAhead.h"
 #include "PictureLoad.h"
@@ -152,6 +154,8 @@ private:
         // In random order, the picture dealt for the next folder frame, dealt early so that it
         // can be decoded ahead.
         std::optional<std::size_t> nextRandom;
+        // The flash rule's rows of samples, made when a frame first needs them.
+        std::unique_ptr<FlashSampler> flashSamples;
         // Last, so the first to go: its worker is cancelled and waited for before the rest.
         PictureAhead ahead;
     };
@@ -169,6 +173,7 @@ private:
         Rect rect;  // the screen pixels it covers, within its monitor
         std::variant<TextLook, PictureRect> look;
         bool smooth = true;  // a picture's scaling
+        ViewField field;     // its monitor's 10-degree field
     };
 
     FrameClock& TheClock() { return calls_->Clock(session_->timer); }
@@ -208,6 +213,17 @@ private:
     void DrawFrameSeen(HDC dc, const Frame& frame, int dx, int dy, const Beneath& beneath, int opacity);
     void DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip);
     void ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames);
+    // Whether frame f is a flash: `beneath` shows what the screen does without it, `seen` what it
+    // will with it, each with the frame's top left at the offsets given; with no `seen`, the
+    // frame's sampled rows are drawn here over those read from beneath.
+    bool FrameFlashes(const FrameOptions& options, const Frame& f, HDC beneath, int bx, int by, HDC seen = nullptr,
+                      int sx = 0, int sy = 0);
+    // A flash waits until it is no more than the third to start in any second; true when it
+    // waited (the wait goes to the frame's log line).
+    bool HoldBackFlash();
+    // A flash is up since `drawn`: it counts towards the rule, and a flash held back moves the
+    // schedule on from when it started.
+    void CountFlash(std::int64_t drawn, bool heldBack, std::int64_t start);
     void ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames);
     // A fault is told once a Start for its source (a file's or folder's path, or the message
     // itself), after the tick or the Start that met it.
@@ -246,6 +262,10 @@ private:
     RecentSamples removal_[2];   // how long taking a frame away takes, by method
     long long frameNumber_ = 0;  // frames held in this run of the program
     double pictureWaitMs_ = -1;  // how long this frame waited for its picture; < 0 for not at all
+    double flashWaitMs_ = -1;    // how long this frame was held back as a flash; < 0 for not at all
+    // The flashes' starts outlive a session: a Stop and a Start do not let a fourth through.
+    FlashRhythm flashes_{0};
+    std::int64_t flashClockFrequency_ = 0;
     std::wstring logPath_;
     std::unique_ptr<TimingLog> log_;
 };

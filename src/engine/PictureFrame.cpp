@@ -61,13 +61,15 @@ void Flasher::PicturesAtStart(Session& s, const FrameOptions& first, const Pictu
     if (first.picturesFromFolder && !first.pictureFolder.empty()) {
         const std::wstring& folder = first.pictureFolder;
         const std::wstring caption(ui::Text(TextId::PictSettingsCaption));
-        if (!FolderExists(folder)) {
+        const bool found = FolderExists(folder);
+        // With no single picture either, nothing but a blank white screen would flash.
+        if (s.picturePath.empty() && (!found || !FolderCycle().NextPicture(folder)))
+            throw ui::Error(std::wstring(ui::Text(TextId::FaultFolderNothingToShow, {folder, caption})));
+        if (!found) {
             Tell(L"folder:" + folder, ui::Text(TextId::FaultFolderMissing, {folder, caption}));
         } else if (!FolderCycle().NextPicture(folder)) {
             Tell(L"folder:" + folder,
-                 s.picturePath.empty()
-                     ? ui::Text(TextId::FaultFolderEmpty, {folder, caption})
-                     : ui::Text(TextId::FaultFolderEmptySingle, {folder, SplitPath(s.picturePath).name, caption}));
+                 ui::Text(TextId::FaultFolderEmptySingle, {folder, SplitPath(s.picturePath).name, caption}));
         } else {
             return;  // the folder's first picture is the first frame
         }

@@ -20,6 +20,23 @@ std::wstring Widen(const char* text) {
 }
 }  // namespace
 
+static ConfirmHook& TheConfirmHook() {
+    static ConfirmHook hook;
+    return hook;
+}
+
+ConfirmHook SetConfirmHook(ConfirmHook hook) {
+    ConfirmHook previous = std::move(TheConfirmHook());
+    TheConfirmHook() = std::move(hook);
+    return previous;
+}
+
+bool ConfirmWarning(const std::wstring& text) {
+    if (TheConfirmHook()) return TheConfirmHook()(text);
+    return MessageBoxW(GetActiveWindow(), text.c_str(), Application::Instance().Title().c_str(),
+                       MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) == IDOK;
+}
+
 ErrorHook SetErrorHook(ErrorHook hook) {
     ErrorHook previous = std::move(Hook());
     Hook() = std::move(hook);

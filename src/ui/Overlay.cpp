@@ -20,28 +20,60 @@ LRESULT CALLBACK OverlayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
 }
+
+// Tells the shell that the window is no full-screen program, whatever its size: the taskbar
+// stays where it is and notifications are not held back while a frame is up.
+constexpr wchar_t kNonRude[] = L"NonRudeHWND";
+
+HWND MakeFrameWindow() {
+    // Layered and transparent: the system lets input through; tool window and no-activate keep
+    // it out of the taskbar, Alt+Tab and the focus.
+    HWND hwnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW |
+                                    WS_EX_NOACTIVATE,
+                                kClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                Application::Instance().InstanceHandle(), nullptr);
+    if (!hwnd) throw Error(resources::MessageId::OutOfSystemResources);
+    SetPropW(hwnd, kNonRude, reinterpret_cast<HANDLE>(TRUE));
+    ++LiveHandles(HandleKind::User);
+    return hwnd;
+}
+
+void DestroyFrameWindow(HWND hwnd) {
+    if (!hwnd) return;
+    RemovePropW(hwnd, kNonRude);
+    DestroyWindow(hwnd);
+    --LiveHandles(HandleKind::User);
+}
+
+// Whether a window at this rectangle covers the whole work area of its monitor. Such a popup
+// is what the shell takes for a full-screen program, and what Wine's X11 driver hands to the
+// window manager: with none running, each hide then waits two seconds for it.
+bool CoversWorkArea(int x, int y, int width, int height) {
+    const RECT r{x, y, x + width, y + height};
+    MONITORINFO info{sizeof(info)};
+    if (!GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &info)) return false;
+    return r.left <= info.rcWork.left && r.right >= info.rcWork.right && r.top <= info.rcWork.top &&
+           r.bottom >= info.rcWork.bottom;
+}
 }  // namespace
 
 OverlayWindow::OverlayWindow() {
     if (!dc_ || !shownDc_) throw Error(resources::MessageId::OutOfSystemResources);
     Application::Instance().RegisterWindowClass(kClassName, &OverlayProc, nullptr);
-    // Layered and transparent: the system lets input through; tool window and no-activate keep
-    // it out of the taskbar, Alt+Tab and the focus.
-    hwnd_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW |
-                                WS_EX_NOACTIVATE,
-                            kClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                            Application::Instance().InstanceHandle(), nullptr);
-    if (!hwnd_) throw Error(resources::MessageId::OutOfSystemResources);
-    ++LiveHandles(HandleKind::User);
+    hwnd_ = MakeFrameWindow();
+    try {
+        lower_ = MakeFrameWindow();
+    } catch (...) {
+        DestroyFrameWindow(hwnd_);
+        throw;
+    }
 }
 
 OverlayWindow::~OverlayWindow() {
     if (original_) SelectObject(dc_.Get(), original_);
     if (shownOriginal_) SelectObject(shownDc_.Get(), shownOriginal_);
-    if (hwnd_) {
-        DestroyWindow(hwnd_);
-        --LiveHandles(HandleKind::User);
-    }
+    DestroyFrameWindow(lower_);
+    DestroyFrameWindow(hwnd_);
 }
 
 HDC OverlayWindow::Canvas(int width, int height) {
@@ -79,20 +111,30 @@ void OverlayWindow::Show(int x, int y, int width, int height) {
         std::uint32_t* line = bits_ + static_cast<std::size_t>(row) * capacityWidth_;
         for (int col = 0; col < width; ++col) line[col] |= 0xFF000000u;
     }
-    POINT at{x, y}, from{0, 0};
+    // A frame over the whole work area goes up as its two halves, neither of which covers it.
+    const bool split = height >= 2 && CoversWorkArea(x, y, width, height);
+    const int top = split ? height / 2 : height;
+    Present(hwnd_, x, y, width, top, 0);
+    if (split) Present(lower_, x, y + top, width, height - top, top);
+    lowerShowing_ = split;
+    showing_ = true;
+}
+
+void OverlayWindow::Present(HWND window, int x, int y, int width, int height, int fromRow) {
+    POINT at{x, y}, from{0, fromRow};
     SIZE size{width, height};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(hwnd_, nullptr, &at, &size, shownDc_.Get(), &from, 0, &blend, ULW_ALPHA);
-    SetWindowPos(hwnd_, HWND_TOPMOST, x, y, width, height,
-                 SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
-    showing_ = true;
+    UpdateLayeredWindow(window, nullptr, &at, &size, shownDc_.Get(), &from, 0, &blend, ULW_ALPHA);
+    SetWindowPos(window, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
 }
 
 void OverlayWindow::Hide() {
     if (!showing_) return;
-    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
-                 SWP_NOACTIVATE | SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
-                     SWP_NOOWNERZORDER);
+    constexpr UINT kHide =
+        SWP_NOACTIVATE | SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER;
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, kHide);
+    if (lowerShowing_) SetWindowPos(lower_, nullptr, 0, 0, 0, 0, kHide);
+    lowerShowing_ = false;
     showing_ = false;
 }
 

@@ -1,6 +1,6 @@
 // A window that shows a picture over everything else without taking anything from the user:
-// top-most, never activated, not in the taskbar or Alt+Tab, and every click goes through it to
-// what lies beneath. It owns the picture it shows, in the screen's own pixel format, so what is
+// top-most, never activated, not in the taskbar or Alt+Tab, never taken for a full-screen
+// program, and every click goes through it to what lies beneath. It owns the picture it shows, in the screen's own pixel format, so what is
 // drawn into it looks exactly as it would drawn on the screen.
 #pragma once
 #include "Handles.h"
@@ -28,7 +28,12 @@ public:
     void Hide();
 
 private:
+    // Shows rows fromRow.. of the picture in `window`, width x height at (x, y).
+    void Present(HWND window, int x, int y, int width, int height, int fromRow);
     HWND hwnd_ = nullptr;
+    // The picture's lower half, when the whole would cover the monitor's work area.
+    HWND lower_ = nullptr;
+    bool lowerShowing_ = false;
     // Drawn into in the screen's format; handed to the system as 32-bit pixels with their alpha.
     MemoryDC dc_{nullptr};
     UniqueBitmap bitmap_;

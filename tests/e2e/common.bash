@@ -12,6 +12,8 @@ SETTINGS_KEY='HKCU\Software\Lumovant\Vistrel'
 settings_clear() { $WINE64 reg delete "$SETTINGS_KEY" /f >/dev/null 2>&1; }
 settings_query() { $WINE64 reg query "$SETTINGS_KEY" 2>/dev/null | tr -d '\r'; }
 settings_put() { $WINE64 reg add "$SETTINGS_KEY" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }  # name, kind, data
+# Nothing stored but that the flashing's warning was confirmed once: a Start flashes at once.
+settings_clear_warned() { settings_clear; settings_put FlashWarningSeen REG_DWORD 1; }
 
 pass() { echo "PASS $*"; }
 fail() { echo "FAIL $*"; }

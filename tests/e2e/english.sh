@@ -70,6 +70,14 @@ import -window root "$SHOTS/english-about-box.png" 2>/dev/null
 xdotool key Return
 wait_until 10 about_gone
 
+# The first Start's warning, in English; Cancel starts nothing.
+click_at "$main" 50 270
+check "the first Start warns in English" wait_until 5 about_shown
+sleep 0.3
+import -window root "$SHOTS/first-start-warning-en.png" 2>/dev/null
+xdotool key Escape
+wait_until 10 about_gone
+
 xdotool key alt+F4
 check "closing the main window ends the program" wait_ended $prog
 values=$(settings_query)

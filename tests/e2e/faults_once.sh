@@ -87,7 +87,7 @@ end_program() {
     "$WINESERVER" -w
 }
 base_settings() {
-    settings_clear
+    settings_clear_warned
     settings_put Interval REG_DWORD 300
     settings_put Long REG_DWORD 100
     settings_put PictSize REG_DWORD 1  # fitted: a picture covers the screen's centre
@@ -179,7 +179,7 @@ if start_flashing "a damaged picture in the folder"; then
 fi
 
 # 6. A value changed in the main window, then the program ended by TerminateProcess.
-settings_clear
+settings_clear_warned
 $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
 prog=$!
 if main=$(wait_window Vistrel); then
@@ -199,6 +199,6 @@ else
     kill $prog 2>/dev/null
 fi
 
-settings_clear
+settings_clear_warned
 rm -rf "$WORK"
 true

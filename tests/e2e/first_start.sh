@@ -42,5 +42,44 @@ sleep 0.2                  # painted, for the screenshot
 xdotool key alt+F4
 check "closing the help window hides it" wait_gone "Справка"
 check "the main window stays after the help window closes" kill -0 $prog
+
+# The picture frame with no picture chosen: Start says so and nothing flashes.
+click_at "$main" 40 98     # "Изображение"
+click_at "$main" 50 270    # "Старт"
+check "Start with no picture chosen shows a box" wait_until 5 about_shown
+sleep 0.3
+import -window root "$SHOTS/no-picture-refused.png" 2>/dev/null
+xdotool key Return
+wait_until 10 about_gone
+check "with no picture chosen nothing flashes" quiet
+click_at "$main" 40 33     # "Текст"
+
+# The first Start warns before the first flash; Cancel starts nothing, OK starts flashing, and
+# a later Start asks no more. The frame lasts 250 ms, so that a look catches it.
+click_at "$main" 274 223
+xdotool key End BackSpace BackSpace BackSpace BackSpace
+xdotool type 250
+click_at "$main" 50 270
+check "the first Start warns before the first flash" wait_until 5 about_shown
+sleep 0.3
+import -window root "$SHOTS/first-start-warning-ru.png" 2>/dev/null
+xdotool key Escape         # Cancel, the box's default
+wait_until 10 about_gone
+check "after Cancel nothing flashes" quiet
+click_at "$main" 50 270
+check "not confirmed, the next Start warns again" wait_until 5 about_shown
+sleep 0.3
+xdotool key shift+Tab space   # OK
+wait_until 10 about_gone
+check "after OK the frames come" flashing
+click_at "$main" 50 270    # "Стоп"
+sleep 0.5
+click_at "$main" 50 270    # "Старт" again: no warning
+sleep 1
+check "confirmed once, a Start flashes without asking" about_gone
+check "and the frames come" flashing
+click_at "$main" 50 270
+sleep 0.5
+check "after Stop nothing flashes" quiet
 xdotool key alt+F4
 check "closing the main window ends the program" wait_ended $prog

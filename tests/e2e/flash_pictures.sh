@@ -38,8 +38,8 @@ solid_bmp(sys.argv[1] + "/b_blue.bmp", 320, 240, (0, 0, 255))
 PY
 convert -size 320x240 'xc:rgb(0,255,0)' -quality 95 "$PICS/c_green.jpg"
 
-# A new user: nothing stored yet.
-settings_clear
+# A new user who has confirmed the flashing's warning: nothing else stored yet.
+settings_clear_warned
 $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
 prog=$!
 main=$(wait_window Vistrel) || { fail "the program starts for pictures"; kill $prog; exit 1; }

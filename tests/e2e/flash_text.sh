@@ -35,8 +35,8 @@ print("band", top, bottom + 1, run, w, h, ink)
 PY
 }
 
-# A new user: nothing stored yet.
-settings_clear
+# A new user who has confirmed the flashing's warning: nothing else stored yet.
+settings_clear_warned
 $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
 prog=$!
 main=""

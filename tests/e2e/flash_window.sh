@@ -17,7 +17,7 @@ sys.exit(0 if shot.rgb(1, shot.h // 2) == b"\xff\xff\xff" else 1)
 PY
 }
 
-settings_clear
+settings_clear_warned
 # The frame is up 250 ms of every 300: an end at any moment most likely falls in a hold.
 settings_put FrameMethod REG_DWORD 1
 settings_put Interval REG_DWORD 300
@@ -59,5 +59,5 @@ import -window root "$SHOTS/window-after-end.png" 2>/dev/null
 if has_band "$SHOTS/window-after-end.png"; then fail "nothing is left on the screen after the program is ended"
 else pass "nothing is left on the screen after the program is ended"; fi
 rm -f "$SHOTS"/window-*.png
-settings_clear
+settings_clear_warned
 true

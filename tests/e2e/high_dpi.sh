@@ -23,7 +23,7 @@ near() { (($1 - $2 <= $3 && $2 - $1 <= $3)); }
 base_w="" base_h=""
 for dpi in 96 144 192; do
     set_dpi "$dpi"
-    settings_clear
+    settings_clear_warned
     $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
     prog=$!
     main=$(wait_window Vistrel) || { fail "at $dpi: the main window appears"; kill $prog; continue; }

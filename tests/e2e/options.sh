@@ -28,7 +28,7 @@ has_value() { grep -Eq "^ +$1 +$2 +$3\$" <<<"$4"; }
 open_options() { options=$(open_options_from_menu "$main" "$SHOTS/system-menu.png" "Дополнительные параметры"); }
 
 "$WINESERVER" -w
-settings_clear
+settings_clear_warned
 
 start_program
 check "the program starts" test -n "$main" || exit 0
@@ -40,7 +40,7 @@ if [[ -n $options ]]; then
     sleep 0.3
     click_at "$options" 30 268    # "В случайном порядке"
     sleep 0.3
-    click_at "$options" 284 508   # OK
+    click_at "$options" 284 533   # OK
     check "OK closes the options window" wait_gone "Дополнительные параметры"
 fi
 # Minimising through the system menu as well: Alt+Space, then "Свернуть" by its place.

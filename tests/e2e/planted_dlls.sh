@@ -65,7 +65,7 @@ close_window() { xdotool key alt+F4; wait_gone "$1"; }
 # One round of use of the program in folder $1; PASS/FAIL lines prefixed by $2.
 use_program() {
     local dir=$1 round=$2 main prog window
-    settings_clear
+    settings_clear_warned
     # Frames long and often enough to be seen by a look at the screen.
     settings_put Interval REG_DWORD 300
     settings_put Long REG_DWORD 250
@@ -100,7 +100,7 @@ use_program() {
     if [[ -n $window ]]; then
         pass "$round: the options window opens"
         click_at "$window" 218 35    # frames in a window of their own
-        click_at "$window" 284 508   # OK
+        click_at "$window" 284 533   # OK
         wait_gone "Дополнительные параметры"
         click_at "$main" 50 270      # "Старт"
         check "$round: frames in a window of their own show" frames_show
@@ -113,7 +113,7 @@ use_program() {
     xdotool key alt+F4
     check "$round: the program ends when closed" wait_ended $prog 20
     "$WINESERVER" -k >/dev/null 2>&1
-    settings_clear
+    settings_clear_warned
 }
 
 "$WINESERVER" -w

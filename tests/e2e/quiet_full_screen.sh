@@ -18,7 +18,7 @@ no_full_screen() { ! full_screen_up; }
 for option in 1 0; do
     what=$([[ $option == 1 ]] && echo "option on" || echo "option off")
     "$WINESERVER" -w
-    settings_clear
+    settings_clear_warned
     put QuietFullScreen $option
     put Interval 300
     put Long 250

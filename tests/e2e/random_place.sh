@@ -19,7 +19,7 @@ frame_box() {
     echo "$w $h ${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"
 }
 
-settings_clear
+settings_clear_warned
 # A frame is up 250 ms of every 300; the text's spaces keep the glyphs off the box's edges.
 settings_put Interval REG_DWORD 300
 settings_put Long REG_DWORD 250

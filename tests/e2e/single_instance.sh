@@ -44,7 +44,7 @@ tray_has_icon() { [[ $(tray_icons) -ge 1 ]]; }
 while IFS='|' read -r first second shown flash; do
     what="first '${first}', then '${second}'"
     "$WINESERVER" -w
-    settings_clear
+    settings_clear_warned
     $WINE64 reg import "Z:${SETTINGS//\//\\}" >/dev/null 2>&1
     # shellcheck disable=SC2086
     $WINE64 "$ROOT/build/x86_64/vistrel.exe" $first &

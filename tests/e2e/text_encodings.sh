@@ -51,7 +51,7 @@ use_settings() {  # $1: the file's name in the folder, or nothing for the main w
             printf '"IsTextFile"=dword:00000000\r\n"Text"="%s"\r\n' "${2:-x}"
         fi
     } | { printf '\xEF\xBB\xBF'; cat; } | iconv -f UTF-8 -t UTF-16LE >"$reg"
-    settings_clear
+    settings_clear_warned
     $WINE64 reg import "Z:${reg//\//\\}" >/dev/null 2>&1
     rm -f "$reg"
 }

@@ -61,7 +61,7 @@ end_program_at_exit() {
 # process); ends the script with a FAIL line when it does not start.
 start_walked_program() {
     "$WINESERVER" -w
-    settings_clear
+    settings_clear_warned
     $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
     prog=$!
     end_program_at_exit $prog

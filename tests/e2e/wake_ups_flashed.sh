@@ -24,4 +24,4 @@ walk_window "$pid" VistrelMain Vistrel "after a Start and a Stop"
 
 key_in "$main" alt+F4
 wait_ended $prog 15 || fail "the program ends after the walk"
-settings_clear
+settings_clear_warned

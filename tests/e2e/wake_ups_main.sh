@@ -49,7 +49,7 @@ else
     fi
     key_in "$main" alt+F4
     wait_ended $prog 15 || fail "the program ends after the walk"
-    settings_clear
+    settings_clear_warned
     exit 0
 fi
 
@@ -75,4 +75,4 @@ xdotool key Up        # from no selection: the last item, "Выход"
 sleep 0.2
 xdotool key Return
 wait_ended $prog 15 || fail "the program in the tray ends from its menu"
-settings_clear
+settings_clear_warned

@@ -49,4 +49,4 @@ fi
 
 key_in "$main" alt+F4
 wait_ended $prog 15 || fail "the program ends after the walk"
-settings_clear
+settings_clear_warned

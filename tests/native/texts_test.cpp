@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 namespace {
 
 using namespace resources;
@@ -24,6 +28,60 @@ TEST(Texts, TheLanguageChoiceReadsTheSameInEveryLanguage) {
         EXPECT_EQ(Text(id, Language::English), Text(id, Language::Russian));
     EXPECT_NE(Text(TextId::OptionsLanguageNextStart, Language::English),
               Text(TextId::OptionsLanguageNextStart, Language::Russian));
+}
+
+// A text as UTF-8 with every run of white space made one space, as a read-me wraps it.
+std::string Words(std::wstring_view text) {
+    std::string out;
+    bool space = false;
+    for (wchar_t c : text) {
+        if (c == L' ' || c == L'\r' || c == L'\n' || c == L'\t') {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out += ' ';
+        space = false;
+        const auto u = static_cast<std::uint32_t>(c);
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string FileWords(const char* relative) {
+    std::ifstream in(std::string(VISTREL_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string text = all.str();
+    std::string out;
+    bool space = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\r' || c == '\n' || c == '\t') {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+TEST(Texts, TheFlashingWarningReadsTheSameInBothReadMes) {
+    for (const char* readMe : {"README.md", "packaging/readme.txt"}) {
+        const std::string words = FileWords(readMe);
+        for (Language language : kLanguages)
+            EXPECT_NE(words.find(Words(Text(TextId::FlashWarning, language))), std::string::npos)
+                << readMe << " in language " << static_cast<int>(language);
+    }
 }
 
 TEST(Texts, ArgumentsFillTheirPlacesInOrder) {

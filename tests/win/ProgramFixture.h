@@ -360,11 +360,17 @@ class ErrorCaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousHook_ = ui::SetErrorHook([this](const std::wstring& text) { errors.push_back(text); });
+        // The warnings asked before flashing are answered as `confirmAnswer` says.
+        previousConfirm_ = ui::SetConfirmHook([this](const std::wstring& text) {
+            confirmations.push_back(text);
+            return confirmAnswer;
+        });
         ClearSettings();
     }
     void TearDown() override {
         Exit();
         ui::SetErrorHook(std::move(previousHook_));
+        ui::SetConfirmHook(std::move(previousConfirm_));
         for (const auto& e : errors) ADD_FAILURE() << "unexpected error box: " << testing::PrintToString(e);
         ClearSettings();
     }
@@ -396,9 +402,12 @@ protected:
     }
 
     std::vector<std::wstring> errors;  // texts the error box would have shown
+    std::vector<std::wstring> confirmations;  // warnings the user was asked to confirm
+    bool confirmAnswer = true;
 
 private:
     ui::ErrorHook previousHook_;
+    ui::ConfirmHook previousConfirm_;
 };
 
 // The program started and its main window shown before each test.

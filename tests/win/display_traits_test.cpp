@@ -1,6 +1,7 @@
 // What Start finds out about the display and the timers on the system it runs on: the
 // compositor's own report, and the hold's way of waiting measured rather than assumed; and the
 // monitors, read from the system once until the display changes.
+#include "../common/TestPictures.h"
 #include "ProgramFixture.h"
 
 #include "engine/Flasher.h"
@@ -67,7 +68,11 @@ TEST_F(Monitors, ReadOnceUntilTheDisplayChanges) {
         EXPECT_FALSE(every);
         return std::vector<engine::Monitor>{{{0, 0, width, H}, 96, true}};
     };
-    Program().main->PictRB.SetChecked(true);  // the white picture, drawn over the whole monitor
+    // A white picture of the screen's size, drawn over the whole monitor.
+    const testpict::Bytes white = testpict::MakeBmp(testpict::Pattern(W, H, {0xFFFFFF}), {});
+    WriteBytes(dir + L"white.bmp", white.data(), white.size());
+    Program().main->PictPathEdit.SetText(dir + L"white.bmp");
+    Program().main->PictRB.SetChecked(true);
     Click();
     const int atStart = reads;
     EXPECT_EQ(atStart, 1) << "the picture is decoded at the size the first frame draws it";

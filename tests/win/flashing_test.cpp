@@ -1,5 +1,6 @@
 // Flashing text on the real screen: Start and Stop, the frame tick, the text frame's placement,
 // fitting, background and text file, all read back from the screen while the frame is up.
+#include "../common/TestPictures.h"
 #include "../common/TextFileCases.h"
 #include "ProgramFixture.h"
 #include "ScreenShot.h"
@@ -660,6 +661,11 @@ TEST_F(Flashing, EveryMonitorGetsAFramePlacedAndClippedByItsOwnSize) {
     EXPECT_EQ(ChangedArea(before, during), leftPicture) << "a monitor removed while flashing";
     EXPECT_TRUE(CaptureScreen() == before);
     Click();
+    // A Start wants a picture to show: the white one, now from a file of the screen's size.
+    const testpict::Bytes white = testpict::MakeBmp(testpict::Pattern(W, H, {0xFFFFFF}), {});
+    const std::wstring whiteFile = dir + L"white.bmp";
+    WriteBytes(whiteFile, white.data(), white.size());
+    Program().main->PictPathEdit.SetText(whiteFile);
     // Only the primary one unless every monitor is chosen.
     Program().options->AllMonitorsRB.SetChecked(false);
     Program().options->PrimaryMonitorRB.SetChecked(true);

@@ -77,6 +77,7 @@ std::vector<Shown> OptionsTexts() {
             {&f.LanguageLabel, L"Язык / Language:", Kind::Label},
             {&f.RussianRB, L"Русский", Kind::Box},
             {&f.EnglishRB, L"English", Kind::Box},
+            {&f.FlashLimitCheck, L"No more than three bright flas&hes a second", Kind::Box},
             {&f.OkButton, L"OK", Kind::Button},
             {&f.CancelButton, L"Cancel", Kind::Button},
             {&f.FramesGroupBox, L"Showing frames", Kind::Group},
@@ -128,7 +129,7 @@ struct Window {
 };
 const Window kWindows[] = {
     {"main", [] { return Program().main; }, L"Vistrel", MainTexts, "main", {430, 330}},
-    {"options", [] { return Program().options; }, L"Options", OptionsTexts, "options", {420, 530}, true},
+    {"options", [] { return Program().options; }, L"Options", OptionsTexts, "options", {420, 555}, true},
     {"text position", [] { return Program().textPosition; }, L"Text position on the screen", TextPositionTexts,
      "text-position", {300, 155}},
     {"text settings", [] { return Program().textSettings; }, L"Text settings", TextSettingsTexts, "text-settings",
@@ -234,7 +235,7 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
         EXPECT_TRUE(IsCharLowerW(text[at + 1])) << "never a capital: " << testing::PrintToString(text);
         keys.push_back(text[at + 1]);
     }
-    EXPECT_EQ(keys.size(), 14u);
+    EXPECT_EQ(keys.size(), 15u);
     for (wchar_t key : keys) EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1) << "one letter per window";
 
     SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);

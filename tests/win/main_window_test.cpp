@@ -268,6 +268,10 @@ TEST_F(MainWindow, HelpTwiceGivesOneWindowInFrontAndClosingHidesIt) {
 
 TEST_F(MainWindow, HelpTextAndMemo) {
     std::wstring text = THelpForm::HelpText();
+    // It ends with the flashing's warning, in the words the program warns with.
+    const std::wstring warning = L"\r\n\r\n" + std::wstring(ui::Text(resources::TextId::FlashWarning));
+    ASSERT_TRUE(text.ends_with(warning));
+    text.resize(text.size() - warning.size());
     std::vector<std::wstring> lines;
     size_t start = 0;
     for (size_t pos; (pos = text.find(L"\r\n", start)) != std::wstring::npos; start = pos + 2)
@@ -286,7 +290,7 @@ TEST_F(MainWindow, HelpTextAndMemo) {
     EXPECT_NE(lines.back().find(L"1000 миллисекунд"), std::wstring::npos);
 
     HWND memo = Program().help->Memo.Handle();
-    EXPECT_EQ(Program().help->Memo.Text(), text);
+    EXPECT_EQ(Program().help->Memo.Text(), THelpForm::HelpText());
     LONG style = GetWindowLongW(memo, GWL_STYLE);
     EXPECT_TRUE(style & ES_READONLY);
     EXPECT_TRUE(style & WS_VSCROLL);

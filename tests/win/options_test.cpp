@@ -146,10 +146,12 @@ TEST_F(Background, EveryCaptionFitsItsControlAndTheDefaultsAreTheOldBehaviour) {
     EXPECT_FALSE(f.TextRandomPlace());
     EXPECT_FALSE(f.PictRandomPlace());
     EXPECT_EQ(f.Opacity(), 100) << "an opaque frame";
+    EXPECT_TRUE(f.FlashLimit()) << "no more than three bright flashes a second";
     // A button's caption gets its width less the box; the long one wraps onto two lines.
     ui::Control* captions[] = {&f.ScreenCopyRB, &f.OverlayRB,   &f.PrimaryMonitorRB, &f.AllMonitorsRB,
                                &f.RandomOrderCheck, &f.TrayIconCheck, &f.AutoStartCheck, &f.HotKeyLabel,
-                               &f.TextRandomPlaceCheck, &f.PictRandomPlaceCheck, &f.OpacityLabel};
+                               &f.TextRandomPlaceCheck, &f.PictRandomPlaceCheck, &f.OpacityLabel,
+                               &f.FlashLimitCheck};
     ui::WindowDC dc(f.Handle());
     for (ui::Control* c : captions) {
         ui::SelectObjectScope font(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(c->Handle(), WM_GETFONT, 0, 0)));
@@ -172,7 +174,7 @@ TEST_F(Background, EveryCaptionFitsItsControlAndTheDefaultsAreTheOldBehaviour) {
     RECT client;
     GetClientRect(f.Handle(), &client);
     EXPECT_EQ(client.right, 420);
-    EXPECT_EQ(client.bottom, 530);
+    EXPECT_EQ(client.bottom, 555);
 }
 
 TEST_F(Background, CancelPutsEveryControlBackAndOkKeepsThem) {

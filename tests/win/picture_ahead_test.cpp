@@ -270,10 +270,12 @@ TEST_F(DecodeAhead, AFrameWhosePictureIsNotReadyWaitsForItAndTheLogSaysSo) {
     std::ifstream in(std::filesystem::path(log), std::ios::binary);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, "frame,method,monitors,asked_ms,up_ms,down_ms,achieved_ms,refreshes,picture_wait_ms\r");
+    EXPECT_EQ(line, "frame,method,monitors,asked_ms,up_ms,down_ms,achieved_ms,refreshes,picture_wait_ms,flash_wait_ms\r");
     for (size_t i = 0; i < waited.size(); ++i) {
         ASSERT_TRUE(std::getline(in, line)) << "frame " << i + 1;
-        const std::string wait = line.substr(line.rfind(',') + 1, line.size() - line.rfind(',') - 2);
+        // The picture's wait is the line's last but one field.
+        const std::string fields = line.substr(0, line.rfind(','));
+        const std::string wait = fields.substr(fields.rfind(',') + 1);
         if (waited[i]) {
             EXPECT_FALSE(wait.empty()) << "frame " << i + 1 << ": " << line;
             if (!wait.empty()) {

@@ -194,18 +194,19 @@ TEST_F(PictureFlashing, AFolderOfWhichNothingLoadsStopsFlashingWithOneMessage) {
     EXPECT_EQ(CaptureScreen(), before);
 }
 
-TEST_F(PictureFlashing, AFolderWithoutAPictureIsToldAtStartAndTheSinglePictureFlashes) {
+TEST_F(PictureFlashing, AFolderWithoutAPictureIsToldAtStartAndTheSinglePictureFlashesOrNothingStarts) {
     { std::ofstream notes(std::string(dir.begin(), dir.end()) + "notes.txt"); notes << "x"; }
     UseFolder(dir);
     const std::wstring caption = L"«Параметры вывода изображения».";
-    Click();  // no single picture either: the white one
-    ASSERT_TRUE(Program().main->Flasher.Running());
+    Click();  // no single picture either: nothing to flash but a white screen, so no Start
+    EXPECT_FALSE(Program().main->Flasher.Running());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], L"В папке " + dir + L" нет изображений BMP, JPEG или PNG. Положите их в папку или выберите "
-                                             L"другую папку в окне " + caption);
+    EXPECT_EQ(errors[0], L"Папка изображений " + dir + L" не найдена или в ней нет изображений BMP, JPEG или PNG, а в "
+                                                       L"главном окне изображение не выбрано, поэтому показывать нечего. "
+                                                       L"Положите изображения в папку, выберите другую папку в окне " +
+                             caption.substr(0, caption.size() - 1) + L" или выберите изображение в главном окне.");
     errors.clear();
-    EXPECT_EQ(CentreOf(Frame()), kWhitePixel);
-    Click();
+    EXPECT_EQ(CaptureScreen(), before) << "nothing drawn";
     const std::wstring single = dir + L"..\\vistrel-single-red.bmp";
     WritePicture(single, testpict::MakeBmp(Solid(64, 64, kRedPixel), {}));
     Program().main->PictPathEdit.SetText(single);

@@ -182,6 +182,9 @@ const std::map<std::string, Stored> kFirstStartValues = {
     {"QuietFullScreen", {REG_DWORD, Dword(0)}},
     {"AutoStart", {REG_DWORD, Dword(0)}},
     {"Language", {REG_DWORD, Dword(0)}},
+    // Flashing safely: the limit on, the warning not yet confirmed.
+    {"FlashLimit", {REG_DWORD, Dword(1)}},
+    {"FlashWarningSeen", {REG_DWORD, Dword(0)}},
 };
 
 // Each window's list of stored values, in the windows' order of saving (the reverse of their
@@ -1197,7 +1200,10 @@ TEST_F(RegistrySettings, ATypedIntervalIsWrittenOnceWithinASecondAndNeverInsideA
     Start();
     Program().main->Show();
     Program().main->IntervalEdit.SetValue(300);  // frames come while the digits are typed
-    Pump();
+    // The first Start's warning, once confirmed, is a stored value of its own: kept before.
+    SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
+    SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
+    PumpFor(1200);
     timed.writes.clear();
     SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
     ASSERT_TRUE(Program().main->Flasher.Running());

@@ -17,6 +17,8 @@ struct Monitor {
     Rect area;
     int dpi = 96;
     bool primary = false;
+    // Its physical size as the system reports it, in millimetres; 0 when it reports none.
+    int widthMm = 0, heightMm = 0;
     bool operator==(const Monitor&) const = default;
 };
 

@@ -28,6 +28,13 @@ void IntervalSchedule::SetInterval(std::int64_t interval) {
     next_ = 1;
 }
 
+void IntervalSchedule::Resume(std::int64_t start) {
+    if (start <= lastStart_) return;
+    anchor_ = start;
+    lastStart_ = start;
+    next_ = 1;
+}
+
 IntervalSchedule::Beat IntervalSchedule::Arrive(std::int64_t now) {
     const std::int64_t slot = SlotStart(next_);
     if (now < slot - Window()) return {Verdict::Unplanned, now};
@@ -95,18 +102,22 @@ std::wstring FrameDurationLine(int durationMs, bool composed, double refreshHz, 
 }
 
 std::string TimingLogHeader() {
-    return "frame,method,monitors,asked_ms,up_ms,down_ms,achieved_ms,refreshes,picture_wait_ms\r\n";
+    return "frame,method,monitors,asked_ms,up_ms,down_ms,achieved_ms,refreshes,picture_wait_ms,flash_wait_ms\r\n";
 }
 
 std::string TimingLogLine(const FrameRecord& r) {
     char line[200];
     char refreshes[16] = "";
     char waited[32] = "";
+    char held[32] = "";
     if (r.refreshes > 0) std::snprintf(refreshes, sizeof refreshes, "%d", r.refreshes);
     // A frame late for its picture says by how much.
     if (r.pictureWaitMs >= 0) std::snprintf(waited, sizeof waited, "%.3f", r.pictureWaitMs);
-    std::snprintf(line, sizeof line, "%lld,%s,%d,%d,%.3f,%.3f,%.3f,%s,%s\r\n", r.frame, r.window ? "window" : "screen",
-                  r.monitors, r.askedMs, r.upMs, r.downMs, r.downMs - r.upMs, refreshes, waited);
+    // A flash held back so that no more than three start in a second says for how long.
+    if (r.flashWaitMs >= 0) std::snprintf(held, sizeof held, "%.3f", r.flashWaitMs);
+    std::snprintf(line, sizeof line, "%lld,%s,%d,%d,%.3f,%.3f,%.3f,%s,%s,%s\r\n", r.frame,
+                  r.window ? "window" : "screen", r.monitors, r.askedMs, r.upMs, r.downMs, r.downMs - r.upMs,
+                  refreshes, waited, held);
     return line;
 }
 

@@ -44,6 +44,8 @@ public:
     std::int64_t Interval() const { return interval_; }
     std::int64_t Skipped() const { return skipped_; }
     std::int64_t SlotStart(std::int64_t k) const { return anchor_ + k * interval_; }
+    // A frame held back past its slot started at `start`: the next ones keep the interval from it.
+    void Resume(std::int64_t start);
 
 private:
     std::int64_t Window() const { return interval_ / 4; }
@@ -86,6 +88,7 @@ struct FrameRecord {
     double upMs = 0, downMs = 0;  // the counter's time when it was up and taken away
     int refreshes = 0;            // when composed, else 0
     double pictureWaitMs = -1;    // how long the frame waited for its picture to be decoded; < 0 none
+    double flashWaitMs = -1;      // how long a flash was held back by the rule of three; < 0 none
 };
 // The log's header and its line for one frame (CSV, each ending in CR LF).
 std::string TimingLogHeader();

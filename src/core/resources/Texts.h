@@ -55,6 +55,7 @@ enum class TextId {
     FaultFolderEmpty,
     FaultFolderEmptySingle,
     FaultFolderMissing,
+    FaultFolderNothingToShow,
     FaultTimingLog,
     // The help window.
     HelpCaption,
@@ -134,6 +135,13 @@ enum class TextId {
     ImportUnreadable,
     ImportDamaged,
     ImportSkipped,
+    // Flashing safely: the warning (the help window ends with it too), the questions asked
+    // with it, the options window's box and Start with no picture to show.
+    FlashWarning,
+    FlashStartQuestion,
+    FlashLimitOffQuestion,
+    OptionsFlashLimit,
+    NoPictureChosen,
     // Buttons of more than one window.
     Ok,
     Cancel,

@@ -71,6 +71,10 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::FaultFolderMissing,
      L"The picture folder %s is not found: until it is back, the main window's picture flashes, or "
      L"the last one shown. Choose a folder in the window “%s”."},
+    {TextId::FaultFolderNothingToShow,
+     L"The picture folder %s is not found or holds no BMP, JPEG or PNG picture, and no picture is "
+     L"chosen in the main window, so there is nothing to flash. Put pictures in the folder, choose "
+     L"another folder in the window “%s”, or choose a picture in the main window."},
     {TextId::FaultTimingLog,
      L"%s: the frame log “%s” in the folder %s. The frames go on without the log; give /timinglog= "
      L"a file that can be written."},
@@ -176,6 +180,21 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::ImportUnreadable, L"The file \"%s\" cannot be read; nothing was taken from it."},
     {TextId::ImportDamaged, L"The file \"%s\" is damaged (line %d); nothing was taken from it."},
     {TextId::ImportSkipped, L"Everything was taken from \"%s\" except the values below, which keep what they had:"},
+    // Flashing safely.
+    {TextId::FlashWarning,
+     L"Warning: this program flashes the screen. Flashing light can trigger seizures in people "
+     L"with photosensitive epilepsy, some of whom have never had a seizure before.\r\n\r\n"
+     L"With the flash limit on (as it is unless you turn it off), a frame that brightens, darkens "
+     L"or reddens a large part of the screen never comes more than three times in any one second: "
+     L"such a frame waits for its turn. The limit is set in the main window's system menu "
+     L"(Alt+Space), \u201cOptions\u2026\u201d, \u201cNo more than three bright flashes a second\u201d.\r\n\r\n"
+     L"If you, or anyone who sees your screen, has ever had a seizure, do not use the program."},
+    {TextId::FlashStartQuestion, L"Start flashing?"},
+    {TextId::FlashLimitOffQuestion, L"Turn the flash limit off all the same?"},
+    {TextId::OptionsFlashLimit, L"No more than three bright flas&hes a second"},
+    {TextId::NoPictureChosen,
+     L"No picture is chosen, so there is nothing to flash. Choose a picture file with the button beside "
+     L"the picture's box, or a folder of pictures in the picture settings, or choose the text frame"},
     // OK (the options window) and Cancel (the options window, the folder chooser).
     {TextId::Ok, L"OK"},
     {TextId::Cancel, L"Cancel"},
