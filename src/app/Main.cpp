@@ -5,6 +5,7 @@
 #include "../dialogs/PictSettingsForm.h"
 #include "../dialogs/TextPositionForm.h"
 #include "../dialogs/TextSettingsForm.h"
+#include "../engine/Paths.h"
 #include "../engine/UserBusy.h"
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
@@ -109,6 +110,13 @@ void TMainForm::BuildControls() {
     DurationEdit.Create(Within(kTimingGroup, {237, 55, 55, 26}), UiFont(13), 1, 250, 1);
     AboutButton.Create({304, 253, 110, 35}, ui::Text(TextId::MainAbout), UiFont(13, clBlack, fsBold));
     HelpButton.Create({210, 253, 90, 35}, ui::Text(TextId::MainHelp), UiFont(16, clBlack, fsBold));
+    // Above the text's buttons, in the content frame's first row, which has room beside its
+    // radio button.
+    TryButton.Create(Within(kContentGroup, {190, 14, 80, 24}), ui::Text(TextId::MainTryButton), UiFont(13));
+    OptionsButton.Create(Within(kContentGroup, {275, 14, 123, 24}), ui::Text(TextId::MainOptionsButton), UiFont(13));
+    // Over the frame text's box, shown in its place; greyed, as nothing typed there counts.
+    TextSourceEdit.Create(Within(kContentGroup, {15, 45, 300, 24}), L"", UiFont(13), {.readOnly = true});
+    TextSourceEdit.SetEnabled(false);
 
     FontButton.Create(Within(kContentGroup, {320, 44, 24, 24}), IDB_GLYPH_FONT);
     TextPositionButton.Create(Within(kContentGroup, {347, 44, 24, 24}), IDB_GLYPH_POSITION);
@@ -142,6 +150,16 @@ void TMainForm::BuildControls() {
     PictPositionButton.OnClick = [this] { PictPositionButtonClick(); };
     PictSettingsButton.OnClick = [this] { PictSettingsButtonClick(); };
     UrlLabel.OnClick = [this] { UrlLabelClick(); };
+    TryButton.OnClick = [this] { TryButtonClick(); };
+    OptionsButton.OnClick = [this] { OptionsButtonClick(); };
+    const std::pair<ui::Control*, TextId> tips[] = {
+        {&FontButton, TextId::TipFontButton},           {&TextPositionButton, TextId::TipTextPositionButton},
+        {&TextSettingsButton, TextId::TipTextSettingsButton}, {&OpenPicButton, TextId::TipOpenPicButton},
+        {&PictPositionButton, TextId::TipPictPositionButton}, {&PictSettingsButton, TextId::TipPictSettingsButton},
+        {&TryButton, TextId::TipTryButton},
+    };
+    for (const auto& [control, tip] : tips) control->SetTip(ui::Text(tip));
+    ShowWindow(TextSourceEdit.Handle(), SW_HIDE);
 
     // "Дополнительно…" above "Закрыть", with a line between them.
     HMENU systemMenu = GetSystemMenu(Handle(), FALSE);
@@ -210,7 +228,8 @@ engine::FrameOptions TMainForm::FrameOptionsNow() const {
             .cell = pictPosition.Cell(),
             .pictureRandomPlace = options.PictRandomPlace(),
             .smoothScaling = options.SmoothScaling(),
-            .opacity = options.Opacity()};
+            .opacity = options.Opacity(),
+            .keepOutOfCapture = options.KeepOutOfCapture()};
 }
 
 void TMainForm::EnableTicks(bool on) {
@@ -221,6 +240,7 @@ void TMainForm::EnableTicks(bool on) {
 void TMainForm::NextTickIn(int milliseconds) { MainTimer.Restart(static_cast<UINT>(milliseconds)); }
 void TMainForm::FlashingChanged(bool on) {
     StartButton.SetText(ui::Text(on ? TextId::MainStop : TextId::MainStart));
+    TryButton.SetEnabled(!on);  // frames are coming already
     if (background_) background_->FlashingChanged();  // the tray icon follows
 }
 
@@ -267,7 +287,10 @@ void TMainForm::AboutButtonClick() {
 void TMainForm::HelpButtonClick() { parts_.help.Show(); }
 
 void TMainForm::TextPositionButtonClick() { parts_.textPosition.ShowModal(); }
-void TMainForm::TextSettingsButtonClick() { parts_.textSettings.ShowModal(); }
+void TMainForm::TextSettingsButtonClick() {
+    parts_.textSettings.ShowModal();
+    ShowTextSource();
+}
 void TMainForm::PictPositionButtonClick() { parts_.pictPosition.ShowModal(); }
 void TMainForm::PictSettingsButtonClick() { parts_.pictSettings.ShowModal(); }
 
@@ -277,15 +300,38 @@ void TMainForm::UrlLabelClick() {
     ShellExecuteW(Handle(), L"open", page.c_str(), L"", L"", SW_SHOW);
 }
 
+void TMainForm::TryButtonClick() { Flasher.Try(); }
+
+void TMainForm::OptionsButtonClick() { OptionsItemClick(); }
+
+void TMainForm::ShowTextSource() {
+    // As Start decides it: a chosen file that is there.
+    const TTextSettingsForm& text = parts_.textSettings;
+    const std::wstring path = text.TextFilePath();
+    const bool fromFile = text.TextFileChosen() && engine::FileExists(path);
+    if (fromFile) {
+        TextSourceEdit.SetText(ui::Text(TextId::MainTextFromFile, {path.substr(path.find_last_of(L"\\/") + 1)}));
+        TextSourceEdit.SetTip(path);
+    }
+    ShowWindow(TextSourceEdit.Handle(), fromFile ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(FrameTextEdit.Handle(), fromFile ? SW_HIDE : SW_SHOWNA);
+}
+
 // ---- the background: options window, tray icon, hotkey, command line (Background.h) ----
 
 void TMainForm::StartBackground(const app::CommandLine& switches) {
     Flasher.SetTimingLog(switches.timingLog);
     background_ = std::make_unique<app::Background>(*this, parts_.options);
     startsInTray_ = background_->Begin(switches);
+    ShowTextSource();
 }
 
 void TMainForm::OptionsItemClick() {
+    // Asked for again while it is open (from the tray): it comes to the front.
+    if (parts_.options.Visible()) {
+        SetForegroundWindow(parts_.options.Handle());
+        return;
+    }
     ShowFrameDuration();
     if (parts_.options.Execute() && background_) background_->Apply();
 }

@@ -7,6 +7,8 @@
 #include "../ui/Error.h"
 #include "../core/dialogs/OptionRules.h"
 
+#include <algorithm>
+
 namespace {
 using resources::TextId;
 using ui::Bounds;
@@ -14,10 +16,10 @@ using ui::Text;
 using ui::UiFont;
 using ui::Within;
 
-constexpr Bounds kFramesGroupBox{8, 5, 404, 125};
-constexpr Bounds kLookGroupBox{8, 135, 404, 100};
-constexpr Bounds kOrderGroupBox{8, 240, 404, 45};
-constexpr Bounds kBackgroundGroupBox{8, 290, 404, 100};
+constexpr Bounds kFramesGroupBox{8, 5, 404, 147};
+constexpr Bounds kLookGroupBox{8, 157, 404, 100};
+constexpr Bounds kOrderGroupBox{8, 262, 404, 45};
+constexpr Bounds kBackgroundGroupBox{8, 312, 404, 100};
 
 using settings::InCheckBox;
 using settings::InNumberBox;
@@ -48,15 +50,19 @@ const settings::StoredValue<T> kStored[] = {
     {L"QuietFullScreen", Kind::Integer, 0, InCheckBox<&T::QuietFullScreenCheck>(), dialogs::ClampSwitch},
     {L"AutoStart", Kind::Integer, 0, InCheckBox<&T::AutoStartCheck>(), dialogs::ClampSwitch},
     {L"Language", Kind::Integer, 0, InRadioPair<&T::EnglishRB, &T::RussianRB>(), ChoiceOfTwo},
+    {L"KeepOutOfCapture", Kind::Integer, 1, InCheckBox<&T::KeepOutOfCaptureCheck>(), dialogs::ClampSwitch},
 };
-const settings::StoredValue<T>& kLanguageValue = kStored[std::size(kStored) - 1];
+// Found by its name: more values follow it.
+const settings::StoredValue<T>& kLanguageValue =
+    *std::find_if(std::begin(kStored), std::end(kStored),
+                  [](const settings::StoredValue<T>& v) { return std::wstring_view(v.name) == L"Language"; });
 }  // namespace
 
 TOptionsForm::TOptionsForm()
     : TStoredForm(ui::FormDesign{.name = L"TOptionsForm",
                                  .caption = std::wstring(Text(TextId::OptionsCaption)),
                                  .width = 420,
-                                 .height = 435,
+                                 .height = 457,
                                  .clientSize = true,
                                  .border = ui::BorderKind::Single}) {}
 
@@ -98,18 +104,34 @@ void TOptionsForm::BuildControls() {
     RussianRB.Create(Within(kBackgroundGroupBox, {240, 46, 75, 17}), Text(TextId::OptionsRussian), font,
                      {.startsGroup = true});
     EnglishRB.Create(Within(kBackgroundGroupBox, {320, 46, 75, 17}), Text(TextId::OptionsEnglish), font, {});
-    OkButton.Create({244, 400, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
-    CancelButton.Create({332, 400, 80, 26}, Text(TextId::Cancel), font);
+    // Under the method it belongs to; its note takes the rest of the row.
+    KeepOutOfCaptureCheck.Create(Within(kFramesGroupBox, {10, 122, 304, 17}), Text(TextId::OptionsKeepOutOfCapture),
+                                 font, {});
+    CaptureNoteLabel.Create(Within(kFramesGroupBox, {316, 124, 82, 16}), Text(TextId::OptionsCaptureNotWithScreenCopy),
+                            UiFont(11));
+    OkButton.Create({244, 422, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
+    CancelButton.Create({332, 422, 80, 26}, Text(TextId::Cancel), font);
     FramesGroupBox.Create(kFramesGroupBox, Text(TextId::OptionsFramesGroup), groupFont);
     LookGroupBox.Create(kLookGroupBox, Text(TextId::OptionsLookGroup), groupFont);
     OrderGroupBox.Create(kOrderGroupBox, Text(TextId::OptionsOrderGroup), groupFont);
     BackgroundGroupBox.Create(kBackgroundGroupBox, Text(TextId::OptionsBackgroundGroup), groupFont);
-    FrameDurationLabel.Create({10, 397, 228, 32}, FrameDurationLabel.Text(), font);
+    FrameDurationLabel.Create({10, 419, 228, 32}, FrameDurationLabel.Text(), font);
     settings::SetInitial(Stored(), *this);
+    ShowCaptureNote();
 
     RussianRB.OnClick = [this] { ShowLine(); };
     EnglishRB.OnClick = [this] { ShowLine(); };
     OkButton.OnClick = [this] { OkButtonClick(); };
+    ScreenCopyRB.OnClick = [this] { ShowCaptureNote(); };
+    OverlayRB.OnClick = [this] { ShowCaptureNote(); };
+    const std::pair<ui::Control*, TextId> tips[] = {
+        {&ScreenCopyRB, TextId::TipScreenCopy},          {&OverlayRB, TextId::TipOverlay},
+        {&AllMonitorsRB, TextId::TipAllMonitors},        {&QuietFullScreenCheck, TextId::TipQuietFullScreen},
+        {&OpacityEdit, TextId::TipOpacity},              {&SmoothScalingCheck, TextId::TipSmoothScaling},
+        {&HotKeyEdit, TextId::TipHotKey},                {&KeepOutOfCaptureCheck, TextId::TipKeepOutOfCapture},
+        {&CaptureNoteLabel, TextId::TipKeepOutOfCapture},
+    };
+    for (const auto& [control, tip] : tips) control->SetTip(Text(tip));
     CancelButton.OnClick = [this] { CancelButtonClick(); };
 }
 
@@ -122,6 +144,14 @@ void TOptionsForm::ShowFrameDuration(int milliseconds, bool composed, double ref
 void TOptionsForm::ShowLine() {
     const bool changes = Language() != ui::Application::Instance().Language();
     FrameDurationLabel.SetText(changes ? std::wstring(Text(TextId::OptionsLanguageNextStart)) : frameDuration_);
+}
+
+// The screen copy draws on the screen itself, which no capture can leave out: the choice is
+// greyed and the note says why.
+void TOptionsForm::ShowCaptureNote() {
+    const bool window = OverlayRB.Checked();
+    KeepOutOfCaptureCheck.SetEnabled(window);
+    CaptureNoteLabel.SetText(window ? std::wstring_view() : Text(TextId::OptionsCaptureNotWithScreenCopy));
 }
 
 resources::Language TOptionsForm::StoredLanguage() {
@@ -145,6 +175,7 @@ settings::StoredList<TOptionsForm> TOptionsForm::Stored() { return kStored; }
 void TOptionsForm::ReadSettings(settings::TRegistry& r) {
     settings::ReadValues(Stored(), *this, r);
     ShowLine();
+    ShowCaptureNote();
 }
 
 void TOptionsForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
@@ -156,6 +187,7 @@ bool TOptionsForm::Execute() {
     if (!accepted_) {
         settings::SetValues(Stored(), *this, before);
         ShowLine();
+        ShowCaptureNote();
     }
     return accepted_;
 }

@@ -39,6 +39,10 @@ public:
     ui::Label LanguageLabel{*this};
     ui::RadioButton RussianRB{*this};
     ui::RadioButton EnglishRB{*this};
+    // Frames in a window left out of screen captures and shares, and the note beside it while the
+    // screen copy, which no capture leaves out, is chosen.
+    ui::CheckBox KeepOutOfCaptureCheck{*this};
+    ui::Label CaptureNoteLabel{*this};
 
     // Shows the window modally; true when the user confirmed with OK. Cancel, Esc or the close
     // box put every control back as it was.
@@ -63,6 +67,7 @@ public:
     // The frames' opacity in percent, 10 to 100 in steps of 5; 100 is an opaque frame.
     int Opacity() const;
     bool AutoStart() const { return AutoStartCheck.Checked(); }
+    bool KeepOutOfCapture() const { return KeepOutOfCaptureCheck.Checked(); }
     resources::Language Language() const;  // the language of the next start
     // The language stored for the next start, read ahead of every window; Russian when none is
     // stored, when it is out of range or of a wrong kind (reported by this window's own load).
@@ -85,6 +90,7 @@ protected:
 
 private:
     void ShowLine();
+    void ShowCaptureNote();
     bool accepted_ = false;
     std::wstring frameDuration_;
 };

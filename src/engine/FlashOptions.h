@@ -55,6 +55,9 @@ struct FrameOptions {
     bool smoothScaling = true;
     // Either frame in percent, 10 to 100: below 100 what lies beneath shows through it.
     int opacity = 100;
+    // The frame windows ask the system to be left out of screen captures and shares; the screen
+    // copy draws on the screen itself, which no capture leaves out.
+    bool keepOutOfCapture = true;
 };
 
 // The window behind the engine.

@@ -66,6 +66,7 @@ void Control::MakeWindow() {
     if (!enabled_) EnableWindow(hwnd_, FALSE);
     Created();
     PushState();
+    if (!tip_.empty()) form_.SetTip(hwnd_, tip_);
 }
 
 Bounds Control::WindowBounds() const { return form_.Scale(args_.bounds); }
@@ -114,6 +115,11 @@ void Control::SetText(std::wstring_view text) {
 
 void Control::SetFocus() { ::SetFocus(Handle()); }
 bool Control::Focused() const { return hwnd_ && GetFocus() == hwnd_; }
+
+void Control::SetTip(std::wstring_view tip) {
+    tip_ = tip;
+    if (hwnd_) form_.SetTip(hwnd_, tip_);
+}
 
 void Control::SetEnabled(bool enabled) {
     enabled_ = enabled;

@@ -52,6 +52,9 @@ public:
     bool Focused() const;
     void SetEnabled(bool enabled);
     const FontDesc& Font() const { return args_.font; }
+    // The tooltip shown while the pointer rests on the control; empty for none.
+    void SetTip(std::wstring_view tip);
+    const std::wstring& Tip() const { return tip_; }
 
     // Messages the form passes on to the control that sent them.
     virtual void Command(WORD code) {}
@@ -99,6 +102,7 @@ protected:
 
 private:
     mutable std::wstring text_;  // the text while there is no window, and as it last was
+    std::wstring tip_;
     bool enabled_ = true;
 };
 

@@ -131,6 +131,7 @@ void TForm::Destroy() {
         hwnd_ = nullptr;
     }
     for (Control* c : controls_) c->FormDestroyed();
+    tips_ = nullptr;  // went with the form's window
     controlFonts_.clear();
     bigIcon_.Reset();
     smallIcon_.Reset();
@@ -198,12 +199,45 @@ void TForm::ApplyDpi(int dpi, const RECT* suggested) {
             if (!first) first = std::current_exception();
         }
     }
+    ScaleTips();
     InvalidateRect(hwnd_, nullptr, TRUE);
     if (first) {
         // A control that did not get its new font still draws with its old one: it stays.
         for (auto& old : oldFonts) controlFonts_.push_back(std::move(old));
         std::rethrow_exception(first);
     }
+}
+
+void TForm::SetTip(HWND control, const std::wstring& text) {
+    if (!hwnd_ || !control) return;
+    if (!tips_) {
+        if (text.empty()) return;
+        tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                Application::Instance().InstanceHandle(), nullptr);
+        if (!tips_) throw Error(resources::MessageId::WindowNotCreated);
+        ScaleTips();
+    }
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    // Asked with no text buffer, which the query would write into.
+    const bool known = SendMessageW(tips_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+    tool.lpszText = const_cast<wchar_t*>(text.c_str());
+    if (text.empty()) {
+        if (known) SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    } else {
+        SendMessageW(tips_, known ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+// The tips in the controls' font at the window's density, a long one wrapped onto lines.
+void TForm::ScaleTips() {
+    if (!tips_) return;
+    SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(UiFont(13))), FALSE);
+    SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, Scale(360));
 }
 
 RECT TForm::BoundsRect() const {
@@ -330,6 +364,12 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
         if (Control* c = FromHandle(reinterpret_cast<HWND>(lp))) {
             Guarded([&] { c->Command(HIWORD(wp)); });
+            return 0;
+        }
+        // Enter and Esc, from the keyboard handling as OK and Cancel of no control: a window
+        // other than the main one hides, as its close box does; the main one stays.
+        if (lp == 0 && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+            if (Application::Instance().MainForm() != this) Guarded([this] { Close(); });
             return 0;
         }
         break;

@@ -22,7 +22,24 @@ LRESULT CALLBACK OverlayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 }  // namespace
 
-OverlayWindow::OverlayWindow() {
+BOOL SystemOverlayCalls::SetDisplayAffinity(HWND window, DWORD affinity) {
+    // Windows 7 on; user32 is linked, so loaded already.
+    using AffinityFn = BOOL(WINAPI*)(HWND, DWORD);
+    static const AffinityFn call = [] {
+        HMODULE user = GetModuleHandleW(L"user32.dll");
+        return user ? reinterpret_cast<AffinityFn>(
+                          reinterpret_cast<void*>(GetProcAddress(user, "SetWindowDisplayAffinity")))
+                    : nullptr;
+    }();
+    return call ? call(window, affinity) : FALSE;
+}
+
+OverlayCalls& OverlayCalls::System() {
+    static SystemOverlayCalls calls;
+    return calls;
+}
+
+OverlayWindow::OverlayWindow(SystemCalls<OverlayCalls> calls) : calls_(calls) {
     if (!dc_ || !shownDc_) throw Error(resources::MessageId::OutOfSystemResources);
     Application::Instance().RegisterWindowClass(kClassName, &OverlayProc, nullptr);
     // Layered and transparent: the system lets input through; tool window and no-activate keep
@@ -86,6 +103,15 @@ void OverlayWindow::Show(int x, int y, int width, int height) {
     SetWindowPos(hwnd_, HWND_TOPMOST, x, y, width, height,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
     showing_ = true;
+}
+
+bool OverlayWindow::KeepOutOfCapture(bool keepOut) {
+    if (keepOut == keptOut_) return true;
+    // A system without the exclusion refuses it: the window stays as it was, and the next frame
+    // asks again only after the choice changes.
+    const bool done = calls_->SetDisplayAffinity(hwnd_, keepOut ? WDA_EXCLUDEFROMCAPTURE : WDA_NONE) != FALSE;
+    keptOut_ = keepOut;
+    return done;
 }
 
 void OverlayWindow::Hide() {

@@ -58,7 +58,9 @@ std::vector<Shown> MainTexts() {
             {&f.DurationLabel, L"Duration of a frame:", Kind::Label},
             {&f.DurationUnitLabel, L"milliseconds", Kind::Label},
             {&f.ContentGroup, L"Frame content", Kind::Group},
-            {&f.TimingGroup, L"Frame timing", Kind::Group}};
+            {&f.TimingGroup, L"Frame timing", Kind::Group},
+            {&f.TryButton, L"T&ry", Kind::Button},
+            {&f.OptionsButton, L"O&ptions…", Kind::Button}};
 }
 std::vector<Shown> OptionsTexts() {
     TOptionsForm& f = *Program().options;
@@ -82,7 +84,9 @@ std::vector<Shown> OptionsTexts() {
             {&f.FramesGroupBox, L"Showing frames", Kind::Group},
             {&f.LookGroupBox, L"Place and opacity of frames", Kind::Group},
             {&f.OrderGroupBox, L"Lines from a file and pictures from a folder", Kind::Group},
-            {&f.BackgroundGroupBox, L"In the background", Kind::Group}};
+            {&f.BackgroundGroupBox, L"In the background", Kind::Group},
+            {&f.KeepOutOfCaptureCheck, L"Keep frames out of screen s&haring", Kind::Box},
+            {&f.CaptureNoteLabel, L"(window only)", Kind::Label}};
 }
 std::vector<Shown> TextPositionTexts() {
     TTextPositionForm& f = *Program().textPosition;
@@ -124,7 +128,7 @@ struct Window {
 };
 const Window kWindows[] = {
     {"main", [] { return Program().main; }, L"Vistrel", MainTexts, "main", {430, 330}},
-    {"options", [] { return Program().options; }, L"Options", OptionsTexts, "options", {420, 435}, true},
+    {"options", [] { return Program().options; }, L"Options", OptionsTexts, "options", {420, 457}, true},
     {"text position", [] { return Program().textPosition; }, L"Text position on the screen", TextPositionTexts,
      "text-position", {300, 155}},
     {"text settings", [] { return Program().textSettings; }, L"Text settings", TextSettingsTexts, "text-settings",
@@ -218,7 +222,7 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
         GetMenuStringW(tray.Get(), i, item, 64, MF_BYPOSITION);
         trayItems.push_back(item);
     }
-    EXPECT_EQ(trayItems, (std::vector<std::wstring>{L"Start", L"Show", L"", L"Exit"}));
+    EXPECT_EQ(trayItems, (std::vector<std::wstring>{L"Start", L"Pause", L"Options…", L"Show", L"", L"Exit"}));
 
     // The options window's Alt letters: one per caption that has one, none twice.
     std::vector<wchar_t> keys;
@@ -230,7 +234,7 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
         EXPECT_TRUE(IsCharLowerW(text[at + 1])) << "never a capital: " << testing::PrintToString(text);
         keys.push_back(text[at + 1]);
     }
-    EXPECT_EQ(keys.size(), 12u);
+    EXPECT_EQ(keys.size(), 13u);
     for (wchar_t key : keys) EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1) << "one letter per window";
 
     SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);

@@ -166,7 +166,9 @@ TEST_F(MainWindow, KeyboardOrderSkipsSpeedButtonsAndLabels) {
     TMainForm& f = *Program().main;
     // Tab visits the checked radio button of the pair, then the rest in the designed order.
     ui::Control* order[] = {&f.TextRB, &f.FrameTextEdit, &f.PictPathEdit, &f.StartButton,
-                            &f.IntervalEdit, &f.DurationEdit, &f.AboutButton, &f.HelpButton, &f.TextRB};
+                            &f.IntervalEdit, &f.DurationEdit, &f.AboutButton, &f.HelpButton,
+                            // then the two buttons added after the designed ones
+                            &f.TryButton, &f.OptionsButton, &f.TextRB};
     HWND at = order[0]->Handle();
     for (size_t i = 1; i < std::size(order); ++i) {
         at = GetNextDlgTabItem(f.Handle(), at, FALSE);
@@ -179,7 +181,7 @@ TEST_F(MainWindow, KeyboardOrderSkipsSpeedButtonsAndLabels) {
     EXPECT_EQ(GetNextDlgGroupItem(f.Handle(), f.TextRB.Handle(), FALSE), f.PictRB.Handle());
     EXPECT_EQ(GetNextDlgGroupItem(f.Handle(), f.PictRB.Handle(), FALSE), f.TextRB.Handle());
     f.PictRB.SetChecked(true);
-    EXPECT_EQ(GetNextDlgTabItem(f.Handle(), f.HelpButton.Handle(), FALSE), f.PictRB.Handle());
+    EXPECT_EQ(GetNextDlgTabItem(f.Handle(), f.OptionsButton.Handle(), FALSE), f.PictRB.Handle());
 }
 
 TEST_F(MainWindow, RadioButtonsExcludeEachOther) {

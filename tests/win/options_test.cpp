@@ -172,7 +172,7 @@ TEST_F(Background, EveryCaptionFitsItsControlAndTheDefaultsAreTheOldBehaviour) {
     RECT client;
     GetClientRect(f.Handle(), &client);
     EXPECT_EQ(client.right, 420);
-    EXPECT_EQ(client.bottom, 435);
+    EXPECT_EQ(client.bottom, 457);
 }
 
 TEST_F(Background, CancelPutsEveryControlBackAndOkKeepsThem) {
@@ -597,11 +597,11 @@ TEST_F(Background, TheTrayMenuStartsStopsShowsAndExitsAsTheCloseBoxDoes) {
         }
         return texts;
     };
-    EXPECT_EQ(items(), (std::vector<std::wstring>{L"Старт", L"Показать", L"", L"Выход"}));
+    EXPECT_EQ(items(), (std::vector<std::wstring>{L"Старт", L"Пауза", L"Дополнительно…", L"Показать", L"", L"Выход"}));
     Part().TrayCommand(app::Background::kMenuStartStop);
     EXPECT_TRUE(Program().main->Flasher.Running());
     EXPECT_EQ(Program().main->StartButton.Text(), L"Стоп") << "the same as the button";
-    EXPECT_EQ(items(), (std::vector<std::wstring>{L"Стоп", L"Показать", L"", L"Выход"}));
+    EXPECT_EQ(items(), (std::vector<std::wstring>{L"Стоп", L"Пауза", L"Дополнительно…", L"Показать", L"", L"Выход"}));
     Part().TrayCommand(app::Background::kMenuStartStop);
     EXPECT_FALSE(Program().main->Flasher.Running());
 
