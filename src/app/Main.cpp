@@ -135,6 +135,9 @@ void TMainForm::BuildControls() {
 
     FontDialog.Font = ui::FontDesc{L"Arial", -43, ui::clWindowText, 0, ui::kDefaultCharset};
     OpenDialog.Filter = ui::Text(TextId::MainPictureFilter);
+    OpenDialog.Filter += L'|';
+    OpenDialog.Filter += ui::Text(TextId::AllFilesFilter);
+    OpenDialog.HideReadOnly = true;
     MainTimer.SetEnabled(false);
 
     MainTimer.OnTimer = [this] { MainTimerTimer(); };
@@ -270,6 +273,8 @@ void TMainForm::ShowFrameDuration() {
 void TMainForm::FontButtonClick() { FontDialog.Execute(Handle()); }
 
 void TMainForm::OpenPicButtonClick() {
+    const std::wstring current = PictPathEdit.Text();
+    OpenDialog.StartAt(current, engine::FolderExists(ui::OpenDialog::FolderOf(current)));
     if (OpenDialog.Execute(Handle())) PictPathEdit.SetText(OpenDialog.FileName);
 }
 

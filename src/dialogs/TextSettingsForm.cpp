@@ -1,5 +1,6 @@
 #include "TextSettingsForm.h"
 
+#include "../engine/Paths.h"
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
 #include "../settings/StoredValues.h"
@@ -52,10 +53,13 @@ void TTextSettingsForm::BuildControls() {
     TextFileGroup.Create(kTextFileGroup, L"", UiFont(11));
 
     OpenDialog.Filter = ui::Text(TextId::TextSettingsFileFilter);
+    OpenDialog.Filter += L'|';
+    OpenDialog.Filter += ui::Text(TextId::AllFilesFilter);
     OpenDialog.HideReadOnly = true;
 
     SelectColorButton.OnClick = [this] { SelectColorButtonClick(); };
     SelectTextFileButton.OnClick = [this] { SelectTextFileButtonClick(); };
+    SelectTextFileButton.SetTip(ui::Text(TextId::TipSelectTextFileButton));
 }
 
 void TTextSettingsForm::FormCreate() { settings::SetInitial(Stored(), *this); }
@@ -69,6 +73,11 @@ void TTextSettingsForm::SelectColorButtonClick() {
 }
 
 void TTextSettingsForm::SelectTextFileButtonClick() {
-    // The file option stays as it is: choosing a file does not switch it on.
-    if (OpenDialog.Execute(Handle())) TextFileEdit.SetText(OpenDialog.FileName);
+    const std::wstring current = TextFileEdit.Text();
+    OpenDialog.StartAt(current, engine::FolderExists(ui::OpenDialog::FolderOf(current)));
+    // Choosing a file means reading the text from it.
+    if (OpenDialog.Execute(Handle())) {
+        TextFileEdit.SetText(OpenDialog.FileName);
+        TextFileCheck.SetChecked(true);
+    }
 }

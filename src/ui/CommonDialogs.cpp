@@ -48,10 +48,27 @@ bool OpenDialog::Execute(HWND owner) {
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = buffer.data();
     ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+    if (!InitialFolder.empty()) ofn.lpstrInitialDir = InitialFolder.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | (HideReadOnly ? OFN_HIDEREADONLY : 0);
     if (!GetOpenFileNameW(&ofn)) return false;
     FileName = buffer.data();
     return true;
+}
+
+void OpenDialog::StartAt(const std::wstring& path, bool folderExists) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos || !folderExists) {
+        InitialFolder.clear();
+        FileName.clear();
+        return;
+    }
+    InitialFolder = path.substr(0, slash);
+    FileName = path.substr(slash + 1);
+}
+
+std::wstring OpenDialog::FolderOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
 }  // namespace ui

@@ -209,8 +209,8 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
     EXPECT_EQ(TMainForm::AboutText().substr(0, 17), L"Vistrel, version ");
     EXPECT_EQ(app::TrayIcon::TipText(false), L"Vistrel — frames are stopped");
     EXPECT_EQ(app::TrayIcon::TipText(true), L"Vistrel — frames are shown");
-    EXPECT_EQ(Program().main->OpenDialog.Filter, L"Pictures (*.bmp; *.jpg; *.png)|*.bmp;*.jpg;*.jpeg;*.png");
-    EXPECT_EQ(Program().textSettings->OpenDialog.Filter, L"Text file (*.txt)|*.txt");
+    EXPECT_EQ(Program().main->OpenDialog.Filter, L"Pictures (*.bmp; *.jpg; *.jpeg; *.png)|*.bmp;*.jpg;*.jpeg;*.png|All files (*.*)|*.*");
+    EXPECT_EQ(Program().textSettings->OpenDialog.Filter, L"Text file (*.txt)|*.txt|All files (*.*)|*.*");
 
     HMENU system = GetSystemMenu(Program().main->Handle(), FALSE);
     wchar_t item[64] = {};

@@ -58,7 +58,7 @@ TEST_F(MainWindow, FirstStartShowsTheDefaults) {
     EXPECT_FALSE(f.MainTimer.Enabled());
     EXPECT_EQ(f.StartButton.Text(), L"Старт");
     EXPECT_EQ(f.FontDialog.Font, (ui::FontDesc{L"Arial", -43, ui::clWindowText, 0, 1}));
-    EXPECT_EQ(f.OpenDialog.Filter, L"Графические файлы (*.bmp; *.jpg; *.png)|*.bmp;*.jpg;*.jpeg;*.png");
+    EXPECT_EQ(f.OpenDialog.Filter, L"Графические файлы (*.bmp; *.jpg; *.jpeg; *.png)|*.bmp;*.jpg;*.jpeg;*.png|Все файлы (*.*)|*.*");
     EXPECT_TRUE(f.TextRB.Focused()) << "the first control in the keyboard order has the focus";
     EXPECT_TRUE(GetWindowLongW(f.PictPathEdit.Handle(), GWL_STYLE) & ES_READONLY);
     EXPECT_FALSE(GetWindowLongW(f.FrameTextEdit.Handle(), GWL_STYLE) & ES_READONLY);

@@ -301,6 +301,8 @@ TEST_F(Background, AltLettersReachEveryChoiceAndTheMenuItemOnce) {
     };
     const Step steps[] = {
         {&f.OverlayRB, &f.OverlayRB, [&] { return f.FrameMethod() == engine::FrameMethod::Overlay; }},
+        // Open to the keyboard while frames come in a window.
+        {&f.KeepOutOfCaptureCheck, &f.KeepOutOfCaptureCheck, [&] { return !f.KeepOutOfCapture(); }},
         {&f.ScreenCopyRB, &f.ScreenCopyRB, [&] { return f.FrameMethod() == engine::FrameMethod::ScreenCopy; }},
         {&f.AllMonitorsRB, &f.AllMonitorsRB, [&] { return f.EveryMonitor(); }},
         {&f.PrimaryMonitorRB, &f.PrimaryMonitorRB, [&] { return !f.EveryMonitor(); }},
