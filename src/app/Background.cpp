@@ -87,6 +87,7 @@ void Background::Pause(PauseLength length) {
         resumeTimer_.SetEnabled(false);
     }
     paused_ = true;
+    pauseLength_ = length;
     icon_.SetPaused(tip);
     if (main_.Flashing()) main_.StartButtonClick();  // the icon follows
     else icon_.Update(false);
@@ -141,8 +142,13 @@ ui::UniqueMenu Background::TrayMenu() const {
     const std::pair<UINT, TextId> lengths[] = {{kMenuPauseQuarter, TextId::TrayMenuPauseQuarter},
                                                {kMenuPauseHour, TextId::TrayMenuPauseHour},
                                                {kMenuPauseUntilStart, TextId::TrayMenuPauseUntilStart}};
+    const UINT ticked = !paused_                                   ? 0
+                        : pauseLength_ == PauseLength::Quarter ? kMenuPauseQuarter
+                        : pauseLength_ == PauseLength::Hour    ? kMenuPauseHour
+                                                               : kMenuPauseUntilStart;
     for (const auto& [command, text] : lengths)
-        AppendMenuW(pause.Get(), MF_STRING, command, std::wstring(ui::Text(text)).c_str());
+        AppendMenuW(pause.Get(), MF_STRING | (command == ticked ? MF_CHECKED : 0), command,
+                    std::wstring(ui::Text(text)).c_str());
     const UINT canPause = (main_.Flashing() || paused_) ? 0 : MF_GRAYED;
     // The menu owns its submenu from here on.
     if (AppendMenuW(menu.Get(), MF_POPUP | canPause, reinterpret_cast<UINT_PTR>(pause.Get()),

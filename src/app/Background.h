@@ -93,6 +93,7 @@ private:
     ui::SystemCalls<PauseCalls> pauseCalls_;
     ui::Timer resumeTimer_;
     bool paused_ = false;
+    PauseLength pauseLength_ = PauseLength::UntilStart;  // the one in force, ticked in the menu
     std::optional<ULONGLONG> resumeAt_;
 };
 

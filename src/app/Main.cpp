@@ -125,9 +125,12 @@ void TMainForm::BuildControls() {
     PictPositionButton.Create(Within(kContentGroup, {347, 110, 24, 24}), IDB_GLYPH_POSITION);
     PictSettingsButton.Create(Within(kContentGroup, {374, 110, 24, 24}), IDB_GLYPH_SETTINGS);
     ContentDivider.Create(Within(kContentGroup, {5, 77, 393, 3}));
-    IntervalLabel.Create(Within(kTimingGroup, {10, 24, 222, 16}), ui::Text(TextId::MainIntervalLabel), UiFont(13));
+    // Both end where the boxes begin, so their colons line up in every language.
+    IntervalLabel.Create(Within(kTimingGroup, {10, 24, 222, 16}), ui::Text(TextId::MainIntervalLabel), UiFont(13),
+                         {.rightAligned = true});
     IntervalUnitLabel.Create(Within(kTimingGroup, {297, 24, 87, 16}), ui::Text(TextId::MainMilliseconds), UiFont(13));
-    DurationLabel.Create(Within(kTimingGroup, {45, 60, 187, 16}), ui::Text(TextId::MainDurationLabel), UiFont(13));
+    DurationLabel.Create(Within(kTimingGroup, {45, 60, 187, 16}), ui::Text(TextId::MainDurationLabel), UiFont(13),
+                         {.rightAligned = true});
     DurationUnitLabel.Create(Within(kTimingGroup, {297, 58, 87, 16}), ui::Text(TextId::MainMilliseconds), UiFont(13));
     UrlLabel.CreateLink({103, 264, 95, 13}, app::kWebAddress, UiFont(11, clBlue, fsBold | fsUnderline));
     ContentGroup.Create(kContentGroup, ui::Text(TextId::MainContentGroup), UiFont(13, clBlue, fsBold));

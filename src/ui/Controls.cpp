@@ -313,7 +313,8 @@ void Button::Command(WORD code) {
 
 void Label::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, LabelOptions options) {
     Build({.windowClass = L"STATIC",
-           .style = static_cast<DWORD>(SS_LEFT | (options.accessKey ? 0 : SS_NOPREFIX)),
+           .style = static_cast<DWORD>((options.rightAligned ? SS_RIGHT : SS_LEFT) |
+                                       (options.accessKey ? 0 : SS_NOPREFIX)),
            .bounds = bounds,
            .font = font,
            .text = std::wstring(caption)});

@@ -214,6 +214,7 @@ public:
 
 struct LabelOptions {
     bool accessKey = false;  // "&" marks the letter that, with Alt, moves the focus to the next control
+    bool rightAligned = false;  // the text ends at the label's right edge
 };
 
 class Label : public Control {

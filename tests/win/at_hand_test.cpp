@@ -193,6 +193,11 @@ TEST_F(Pause, AQuarterPauseStopsSaysUntilWhenAndFlashingComesBackByItselfOnTime)
     EXPECT_EQ(tray.log.back().tip, L"Vistrel — пауза до 00:05") << "the clock's time, past midnight";
     const HICON pausedIcon = tray.log.back().icon;
     EXPECT_NE(pausedIcon, flashingIcon);
+    {
+        ui::UniqueMenu menu = Part().TrayMenu();
+        EXPECT_EQ(GetMenuState(GetSubMenu(menu.Get(), 1), 0, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED))
+            << "the pause in force is ticked";
+    }
     ASSERT_FALSE(timers.longAsked.empty());
     EXPECT_EQ(timers.longAsked.front(), 15u * 60'000);
 
@@ -232,29 +237,46 @@ TEST_F(Pause, AnHourAndUntilTheNextStartAndAnyStartEndsThePause) {
     EXPECT_EQ(tray.log.back().tip, L"Vistrel — кадры показываются");
 }
 
-// The tray menu as it opens on a right click, photographed; `paused` first pauses flashing.
+// The tray menu as it opens on a right click with its pause submenu opened from the keyboard,
+// photographed.
 void ShootTrayMenu(const std::string& name) {
     bool shot = false;
     for (int attempt = 0; attempt < 5 && !shot; ++attempt) {
         SetForegroundWindow(Program().main->Handle());
         Pump();
-        SetCursorPos(400, 300);
+        SetCursorPos(600, 300);
+        int step = 0;
         RunWhileModal(
             [] {
                 SendMessageW(Program().main->Handle(), app::Background::kTrayMessage, app::TrayIcon::kId,
                              WM_RBUTTONUP);
             },
             [&] {
+                std::vector<HWND> menus;
                 for (HWND h : ThreadWindows()) {
                     wchar_t cls[16] = {};
                     GetClassNameW(h, cls, 16);
-                    if (std::wstring(cls) != L"#32768") continue;
-                    Sleep(100);
-                    ShotOf(h, name, 4);
-                    shot = true;
+                    if (std::wstring(cls) == L"#32768") menus.push_back(h);
                 }
-                if (shot) EndMenu();
-                return shot;
+                if (menus.empty()) return false;
+                // Down to "Пауза", then right into it.
+                if (step < 3) {
+                    PostMessageW(menus.front(), WM_KEYDOWN, step < 2 ? VK_DOWN : VK_RIGHT, 1);
+                    ++step;
+                    return false;
+                }
+                if (menus.size() < 2 && ++step < 60) return false;
+                Sleep(100);
+                RECT all{};
+                for (HWND h : menus) {
+                    RECT r;
+                    GetWindowRect(h, &r);
+                    UnionRect(&all, &all, &r);
+                }
+                SaveShotPart(CaptureScreen(), {all.left - 4, all.top - 4, all.right + 4, all.bottom + 4}, name);
+                shot = true;
+                EndMenu();
+                return true;
             });
     }
     EXPECT_TRUE(shot) << name;
@@ -569,12 +591,22 @@ TEST_F(AtHand, EveryIconButtonAndTheLessObviousOptionsHaveTipsInBothLanguages) {
                          english ? "tooltip-en" : "tooltip-ru");
         }
         SetCursorPos(1, 1);
+        SendMessageW(tips, TTM_POP, 0, 0);
+        Pump();
         // The main and help windows in this language, for the record.
         ShotOf(m.Handle(), english ? "main-en" : "main-ru");
         Program().help->Show();
         Pump();
         Sleep(100);
         ShotOf(Program().help->Handle(), english ? "help-en" : "help-ru");
+        // The paragraphs wrap to the window: many more lines on the screen than in the text.
+        const std::wstring help = Program().help->Memo.Text();
+        const auto breaks = std::count(help.begin(), help.end(), L'\n');
+        EXPECT_GT(SendMessageW(Program().help->Memo.Handle(), EM_GETLINECOUNT, 0, 0), 2 * (breaks + 1));
+        if (english)
+            for (const wchar_t* told : {L"Try shows", L"Options…", L"Pause for 15 minutes", L"/start", L"/tray",
+                                        L"/lang=en", L"/timinglog=", L"screen sharing", L"key combination"})
+                EXPECT_NE(help.find(told), std::wstring::npos) << testing::PrintToString(std::wstring(told));
         Program().help->Hide();
         Exit();
     }

@@ -274,17 +274,26 @@ TEST_F(MainWindow, HelpTextAndMemo) {
     for (size_t pos; (pos = text.find(L"\r\n", start)) != std::wstring::npos; start = pos + 2)
         lines.push_back(text.substr(start, pos - start));
     lines.push_back(text.substr(start));
-    ASSERT_EQ(lines.size(), 21u);
+    // The title, then paragraphs of one line each (the memo wraps them), an empty line between.
+    ASSERT_GE(lines.size(), 9u);
     EXPECT_EQ(lines[0], L"Справка к программе “Vistrel”");
-    EXPECT_EQ(lines[1], L"");
-    int paragraphs = 0, separators = 0;
-    for (const auto& l : lines) {
-        if (l.rfind(L"     ", 0) == 0 && l.size() > 5 && l[5] != L' ') ++paragraphs;
-        if (l == L"    ") ++separators;
+    int paragraphs = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (i % 2) {
+            EXPECT_EQ(lines[i], L"") << i;
+            continue;
+        }
+        ++paragraphs;
+        EXPECT_EQ(lines[i].rfind(L"     ", 0), 0u) << "indented: " << i;
+        EXPECT_GT(lines[i].size(), 100u) << "a whole paragraph: " << i;
     }
-    EXPECT_EQ(paragraphs, 3);
-    EXPECT_EQ(separators, 1);
-    EXPECT_NE(lines.back().find(L"1000 миллисекунд"), std::wstring::npos);
+    EXPECT_EQ(paragraphs, 7);
+    // Every feature is told: the frames, Try, the options, the tray and its pause, the hotkey,
+    // the command line.
+    for (const wchar_t* told : {L"1000 миллисекунд", L"«Проба»", L"«Дополнительно…»", L"демонстрации экрана",
+                                L"случайном месте", L"непрозрачность", L"«Пауза» на 15 минут", L"сочетание клавиш",
+                                L"вместе с Windows", L"/start", L"/tray", L"/lang=en", L"/timinglog="})
+        EXPECT_NE(text.find(told), std::wstring::npos) << testing::PrintToString(std::wstring(told));
 
     HWND memo = Program().help->Memo.Handle();
     EXPECT_EQ(Program().help->Memo.Text(), text);

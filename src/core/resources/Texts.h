@@ -73,6 +73,10 @@ enum class TextId {
     TipSmoothScaling,
     TipHotKey,
     TipKeepOutOfCapture,
+    // The help window after its text: the flash limit's paragraph (its own slot), then the
+    // options, the tray, the hotkey and the command line.
+    HelpFlashLimitParagraph,
+    HelpFeatures,
     AutoStartNotWritten,
     HotKeyTaken,
     HotKeyNotAssigned,

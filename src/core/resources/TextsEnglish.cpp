@@ -63,6 +63,31 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::TipHotKey, L"Press a key combination; it switches flashing on and off from any program"},
     {TextId::TipKeepOutOfCapture,
      L"Frames in a window stay out of screen sharing and recordings (Windows 10 version 2004 and later)"},
+    {TextId::HelpFlashLimitParagraph, L""},  // the flash limit's paragraph; empty: none
+    {TextId::HelpFeatures,
+     L"     The Options… button of the main window (and the same item of its system menu and of the tray "
+     L"icon's menu) opens the options. There you choose how a frame reaches the screen: on the screen "
+     L"itself (drawn over the screen, which is then painted back) or in a window of its own over every "
+     L"window (nothing is painted back); frames in a window can be kept out of screen sharing and "
+     L"recordings (Windows 10 version 2004 and later; frames on the screen itself show in any sharing). "
+     L"There too: a frame on the main monitor or on every one, the text and the picture at a random place, "
+     L"the frames' opacity, lines and pictures in random order, smooth scaling of pictures, no frames while "
+     L"a full-screen program or presentation is open, and the program's language. Tips on the buttons and "
+     L"options appear when the pointer rests on them; Esc and Enter close the option windows.\r\n"
+     L"\r\n"
+     L"     With the notification area icon the program works in the background: a minimised window goes "
+     L"into the icon, and a click on the icon brings it back. The icon's menu (right mouse button): "
+     L"Start/Stop; Pause for 15 minutes or for 1 hour, after which the frames come back by themselves, or "
+     L"until you start again; Options…; Show; Exit. While paused the icon is grey and its tip says until "
+     L"when.\r\n"
+     L"\r\n"
+     L"     In the options you can set a key combination that switches the frames on and off from any "
+     L"program, and starting with Windows.\r\n"
+     L"\r\n"
+     L"     Command line: /start switches the frames on at once; /tray starts in the notification area (when "
+     L"the icon is on); /lang=ru or /lang=en chooses the language for one run; /timinglog=file writes a "
+     L"line about each frame's timing to the file. Starting the program again brings its open window to "
+     L"the front."},
     // Error boxes: the start-with-Windows entry, the hotkey (%s: the key combination).
     {TextId::AutoStartNotWritten, L"Could not write the start with Windows"},
     {TextId::HotKeyTaken,
@@ -77,25 +102,24 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::HelpText,
      L"Help for “Vistrel”\r\n"
      L"\r\n"
-     L"     The program makes a flash frame appear while you work at the\r\n"
-     L"computer as usual: at equal intervals, a frame with a text or a\r\n"
-     L"picture shows over the whole screen for a few milliseconds, and then\r\n"
-     L"the screen is put back as it was. The suggestive power of this effect\r\n"
-     L"is still argued over: it is neither proven nor disproven, so the\r\n"
-     L"program claims nothing.\r\n"
-     L"    \r\n"
-     L"     The frame's content is chosen in the main window: a text or a\r\n"
-     L"picture. The text should be as short as it can be, best of all\r\n"
-     L"2–3 words. A picture is best chosen to fit the screen's resolution,\r\n"
-     L"then it fills the whole screen undistorted. The frame's position and\r\n"
-     L"its other settings are set in the settings windows.\r\n"
+     L"     The program makes the flash-frame effect while you work at the computer as usual: at equal "
+     L"intervals a frame with a text or a picture appears over the whole screen for a few milliseconds, "
+     L"then the screen is painted back as it was. The suggestive power of this effect is disputed: it has "
+     L"been neither proved nor disproved, so the program claims nothing.\r\n"
      L"\r\n"
-     L"     The interval between frames sets how often a frame shows on the\r\n"
-     L"screen, and the duration how long it stays on the screen. Both are\r\n"
-     L"given in milliseconds: the interval from 300 to 9999, the duration\r\n"
-     L"from 1 to 250. A short frame is hardly seen, a long one is plainly\r\n"
-     L"seen. The settings are kept until the next start.\r\n"
-     L"Remember that 1000 milliseconds make one second."},
+     L"     The frame's content is chosen in the main window: a text or a picture. A text should be as short "
+     L"as possible, best 2 to 3 words; the button with the letter chooses its font. A picture (BMP, JPEG or "
+     L"PNG) is chosen with the folder button; it should preferably match the screen's resolution, so that "
+     L"it fills the screen undistorted. The crosshair button sets where the text or the picture stands on "
+     L"the screen, the gear button the text's background and reading lines from a text file (UTF-8, UTF-16 "
+     L"or ANSI), or showing the pictures of a folder one after another. While the text comes from a file, "
+     L"the main window names that file in place of its text.\r\n"
+     L"\r\n"
+     L"     The interval between frames sets how often a frame appears on the screen, and the duration how "
+     L"long it stays there. Both are given in milliseconds: the interval from 300 to 9999, the duration "
+     L"from 1 to 250. Remember that 1000 milliseconds make one second. Start switches the frames on, Stop "
+     L"switches them off; Try shows one frame at once, as the next frame would be shown, without switching "
+     L"the frames on. Every setting is kept until the next start."},
     // The options window's line under the choices: the frame's time (%d: milliseconds), or on a
     // composed display (%d: hertz, %d: milliseconds, %d: refreshes, %s: the counted word).
     {TextId::FrameOnScreen, L"Frame on screen: %d ms"},
