@@ -30,7 +30,7 @@ TPictSettingsForm::TPictSettingsForm(TSelectFolderDialog& folderChooser)
 
 void TPictSettingsForm::BuildControls() {
     // Keyboard order: the folder field, then the check box; the picture button takes no focus.
-    PictFolderEdit.Create({10, 30, 250, 21}, L"", ui::UiFont(11), {.readOnly = true});
+    PictFolderEdit.Create({10, 30, 250, 21}, L"", ui::UiFont(11), {.readOnly = true, .path = true});
     UsedFolderCheckBox.Create({10, 5, 257, 17}, ui::Text(TextId::PictSettingsFolderCheck), ui::UiFont(13), {});
     SelectFolderButton.Create({265, 30, 23, 22}, IDB_GLYPH_OPEN);
     SelectFolderButton.OnClick = [this] { SelectFolderButtonClick(); };

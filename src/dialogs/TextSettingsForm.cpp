@@ -47,7 +47,7 @@ void TTextSettingsForm::BuildControls() {
                              UiFont(13));
     TextFileCheck.Create(Within(kTextFileGroup, {10, 10, 194, 17}), ui::Text(TextId::TextSettingsFileCheck),
                          UiFont(13), {});
-    TextFileEdit.Create(Within(kTextFileGroup, {10, 35, 165, 21}), L"", UiFont(11), {.readOnly = true});
+    TextFileEdit.Create(Within(kTextFileGroup, {10, 35, 165, 21}), L"", UiFont(11), {.readOnly = true, .path = true});
     SelectTextFileButton.Create(Within(kTextFileGroup, {180, 34, 23, 22}), IDB_GLYPH_OPEN);
     BackgroundGroup.Create(kBackgroundGroup, L"", UiFont(11));
     TextFileGroup.Create(kTextFileGroup, L"", UiFont(11));

@@ -173,6 +173,9 @@ public:
 
 struct EditOptions {
     bool readOnly = false;
+    // A path: shown, while the box has no focus, with "…" in its middle so that its last name
+    // stays in view, and whole in the box's tooltip. The text itself is kept whole.
+    bool path = false;
 };
 
 class Edit : public Control {
@@ -183,10 +186,17 @@ public:
     std::function<void()> OnChange;
     void Command(WORD code) override;
     HBRUSH CtlColor(HDC dc) override;
+    // The path as a box of this font and width shows it (see EditOptions::path).
+    static std::wstring ShownPath(HDC dc, const std::wstring& path, int width);
 
 protected:
     void TextChanged() override;
+    void Created() override;
     bool readOnly_ = false;
+
+private:
+    static LRESULT CALLBACK PathProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    bool path_ = false;
 };
 
 // A multi-line, word-wrapping text box that fills its form's client area.

@@ -533,6 +533,41 @@ TEST_F(AtHand, TheFolderChooserOpensAtTheFolderInUse) {
     RemoveDirectoryW(folder.c_str());
 }
 
+// ---- long paths ----
+
+TEST_F(AtHand, ALongPathShowsItsNameWithTheMiddleCutAndWholeInItsTip) {
+    Start();
+    TMainForm& main = *Program().main;
+    const std::wstring path =
+        L"C:\\Users\\Пользователь\\Downloads\\Отпуск на море 2026\\Лучшие кадры\\закат над морем.jpg";
+    main.PictPathEdit.SetText(path);
+    Pump();
+    EXPECT_EQ(main.PictPathEdit.Text(), path) << "the text itself is kept whole";
+    EXPECT_EQ(main.PictPathEdit.Tip(), path);
+    EXPECT_EQ(TipOf(main, main.PictPathEdit), path);
+    RECT text;
+    SendMessageW(main.PictPathEdit.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    ui::WindowDC dc(main.PictPathEdit.Handle());
+    ui::SelectObjectScope font(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(main.PictPathEdit.Handle(), WM_GETFONT, 0, 0)));
+    const std::wstring shown = ui::Edit::ShownPath(dc.Get(), path, text.right - text.left);
+    EXPECT_TRUE(shown.find(L"...") != std::wstring::npos || shown.find(L"…") != std::wstring::npos)
+        << "the system's ellipsis: " << testing::PrintToString(shown);
+    EXPECT_EQ(shown.rfind(L"C:\\", 0), 0u) << testing::PrintToString(shown);
+    const std::wstring name = L"\\закат над морем.jpg";
+    EXPECT_EQ(shown.substr(shown.size() - name.size()), name) << testing::PrintToString(shown);
+    SIZE need{};
+    GetTextExtentPoint32W(dc.Get(), shown.c_str(), static_cast<int>(shown.size()), &need);
+    EXPECT_LE(need.cx, text.right - text.left);
+    // The picture's placeholder is no path: no tip.
+    main.PictPathEdit.SetText(L"Изображение не выбрано");
+    EXPECT_EQ(main.PictPathEdit.Tip(), L"");
+    main.PictPathEdit.SetText(path);
+    UpdateWindow(main.Handle());
+    Pump();
+    Sleep(50);
+    ShotOf(main.Handle(), "main-long-path");
+}
+
 // ---- tooltips ----
 
 TEST_F(AtHand, EveryIconButtonAndTheLessObviousOptionsHaveTipsInBothLanguages) {
