@@ -132,6 +132,7 @@ void TForm::Destroy() {
     }
     for (Control* c : controls_) c->FormDestroyed();
     tips_ = nullptr;  // went with the form's window
+    tipShownFor_ = nullptr;
     controlFonts_.clear();
     bigIcon_.Reset();
     smallIcon_.Reset();
@@ -208,11 +209,67 @@ void TForm::ApplyDpi(int dpi, const RECT* suggested) {
     }
 }
 
+namespace {
+constexpr UINT_PTR kTipSubclass = 0x7469;  // "ti"
+
+}  // namespace
+
+// The form's tips are shown by hand: when the pointer has rested on a control, under it, until
+// the pointer leaves or a button is pressed. A tip the tooltip window tracks by itself keeps
+// timers running while the pointer rests (hundreds of wake-ups a second under some systems);
+// this one costs only the system's hover and leave notices.
+LRESULT CALLBACK TForm::TipProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+    auto* form = reinterpret_cast<TForm*>(data);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = form->hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
+    auto hide = [&] {
+        if (form->tipShownFor_ != hwnd) return;
+        form->tipShownFor_ = nullptr;
+        if (form->tips_) SendMessageW(form->tips_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    };
+    switch (msg) {
+    case WM_MOUSEMOVE: {
+        // After the control's own handling, which may ask for the leave notice itself (a request
+        // that replaces the one before it on some systems).
+        const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+        if (form->tipShownFor_ != hwnd) {
+            TRACKMOUSEEVENT now{sizeof(now), TME_QUERY, nullptr, 0};
+            const bool asked = TrackMouseEvent(&now) && now.hwndTrack == hwnd && (now.dwFlags & TME_HOVER);
+            TRACKMOUSEEVENT tme{sizeof(tme), TME_HOVER | TME_LEAVE, hwnd, HOVER_DEFAULT};
+            if (!asked) TrackMouseEvent(&tme);
+        }
+        return result;
+    }
+    case WM_MOUSEHOVER:
+        if (form->tips_) {
+            RECT rc;
+            GetWindowRect(hwnd, &rc);
+            form->tipShownFor_ = hwnd;
+            SendMessageW(form->tips_, TTM_TRACKPOSITION, 0, MAKELPARAM(rc.left, rc.bottom + 2));
+            SendMessageW(form->tips_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+        }
+        break;
+    case WM_MOUSELEAVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_KILLFOCUS:
+        hide();
+        break;
+    case WM_NCDESTROY:
+        hide();
+        RemoveWindowSubclass(hwnd, &TipProc, kTipSubclass);
+        break;
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
 void TForm::SetTip(HWND control, const std::wstring& text) {
     if (!hwnd_ || !control) return;
     if (!tips_) {
         if (text.empty()) return;
-        tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+        tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_NOANIMATE | TTS_NOFADE,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                 Application::Instance().InstanceHandle(), nullptr);
         if (!tips_) throw Error(resources::MessageId::WindowNotCreated);
@@ -220,17 +277,22 @@ void TForm::SetTip(HWND control, const std::wstring& text) {
     }
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
     tool.hwnd = hwnd_;
     tool.uId = reinterpret_cast<UINT_PTR>(control);
     // Asked with no text buffer, which the query would write into.
     const bool known = SendMessageW(tips_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+    tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
     tool.lpszText = const_cast<wchar_t*>(text.c_str());
     if (text.empty()) {
-        if (known) SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    } else {
-        SendMessageW(tips_, known ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        if (known) {
+            SendMessageW(tips_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+            SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+        return;
     }
+    SendMessageW(tips_, known ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (!known) SetWindowSubclass(control, &TipProc, kTipSubclass, reinterpret_cast<DWORD_PTR>(this));
 }
 
 // The tips in the controls' font at the window's density, a long one wrapped onto lines.

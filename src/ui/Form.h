@@ -132,7 +132,9 @@ private:
     HWND lastFocus_ = nullptr;
     // The tooltips' window, owned by the form's window and destroyed with it.
     HWND tips_ = nullptr;
+    HWND tipShownFor_ = nullptr;  // the control whose tip shows now
     void ScaleTips();
+    static LRESULT CALLBACK TipProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 };
 
 }  // namespace ui
