@@ -15,15 +15,17 @@ THelpForm::THelpForm()
                            .fixedSize = false,
                            .fontHeight = 11}) {}
 
-// One paragraph a line, each wrapped by the memo to the window; an empty line between them. A
-// paragraph of no text (the flash limit's, while there is none) leaves no gap.
+// One paragraph a line, each wrapped by the memo to the window; an empty line between them.
 std::wstring THelpForm::HelpText() {
-    std::wstring text(ui::Text(TextId::HelpText));
-    for (TextId part : {TextId::HelpFlashLimitParagraph, TextId::HelpFeatures}) {
-        const std::wstring_view paragraph = ui::Text(part);
-        if (paragraph.empty()) continue;
-        text += L"\r\n\r\n";
-        text += paragraph;
+    const TextId parts[] = {
+        TextId::HelpText,  // the program, the frame's content and timing, Try
+        // The flash limit's paragraph comes here, between the frames and the options.
+        TextId::HelpFeatures,  // the options, the tray, the hotkey, the command line
+    };
+    std::wstring text;
+    for (TextId part : parts) {
+        if (!text.empty()) text += L"\r\n\r\n";
+        text += ui::Text(part);
     }
     return text;
 }

@@ -316,7 +316,7 @@ void ExpectWindowAt(const Window& w, int dpi, std::optional<ui::Size> suggested 
 // Every window at the size of its design at this run's pixels per inch, every control inside it
 // and every text of either language inside its control. Run at 96 with the rest, and at the
 // other settings by the test below, each in a process of its own. The Russian windows are
-// photographed as build/screens/dpi-<dpi>-<window>.png.
+// photographed as build/screens/dpi-<dpi>-<window>.png, the English ones with "-en" after it.
 TEST_F(Languages, EveryWindowAtItsScaledSizeWithEveryTextInItsControl) {
     const int dpi = ExpectedDpi();
     ASSERT_EQ(ui::ScreenPixelsPerInch(), dpi) << "the run at another setting";
@@ -326,11 +326,13 @@ TEST_F(Languages, EveryWindowAtItsScaledSizeWithEveryTextInItsControl) {
         for (const Window& w : kWindows) {
             SCOPED_TRACE(w.name);
             ExpectWindowAt(w, dpi);
-            if (language == std::wstring(L"/lang=ru")) {
+            {
+                // The English ones as dpi-<dpi>-<window>-en.
+                const std::string suffix = language == std::wstring(L"/lang=ru") ? "" : "-en";
                 ui::TForm& form = *w.form();
                 const bool shown = form.Visible();
                 form.Show();
-                SaveShot(form.Handle(), "dpi-" + std::to_string(dpi) + "-" + w.file);
+                SaveShot(form.Handle(), "dpi-" + std::to_string(dpi) + "-" + w.file + suffix);
                 if (!shown) form.Hide();
             }
         }

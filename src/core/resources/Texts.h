@@ -73,9 +73,7 @@ enum class TextId {
     TipSmoothScaling,
     TipHotKey,
     TipKeepOutOfCapture,
-    // The help window after its text: the flash limit's paragraph (its own slot), then the
-    // options, the tray, the hotkey and the command line.
-    HelpFlashLimitParagraph,
+    // The help window after its text: the options, the tray, the hotkey and the command line.
     HelpFeatures,
     AutoStartNotWritten,
     HotKeyTaken,

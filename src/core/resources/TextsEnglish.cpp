@@ -63,7 +63,6 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::TipHotKey, L"Press a key combination; it switches flashing on and off from any program"},
     {TextId::TipKeepOutOfCapture,
      L"Frames in a window stay out of screen sharing and recordings (Windows 10 version 2004 and later)"},
-    {TextId::HelpFlashLimitParagraph, L""},  // the flash limit's paragraph; empty: none
     {TextId::HelpFeatures,
      L"     The Options… button of the main window (and the same item of its system menu and of the tray "
      L"icon's menu) opens the options. There you choose how a frame reaches the screen: on the screen "

@@ -67,7 +67,6 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     {TextId::TipHotKey, L"Нажмите сочетание клавиш; оно включает и выключает показ из любой программы"},
     {TextId::TipKeepOutOfCapture,
      L"Кадры в окне не попадают в демонстрацию экрана и запись (Windows 10 версии 2004 и новее)"},
-    {TextId::HelpFlashLimitParagraph, L""},  // the flash limit's paragraph; empty: none
     {TextId::HelpFeatures,
      L"     Кнопка «Дополнительно…» главного окна (и тот же пункт в его системном меню и в меню значка) "
      L"открывает дополнительные параметры. В них выбирается, как кадр попадает на экран: на самом экране "
