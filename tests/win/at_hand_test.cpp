@@ -628,6 +628,15 @@ TEST_F(AtHand, EveryIconButtonAndTheLessObviousOptionsHaveTipsInBothLanguages) {
         SetCursorPos(1, 1);
         SendMessageW(tips, TTM_POP, 0, 0);
         Pump();
+        // At every density the tips take the controls' font at that density.
+        for (int dpi : {144, 192, 96}) {
+            RECT at;
+            GetWindowRect(m.Handle(), &at);
+            SendMessageW(m.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&at));
+            Pump();
+            EXPECT_EQ(FontOf(tips).lfHeight, FontOf(m.IntervalLabel.Handle()).lfHeight) << dpi;
+            EXPECT_EQ(FontOf(tips).lfHeight, -std::lround(13 * dpi / 96.0)) << dpi;
+        }
         // The main and help windows in this language, for the record.
         ShotOf(m.Handle(), english ? "main-en" : "main-ru");
         Program().help->Show();
