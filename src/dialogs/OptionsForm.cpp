@@ -82,6 +82,11 @@ void TOptionsForm::BuildControls() {
     // The long caption wraps onto a second line.
     QuietFullScreenCheck.Create(Within(kFramesGroupBox, {10, 72, 385, 44}), Text(TextId::OptionsQuietFullScreen),
                                 font, {.multiLine = true});
+    // Last of the frames' group, in the keyboard order too; its note takes the rest of the row.
+    KeepOutOfCaptureCheck.Create(Within(kFramesGroupBox, {10, 122, 304, 17}), Text(TextId::OptionsKeepOutOfCapture),
+                                 font, {});
+    CaptureNoteLabel.Create(Within(kFramesGroupBox, {316, 124, 82, 16}), Text(TextId::OptionsCaptureNotWithScreenCopy),
+                            UiFont(11));
     TextRandomPlaceCheck.Create(Within(kLookGroupBox, {10, 22, 385, 17}), Text(TextId::OptionsTextRandomPlace), font, {});
     PictRandomPlaceCheck.Create(Within(kLookGroupBox, {10, 46, 385, 17}), Text(TextId::OptionsPictRandomPlace), font,
                                 {});
@@ -104,11 +109,6 @@ void TOptionsForm::BuildControls() {
     RussianRB.Create(Within(kBackgroundGroupBox, {240, 46, 75, 17}), Text(TextId::OptionsRussian), font,
                      {.startsGroup = true});
     EnglishRB.Create(Within(kBackgroundGroupBox, {320, 46, 75, 17}), Text(TextId::OptionsEnglish), font, {});
-    // Under the method it belongs to; its note takes the rest of the row.
-    KeepOutOfCaptureCheck.Create(Within(kFramesGroupBox, {10, 122, 304, 17}), Text(TextId::OptionsKeepOutOfCapture),
-                                 font, {});
-    CaptureNoteLabel.Create(Within(kFramesGroupBox, {316, 124, 82, 16}), Text(TextId::OptionsCaptureNotWithScreenCopy),
-                            UiFont(11));
     OkButton.Create({244, 422, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
     CancelButton.Create({332, 422, 80, 26}, Text(TextId::Cancel), font);
     FramesGroupBox.Create(kFramesGroupBox, Text(TextId::OptionsFramesGroup), groupFont);
@@ -124,15 +124,14 @@ void TOptionsForm::BuildControls() {
     OkButton.OnClick = [this] { OkButtonClick(); };
     ScreenCopyRB.OnClick = [this] { ShowCaptureNote(); };
     OverlayRB.OnClick = [this] { ShowCaptureNote(); };
+    CancelButton.OnClick = [this] { CancelButtonClick(); };
     const std::pair<ui::Control*, TextId> tips[] = {
         {&ScreenCopyRB, TextId::TipScreenCopy},          {&OverlayRB, TextId::TipOverlay},
         {&AllMonitorsRB, TextId::TipAllMonitors},        {&QuietFullScreenCheck, TextId::TipQuietFullScreen},
         {&OpacityEdit, TextId::TipOpacity},              {&SmoothScalingCheck, TextId::TipSmoothScaling},
         {&HotKeyEdit, TextId::TipHotKey},                {&KeepOutOfCaptureCheck, TextId::TipKeepOutOfCapture},
-        {&CaptureNoteLabel, TextId::TipKeepOutOfCapture},
     };
     for (const auto& [control, tip] : tips) control->SetTip(Text(tip));
-    CancelButton.OnClick = [this] { CancelButtonClick(); };
 }
 
 void TOptionsForm::ShowFrameDuration(int milliseconds, bool composed, double refreshHz) {
