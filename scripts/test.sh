@@ -109,13 +109,13 @@ windows_tests() {
     # No window manager here: the test program's windows are framed by Wine itself.
     set_managed vistrel_wintests.exe N
     [[ -f build/x86_64/vistrel_wintests.exe ]] || return
-    # The windows photographed at each display setting, and the see-through frames, come as
-    # BMPs and are kept as PNGs.
+    # The windows photographed at each display setting and in each language, the see-through
+    # frames, a tooltip and the tray menu come as BMPs and are kept as PNGs.
     mkdir -p "$ROOT/build/screens"
     (cd "$RESULTS" && VISTREL_SCREENS="$ROOT/build/screens" timeout 900 $WINE64 \
         "$ROOT/build/x86_64/vistrel_wintests.exe" --gtest_output=xml:windows.xml)
     local shot
-    for shot in "$ROOT"/build/screens/{dpi,see-through}-*.bmp; do
+    for shot in "$ROOT"/build/screens/{dpi,see-through,main,help,tooltip,tray-menu}-*.bmp; do
         [[ -f $shot ]] && convert "$shot" "${shot%.bmp}.png" && rm -f "$shot"
     done
 }

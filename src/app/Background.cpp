@@ -7,6 +7,8 @@
 #include "Main.h"
 #include "SingleInstance.h"
 
+#include <algorithm>
+
 using resources::TextId;
 
 namespace app {
@@ -17,7 +19,14 @@ Background::Background(TMainForm& main, TOptionsForm& options)
       taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")),
       instanceMessage_(InstanceMessage(InstanceLock::SessionName())),
       icon_(main.Handle(), kTrayMessage),
-      hotKey_(main.Handle()) {}
+      hotKey_(main.Handle()) {
+    resumeTimer_.OnTimer = [this] { PauseTimerTimer(); };
+}
+
+PauseCalls& PauseCalls::System() {
+    static SystemPauseCalls calls;
+    return calls;
+}
 
 bool Background::Begin(const CommandLine& switches) {
     Apply();
@@ -57,7 +66,54 @@ void Background::ApplyAutoStart() {
         AutoStartEntry::Remove();
 }
 
-void Background::FlashingChanged() { icon_.Update(main_.Flashing()); }
+void Background::FlashingChanged() {
+    if (main_.Flashing()) EndPause();  // started again, by any way
+    icon_.Update(main_.Flashing());
+}
+
+void Background::Pause(PauseLength length) {
+    if (!main_.Flashing() && !paused_) return;
+    const std::optional<int> minutes = PauseMinutes(length);
+    std::wstring tip;
+    if (minutes) {
+        const SYSTEMTIME now = pauseCalls_->LocalNow();
+        tip = ui::Text(TextId::TrayTipPausedUntil, {ClockTimeAfter(now.wHour, now.wMinute, *minutes)});
+        resumeAt_ = pauseCalls_->Now() + static_cast<ULONGLONG>(*minutes) * 60'000;
+        resumeTimer_.Restart(static_cast<UINT>(*minutes) * 60'000);
+        resumeTimer_.SetEnabled(true);
+    } else {
+        tip = ui::Text(TextId::TrayTipPausedUntilStart);
+        resumeAt_.reset();
+        resumeTimer_.SetEnabled(false);
+    }
+    paused_ = true;
+    pauseLength_ = length;
+    icon_.SetPaused(tip);
+    if (main_.Flashing()) main_.StartButtonClick();  // the icon follows
+    else icon_.Update(false);
+}
+
+void Background::EndPause() {
+    if (!paused_) return;
+    paused_ = false;
+    resumeAt_.reset();
+    resumeTimer_.SetEnabled(false);
+    icon_.SetPaused({});
+    icon_.Update(main_.Flashing());
+}
+
+void Background::PauseTimerTimer() {
+    if (!resumeAt_) return;
+    // The timer's count is not the clock: a system that slept, or a timer that came early, is
+    // waited for until the time comes.
+    const ULONGLONG now = pauseCalls_->Now();
+    if (now < *resumeAt_) {
+        resumeTimer_.Restart(static_cast<UINT>(std::min<ULONGLONG>(*resumeAt_ - now, 60ull * 60'000)));
+        return;
+    }
+    EndPause();
+    if (!main_.Flashing()) main_.StartButtonClick();
+}
 
 void Background::StartedAgain(const CommandLine& switches) {
     if (!(switches.tray && icon_.Shown())) {
@@ -80,6 +136,27 @@ ui::UniqueMenu Background::TrayMenu() const {
     if (!menu) throw ui::Error(resources::MessageId::OutOfSystemResources);
     const std::wstring startStop(ui::Text(main_.Flashing() ? TextId::MainStop : TextId::MainStart));
     AppendMenuW(menu.Get(), MF_STRING, kMenuStartStop, startStop.c_str());
+    // The pause, while there are frames to hold back or a pause to change.
+    ui::UniqueMenu pause(CreatePopupMenu());
+    if (!pause) throw ui::Error(resources::MessageId::OutOfSystemResources);
+    const std::pair<UINT, TextId> lengths[] = {{kMenuPauseQuarter, TextId::TrayMenuPauseQuarter},
+                                               {kMenuPauseHour, TextId::TrayMenuPauseHour},
+                                               {kMenuPauseUntilStart, TextId::TrayMenuPauseUntilStart}};
+    const UINT ticked = !paused_                                   ? 0
+                        : pauseLength_ == PauseLength::Quarter ? kMenuPauseQuarter
+                        : pauseLength_ == PauseLength::Hour    ? kMenuPauseHour
+                                                               : kMenuPauseUntilStart;
+    for (const auto& [command, text] : lengths)
+        AppendMenuW(pause.Get(), MF_STRING | (command == ticked ? MF_CHECKED : 0), command,
+                    std::wstring(ui::Text(text)).c_str());
+    const UINT canPause = (main_.Flashing() || paused_) ? 0 : MF_GRAYED;
+    // The menu owns its submenu from here on.
+    if (AppendMenuW(menu.Get(), MF_POPUP | canPause, reinterpret_cast<UINT_PTR>(pause.Get()),
+                    std::wstring(ui::Text(TextId::TrayMenuPause)).c_str()))
+        pause.Release();
+    // The options window is modal over the main window: not while another modal window is open.
+    const UINT canOptions = IsWindowEnabled(main_.Handle()) ? 0 : MF_GRAYED;
+    AppendMenuW(menu.Get(), MF_STRING | canOptions, kMenuOptions, std::wstring(ui::Text(TextId::TrayMenuOptions)).c_str());
     AppendMenuW(menu.Get(), MF_STRING, kMenuShow, std::wstring(ui::Text(TextId::TrayMenuShow)).c_str());
     AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu.Get(), MF_STRING, kMenuExit, std::wstring(ui::Text(TextId::TrayMenuExit)).c_str());
@@ -104,6 +181,10 @@ void Background::TrayCommand(UINT command) {
     case kMenuStartStop: main_.StartButtonClick(); break;
     case kMenuShow: RestoreWindow(); break;
     case kMenuExit: main_.Close(); break;  // as the main window's close box: everything saves
+    case kMenuPauseQuarter: Pause(PauseLength::Quarter); break;
+    case kMenuPauseHour: Pause(PauseLength::Hour); break;
+    case kMenuPauseUntilStart: Pause(PauseLength::UntilStart); break;
+    case kMenuOptions: main_.OptionsItemClick(); break;
     }
 }
 

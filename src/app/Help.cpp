@@ -15,9 +15,20 @@ THelpForm::THelpForm()
                            .fixedSize = false,
                            .fontHeight = 11}) {}
 
-// The help ends with the flashing's warning, in the words the program warns with.
+// One paragraph a line, each wrapped by the memo to the window; an empty line between them. The
+// help ends with the flashing's warning, in the words the program warns with.
 std::wstring THelpForm::HelpText() {
-    return std::wstring(ui::Text(TextId::HelpText)) + L"\r\n\r\n" + std::wstring(ui::Text(TextId::FlashWarning));
+    const TextId parts[] = {
+        TextId::HelpText,      // the program, the frame's content and timing, Try
+        TextId::HelpFeatures,  // the options, the tray, the hotkey, the command line
+        TextId::FlashWarning,  // the flash limit
+    };
+    std::wstring text;
+    for (TextId part : parts) {
+        if (!text.empty()) text += L"\r\n\r\n";
+        text += ui::Text(part);
+    }
+    return text;
 }
 
 void THelpForm::BuildControls() {

@@ -105,12 +105,19 @@ void TMainForm::BuildControls() {
                   UiFont(13, clBlack, fsBold), {});
     // The boxes' values, and the radio buttons' choice, come with the stored values.
     FrameTextEdit.Create(Within(kContentGroup, {15, 45, 300, 24}), L"", UiFont(13));
-    PictPathEdit.Create(Within(kContentGroup, {15, 110, 300, 24}), L"", UiFont(13), {.readOnly = true});
+    PictPathEdit.Create(Within(kContentGroup, {15, 110, 300, 24}), L"", UiFont(13), {.readOnly = true, .path = true});
     StartButton.Create({10, 253, 80, 35}, ui::Text(TextId::MainStart), UiFont(16, clBlack, fsBold));
     IntervalEdit.Create(Within(kTimingGroup, {237, 20, 55, 26}), UiFont(13), 300, 9999, 300);
     DurationEdit.Create(Within(kTimingGroup, {237, 55, 55, 26}), UiFont(13), 1, 250, 1);
     AboutButton.Create({304, 253, 110, 35}, ui::Text(TextId::MainAbout), UiFont(13, clBlack, fsBold));
     HelpButton.Create({210, 253, 90, 35}, ui::Text(TextId::MainHelp), UiFont(16, clBlack, fsBold));
+    // Above the text's buttons, in the content frame's first row, which has room beside its
+    // radio button.
+    TryButton.Create(Within(kContentGroup, {190, 14, 80, 24}), ui::Text(TextId::MainTryButton), UiFont(13));
+    OptionsButton.Create(Within(kContentGroup, {275, 14, 123, 24}), ui::Text(TextId::MainOptionsButton), UiFont(13));
+    // Over the frame text's box, shown in its place; greyed, as nothing typed there counts.
+    TextSourceEdit.Create(Within(kContentGroup, {15, 45, 300, 24}), L"", UiFont(13), {.readOnly = true});
+    TextSourceEdit.SetEnabled(false);
 
     FontButton.Create(Within(kContentGroup, {320, 44, 24, 24}), IDB_GLYPH_FONT);
     TextPositionButton.Create(Within(kContentGroup, {347, 44, 24, 24}), IDB_GLYPH_POSITION);
@@ -119,9 +126,12 @@ void TMainForm::BuildControls() {
     PictPositionButton.Create(Within(kContentGroup, {347, 110, 24, 24}), IDB_GLYPH_POSITION);
     PictSettingsButton.Create(Within(kContentGroup, {374, 110, 24, 24}), IDB_GLYPH_SETTINGS);
     ContentDivider.Create(Within(kContentGroup, {5, 77, 393, 3}));
-    IntervalLabel.Create(Within(kTimingGroup, {10, 24, 222, 16}), ui::Text(TextId::MainIntervalLabel), UiFont(13));
+    // Both end where the boxes begin, so their colons line up in every language.
+    IntervalLabel.Create(Within(kTimingGroup, {10, 24, 222, 16}), ui::Text(TextId::MainIntervalLabel), UiFont(13),
+                         {.rightAligned = true});
     IntervalUnitLabel.Create(Within(kTimingGroup, {297, 24, 87, 16}), ui::Text(TextId::MainMilliseconds), UiFont(13));
-    DurationLabel.Create(Within(kTimingGroup, {45, 60, 187, 16}), ui::Text(TextId::MainDurationLabel), UiFont(13));
+    DurationLabel.Create(Within(kTimingGroup, {45, 60, 187, 16}), ui::Text(TextId::MainDurationLabel), UiFont(13),
+                         {.rightAligned = true});
     DurationUnitLabel.Create(Within(kTimingGroup, {297, 58, 87, 16}), ui::Text(TextId::MainMilliseconds), UiFont(13));
     UrlLabel.CreateLink({103, 264, 95, 13}, app::kWebAddress, UiFont(11, clBlue, fsBold | fsUnderline));
     ContentGroup.Create(kContentGroup, ui::Text(TextId::MainContentGroup), UiFont(13, clBlue, fsBold));
@@ -129,6 +139,9 @@ void TMainForm::BuildControls() {
 
     FontDialog.Font = ui::FontDesc{L"Arial", -43, ui::clWindowText, 0, ui::kDefaultCharset};
     OpenDialog.Filter = ui::Text(TextId::MainPictureFilter);
+    OpenDialog.Filter += L'|';
+    OpenDialog.Filter += ui::Text(TextId::AllFilesFilter);
+    OpenDialog.HideReadOnly = true;
     MainTimer.SetEnabled(false);
 
     MainTimer.OnTimer = [this] { MainTimerTimer(); };
@@ -144,6 +157,16 @@ void TMainForm::BuildControls() {
     PictPositionButton.OnClick = [this] { PictPositionButtonClick(); };
     PictSettingsButton.OnClick = [this] { PictSettingsButtonClick(); };
     UrlLabel.OnClick = [this] { UrlLabelClick(); };
+    TryButton.OnClick = [this] { TryButtonClick(); };
+    OptionsButton.OnClick = [this] { OptionsButtonClick(); };
+    const std::pair<ui::Control*, TextId> tips[] = {
+        {&FontButton, TextId::TipFontButton},           {&TextPositionButton, TextId::TipTextPositionButton},
+        {&TextSettingsButton, TextId::TipTextSettingsButton}, {&OpenPicButton, TextId::TipOpenPicButton},
+        {&PictPositionButton, TextId::TipPictPositionButton}, {&PictSettingsButton, TextId::TipPictSettingsButton},
+        {&TryButton, TextId::TipTryButton},
+    };
+    for (const auto& [control, tip] : tips) control->SetTip(ui::Text(tip));
+    ShowWindow(TextSourceEdit.Handle(), SW_HIDE);
 
     // "Дополнительно…" above "Закрыть", with a line between them.
     HMENU systemMenu = GetSystemMenu(Handle(), FALSE);
@@ -251,7 +274,8 @@ engine::FrameOptions TMainForm::FrameOptionsNow() const {
             .pictureRandomPlace = options.PictRandomPlace(),
             .smoothScaling = options.SmoothScaling(),
             .opacity = options.Opacity(),
-            .flashLimit = options.FlashLimit()};
+            .flashLimit = options.FlashLimit(),
+            .keepOutOfCapture = options.KeepOutOfCapture()};
 }
 
 void TMainForm::EnableTicks(bool on) {
@@ -262,6 +286,7 @@ void TMainForm::EnableTicks(bool on) {
 void TMainForm::NextTickIn(int milliseconds) { MainTimer.Restart(static_cast<UINT>(milliseconds)); }
 void TMainForm::FlashingChanged(bool on) {
     StartButton.SetText(ui::Text(on ? TextId::MainStop : TextId::MainStart));
+    TryButton.SetEnabled(!on);  // frames are coming already
     if (background_) background_->FlashingChanged();  // the tray icon follows
 }
 
@@ -291,6 +316,8 @@ void TMainForm::ShowFrameDuration() {
 void TMainForm::FontButtonClick() { FontDialog.Execute(Handle()); }
 
 void TMainForm::OpenPicButtonClick() {
+    const std::wstring current = PictPathEdit.Text();
+    OpenDialog.StartAt(current, engine::FolderExists(ui::OpenDialog::FolderOf(current)));
     if (OpenDialog.Execute(Handle())) PictPathEdit.SetText(OpenDialog.FileName);
 }
 
@@ -308,7 +335,10 @@ void TMainForm::AboutButtonClick() {
 void TMainForm::HelpButtonClick() { parts_.help.Show(); }
 
 void TMainForm::TextPositionButtonClick() { parts_.textPosition.ShowModal(); }
-void TMainForm::TextSettingsButtonClick() { parts_.textSettings.ShowModal(); }
+void TMainForm::TextSettingsButtonClick() {
+    parts_.textSettings.ShowModal();
+    ShowTextSource();
+}
 void TMainForm::PictPositionButtonClick() { parts_.pictPosition.ShowModal(); }
 void TMainForm::PictSettingsButtonClick() { parts_.pictSettings.ShowModal(); }
 
@@ -318,6 +348,23 @@ void TMainForm::UrlLabelClick() {
     ShellExecuteW(Handle(), L"open", page.c_str(), L"", L"", SW_SHOW);
 }
 
+void TMainForm::TryButtonClick() { Flasher.Try(); }
+
+void TMainForm::OptionsButtonClick() { OptionsItemClick(); }
+
+void TMainForm::ShowTextSource() {
+    // As Start decides it: a chosen file that is there.
+    const TTextSettingsForm& text = parts_.textSettings;
+    const std::wstring path = text.TextFilePath();
+    const bool fromFile = text.TextFileChosen() && engine::FileExists(path);
+    if (fromFile) {
+        TextSourceEdit.SetText(ui::Text(TextId::MainTextFromFile, {path.substr(path.find_last_of(L"\\/") + 1)}));
+        TextSourceEdit.SetTip(path);
+    }
+    ShowWindow(TextSourceEdit.Handle(), fromFile ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(FrameTextEdit.Handle(), fromFile ? SW_HIDE : SW_SHOWNA);
+}
+
 // ---- the background: options window, tray icon, hotkey, command line (Background.h) ----
 
 void TMainForm::StartBackground(const app::CommandLine& switches) {
@@ -325,9 +372,15 @@ void TMainForm::StartBackground(const app::CommandLine& switches) {
     background_ = std::make_unique<app::Background>(*this, parts_.options);
     startsInTray_ = background_->Begin(switches);
     KeepSettings(true);
+    ShowTextSource();
 }
 
 void TMainForm::OptionsItemClick() {
+    // Asked for again while it is open (from the tray): it comes to the front.
+    if (parts_.options.Visible()) {
+        SetForegroundWindow(parts_.options.Handle());
+        return;
+    }
     ShowFrameDuration();
     if (parts_.options.Execute() && background_) background_->Apply();
 }

@@ -64,6 +64,11 @@ public:
     ui::SpeedButton PictPositionButton{*this};
     ui::SpeedButton PictSettingsButton{*this};
     ui::Label UrlLabel{*this};
+    // Everything at hand: one frame now, the options window, and the line that stands in for the
+    // frame text's box while the text comes from a file.
+    ui::Button TryButton{*this};
+    ui::Button OptionsButton{*this};
+    ui::Edit TextSourceEdit{*this};
 
     void MainTimerTimer();
     void StartButtonClick();
@@ -78,6 +83,10 @@ public:
     void PictPositionButtonClick();
     void PictSettingsButtonClick();
     void UrlLabelClick();
+    void TryButtonClick();
+    void OptionsButtonClick();
+    // The frame text's box, or in its place the line naming the text file the frames read.
+    void ShowTextSource();
 
     // Flashing: the engine reads its options from this window, which gathers them from the
     // option windows.

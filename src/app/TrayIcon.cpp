@@ -2,6 +2,7 @@
 
 #include "../resources/resource.h"
 #include "../ui/Application.h"
+#include "../core/app/BackgroundRules.h"
 
 using resources::TextId;
 
@@ -30,7 +31,8 @@ TrayIcon::TrayIcon(HWND window, UINT callbackMessage, ui::SystemCalls<TrayIconCa
       window_(window),
       message_(callbackMessage),
       idle_(LoadSmallIcon(IDI_APP)),
-      flashing_(LoadSmallIcon(IDI_APP_FLASHING)) {}
+      flashing_(LoadSmallIcon(IDI_APP_FLASHING)),
+      paused_(LoadSmallIcon(IDI_APP_PAUSED)) {}
 
 TrayIcon::~TrayIcon() { Remove(); }
 
@@ -45,8 +47,10 @@ NOTIFYICONDATAW TrayIcon::Data(bool flashing) const {
     data.uID = kId;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = message_;
-    data.hIcon = flashing ? flashing_.Get() : idle_.Get();
-    std::wstring tip = TipText(flashing);
+    const bool paused = !flashing && !pausedTip_.empty();
+    data.hIcon = flashing ? flashing_.Get() : paused ? paused_.Get() : idle_.Get();
+    // Whole within the shell's field, its end kept.
+    const std::wstring tip = FitTip(paused ? pausedTip_ : TipText(flashing), std::size(data.szTip));
     tip.copy(data.szTip, std::size(data.szTip) - 1);
     return data;
 }

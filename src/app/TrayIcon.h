@@ -36,6 +36,9 @@ public:
     bool Shown() const { return shown_; }
 
     static std::wstring TipText(bool flashing);
+    // While stopped by a pause: its own picture and this tooltip; empty for none. Takes effect
+    // at the next Add or Update.
+    void SetPaused(std::wstring tip) { pausedTip_ = std::move(tip); }
 
     static constexpr UINT kId = 1;
 
@@ -46,6 +49,8 @@ private:
     UINT message_;
     ui::UniqueIcon idle_;
     ui::UniqueIcon flashing_;
+    ui::UniqueIcon paused_;
+    std::wstring pausedTip_;
     bool shown_ = false;
 };
 

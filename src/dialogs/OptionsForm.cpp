@@ -9,6 +9,8 @@
 #include "../ui/Error.h"
 #include "../core/dialogs/OptionRules.h"
 
+#include <algorithm>
+
 namespace {
 using resources::TextId;
 using ui::Bounds;
@@ -16,11 +18,11 @@ using ui::Text;
 using ui::UiFont;
 using ui::Within;
 
-constexpr Bounds kFramesGroupBox{8, 5, 404, 125};
-constexpr Bounds kLookGroupBox{8, 135, 404, 100};
-constexpr Bounds kOrderGroupBox{8, 240, 404, 45};
-constexpr Bounds kBackgroundGroupBox{8, 290, 404, 100};
-constexpr Bounds kSettingsGroupBox{8, 420, 404, 90};
+constexpr Bounds kFramesGroupBox{8, 5, 404, 147};
+constexpr Bounds kLookGroupBox{8, 157, 404, 100};
+constexpr Bounds kOrderGroupBox{8, 262, 404, 45};
+constexpr Bounds kBackgroundGroupBox{8, 312, 404, 100};
+constexpr Bounds kSettingsGroupBox{8, 442, 404, 90};
 
 using settings::InCheckBox;
 using settings::InNumberBox;
@@ -56,17 +58,21 @@ const settings::StoredValue<T> kStored[] = {
      {[](const T& f) -> settings::Value { return f.FlashWarningSeen() ? 1 : 0; },
       [](T& f, const settings::Value& v) { f.SetFlashWarningSeen(settings::Number(v) != 0); }},
      dialogs::ClampSwitch},
-    // Last: the language is read ahead of every window from this line.
+    // The language is read ahead of every window from this line, found by its name.
     {L"Language", Kind::Integer, 0, InRadioPair<&T::EnglishRB, &T::RussianRB>(), ChoiceOfTwo},
+    {L"KeepOutOfCapture", Kind::Integer, 1, InCheckBox<&T::KeepOutOfCaptureCheck>(), dialogs::ClampSwitch},
 };
-const settings::StoredValue<T>& kLanguageValue = kStored[std::size(kStored) - 1];
+// Found by its name: more values follow it.
+const settings::StoredValue<T>& kLanguageValue =
+    *std::find_if(std::begin(kStored), std::end(kStored),
+                  [](const settings::StoredValue<T>& v) { return std::wstring_view(v.name) == L"Language"; });
 }  // namespace
 
 TOptionsForm::TOptionsForm()
     : TStoredForm(ui::FormDesign{.name = L"TOptionsForm",
                                  .caption = std::wstring(Text(TextId::OptionsCaption)),
                                  .width = 420,
-                                 .height = 555,
+                                 .height = 577,
                                  .clientSize = true,
                                  .border = ui::BorderKind::Single}) {}
 
@@ -86,6 +92,11 @@ void TOptionsForm::BuildControls() {
     // The long caption wraps onto a second line.
     QuietFullScreenCheck.Create(Within(kFramesGroupBox, {10, 72, 385, 44}), Text(TextId::OptionsQuietFullScreen),
                                 font, {.multiLine = true});
+    // Last of the frames' group, in the keyboard order too; its note takes the rest of the row.
+    KeepOutOfCaptureCheck.Create(Within(kFramesGroupBox, {10, 122, 304, 17}), Text(TextId::OptionsKeepOutOfCapture),
+                                 font, {});
+    CaptureNoteLabel.Create(Within(kFramesGroupBox, {316, 124, 82, 16}), Text(TextId::OptionsCaptureNotWithScreenCopy),
+                            UiFont(11));
     TextRandomPlaceCheck.Create(Within(kLookGroupBox, {10, 22, 385, 17}), Text(TextId::OptionsTextRandomPlace), font, {});
     PictRandomPlaceCheck.Create(Within(kLookGroupBox, {10, 46, 385, 17}), Text(TextId::OptionsPictRandomPlace), font,
                                 {});
@@ -108,25 +119,28 @@ void TOptionsForm::BuildControls() {
     RussianRB.Create(Within(kBackgroundGroupBox, {240, 46, 75, 17}), Text(TextId::OptionsRussian), font,
                      {.startsGroup = true});
     EnglishRB.Create(Within(kBackgroundGroupBox, {320, 46, 75, 17}), Text(TextId::OptionsEnglish), font, {});
-    FlashLimitCheck.Create({18, 397, 394, 17}, Text(TextId::OptionsFlashLimit), font, {});
+    FlashLimitCheck.Create({18, 419, 394, 17}, Text(TextId::OptionsFlashLimit), font, {});
     // The settings file's row: the two buttons, and below them where the values are kept.
     ExportButton.Create(Within(kSettingsGroupBox, {10, 20, 185, 26}), Text(TextId::OptionsExport), font);
     ImportButton.Create(Within(kSettingsGroupBox, {205, 20, 190, 26}), Text(TextId::OptionsImport), font);
     StoreLabel.Create(Within(kSettingsGroupBox, {10, 52, 385, 32}), L"", font);
-    OkButton.Create({244, 520, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
-    CancelButton.Create({332, 520, 80, 26}, Text(TextId::Cancel), font);
+    OkButton.Create({244, 542, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
+    CancelButton.Create({332, 542, 80, 26}, Text(TextId::Cancel), font);
     FramesGroupBox.Create(kFramesGroupBox, Text(TextId::OptionsFramesGroup), groupFont);
     LookGroupBox.Create(kLookGroupBox, Text(TextId::OptionsLookGroup), groupFont);
     OrderGroupBox.Create(kOrderGroupBox, Text(TextId::OptionsOrderGroup), groupFont);
     BackgroundGroupBox.Create(kBackgroundGroupBox, Text(TextId::OptionsBackgroundGroup), groupFont);
     SettingsGroupBox.Create(kSettingsGroupBox, Text(TextId::OptionsSettingsGroup), groupFont);
-    FrameDurationLabel.Create({10, 517, 228, 32}, FrameDurationLabel.Text(), font);
+    FrameDurationLabel.Create({10, 539, 228, 32}, FrameDurationLabel.Text(), font);
     settings::SetInitial(Stored(), *this);
+    ShowCaptureNote();
 
     RussianRB.OnClick = [this] { ShowLine(); };
     EnglishRB.OnClick = [this] { ShowLine(); };
     FlashLimitCheck.OnClick = [this] { FlashLimitCheckClick(); };
     OkButton.OnClick = [this] { OkButtonClick(); };
+    ScreenCopyRB.OnClick = [this] { ShowCaptureNote(); };
+    OverlayRB.OnClick = [this] { ShowCaptureNote(); };
     CancelButton.OnClick = [this] { CancelButtonClick(); };
     ExportDialog.Filter = ImportDialog.Filter = Text(TextId::SettingsFileFilter);
     ExportDialog.FileName = settings::kSettingsFileName;  // a file that makes a portable copy of another
@@ -136,6 +150,13 @@ void TOptionsForm::BuildControls() {
     ImportButton.OnClick = [this] { ImportButtonClick(); };
     AutoStartCheck.OnClick = [this] { ShowStore(); };
     ShowStore();
+    const std::pair<ui::Control*, TextId> tips[] = {
+        {&ScreenCopyRB, TextId::TipScreenCopy},          {&OverlayRB, TextId::TipOverlay},
+        {&AllMonitorsRB, TextId::TipAllMonitors},        {&QuietFullScreenCheck, TextId::TipQuietFullScreen},
+        {&OpacityEdit, TextId::TipOpacity},              {&SmoothScalingCheck, TextId::TipSmoothScaling},
+        {&HotKeyEdit, TextId::TipHotKey},                {&KeepOutOfCaptureCheck, TextId::TipKeepOutOfCapture},
+    };
+    for (const auto& [control, tip] : tips) control->SetTip(Text(tip));
 }
 
 void TOptionsForm::ShowStore() {
@@ -174,6 +195,14 @@ void TOptionsForm::ShowLine() {
     FrameDurationLabel.SetText(changes ? std::wstring(Text(TextId::OptionsLanguageNextStart)) : frameDuration_);
 }
 
+// The screen copy draws on the screen itself, which no capture can leave out: the choice is
+// greyed and the note says why.
+void TOptionsForm::ShowCaptureNote() {
+    const bool window = OverlayRB.Checked();
+    KeepOutOfCaptureCheck.SetEnabled(window);
+    CaptureNoteLabel.SetText(window ? std::wstring_view() : Text(TextId::OptionsCaptureNotWithScreenCopy));
+}
+
 resources::Language TOptionsForm::StoredLanguage() {
     const std::optional<std::int32_t> stored = settings::PeekInteger(kLanguageValue.name);
     const int initial = std::get<std::int32_t>(kLanguageValue.initial);
@@ -196,6 +225,7 @@ void TOptionsForm::ReadSettings(settings::TRegistry& r) {
     settings::ReadValues(Stored(), *this, r);
     ShowLine();
     ShowStore();
+    ShowCaptureNote();
 }
 
 void TOptionsForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
@@ -214,6 +244,7 @@ bool TOptionsForm::Execute() {
         settings::SetValues(Stored(), *this, before_);
         ShowLine();
         ShowStore();
+        ShowCaptureNote();
     }
     executing_ = false;
     return accepted_ || imported_;

@@ -49,6 +49,10 @@ public:
     ui::SaveDialog ExportDialog;
     ui::OpenDialog ImportDialog;
     ui::CheckBox FlashLimitCheck{*this};
+    // Frames in a window left out of screen captures and shares, and the note beside it while the
+    // screen copy, which no capture leaves out, is chosen.
+    ui::CheckBox KeepOutOfCaptureCheck{*this};
+    ui::Label CaptureNoteLabel{*this};
 
     // Shows the window modally; true when the user confirmed with OK. Cancel, Esc or the close
     // box put every control back as it was.
@@ -77,6 +81,7 @@ public:
     // The frames' opacity in percent, 10 to 100 in steps of 5; 100 is an opaque frame.
     int Opacity() const;
     bool AutoStart() const { return AutoStartCheck.Checked(); }
+    bool KeepOutOfCapture() const { return KeepOutOfCaptureCheck.Checked(); }
     resources::Language Language() const;  // the language of the next start
     // The language stored for the next start, read ahead of every window; Russian when none is
     // stored, when it is out of range or of a wrong kind (reported by this window's own load).
@@ -108,6 +113,7 @@ protected:
 private:
     void ShowLine();
     void ShowStore();  // where the values are kept, and that the start with Windows is not
+    void ShowCaptureNote();
     bool accepted_ = false;
     bool imported_ = false;
     std::vector<settings::Value> before_;  // the controls as Cancel puts them back

@@ -30,10 +30,11 @@ TPictSettingsForm::TPictSettingsForm(TSelectFolderDialog& folderChooser)
 
 void TPictSettingsForm::BuildControls() {
     // Keyboard order: the folder field, then the check box; the picture button takes no focus.
-    PictFolderEdit.Create({10, 30, 250, 21}, L"", ui::UiFont(11), {.readOnly = true});
+    PictFolderEdit.Create({10, 30, 250, 21}, L"", ui::UiFont(11), {.readOnly = true, .path = true});
     UsedFolderCheckBox.Create({10, 5, 257, 17}, ui::Text(TextId::PictSettingsFolderCheck), ui::UiFont(13), {});
     SelectFolderButton.Create({265, 30, 23, 22}, IDB_GLYPH_OPEN);
     SelectFolderButton.OnClick = [this] { SelectFolderButtonClick(); };
+    SelectFolderButton.SetTip(ui::Text(TextId::TipSelectFolderButton));
 }
 
 void TPictSettingsForm::FormCreate() { settings::SetInitial(Stored(), *this); }
@@ -45,5 +46,7 @@ void TPictSettingsForm::WriteSettings(settings::TRegistry& r) { settings::WriteV
 void TPictSettingsForm::SelectFolderButtonClick() {
     // Only "Выбрать" changes the folder: cancelling or closing the chooser keeps the one the
     // user had, instead of throwing it away.
+    // It opens at the folder in use.
+    folderChooser_.StartFolder = PictFolderEdit.Text();
     if (folderChooser_.Execute()) PictFolderEdit.SetText(folderChooser_.Result());
 }

@@ -1,6 +1,7 @@
 #include "SelectFolder.h"
 
 #include "../ui/Application.h"
+#include "../ui/Error.h"
 
 using resources::TextId;
 
@@ -23,7 +24,15 @@ void TSelectFolderDialog::BuildControls() {
 
 LRESULT TSelectFolderDialog::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     // The folders are read as the chooser is first shown (before it paints), not at start.
-    if (msg == WM_SHOWWINDOW && wp) ShellTreeView.Populate();
+    if (msg == WM_SHOWWINDOW && wp) {
+        ShellTreeView.Populate();
+        if (!StartFolder.empty()) ShellTreeView.SelectPath(StartFolder);
+    }
+    // Enter chooses the folder selected, as the button does; Esc hides as Cancel does.
+    if (msg == WM_COMMAND && lp == 0 && LOWORD(wp) == IDOK) {
+        ui::Guarded([this] { OkButtonClick(); });
+        return 0;
+    }
     return TForm::WndProc(msg, wp, lp);
 }
 

@@ -18,6 +18,8 @@ public:
     bool Execute();
     // The chosen folder with one trailing "\" after "Выбрать"; empty otherwise.
     const std::wstring& Result() const { return SelectedFolder; }
+    // The folder selected when the chooser opens next, when it is there; empty: the desktop.
+    std::wstring StartFolder;
 
     void FormShow();
     void OkButtonClick();

@@ -1,5 +1,6 @@
 #include "TextSettingsForm.h"
 
+#include "../engine/Paths.h"
 #include "../resources/resource.h"
 #include "../settings/SettingsStore.h"
 #include "../settings/StoredValues.h"
@@ -46,16 +47,19 @@ void TTextSettingsForm::BuildControls() {
                              UiFont(13));
     TextFileCheck.Create(Within(kTextFileGroup, {10, 10, 194, 17}), ui::Text(TextId::TextSettingsFileCheck),
                          UiFont(13), {});
-    TextFileEdit.Create(Within(kTextFileGroup, {10, 35, 165, 21}), L"", UiFont(11), {.readOnly = true});
+    TextFileEdit.Create(Within(kTextFileGroup, {10, 35, 165, 21}), L"", UiFont(11), {.readOnly = true, .path = true});
     SelectTextFileButton.Create(Within(kTextFileGroup, {180, 34, 23, 22}), IDB_GLYPH_OPEN);
     BackgroundGroup.Create(kBackgroundGroup, L"", UiFont(11));
     TextFileGroup.Create(kTextFileGroup, L"", UiFont(11));
 
     OpenDialog.Filter = ui::Text(TextId::TextSettingsFileFilter);
+    OpenDialog.Filter += L'|';
+    OpenDialog.Filter += ui::Text(TextId::AllFilesFilter);
     OpenDialog.HideReadOnly = true;
 
     SelectColorButton.OnClick = [this] { SelectColorButtonClick(); };
     SelectTextFileButton.OnClick = [this] { SelectTextFileButtonClick(); };
+    SelectTextFileButton.SetTip(ui::Text(TextId::TipSelectTextFileButton));
 }
 
 void TTextSettingsForm::FormCreate() { settings::SetInitial(Stored(), *this); }
@@ -69,6 +73,11 @@ void TTextSettingsForm::SelectColorButtonClick() {
 }
 
 void TTextSettingsForm::SelectTextFileButtonClick() {
-    // The file option stays as it is: choosing a file does not switch it on.
-    if (OpenDialog.Execute(Handle())) TextFileEdit.SetText(OpenDialog.FileName);
+    const std::wstring current = TextFileEdit.Text();
+    OpenDialog.StartAt(current, engine::FolderExists(ui::OpenDialog::FolderOf(current)));
+    // Choosing a file means reading the text from it.
+    if (OpenDialog.Execute(Handle())) {
+        TextFileEdit.SetText(OpenDialog.FileName);
+        TextFileCheck.SetChecked(true);
+    }
 }

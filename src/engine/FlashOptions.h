@@ -57,6 +57,9 @@ struct FrameOptions {
     int opacity = 100;
     // No frame that flashes over a quarter of a 10-degree field comes as the fourth in a second.
     bool flashLimit = true;
+    // The frame windows ask the system to be left out of screen captures and shares; the screen
+    // copy draws on the screen itself, which no capture leaves out.
+    bool keepOutOfCapture = true;
 };
 
 // The window behind the engine.

@@ -151,60 +151,11 @@ std::vector<HWND> Flasher::FrameWindows() const {
 }
 
 void Flasher::Start() {
-    // Made whole before it becomes the running session: a failure part-way drops it, and its
-    // owners give back everything it had made.
     const StartOptions start = host_.StartOptionsNow();
     const FrameOptions first = host_.FrameOptionsNow();
     std::unique_ptr<Session> session;
     try {
-        monitorCache_.Forget();
-        session = std::make_unique<Session>(ChooseDisplayTraits(calls_->Display()));
-        Session& s = *session;
-        const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-        s.baseDpi = ui::ScreenPixelsPerInch();
-        if (first.method == FrameMethod::ScreenCopy) {
-            s.saved.push_back(std::make_unique<SavedPixels>(s.canvas.Handle(), w, h));
-            ++s.savedMade;
-        }
-        s.framePicture = WhitePicture(s.canvas.Handle(), w, h);
-        told_.clear();
-        // Name and choice are taken now; changing them while flashing counts at the next Start.
-        s.textFilePath = start.textFilePath;
-        s.picturePath = start.picturePath;
-        if (start.textFileChosen && FileExists(start.textFilePath)) {
-            try {
-                s.textFile.Open(start.textFilePath);
-            } catch (...) {
-                throw ui::Error(AboutFile(resources::TextId::FaultTextFileAtStart, ui::MessageOf(std::current_exception()),
-                                          start.textFilePath, ui::Text(resources::TextId::TextSettingsFileCheck)));
-            }
-            s.textFromFile = true;
-        }
-        if (start.randomOrder) {
-            if (s.textFromFile) {
-                // One entry per line as the file's own order would give them, then the file is done.
-                do {
-                    s.randomLines.push_back(s.textFile.ReadLine());
-                } while (!s.textFile.AtEnd());
-                s.textFile.Close();
-                lineOrder_.Reset(s.randomLines.size());
-            }
-            if (first.picturesFromFolder) {
-                s.randomPictures = FolderPictures(first.pictureFolder);
-                pictureOrder_.Reset(s.randomPictures.size());
-            }
-        }
-        // The single picture too is decoded at the size it is drawn, as the first frame would draw it.
-        const std::vector<Monitor> monitors = FrameMonitors(Monitors(first.everyMonitor), first.everyMonitor);
-        const PictureDrawing drawing{monitors, first.fitToScreen, s.baseDpi, first.smoothScaling};
-        PicturesAtStart(s, first, drawing);
-        FrameClock& clock = calls_->Clock(s.timer);
-        if (clock.Frequency() != flashClockFrequency_) {
-            flashes_ = FlashRhythm(kFlashSecondMs * (clock.Frequency() / 1000));
-            flashClockFrequency_ = clock.Frequency();
-        }
-        s.schedule.Begin(clock.Now(), first.intervalMs * (clock.Frequency() / 1000));
-        s.askedAt = s.schedule.SlotStart(1);
+        session = MakeSession(start, first);
         host_.EnableTicks(true);
     } catch (...) {
         // The failure itself goes on to the error box, alone; the session goes with this scope.
@@ -217,6 +168,74 @@ void Flasher::Start() {
     host_.FlashingChanged(true);
     OpenTimingLog();
     TellUntold();
+}
+
+// Made whole before it becomes the running session: a failure part-way drops it, and its owners
+// give back everything it had made.
+std::unique_ptr<Flasher::Session> Flasher::MakeSession(const StartOptions& start, const FrameOptions& first) {
+    monitorCache_.Forget();
+    auto session = std::make_unique<Session>(ChooseDisplayTraits(calls_->Display()));
+    Session& s = *session;
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    s.baseDpi = ui::ScreenPixelsPerInch();
+    if (first.method == FrameMethod::ScreenCopy) {
+        s.saved.push_back(std::make_unique<SavedPixels>(s.canvas.Handle(), w, h));
+        ++s.savedMade;
+    }
+    s.framePicture = WhitePicture(s.canvas.Handle(), w, h);
+    told_.clear();
+    // Name and choice are taken now; changing them while flashing counts at the next Start.
+    s.textFilePath = start.textFilePath;
+    s.picturePath = start.picturePath;
+    if (start.textFileChosen && FileExists(start.textFilePath)) {
+        try {
+            s.textFile.Open(start.textFilePath);
+        } catch (...) {
+            throw ui::Error(AboutFile(resources::TextId::FaultTextFileAtStart, ui::MessageOf(std::current_exception()),
+                                      start.textFilePath, ui::Text(resources::TextId::TextSettingsFileCheck)));
+        }
+        s.textFromFile = true;
+    }
+    if (start.randomOrder) {
+        if (s.textFromFile) {
+            // One entry per line as the file's own order would give them, then the file is done.
+            do {
+                s.randomLines.push_back(s.textFile.ReadLine());
+            } while (!s.textFile.AtEnd());
+            s.textFile.Close();
+            lineOrder_.Reset(s.randomLines.size());
+        }
+        if (first.picturesFromFolder) {
+            s.randomPictures = FolderPictures(first.pictureFolder);
+            pictureOrder_.Reset(s.randomPictures.size());
+        }
+    }
+    // The single picture too is decoded at the size it is drawn, as the first frame would draw it.
+    const std::vector<Monitor> monitors = FrameMonitors(Monitors(first.everyMonitor), first.everyMonitor);
+    const PictureDrawing drawing{monitors, first.fitToScreen, s.baseDpi, first.smoothScaling};
+    PicturesAtStart(s, first, drawing);
+    FrameClock& clock = calls_->Clock(s.timer);
+    if (clock.Frequency() != flashClockFrequency_) {
+        flashes_ = FlashRhythm(kFlashSecondMs * (clock.Frequency() / 1000));
+        flashClockFrequency_ = clock.Frequency();
+    }
+    s.schedule.Begin(clock.Now(), first.intervalMs * (clock.Frequency() / 1000));
+    s.askedAt = s.schedule.SlotStart(1);
+    return session;
+}
+
+void Flasher::Try() {
+    if (session_) return;  // frames are coming already
+    const StartOptions start = host_.StartOptionsNow();
+    const FrameOptions options = host_.FrameOptionsNow();
+    // The session a Start would make, for the one frame a first tick would show; it goes, and
+    // everything it made with it, on every path. The ticks stay off.
+    session_ = MakeSession(start, options);
+    struct Ending {
+        std::unique_ptr<Session>& session;
+        ~Ending() { session.reset(); }
+    } ending{session_};
+    OneFrame(options);
 }
 
 // The log named on the command line, once: a path that cannot be opened is reported once and
@@ -427,6 +446,7 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
             const Rect& r = f.rect;
             if (r.Empty()) continue;
             ui::OverlayWindow& window = *s.windows[i];
+            window.KeepOutOfCapture(options.keepOutOfCapture);
             HDC dc = window.Canvas(r.Width(), r.Height());
             // A text on no background lets what lies beneath show between its glyphs, which an
             // opaque window can only do with a copy of its own rectangle. A picture, and a text

@@ -80,6 +80,11 @@ public:
     void Start();
     // Flashing on -> off; always completes.
     void Stop();
+    // One frame now, while flashing is off: made as Start and the first tick would make it (every
+    // option, the text file's first line, the folder's first picture), drawn, held and taken
+    // away; then everything goes again and flashing stays off. Nothing while flashing is on.
+    // A failure of what Start would make is thrown; one of the frame is shown as a tick shows it.
+    void Try();
     // The timer's event: one frame (prepare, save what it covers, draw, hold, restore) on the
     // interval's schedule, or with `draw` false none, and the timer set for the next slot. A
     // fault of the frame is told after it, once a Start for each failing source.
@@ -176,6 +181,8 @@ private:
         ViewField field;     // its monitor's 10-degree field
     };
 
+    // What a Start makes, before it runs; a failure gives back everything made so far.
+    std::unique_ptr<Session> MakeSession(const StartOptions& start, const FrameOptions& first);
     FrameClock& TheClock() { return calls_->Clock(session_->timer); }
     // The monitors a frame is drawn on (every one, or only the primary): as last read, until
     // the display changes or flashing starts again.

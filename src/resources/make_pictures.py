@@ -19,6 +19,9 @@ Outputs:
   vistrel_flashing.ico
       the same icon with its screen lit, shown in the notification area
       while frames are being shown.
+  vistrel_paused.ico
+      the same icon greyed, in the notification area while a pause holds
+      the frames back.
 
 Usage: python3 make_pictures.py [output-directory]
 """
@@ -359,6 +362,8 @@ BOLT = (0xFF, 0xD8, 0x1C)
 # Screen and bolt colours: at rest, and lit while frames are being shown.
 RESTING = (SCREEN_TOP, SCREEN_BOTTOM, BOLT)
 LIT = ((0xFF, 0xF6, 0xC8), (0xFF, 0xC8, 0x50), (0xC8, 0x28, 0x10))
+# Dark and grey while a pause from the tray holds the frames back.
+PAUSED = ((0x30, 0x30, 0x30), (0x58, 0x58, 0x58), (0xA0, 0xA0, 0xA0))
 
 
 # Drawn from the design; 16 is placed by hand.
@@ -550,7 +555,8 @@ def main():
     # notification area from 100 % to 250 % display scaling, drawn at that
     # size rather than stretched from another.
     for name, look in (('vistrel.ico', RESTING),
-                       ('vistrel_flashing.ico', LIT)):
+                       ('vistrel_flashing.ico', LIT),
+                       ('vistrel_paused.ico', PAUSED)):
         files[name] = ico_bytes([icon16(look)] +
                                 [icon_render(size, look)
                                  for size in ICON_SIZES])

@@ -4,6 +4,8 @@
 #define IDI_APP 1
 // The same icon lit, in the notification area while frames are being shown.
 #define IDI_APP_FLASHING 2
+// The same icon greyed, in the notification area while a pause holds the frames back.
+#define IDI_APP_PAUSED 3
 
 #define IDB_GLYPH_OPEN 101
 #define IDB_GLYPH_FONT 102

@@ -73,9 +73,10 @@ bool FontDialog::Execute(HWND owner) {
 
 namespace {
 // The open-file or save-file dialog over a filter "Description|patterns|...", starting at and
-// giving back fileName.
-bool RunFileDialog(HWND owner, const std::wstring& filterText, std::wstring& fileName, DWORD flags,
-                   const wchar_t* defaultExtension, BOOL(WINAPI* run)(OPENFILENAMEW*)) {
+// giving back fileName (in initialFolder when the name names none and the folder is given).
+bool RunFileDialog(HWND owner, const std::wstring& filterText, std::wstring& fileName,
+                   const std::wstring& initialFolder, DWORD flags, const wchar_t* defaultExtension,
+                   BOOL(WINAPI* run)(OPENFILENAMEW*)) {
     std::wstring filter = filterText;
     for (auto& ch : filter)
         if (ch == L'|') ch = L'\0';
@@ -91,6 +92,7 @@ bool RunFileDialog(HWND owner, const std::wstring& filterText, std::wstring& fil
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = buffer.data();
     ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+    if (!initialFolder.empty()) ofn.lpstrInitialDir = initialFolder.c_str();
     ofn.lpstrDefExt = defaultExtension;
     ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | flags;
     if (!run(&ofn)) return false;
@@ -100,12 +102,29 @@ bool RunFileDialog(HWND owner, const std::wstring& filterText, std::wstring& fil
 }  // namespace
 
 bool OpenDialog::Execute(HWND owner) {
-    return RunFileDialog(owner, Filter, FileName, HideReadOnly ? OFN_HIDEREADONLY : 0, nullptr, &GetOpenFileNameW);
+    return RunFileDialog(owner, Filter, FileName, InitialFolder, HideReadOnly ? OFN_HIDEREADONLY : 0, nullptr,
+                         &GetOpenFileNameW);
 }
 
 bool SaveDialog::Execute(HWND owner) {
-    return RunFileDialog(owner, Filter, FileName, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+    return RunFileDialog(owner, Filter, FileName, {}, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
                          DefaultExt.empty() ? nullptr : DefaultExt.c_str(), &GetSaveFileNameW);
+}
+
+void OpenDialog::StartAt(const std::wstring& path, bool folderExists) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos || !folderExists) {
+        InitialFolder.clear();
+        FileName.clear();
+        return;
+    }
+    InitialFolder = path.substr(0, slash);
+    FileName = path.substr(slash + 1);
+}
+
+std::wstring OpenDialog::FolderOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
 }  // namespace ui

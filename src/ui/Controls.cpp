@@ -7,6 +7,7 @@
 #include "../core/ui/SpinRules.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -66,6 +67,7 @@ void Control::MakeWindow() {
     if (!enabled_) EnableWindow(hwnd_, FALSE);
     Created();
     PushState();
+    if (!tip_.empty()) form_.SetTip(hwnd_, tip_);
 }
 
 Bounds Control::WindowBounds() const { return form_.Scale(args_.bounds); }
@@ -114,6 +116,11 @@ void Control::SetText(std::wstring_view text) {
 
 void Control::SetFocus() { ::SetFocus(Handle()); }
 bool Control::Focused() const { return hwnd_ && GetFocus() == hwnd_; }
+
+void Control::SetTip(std::wstring_view tip) {
+    tip_ = tip;
+    if (hwnd_) form_.SetTip(hwnd_, tip_);
+}
 
 void Control::SetEnabled(bool enabled) {
     enabled_ = enabled;
@@ -246,6 +253,7 @@ void CheckBox::Create(Bounds bounds, std::wstring_view caption, const FontDesc& 
 
 void Edit::Create(Bounds bounds, std::wstring_view text, const FontDesc& font, EditOptions options) {
     readOnly_ = options.readOnly;
+    path_ = options.path;
     Build({.windowClass = L"EDIT",
            .style = static_cast<DWORD>(ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP | (readOnly_ ? ES_READONLY : 0)),
            .exStyle = WS_EX_CLIENTEDGE,
@@ -258,8 +266,63 @@ void Edit::Command(WORD code) {
     if (code == EN_CHANGE) TextChanged();
 }
 
+namespace {
+// The whole path, in the tip of a box that may show it cut; none for a text that is no path.
+std::wstring PathTip(const std::wstring& text) {
+    return text.find_first_of(L"\\/") == std::wstring::npos ? std::wstring() : text;
+}
+}  // namespace
+
 void Edit::TextChanged() {
+    if (path_) SetTip(PathTip(Text()));
     if (OnChange) OnChange();
+}
+
+void Edit::Created() {
+    if (!path_) return;
+    SetWindowSubclass(hwnd_, &Edit::PathProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    SetTip(PathTip(Text()));
+}
+
+std::wstring Edit::ShownPath(HDC dc, const std::wstring& path, int width) {
+    std::vector<wchar_t> shown(path.begin(), path.end());
+    shown.resize(path.size() + 8, L'\0');  // room for the "…" the system writes in
+    RECT box{0, 0, std::max(width, 1), 1000};
+    DrawTextW(dc, shown.data(), static_cast<int>(path.size()), &box,
+              DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT);
+    return shown.data();
+}
+
+// Unfocused, the box draws its text itself, as the system would but with the path's middle cut;
+// with the focus it is a plain box again, where the whole path can be scrolled and copied.
+LRESULT CALLBACK Edit::PathProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<Edit*>(data);
+    switch (msg) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        break;
+    case WM_PAINT: {
+        if (GetFocus() == hwnd) break;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT client, text;
+        GetClientRect(hwnd, &client);
+        SendMessageW(hwnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+        const HBRUSH back = self->CtlColor(dc);
+        FillRect(dc, &client, back);
+        SelectObjectScope font(dc, self->hfont_);
+        if (!IsWindowEnabled(hwnd)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        const std::wstring shown = ShownPath(dc, WindowTextOf(hwnd), text.right - text.left);
+        DrawTextW(dc, shown.c_str(), -1, &text, DT_SINGLELINE | DT_NOPREFIX | DT_TOP | DT_LEFT);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, &Edit::PathProc, 1);
+        break;
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
 HBRUSH Edit::CtlColor(HDC dc) {
@@ -307,7 +370,8 @@ void Button::Command(WORD code) {
 
 void Label::Create(Bounds bounds, std::wstring_view caption, const FontDesc& font, LabelOptions options) {
     Build({.windowClass = L"STATIC",
-           .style = static_cast<DWORD>(SS_LEFT | (options.accessKey ? 0 : SS_NOPREFIX)),
+           .style = static_cast<DWORD>((options.rightAligned ? SS_RIGHT : SS_LEFT) |
+                                       (options.accessKey ? 0 : SS_NOPREFIX)),
            .bounds = bounds,
            .font = font,
            .text = std::wstring(caption)});

@@ -52,6 +52,9 @@ public:
     bool Focused() const;
     void SetEnabled(bool enabled);
     const FontDesc& Font() const { return args_.font; }
+    // The tooltip shown while the pointer rests on the control; empty for none.
+    void SetTip(std::wstring_view tip);
+    const std::wstring& Tip() const { return tip_; }
 
     // Messages the form passes on to the control that sent them.
     virtual void Command(WORD code) {}
@@ -99,6 +102,7 @@ protected:
 
 private:
     mutable std::wstring text_;  // the text while there is no window, and as it last was
+    std::wstring tip_;
     bool enabled_ = true;
 };
 
@@ -169,6 +173,9 @@ public:
 
 struct EditOptions {
     bool readOnly = false;
+    // A path: shown, while the box has no focus, with "…" in its middle so that its last name
+    // stays in view, and whole in the box's tooltip. The text itself is kept whole.
+    bool path = false;
 };
 
 class Edit : public Control {
@@ -179,10 +186,17 @@ public:
     std::function<void()> OnChange;
     void Command(WORD code) override;
     HBRUSH CtlColor(HDC dc) override;
+    // The path as a box of this font and width shows it (see EditOptions::path).
+    static std::wstring ShownPath(HDC dc, const std::wstring& path, int width);
 
 protected:
     void TextChanged() override;
+    void Created() override;
     bool readOnly_ = false;
+
+private:
+    static LRESULT CALLBACK PathProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    bool path_ = false;
 };
 
 // A multi-line, word-wrapping text box that fills its form's client area.
@@ -210,6 +224,7 @@ public:
 
 struct LabelOptions {
     bool accessKey = false;  // "&" marks the letter that, with Alt, moves the focus to the next control
+    bool rightAligned = false;  // the text ends at the label's right edge
 };
 
 class Label : public Control {

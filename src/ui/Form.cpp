@@ -131,6 +131,8 @@ void TForm::Destroy() {
         hwnd_ = nullptr;
     }
     for (Control* c : controls_) c->FormDestroyed();
+    tips_ = nullptr;  // went with the form's window
+    tipShownFor_ = nullptr;
     controlFonts_.clear();
     bigIcon_.Reset();
     smallIcon_.Reset();
@@ -198,12 +200,106 @@ void TForm::ApplyDpi(int dpi, const RECT* suggested) {
             if (!first) first = std::current_exception();
         }
     }
+    ScaleTips();
     InvalidateRect(hwnd_, nullptr, TRUE);
     if (first) {
         // A control that did not get its new font still draws with its old one: it stays.
         for (auto& old : oldFonts) controlFonts_.push_back(std::move(old));
         std::rethrow_exception(first);
     }
+}
+
+namespace {
+constexpr UINT_PTR kTipSubclass = 0x7469;  // "ti"
+
+}  // namespace
+
+// The form's tips are shown by hand: when the pointer has rested on a control, under it, until
+// the pointer leaves or a button is pressed. A tip the tooltip window tracks by itself keeps
+// timers running while the pointer rests (hundreds of wake-ups a second under some systems);
+// this one costs only the system's hover and leave notices.
+LRESULT CALLBACK TForm::TipProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+    auto* form = reinterpret_cast<TForm*>(data);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = form->hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
+    auto hide = [&] {
+        if (form->tipShownFor_ != hwnd) return;
+        form->tipShownFor_ = nullptr;
+        if (form->tips_) SendMessageW(form->tips_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    };
+    switch (msg) {
+    case WM_MOUSEMOVE: {
+        // After the control's own handling, which may ask for the leave notice itself (a request
+        // that replaces the one before it on some systems).
+        const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+        if (form->tipShownFor_ != hwnd) {
+            TRACKMOUSEEVENT now{sizeof(now), TME_QUERY, nullptr, 0};
+            const bool asked = TrackMouseEvent(&now) && now.hwndTrack == hwnd && (now.dwFlags & TME_HOVER);
+            TRACKMOUSEEVENT tme{sizeof(tme), TME_HOVER | TME_LEAVE, hwnd, HOVER_DEFAULT};
+            if (!asked) TrackMouseEvent(&tme);
+        }
+        return result;
+    }
+    case WM_MOUSEHOVER:
+        if (form->tips_) {
+            RECT rc;
+            GetWindowRect(hwnd, &rc);
+            form->tipShownFor_ = hwnd;
+            SendMessageW(form->tips_, TTM_TRACKPOSITION, 0, MAKELPARAM(rc.left, rc.bottom + 2));
+            SendMessageW(form->tips_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+        }
+        break;
+    case WM_MOUSELEAVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_KILLFOCUS:
+        hide();
+        break;
+    case WM_NCDESTROY:
+        hide();
+        RemoveWindowSubclass(hwnd, &TipProc, kTipSubclass);
+        break;
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+void TForm::SetTip(HWND control, const std::wstring& text) {
+    if (!hwnd_ || !control) return;
+    if (!tips_) {
+        if (text.empty()) return;
+        tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_NOANIMATE | TTS_NOFADE,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                Application::Instance().InstanceHandle(), nullptr);
+        if (!tips_) throw Error(resources::MessageId::WindowNotCreated);
+        ScaleTips();
+    }
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    // Asked with no text buffer, which the query would write into.
+    const bool known = SendMessageW(tips_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+    tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
+    tool.lpszText = const_cast<wchar_t*>(text.c_str());
+    if (text.empty()) {
+        if (known) {
+            SendMessageW(tips_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+            SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+        return;
+    }
+    SendMessageW(tips_, known ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (!known) SetWindowSubclass(control, &TipProc, kTipSubclass, reinterpret_cast<DWORD_PTR>(this));
+}
+
+// The tips in the controls' font at the window's density, a long one wrapped onto lines.
+void TForm::ScaleTips() {
+    if (!tips_) return;
+    SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(UiFont(13))), FALSE);
+    SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, Scale(360));
 }
 
 RECT TForm::BoundsRect() const {
@@ -330,6 +426,12 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
         if (Control* c = FromHandle(reinterpret_cast<HWND>(lp))) {
             Guarded([&] { c->Command(HIWORD(wp)); });
+            return 0;
+        }
+        // Enter and Esc, from the keyboard handling as OK and Cancel of no control: a window
+        // other than the main one hides, as its close box does; the main one stays.
+        if (lp == 0 && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+            if (Application::Instance().MainForm() != this) Guarded([this] { Close(); });
             return 0;
         }
         break;

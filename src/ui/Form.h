@@ -83,6 +83,9 @@ public:
     // shared by the controls that use it, released with the form's window or when the window
     // moves to another pixels per inch.
     HFONT FontFor(const FontDesc& font);
+    // The tooltip of one of the form's control windows: added, changed, or with an empty text
+    // taken away. The form's one tooltip window is made on the first.
+    void SetTip(HWND control, const std::wstring& text);
 
 protected:
     virtual void BuildControls() {}
@@ -127,6 +130,11 @@ private:
     bool everShown_ = false;
     bool modal_ = false;
     HWND lastFocus_ = nullptr;
+    // The tooltips' window, owned by the form's window and destroyed with it.
+    HWND tips_ = nullptr;
+    HWND tipShownFor_ = nullptr;  // the control whose tip shows now
+    void ScaleTips();
+    static LRESULT CALLBACK TipProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 };
 
 }  // namespace ui

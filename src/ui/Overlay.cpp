@@ -57,7 +57,24 @@ bool CoversWorkArea(int x, int y, int width, int height) {
 }
 }  // namespace
 
-OverlayWindow::OverlayWindow() {
+BOOL SystemOverlayCalls::SetDisplayAffinity(HWND window, DWORD affinity) {
+    // Windows 7 on; user32 is linked, so loaded already.
+    using AffinityFn = BOOL(WINAPI*)(HWND, DWORD);
+    static const AffinityFn call = [] {
+        HMODULE user = GetModuleHandleW(L"user32.dll");
+        return user ? reinterpret_cast<AffinityFn>(
+                          reinterpret_cast<void*>(GetProcAddress(user, "SetWindowDisplayAffinity")))
+                    : nullptr;
+    }();
+    return call ? call(window, affinity) : FALSE;
+}
+
+OverlayCalls& OverlayCalls::System() {
+    static SystemOverlayCalls calls;
+    return calls;
+}
+
+OverlayWindow::OverlayWindow(SystemCalls<OverlayCalls> calls) : calls_(calls) {
     if (!dc_ || !shownDc_) throw Error(resources::MessageId::OutOfSystemResources);
     Application::Instance().RegisterWindowClass(kClassName, &OverlayProc, nullptr);
     hwnd_ = MakeFrameWindow();
@@ -126,6 +143,18 @@ void OverlayWindow::Present(HWND window, int x, int y, int width, int height, in
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     UpdateLayeredWindow(window, nullptr, &at, &size, shownDc_.Get(), &from, 0, &blend, ULW_ALPHA);
     SetWindowPos(window, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
+}
+
+bool OverlayWindow::KeepOutOfCapture(bool keepOut) {
+    if (keepOut == keptOut_) return true;
+    // A system without the exclusion refuses it: the window stays as it was, and the next frame
+    // asks again only after the choice changes.
+    // Both windows: a frame over the whole work area shows in the two.
+    const DWORD affinity = keepOut ? WDA_EXCLUDEFROMCAPTURE : WDA_NONE;
+    const bool upper = calls_->SetDisplayAffinity(hwnd_, affinity) != FALSE;
+    const bool done = calls_->SetDisplayAffinity(lower_, affinity) != FALSE && upper;
+    keptOut_ = keepOut;
+    return done;
 }
 
 void OverlayWindow::Hide() {

@@ -5,14 +5,28 @@
 #pragma once
 #include "Handles.h"
 #include "Win.h"
+#include "../core/ui/SystemCalls.h"
 
 #include <cstdint>
 
 namespace ui {
 
+// The system call that keeps a window out of screen captures (see SystemCalls.h); tests see what
+// was asked. SetWindowDisplayAffinity is looked up at run time; without it, or on a system that
+// knows no WDA_EXCLUDEFROMCAPTURE (before Windows 10 2004), the answer is FALSE and nothing changes.
+class OverlayCalls {
+public:
+    virtual ~OverlayCalls() = default;
+    virtual BOOL SetDisplayAffinity(HWND window, DWORD affinity) = 0;
+    static OverlayCalls& System();
+};
+class SystemOverlayCalls : public OverlayCalls {
+public:
+    BOOL SetDisplayAffinity(HWND window, DWORD affinity) override;
+};
 class OverlayWindow {
 public:
-    OverlayWindow();
+    explicit OverlayWindow(SystemCalls<OverlayCalls> calls = {});
     OverlayWindow(const OverlayWindow&) = delete;
     OverlayWindow& operator=(const OverlayWindow&) = delete;
     ~OverlayWindow();
@@ -26,10 +40,15 @@ public:
     // Shows the top-left width x height of the picture, opaque, at (x, y) of the screen.
     void Show(int x, int y, int width, int height);
     void Hide();
+    // Left out of screen captures and shares, or not; asked of the system only on a change.
+    // False when the system could not do it.
+    bool KeepOutOfCapture(bool keepOut);
 
 private:
     // Shows rows fromRow.. of the picture in `window`, width x height at (x, y).
     void Present(HWND window, int x, int y, int width, int height, int fromRow);
+    SystemCalls<OverlayCalls> calls_;
+    bool keptOut_ = false;
     HWND hwnd_ = nullptr;
     // The picture's lower half, when the whole would cover the monitor's work area.
     HWND lower_ = nullptr;

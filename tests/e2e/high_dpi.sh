@@ -82,8 +82,15 @@ for dpi in 96 144 192; do
     # at 43 pixels in points at this setting (not the first face and size of its lists).
     click_at "$main" $((342 * dpi / 96)) $((61 * dpi / 96))
     if wait_window "Шрифт" >/dev/null; then
-        sleep 0.5
-        fields=$($WINE64 "$ROOT/build/x86_64/vistrel_fields.exe" "Шрифт" | tr -d '\r')
+        # The dialog fills its boxes after it shows: read until two reads 0.3 s apart agree
+        # (a loaded machine is slower to fill them), 5 s at most.
+        fields="" previous="-"
+        for _ in $(seq 16); do
+            sleep 0.3
+            fields=$($WINE64 "$ROOT/build/x86_64/vistrel_fields.exe" "Шрифт" | tr -d '\r')
+            [[ -n $fields && $fields == "$previous" ]] && break
+            previous=$fields
+        done
         face=$(sed -n 's/^1136 //p' <<<"$fields" | head -n1)  # the face box, then the size box
         size=$(sed -n 's/^1138 //p' <<<"$fields" | head -n1)
         points=$(((43 * 72 * 2 + dpi) / (2 * dpi)))  # 43 pixels, to the nearest point

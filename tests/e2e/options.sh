@@ -36,11 +36,11 @@ open_options
 check "Alt+Space and the menu item open the options window" test -n "$options"
 if [[ -n $options ]]; then
     shoot "$options" "$SHOTS/options-window.png"
-    click_at "$options" 30 320    # "Значок в области уведомлений"
+    click_at "$options" 30 342    # "Значок в области уведомлений"
     sleep 0.3
-    click_at "$options" 30 268    # "В случайном порядке"
+    click_at "$options" 30 290    # "В случайном порядке"
     sleep 0.3
-    click_at "$options" 284 533   # OK
+    click_at "$options" 284 555   # OK
     check "OK closes the options window" wait_gone "Дополнительные параметры"
 fi
 # Minimising through the system menu as well: Alt+Space, then "Свернуть" by its place.

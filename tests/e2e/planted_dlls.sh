@@ -100,7 +100,7 @@ use_program() {
     if [[ -n $window ]]; then
         pass "$round: the options window opens"
         click_at "$window" 218 35    # frames in a window of their own
-        click_at "$window" 284 533   # OK
+        click_at "$window" 284 555   # OK
         wait_gone "Дополнительные параметры"
         click_at "$main" 50 270      # "Старт"
         check "$round: frames in a window of their own show" frames_show

@@ -110,14 +110,14 @@ check "the program without its file starts once more" start_program || exit 0
 click 175 62
 xdotool key ctrl+a
 xdotool type --delay 30 "Carried frame"
-through_options_file 110 453 wait_until 10 test -f "$carried"
+through_options_file 110 475 wait_until 10 test -f "$carried"
 check "the settings are saved to a file from the options window" test -f "$carried"
 check "closing ends it" close_program
 check "the saved file holds the typed text" grep -qxF 'Text="Carried frame"'$'\r' "$carried"
 cp "$ROOT/packaging/Vistrel.ini" "$folder/"
 settings_clear
 check "a new portable copy starts" start_program || exit 0
-through_options_file 308 453 sleep 1
+through_options_file 308 475 sleep 1
 check "closing saves" close_program
 check "the new portable copy keeps the loaded text in its file" in_file 'Text="Carried frame"'
 check "and has written no settings key" key_absent 'HKCU\Software\Lumovant\Vistrel'

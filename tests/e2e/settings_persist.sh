@@ -121,12 +121,12 @@ for v in ConnectType:DWORD Text:SZ PictPath:SZ Interval:DWORD Long:DWORD FontNam
          FrameMethod:DWORD AllMonitors:DWORD TrayIcon:DWORD HotKey:DWORD RandomOrder:DWORD \
          QuietFullScreen:DWORD AutoStart:DWORD Language:DWORD SmoothScaling:DWORD \
          TextRandomPlace:DWORD PictRandomPlace:DWORD Opacity:DWORD FlashLimit:DWORD \
-         FlashWarningSeen:DWORD; do
+         FlashWarningSeen:DWORD KeepOutOfCapture:DWORD; do
     grep -Eq "^ +${v%%:*} +REG_${v##*:}( |\$)" <<<"$values" || { echo "    missing or of another kind: $v"; kinds_ok=no; }
 done
 check "every setting is stored with its kind" test $kinds_ok = yes
-# The nineteen values and the fourteen of the options window.
-check "nothing else is stored" test "$(grep -Ec '^ +[A-Za-z]+ +REG_' <<<"$values")" -eq 33
+# The nineteen values and the fifteen of the options window.
+check "nothing else is stored" test "$(grep -Ec '^ +[A-Za-z]+ +REG_' <<<"$values")" -eq 34
 
 check "the program starts again" start_program || exit 0
 check "closing again saves" close_program

@@ -93,7 +93,10 @@ walk_window() {
         xdotool mousemove "$x" "$y"
         sleep 0.2
         xdotool mousemove "$((x + 1))" "$y"
-        sleep 0.2
+        # Long enough for a control's tooltip to have come (the system's hover time, 400 ms,
+        # and its drawing, a burst of a hundred wake-ups under Wine): its one showing is no
+        # loop, and what is counted is the rest that follows.
+        sleep 0.8
         read -r rate cpu < <(wake_rate "$pid" 0.6)
         echo "    $state: $title: #$n $kind \"${text:0:24}\" at $x,$y: $rate wake-ups/s, $cpu ms CPU/s"
         ((rate > worst)) && worst=$rate worst_at="#$n $kind"

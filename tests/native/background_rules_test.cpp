@@ -7,6 +7,7 @@ namespace {
 
 using namespace app;
 using namespace dialogs;
+using namespace resources;
 
 struct SwitchCase {
     const wchar_t* arguments;
@@ -161,6 +162,39 @@ TEST(StoredOptions, OpacityIsOneOfItsStepsElseOpaque) {
     const std::pair<int, int> typed[] = {{10, 10}, {12, 10}, {13, 15}, {37, 35}, {38, 40}, {97, 95},
                                          {98, 100}, {1, 10}, {0, 10}, {150, 100}, {INT32_MIN, 10}, {INT32_MAX, 100}};
     for (auto [value, shown] : typed) EXPECT_EQ(TypedOpacity(value), shown) << value;
+}
+
+TEST(Pause, ItsLengthsAndTheClockTimeItEndsAtRoundMidnight) {
+    EXPECT_EQ(PauseMinutes(PauseLength::Quarter), 15);
+    EXPECT_EQ(PauseMinutes(PauseLength::Hour), 60);
+    EXPECT_EQ(PauseMinutes(PauseLength::UntilStart), std::nullopt);
+    const struct {
+        int hour, minute, ahead;
+        const wchar_t* shown;
+    } cases[] = {{9, 5, 15, L"09:20"},  {10, 50, 15, L"11:05"}, {23, 50, 15, L"00:05"}, {23, 30, 60, L"00:30"},
+                 {0, 0, 0, L"00:00"},   {12, 59, 60, L"13:59"}, {23, 59, 1, L"00:00"},  {22, 0, 24 * 60 + 5, L"22:05"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ClockTimeAfter(c.hour, c.minute, c.ahead), c.shown) << c.hour << ":" << c.minute << " +" << c.ahead;
+}
+
+TEST(Pause, EveryTrayTipFitsTheShellsFieldWholeAndALongerOneIsCutAtAWord) {
+    // The shell's field holds 127 characters and its end; each tip, with the longest clock
+    // time, fits whole in both languages.
+    for (Language language : {Language::Russian, Language::English}) {
+        for (TextId id : {TextId::TrayTipFlashing, TextId::TrayTipStopped, TextId::TrayTipPausedUntilStart}) {
+            const std::wstring tip(Text(id, language));
+            EXPECT_EQ(FitTip(tip, 128), tip);
+        }
+        const std::wstring until = Format(Text(TextId::TrayTipPausedUntil, language), {L"23:59"});
+        EXPECT_EQ(FitTip(until, 128), until);
+    }
+    EXPECT_EQ(FitTip(L"abc def ghi", 128), L"abc def ghi");
+    EXPECT_EQ(FitTip(L"abc def ghi", 10), L"abc def…") << "at most 9 characters, cut at a word";
+    EXPECT_EQ(FitTip(L"abcdefghijkl", 6), L"abcd…") << "no word to cut at";
+    EXPECT_EQ(FitTip(L"abc", 4), L"abc");
+    EXPECT_EQ(FitTip(L"abcd", 4), L"ab…");
+    EXPECT_EQ(FitTip(L"abc", 0), L"");
+    EXPECT_LE(FitTip(std::wstring(500, L'x'), 128).size(), 127u);
 }
 
 }  // namespace

@@ -430,12 +430,13 @@ TEST_F(Framework, AControlWhoseWindowFailsLeavesTheOthersTheirsAndIsShownOnce) {
 }
 
 TEST_F(Framework, ControlsOfAFormShareOneFontPerDesignFont) {
-    // The options window: sixteen controls in two fonts (the frames' captions are bold).
+    // The options window: its controls in three fonts (the frames' captions are bold, the
+    // capture option's note is smaller).
     TOptionsForm& form = *Program().options;
     ASSERT_FALSE(form.ControlsMadeYet());
     const int before = ui::LiveHandles(ui::HandleKind::Gdi);
     form.MakeControls();
-    EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi) - before, 2);
+    EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi) - before, 3);
     EXPECT_EQ(SendMessageW(form.ScreenCopyRB.Window(), WM_GETFONT, 0, 0),
               SendMessageW(form.HotKeyEdit.Window(), WM_GETFONT, 0, 0));
     EXPECT_NE(SendMessageW(form.ScreenCopyRB.Window(), WM_GETFONT, 0, 0),

@@ -58,7 +58,9 @@ std::vector<Shown> MainTexts() {
             {&f.DurationLabel, L"Duration of a frame:", Kind::Label},
             {&f.DurationUnitLabel, L"milliseconds", Kind::Label},
             {&f.ContentGroup, L"Frame content", Kind::Group},
-            {&f.TimingGroup, L"Frame timing", Kind::Group}};
+            {&f.TimingGroup, L"Frame timing", Kind::Group},
+            {&f.TryButton, L"T&ry", Kind::Button},
+            {&f.OptionsButton, L"O&ptions…", Kind::Button}};
 }
 std::vector<Shown> OptionsTexts() {
     TOptionsForm& f = *Program().options;
@@ -77,7 +79,7 @@ std::vector<Shown> OptionsTexts() {
             {&f.LanguageLabel, L"Язык / Language:", Kind::Label},
             {&f.RussianRB, L"Русский", Kind::Box},
             {&f.EnglishRB, L"English", Kind::Box},
-            {&f.FlashLimitCheck, L"No more than three bright flas&hes a second", Kind::Box},
+            {&f.FlashLimitCheck, L"No more than three &bright flashes a second", Kind::Box},
             {&f.OkButton, L"OK", Kind::Button},
             {&f.CancelButton, L"Cancel", Kind::Button},
             {&f.FramesGroupBox, L"Showing frames", Kind::Group},
@@ -87,7 +89,9 @@ std::vector<Shown> OptionsTexts() {
             {&f.ExportButton, L"Sa&ve to a file…", Kind::Button},
             {&f.ImportButton, L"Loa&d from a file…", Kind::Button},
             {&f.StoreLabel, L"Kept in the Windows registry.", Kind::Wraps},
-            {&f.SettingsGroupBox, L"All settings", Kind::Group}};
+            {&f.SettingsGroupBox, L"All settings", Kind::Group},
+            {&f.KeepOutOfCaptureCheck, L"Keep frames out of screen s&haring", Kind::Box},
+            {&f.CaptureNoteLabel, L"(window only)", Kind::Label}};
 }
 std::vector<Shown> TextPositionTexts() {
     TTextPositionForm& f = *Program().textPosition;
@@ -129,7 +133,7 @@ struct Window {
 };
 const Window kWindows[] = {
     {"main", [] { return Program().main; }, L"Vistrel", MainTexts, "main", {430, 330}},
-    {"options", [] { return Program().options; }, L"Options", OptionsTexts, "options", {420, 555}, true},
+    {"options", [] { return Program().options; }, L"Options", OptionsTexts, "options", {420, 577}, true},
     {"text position", [] { return Program().textPosition; }, L"Text position on the screen", TextPositionTexts,
      "text-position", {300, 155}},
     {"text settings", [] { return Program().textSettings; }, L"Text settings", TextSettingsTexts, "text-settings",
@@ -210,8 +214,8 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
     EXPECT_EQ(TMainForm::AboutText().substr(0, 17), L"Vistrel, version ");
     EXPECT_EQ(app::TrayIcon::TipText(false), L"Vistrel — frames are stopped");
     EXPECT_EQ(app::TrayIcon::TipText(true), L"Vistrel — frames are shown");
-    EXPECT_EQ(Program().main->OpenDialog.Filter, L"Pictures (*.bmp; *.jpg; *.png)|*.bmp;*.jpg;*.jpeg;*.png");
-    EXPECT_EQ(Program().textSettings->OpenDialog.Filter, L"Text file (*.txt)|*.txt");
+    EXPECT_EQ(Program().main->OpenDialog.Filter, L"Pictures (*.bmp; *.jpg; *.jpeg; *.png)|*.bmp;*.jpg;*.jpeg;*.png|All files (*.*)|*.*");
+    EXPECT_EQ(Program().textSettings->OpenDialog.Filter, L"Text file (*.txt)|*.txt|All files (*.*)|*.*");
 
     HMENU system = GetSystemMenu(Program().main->Handle(), FALSE);
     wchar_t item[64] = {};
@@ -223,7 +227,7 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
         GetMenuStringW(tray.Get(), i, item, 64, MF_BYPOSITION);
         trayItems.push_back(item);
     }
-    EXPECT_EQ(trayItems, (std::vector<std::wstring>{L"Start", L"Show", L"", L"Exit"}));
+    EXPECT_EQ(trayItems, (std::vector<std::wstring>{L"Start", L"Pause", L"Options…", L"Show", L"", L"Exit"}));
 
     // The options window's Alt letters: one per caption that has one, none twice.
     std::vector<wchar_t> keys;
@@ -235,7 +239,7 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
         EXPECT_TRUE(IsCharLowerW(text[at + 1])) << "never a capital: " << testing::PrintToString(text);
         keys.push_back(text[at + 1]);
     }
-    EXPECT_EQ(keys.size(), 15u);
+    EXPECT_EQ(keys.size(), 16u);
     for (wchar_t key : keys) EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1) << "one letter per window";
 
     SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
@@ -317,7 +321,7 @@ void ExpectWindowAt(const Window& w, int dpi, std::optional<ui::Size> suggested 
 // Every window at the size of its design at this run's pixels per inch, every control inside it
 // and every text of either language inside its control. Run at 96 with the rest, and at the
 // other settings by the test below, each in a process of its own. The Russian windows are
-// photographed as build/screens/dpi-<dpi>-<window>.png.
+// photographed as build/screens/dpi-<dpi>-<window>.png, the English ones with "-en" after it.
 TEST_F(Languages, EveryWindowAtItsScaledSizeWithEveryTextInItsControl) {
     const int dpi = ExpectedDpi();
     ASSERT_EQ(ui::ScreenPixelsPerInch(), dpi) << "the run at another setting";
@@ -327,11 +331,13 @@ TEST_F(Languages, EveryWindowAtItsScaledSizeWithEveryTextInItsControl) {
         for (const Window& w : kWindows) {
             SCOPED_TRACE(w.name);
             ExpectWindowAt(w, dpi);
-            if (language == std::wstring(L"/lang=ru")) {
+            {
+                // The English ones as dpi-<dpi>-<window>-en.
+                const std::string suffix = language == std::wstring(L"/lang=ru") ? "" : "-en";
                 ui::TForm& form = *w.form();
                 const bool shown = form.Visible();
                 form.Show();
-                SaveShot(form.Handle(), "dpi-" + std::to_string(dpi) + "-" + w.file);
+                SaveShot(form.Handle(), "dpi-" + std::to_string(dpi) + "-" + w.file + suffix);
                 if (!shown) form.Hide();
             }
         }

@@ -59,7 +59,7 @@ TEST_F(MainWindow, FirstStartShowsTheDefaults) {
     EXPECT_FALSE(f.MainTimer.Enabled());
     EXPECT_EQ(f.StartButton.Text(), L"Старт");
     EXPECT_EQ(f.FontDialog.Font, (ui::FontDesc{L"Arial", -43, ui::clWindowText, 0, 1}));
-    EXPECT_EQ(f.OpenDialog.Filter, L"Графические файлы (*.bmp; *.jpg; *.png)|*.bmp;*.jpg;*.jpeg;*.png");
+    EXPECT_EQ(f.OpenDialog.Filter, L"Графические файлы (*.bmp; *.jpg; *.jpeg; *.png)|*.bmp;*.jpg;*.jpeg;*.png|Все файлы (*.*)|*.*");
     EXPECT_TRUE(f.TextRB.Focused()) << "the first control in the keyboard order has the focus";
     EXPECT_TRUE(GetWindowLongW(f.PictPathEdit.Handle(), GWL_STYLE) & ES_READONLY);
     EXPECT_FALSE(GetWindowLongW(f.FrameTextEdit.Handle(), GWL_STYLE) & ES_READONLY);
@@ -167,7 +167,9 @@ TEST_F(MainWindow, KeyboardOrderSkipsSpeedButtonsAndLabels) {
     TMainForm& f = *Program().main;
     // Tab visits the checked radio button of the pair, then the rest in the designed order.
     ui::Control* order[] = {&f.TextRB, &f.FrameTextEdit, &f.PictPathEdit, &f.StartButton,
-                            &f.IntervalEdit, &f.DurationEdit, &f.AboutButton, &f.HelpButton, &f.TextRB};
+                            &f.IntervalEdit, &f.DurationEdit, &f.AboutButton, &f.HelpButton,
+                            // then the two buttons added after the designed ones
+                            &f.TryButton, &f.OptionsButton, &f.TextRB};
     HWND at = order[0]->Handle();
     for (size_t i = 1; i < std::size(order); ++i) {
         at = GetNextDlgTabItem(f.Handle(), at, FALSE);
@@ -180,7 +182,7 @@ TEST_F(MainWindow, KeyboardOrderSkipsSpeedButtonsAndLabels) {
     EXPECT_EQ(GetNextDlgGroupItem(f.Handle(), f.TextRB.Handle(), FALSE), f.PictRB.Handle());
     EXPECT_EQ(GetNextDlgGroupItem(f.Handle(), f.PictRB.Handle(), FALSE), f.TextRB.Handle());
     f.PictRB.SetChecked(true);
-    EXPECT_EQ(GetNextDlgTabItem(f.Handle(), f.HelpButton.Handle(), FALSE), f.PictRB.Handle());
+    EXPECT_EQ(GetNextDlgTabItem(f.Handle(), f.OptionsButton.Handle(), FALSE), f.PictRB.Handle());
 }
 
 TEST_F(MainWindow, RadioButtonsExcludeEachOther) {
@@ -277,17 +279,26 @@ TEST_F(MainWindow, HelpTextAndMemo) {
     for (size_t pos; (pos = text.find(L"\r\n", start)) != std::wstring::npos; start = pos + 2)
         lines.push_back(text.substr(start, pos - start));
     lines.push_back(text.substr(start));
-    ASSERT_EQ(lines.size(), 21u);
+    // The title, then paragraphs of one line each (the memo wraps them), an empty line between.
+    ASSERT_GE(lines.size(), 9u);
     EXPECT_EQ(lines[0], L"Справка к программе “Vistrel”");
-    EXPECT_EQ(lines[1], L"");
-    int paragraphs = 0, separators = 0;
-    for (const auto& l : lines) {
-        if (l.rfind(L"     ", 0) == 0 && l.size() > 5 && l[5] != L' ') ++paragraphs;
-        if (l == L"    ") ++separators;
+    int paragraphs = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (i % 2) {
+            EXPECT_EQ(lines[i], L"") << i;
+            continue;
+        }
+        ++paragraphs;
+        EXPECT_EQ(lines[i].rfind(L"     ", 0), 0u) << "indented: " << i;
+        EXPECT_GT(lines[i].size(), 100u) << "a whole paragraph: " << i;
     }
-    EXPECT_EQ(paragraphs, 3);
-    EXPECT_EQ(separators, 1);
-    EXPECT_NE(lines.back().find(L"1000 миллисекунд"), std::wstring::npos);
+    EXPECT_EQ(paragraphs, 7);
+    // Every feature is told: the frames, Try, the options, the tray and its pause, the hotkey,
+    // the command line.
+    for (const wchar_t* told : {L"1000 миллисекунд", L"«Проба»", L"«Дополнительно…»", L"демонстрации экрана",
+                                L"случайном месте", L"непрозрачность", L"«Пауза» на 15 минут", L"сочетание клавиш",
+                                L"вместе с Windows", L"/start", L"/tray", L"/lang=en", L"/timinglog="})
+        EXPECT_NE(text.find(told), std::wstring::npos) << testing::PrintToString(std::wstring(told));
 
     HWND memo = Program().help->Memo.Handle();
     EXPECT_EQ(Program().help->Memo.Text(), THelpForm::HelpText());

@@ -174,7 +174,7 @@ TEST_F(Background, EveryCaptionFitsItsControlAndTheDefaultsAreTheOldBehaviour) {
     RECT client;
     GetClientRect(f.Handle(), &client);
     EXPECT_EQ(client.right, 420);
-    EXPECT_EQ(client.bottom, 555);
+    EXPECT_EQ(client.bottom, 577);
 }
 
 TEST_F(Background, CancelPutsEveryControlBackAndOkKeepsThem) {
@@ -303,6 +303,8 @@ TEST_F(Background, AltLettersReachEveryChoiceAndTheMenuItemOnce) {
     };
     const Step steps[] = {
         {&f.OverlayRB, &f.OverlayRB, [&] { return f.FrameMethod() == engine::FrameMethod::Overlay; }},
+        // Open to the keyboard while frames come in a window.
+        {&f.KeepOutOfCaptureCheck, &f.KeepOutOfCaptureCheck, [&] { return !f.KeepOutOfCapture(); }},
         {&f.ScreenCopyRB, &f.ScreenCopyRB, [&] { return f.FrameMethod() == engine::FrameMethod::ScreenCopy; }},
         {&f.AllMonitorsRB, &f.AllMonitorsRB, [&] { return f.EveryMonitor(); }},
         {&f.PrimaryMonitorRB, &f.PrimaryMonitorRB, [&] { return !f.EveryMonitor(); }},
@@ -604,11 +606,11 @@ TEST_F(Background, TheTrayMenuStartsStopsShowsAndExitsAsTheCloseBoxDoes) {
         }
         return texts;
     };
-    EXPECT_EQ(items(), (std::vector<std::wstring>{L"Старт", L"Показать", L"", L"Выход"}));
+    EXPECT_EQ(items(), (std::vector<std::wstring>{L"Старт", L"Пауза", L"Дополнительно…", L"Показать", L"", L"Выход"}));
     Part().TrayCommand(app::Background::kMenuStartStop);
     EXPECT_TRUE(Program().main->Flasher.Running());
     EXPECT_EQ(Program().main->StartButton.Text(), L"Стоп") << "the same as the button";
-    EXPECT_EQ(items(), (std::vector<std::wstring>{L"Стоп", L"Показать", L"", L"Выход"}));
+    EXPECT_EQ(items(), (std::vector<std::wstring>{L"Стоп", L"Пауза", L"Дополнительно…", L"Показать", L"", L"Выход"}));
     Part().TrayCommand(app::Background::kMenuStartStop);
     EXPECT_FALSE(Program().main->Flasher.Running());
 

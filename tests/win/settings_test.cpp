@@ -185,6 +185,8 @@ const std::map<std::string, Stored> kFirstStartValues = {
     // Flashing safely: the limit on, the warning not yet confirmed.
     {"FlashLimit", {REG_DWORD, Dword(1)}},
     {"FlashWarningSeen", {REG_DWORD, Dword(0)}},
+    // Frames in a window are left out of screen captures unless the user says otherwise.
+    {"KeepOutOfCapture", {REG_DWORD, Dword(1)}},
 };
 
 // Each window's list of stored values, in the windows' order of saving (the reverse of their

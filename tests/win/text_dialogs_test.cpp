@@ -142,7 +142,7 @@ TEST_F(TextDialogs, OutputWindowDefaultsAndLayout) {
     EXPECT_EQ(f.IsBackGroundCheck.Text(), L"Выводить текст на фоне");
     EXPECT_EQ(f.TextFileCheck.Text(), L"Брать текст из файла");
     EXPECT_EQ(f.SelectColorButton.Text(), L"Выбрать цвет фона");
-    EXPECT_EQ(f.OpenDialog.Filter, L"Текстовый файл (*.txt)|*.txt");
+    EXPECT_EQ(f.OpenDialog.Filter, L"Текстовый файл (*.txt)|*.txt|Все файлы (*.*)|*.*");
     ExpectLayout({
         {&f.IsBackGroundCheck, {18, 15, 183, 17}},  {&f.ColorShape, {18, 40, 26, 26}},
         {&f.SelectColorButton, {48, 40, 155, 26}},  {&f.TextFileCheck, {18, 90, 194, 17}},
@@ -234,12 +234,13 @@ TEST_F(TextDialogs, TheRealColourPickerOpensAndCancelChangesNothing) {
     EXPECT_EQ(f.ColorShape.BrushColor(), RGB(1, 2, 3));
 }
 
-TEST_F(TextDialogs, ChoosingATextFileFillsThePathAndLeavesTheFileOptionAlone) {
+TEST_F(TextDialogs, ChoosingATextFileFillsThePathTicksTheFileOptionAndOpensInItsFolder) {
     TTextSettingsForm& f = *Program().textSettings;
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     std::wstring name = std::wstring(dir) + L"not-there-" + std::to_wstring(GetTickCount()) + L".txt";
     std::wstring filterShown;
+    LRESULT filters = 0;
     bool readOnlyShown = true;
     for (bool checked : {false, true}) {
         f.TextFileCheck.SetChecked(checked);
@@ -249,6 +250,7 @@ TEST_F(TextDialogs, ChoosingATextFileFillsThePathAndLeavesTheFileOptionAlone) {
                        if (dialogs.empty()) return false;
                        HWND dlg = dialogs.front();
                        filterShown = WindowText(GetDlgItem(dlg, cmb1));
+                       filters = SendMessageW(GetDlgItem(dlg, cmb1), CB_GETCOUNT, 0, 0);
                        HWND ro = GetDlgItem(dlg, chx1);
                        readOnlyShown = ro && IsWindowVisible(ro);
                        SendMessageW(dlg, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(name.c_str()));
@@ -257,20 +259,27 @@ TEST_F(TextDialogs, ChoosingATextFileFillsThePathAndLeavesTheFileOptionAlone) {
                        return true;
                    });
         EXPECT_EQ(f.TextFileEdit.Text(), name);
-        EXPECT_EQ(f.TextFileCheck.Checked(), checked);
+        EXPECT_TRUE(f.TextFileCheck.Checked()) << "a file chosen is a file to read";
     }
     EXPECT_EQ(filterShown, L"Текстовый файл (*.txt)");
+    EXPECT_EQ(filters, 2) << "and all files";
     EXPECT_FALSE(readOnlyShown);
-    // Cancel changes nothing; the chooser opens at the last chosen file.
+    // Cancel changes nothing; the chooser opens in the folder of the file in use.
+    std::wstring folderShown;
     WhileModal([&] { f.SelectTextFileButton.Click(); },
                [&] {
                    auto dialogs = ThreadDialogs();
                    if (dialogs.empty()) return false;
+                   wchar_t folder[MAX_PATH] = {};
+                   SendMessageW(dialogs.front(), CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+                   folderShown = folder;
                    PostMessageW(dialogs.front(), WM_COMMAND, IDCANCEL, 0);
                    return true;
                });
     EXPECT_EQ(f.TextFileEdit.Text(), name);
-    EXPECT_EQ(f.OpenDialog.FileName, name);
+    std::wstring want = dir;
+    want.pop_back();  // no trailing backslash
+    EXPECT_EQ(_wcsicmp(folderShown.c_str(), want.c_str()), 0) << testing::PrintToString(folderShown);
 }
 
 }  // namespace

@@ -64,4 +64,32 @@ bool FullScreenInFront(const ForegroundFacts& front) {
     return c.left <= m.left && c.top <= m.top && c.right >= m.right && c.bottom >= m.bottom;
 }
 
+std::optional<int> PauseMinutes(PauseLength length) {
+    switch (length) {
+    case PauseLength::Quarter: return 15;
+    case PauseLength::Hour: return 60;
+    case PauseLength::UntilStart: break;
+    }
+    return std::nullopt;
+}
+
+std::wstring ClockTimeAfter(int hour, int minute, int minutesAhead) {
+    constexpr int kDay = 24 * 60;
+    const int at = (((hour * 60 + minute + minutesAhead) % kDay) + kDay) % kDay;
+    wchar_t text[6] = {static_cast<wchar_t>(L'0' + at / 600), static_cast<wchar_t>(L'0' + at / 60 % 10), L':',
+                       static_cast<wchar_t>(L'0' + at % 60 / 10), static_cast<wchar_t>(L'0' + at % 10), 0};
+    return text;
+}
+
+std::wstring FitTip(std::wstring_view tip, std::size_t room) {
+    if (room == 0) return {};
+    if (tip.size() < room) return std::wstring(tip);
+    const std::size_t keep = room >= 2 ? room - 2 : 0;  // and the "…"
+    std::size_t cut = tip.find_last_of(L' ', keep);
+    if (cut == std::wstring_view::npos || cut == 0) cut = keep;
+    std::wstring fitted(tip.substr(0, cut));
+    while (!fitted.empty() && fitted.back() == L' ') fitted.pop_back();
+    return fitted + L'…';
+}
+
 }  // namespace app

@@ -41,4 +41,16 @@ struct ForegroundFacts {
 // the screen and is no program.
 bool FullScreenInFront(const ForegroundFacts& front);
 
+// A pause from the tray: for a while, after which flashing comes back by itself, or until the
+// user starts it again.
+enum class PauseLength { Quarter, Hour, UntilStart };
+// Its length in minutes; none for a pause until the next start.
+std::optional<int> PauseMinutes(PauseLength length);
+// The clock time, "HH:MM" on the 24-hour clock, `minutesAhead` after hour:minute (past midnight
+// it goes round).
+std::wstring ClockTimeAfter(int hour, int minute, int minutesAhead);
+// The tray icon's tooltip as the shell shows it: at most `room` - 1 characters (the shell's
+// field keeps one for its end), cut at a word with "…" when longer.
+std::wstring FitTip(std::wstring_view tip, std::size_t room);
+
 }  // namespace app

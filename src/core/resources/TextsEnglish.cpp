@@ -21,7 +21,7 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::MainContentGroup, L"Frame content"},
     {TextId::MainTimingGroup, L"Frame timing"},
     // The picture chooser's filter: description|patterns.
-    {TextId::MainPictureFilter, L"Pictures (*.bmp; *.jpg; *.png)|*.bmp;*.jpg;*.jpeg;*.png"},
+    {TextId::MainPictureFilter, L"Pictures (*.bmp; *.jpg; *.jpeg; *.png)|*.bmp;*.jpg;*.jpeg;*.png"},
     // The main window's system menu item that opens the options window.
     {TextId::MainOptionsMenuItem, L"&Options…"},
     // The about message's first line; %s: the version.
@@ -31,6 +31,62 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::TrayTipStopped, L"Vistrel — frames are stopped"},
     {TextId::TrayMenuShow, L"Show"},
     {TextId::TrayMenuExit, L"Exit"},
+    // Everything at hand (see TextsRussian.cpp).
+    {TextId::MainTryButton, L"T&ry"},
+    {TextId::MainOptionsButton, L"O&ptions…"},
+    {TextId::MainTextFromFile, L"Text from the file %s"},
+    {TextId::TrayMenuPause, L"Pause"},
+    {TextId::TrayMenuPauseQuarter, L"For 15 minutes"},
+    {TextId::TrayMenuPauseHour, L"For 1 hour"},
+    {TextId::TrayMenuPauseUntilStart, L"Until I start again"},
+    {TextId::TrayMenuOptions, L"Options…"},
+    {TextId::TrayTipPausedUntil, L"Vistrel — paused until %s"},
+    {TextId::TrayTipPausedUntilStart, L"Vistrel — paused until started again"},
+    {TextId::OptionsKeepOutOfCapture, L"Keep frames out of screen s&haring"},
+    {TextId::OptionsCaptureNotWithScreenCopy, L"(window only)"},
+    {TextId::AllFilesFilter, L"All files (*.*)|*.*"},
+    {TextId::TipFontButton, L"Font of the frame's text"},
+    {TextId::TipTextPositionButton, L"Position of the text on the screen"},
+    {TextId::TipTextSettingsButton, L"Text background and lines from a file"},
+    {TextId::TipOpenPicButton, L"Choose a picture file"},
+    {TextId::TipPictPositionButton, L"Position and size of the picture"},
+    {TextId::TipPictSettingsButton, L"Pictures from a folder"},
+    {TextId::TipTryButton, L"Show one frame now, without switching flashing on"},
+    {TextId::TipSelectTextFileButton, L"Choose a text file"},
+    {TextId::TipSelectFolderButton, L"Choose a folder of pictures"},
+    {TextId::TipScreenCopy, L"The frame is drawn on the screen itself, then the screen is painted back"},
+    {TextId::TipOverlay, L"The frame is shown in a window of its own over every window; nothing is painted back"},
+    {TextId::TipAllMonitors, L"The frame is shown on every monitor, not only on the main one"},
+    {TextId::TipQuietFullScreen, L"No frames while a full-screen program is in front"},
+    {TextId::TipOpacity, L"100 is an opaque frame; less lets the screen show through it"},
+    {TextId::TipSmoothScaling, L"A picture of another size is scaled smoothly rather than pixel by pixel"},
+    {TextId::TipHotKey, L"Press a key combination; it switches flashing on and off from any program"},
+    {TextId::TipKeepOutOfCapture,
+     L"Frames in a window stay out of screen sharing and recordings (Windows 10 version 2004 and later)"},
+    {TextId::HelpFeatures,
+     L"     The Options… button of the main window (and the same item of its system menu and of the tray "
+     L"icon's menu) opens the options. There you choose how a frame reaches the screen: on the screen "
+     L"itself (drawn over the screen, which is then painted back) or in a window of its own over every "
+     L"window (nothing is painted back); frames in a window can be kept out of screen sharing and "
+     L"recordings (Windows 10 version 2004 and later; frames on the screen itself show in any sharing). "
+     L"There too: a frame on the main monitor or on every one, the text and the picture at a random place, "
+     L"the frames' opacity, lines and pictures in random order, smooth scaling of pictures, no frames while "
+     L"a full-screen program or presentation is open, and the program's language. Tips on the buttons and "
+     L"options appear when the pointer rests on them; Esc and Enter close the option windows.\r\n"
+     L"\r\n"
+     L"     With the notification area icon the program works in the background: a minimised window goes "
+     L"into the icon, and a click on the icon brings it back. The icon's menu (right mouse button): "
+     L"Start/Stop; Pause for 15 minutes or for 1 hour, after which the frames come back by themselves, or "
+     L"until you start again; Options…; Show; Exit. While paused the icon is grey and its tip says until "
+     L"when.\r\n"
+     L"\r\n"
+     L"     In the options you can set a key combination that switches the frames on and off from any "
+     L"program, and starting with Windows.\r\n"
+     L"\r\n"
+     L"     Command line: /start switches the frames on at once; /tray starts in the notification area (when "
+     L"the icon is on); /lang=ru or /lang=en chooses the language for one run; /timinglog=file writes a "
+     L"line about each frame's timing to the file. Starting the program again brings its open window to "
+     L"the front."},
     // Error boxes: the start-with-Windows entry, the hotkey (%s: the key combination).
     {TextId::AutoStartNotWritten, L"Could not write the start with Windows"},
     {TextId::HotKeyTaken,
@@ -84,25 +140,24 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::HelpText,
      L"Help for “Vistrel”\r\n"
      L"\r\n"
-     L"     The program makes a flash frame appear while you work at the\r\n"
-     L"computer as usual: at equal intervals, a frame with a text or a\r\n"
-     L"picture shows over the whole screen for a few milliseconds, and then\r\n"
-     L"the screen is put back as it was. The suggestive power of this effect\r\n"
-     L"is still argued over: it is neither proven nor disproven, so the\r\n"
-     L"program claims nothing.\r\n"
-     L"    \r\n"
-     L"     The frame's content is chosen in the main window: a text or a\r\n"
-     L"picture. The text should be as short as it can be, best of all\r\n"
-     L"2–3 words. A picture is best chosen to fit the screen's resolution,\r\n"
-     L"then it fills the whole screen undistorted. The frame's position and\r\n"
-     L"its other settings are set in the settings windows.\r\n"
+     L"     The program makes the flash-frame effect while you work at the computer as usual: at equal "
+     L"intervals a frame with a text or a picture appears over the whole screen for a few milliseconds, "
+     L"then the screen is painted back as it was. The suggestive power of this effect is disputed: it has "
+     L"been neither proved nor disproved, so the program claims nothing.\r\n"
      L"\r\n"
-     L"     The interval between frames sets how often a frame shows on the\r\n"
-     L"screen, and the duration how long it stays on the screen. Both are\r\n"
-     L"given in milliseconds: the interval from 300 to 9999, the duration\r\n"
-     L"from 1 to 250. A short frame is hardly seen, a long one is plainly\r\n"
-     L"seen. The settings are kept until the next start.\r\n"
-     L"Remember that 1000 milliseconds make one second."},
+     L"     The frame's content is chosen in the main window: a text or a picture. A text should be as short "
+     L"as possible, best 2 to 3 words; the button with the letter chooses its font. A picture (BMP, JPEG or "
+     L"PNG) is chosen with the folder button; it should preferably match the screen's resolution, so that "
+     L"it fills the screen undistorted. The crosshair button sets where the text or the picture stands on "
+     L"the screen, the gear button the text's background and reading lines from a text file (UTF-8, UTF-16 "
+     L"or ANSI), or showing the pictures of a folder one after another. While the text comes from a file, "
+     L"the main window names that file in place of its text.\r\n"
+     L"\r\n"
+     L"     The interval between frames sets how often a frame appears on the screen, and the duration how "
+     L"long it stays there. Both are given in milliseconds: the interval from 300 to 9999, the duration "
+     L"from 1 to 250. Remember that 1000 milliseconds make one second. Start switches the frames on, Stop "
+     L"switches them off; Try shows one frame at once, as the next frame would be shown, without switching "
+     L"the frames on. Every setting is kept until the next start."},
     // The options window's line under the choices: the frame's time (%d: milliseconds), or on a
     // composed display (%d: hertz, %d: milliseconds, %d: refreshes, %s: the counted word).
     {TextId::FrameOnScreen, L"Frame on screen: %d ms"},
@@ -186,12 +241,12 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
      L"with photosensitive epilepsy, some of whom have never had a seizure before.\r\n\r\n"
      L"With the flash limit on (as it is unless you turn it off), a frame that brightens, darkens "
      L"or reddens a large part of the screen never comes more than three times in any one second: "
-     L"such a frame waits for its turn. The limit is set in the main window's system menu "
-     L"(Alt+Space), \u201cOptions\u2026\u201d, \u201cNo more than three bright flashes a second\u201d.\r\n\r\n"
+     L"such a frame waits for its turn. The limit is set in the options window (the main window's "
+     L"\u201cOptions\u2026\u201d button), \u201cNo more than three bright flashes a second\u201d.\r\n\r\n"
      L"If you, or anyone who sees your screen, has ever had a seizure, do not use the program."},
     {TextId::FlashStartQuestion, L"Start flashing?"},
     {TextId::FlashLimitOffQuestion, L"Turn the flash limit off all the same?"},
-    {TextId::OptionsFlashLimit, L"No more than three bright flas&hes a second"},
+    {TextId::OptionsFlashLimit, L"No more than three &bright flashes a second"},
     {TextId::NoPictureChosen,
      L"No picture is chosen, so there is nothing to flash. Choose a picture file with the button beside "
      L"the picture's box, or a folder of pictures in the picture settings, or choose the text frame"},
