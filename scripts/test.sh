@@ -104,16 +104,20 @@ check_step() {
     if "$@"; then echo "PASS $name"; else echo "FAIL $name"; fi
 }
 
+# The Windows tests, in $2 shards (gtest's own sharding) of which this lane runs number $1: each
+# test starts a program of its own, so the shards share nothing but the screenshots' folder.
 windows_tests() {
     lane_wine || { echo "FAIL Wine or Xvfb did not start"; return; }
     # No window manager here: the test program's windows are framed by Wine itself.
     set_managed vistrel_wintests.exe N
     [[ -f build/x86_64/vistrel_wintests.exe ]] || return
-    # The windows photographed at each display setting and in each language, the see-through
-    # frames, a tooltip and the tray menu come as BMPs and are kept as PNGs.
     mkdir -p "$ROOT/build/screens"
-    (cd "$RESULTS" && VISTREL_SCREENS="$ROOT/build/screens" timeout 900 $WINE64 \
-        "$ROOT/build/x86_64/vistrel_wintests.exe" --gtest_output=xml:windows.xml)
+    (cd "$RESULTS" && GTEST_SHARD_INDEX=$(($1 - 1)) GTEST_TOTAL_SHARDS=$2 VISTREL_SCREENS="$ROOT/build/screens" \
+        timeout 900 $WINE64 "$ROOT/build/x86_64/vistrel_wintests.exe" --gtest_output="xml:windows-$1.xml")
+}
+# The windows photographed at each display setting and in each language, the see-through frames,
+# a tooltip and the tray menu come as BMPs and are kept as PNGs.
+convert_screens() {
     local shot
     for shot in "$ROOT"/build/screens/{dpi,see-through,main,help,tooltip,tray-menu}-*.bmp; do
         [[ -f $shot ]] && convert "$shot" "${shot%.bmp}.png" && rm -f "$shot"
@@ -204,11 +208,17 @@ release() {
 E2E_LANES=$(( $(nproc) / 3 ))
 ((E2E_LANES < 2)) && E2E_LANES=2
 ((E2E_LANES > 6)) && E2E_LANES=6
-LANES=(windows-tests)
+# The Windows tests in two lanes where the cores allow, in one on a small machine.
+WIN_LANES=1
+(($(nproc) >= 6)) && WIN_LANES=2
+LANES=()
+for ((i = 1; i <= WIN_LANES; i++)); do LANES+=("windows-tests-$i"); done
 for ((i = 1; i <= E2E_LANES; i++)); do LANES+=("end-to-end-$i"); done
 LANES+=(release)
-echo "== in ${#LANES[@]} lanes: the Windows tests, the program as a user uses it ($E2E_LANES), the release"
-(lane windows-tests windows_tests) &
+echo "== in ${#LANES[@]} lanes: the Windows tests ($WIN_LANES), the program as a user uses it ($E2E_LANES), the release"
+for ((i = 1; i <= WIN_LANES; i++)); do
+    (lane "windows-tests-$i" windows_tests "$i" "$WIN_LANES") &
+done
 for ((i = 1; i <= E2E_LANES; i++)); do
     (lane "end-to-end-$i" end_to_end "end-to-end-$i") &
 done
@@ -218,7 +228,8 @@ for name in "${LANES[@]}"; do
     echo "== $name"
     cat "$RESULTS/$name.log"
 done
-count_gtest "$RESULTS/windows.xml"
+convert_screens
+for ((i = 1; i <= WIN_LANES; i++)); do count_gtest "$RESULTS/windows-$i.xml"; done
 for ((i = 1; i <= E2E_LANES; i++)); do count_lines "$RESULTS/end-to-end-$i.log"; done
 count_lines "$RESULTS/release.log"
 phase "the lanes at once"
