@@ -53,6 +53,25 @@ wait_ended() {
     kill "$1" 2>/dev/null
     return 1
 }
+# Starts the program ($1, the build's by default) in folder $2 (the current one by default): sets
+# prog (the Wine command's pid) and main (its window, once shown; 20 s at most).
+start_program() {
+    local exe=${1:-$ROOT/build/x86_64/vistrel.exe}
+    (cd "${2:-.}" && exec $WINE64 "$exe") &
+    prog=$!
+    main=""
+    for _ in $(seq 200); do
+        main=$(xdotool search --onlyvisible --name '^Vistrel$' 2>/dev/null | head -n1)
+        [[ -n $main ]] && break
+        sleep 0.1
+    done
+    [[ -n $main ]]
+}
+# Closes the main window with the keyboard and waits for the program to end.
+close_program() {
+    xdotool key alt+F4
+    wait_ended $prog
+}
 # Whether one look at the screen's left edge, half-way down, catches the default frame (white
 # there).
 frame_up() {

@@ -18,21 +18,7 @@ cp "$ROOT/build/x86_64/vistrel.exe" "$folder/"
 cp "$ROOT/packaging/Vistrel.ini" "$folder/"
 trap 'rm -rf "$folder"' EXIT
 
-start_program() {
-    (cd "$folder" && exec $WINE64 "$folder/vistrel.exe") &
-    prog=$!
-    main=""
-    for _ in $(seq 200); do
-        main=$(xdotool search --onlyvisible --name '^Vistrel$' 2>/dev/null | head -n1)
-        [[ -n $main ]] && break
-        sleep 0.1
-    done
-    [[ -n $main ]]
-}
-close_program() {
-    xdotool key alt+F4
-    wait_ended $prog
-}
+start_copy() { start_program "$folder/vistrel.exe" "$folder"; }
 click() {
     click_at "$main" "$1" "$2"
     sleep 0.2
@@ -44,7 +30,7 @@ in_file() { grep -qxF "$1"$'\r' "$ini"; }
 settings_clear
 $WINE64 reg delete 'HKCU\Software\Lumovant' /f >/dev/null 2>&1
 
-check "the portable program starts" start_program || exit 0
+check "the portable program starts" start_copy || exit 0
 click 175 62            # the frame text
 xdotool key ctrl+a
 xdotool type --delay 30 "Portable frame"
@@ -72,14 +58,14 @@ in_file_count=$(grep -Ec '^[A-Za-z]+=' "$ini")
 check "the file is UTF-8 text" iconv -f UTF-8 -t UTF-8 "$ini" -o /dev/null
 kept=$(cat "$ini")
 
-check "the portable program starts again" start_program || exit 0
+check "the portable program starts again" start_copy || exit 0
 check "closing again saves" close_program
 check "a restart reads what was left and writes it back the same" test "$(cat "$ini")" = "$kept"
 check "still no settings key" key_absent 'HKCU\Software\Lumovant\Vistrel'
 
 # Without the file, the same program keeps its settings in the registry.
 rm -f "$ini"
-check "the program without its file starts" start_program || exit 0
+check "the program without its file starts" start_copy || exit 0
 check "closing saves to the registry" close_program
 check "the settings key is there" test -n "$(settings_query)"
 check "the file held every value the registry holds" \
@@ -106,7 +92,7 @@ through_options_file() {
     wait_gone "Дополнительные параметры"
     click_at "$main" 200 10  # the main window takes the keyboard again
 }
-check "the program without its file starts once more" start_program || exit 0
+check "the program without its file starts once more" start_copy || exit 0
 click 175 62
 xdotool key ctrl+a
 xdotool type --delay 30 "Carried frame"
@@ -116,7 +102,7 @@ check "closing ends it" close_program
 check "the saved file holds the typed text" grep -qxF 'Text="Carried frame"'$'\r' "$carried"
 cp "$ROOT/packaging/Vistrel.ini" "$folder/"
 settings_clear
-check "a new portable copy starts" start_program || exit 0
+check "a new portable copy starts" start_copy || exit 0
 through_options_file 308 475 sleep 1
 check "closing saves" close_program
 check "the new portable copy keeps the loaded text in its file" in_file 'Text="Carried frame"'

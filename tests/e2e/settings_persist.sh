@@ -7,21 +7,6 @@ set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$ROOT/tests/e2e/common.bash"
 
-start_program() {
-    $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
-    prog=$!
-    main=""
-    for _ in $(seq 100); do
-        main=$(xdotool search --onlyvisible --name '^Vistrel$' 2>/dev/null | head -n1)
-        [[ -n $main ]] && break
-        sleep 0.1
-    done
-    [[ -n $main ]]
-}
-close_program() {
-    xdotool key alt+F4
-    wait_ended $prog
-}
 # Opens the option window titled $2 with a click at $1 of the main window, and waits until it
 # shows and takes the keyboard.
 open_window() {
