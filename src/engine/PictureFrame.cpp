@@ -62,17 +62,13 @@ void Flasher::PicturesAtStart(Session& s, const FrameOptions& first, const Pictu
         const std::wstring& folder = first.pictureFolder;
         const std::wstring caption(ui::Text(TextId::PictSettingsCaption));
         const bool found = FolderExists(folder);
+        if (found && FolderCycle().NextPicture(folder)) return;  // the folder's first picture is the first frame
         // With no single picture either, nothing but a blank white screen would flash.
-        if (s.picturePath.empty() && (!found || !FolderCycle().NextPicture(folder)))
+        if (s.picturePath.empty())
             throw ui::Error(std::wstring(ui::Text(TextId::FaultFolderNothingToShow, {folder, caption})));
-        if (!found) {
-            Tell(L"folder:" + folder, ui::Text(TextId::FaultFolderMissing, {folder, caption}));
-        } else if (!FolderCycle().NextPicture(folder)) {
-            Tell(L"folder:" + folder,
-                 ui::Text(TextId::FaultFolderEmptySingle, {folder, SplitPath(s.picturePath).name, caption}));
-        } else {
-            return;  // the folder's first picture is the first frame
-        }
+        Tell(L"folder:" + folder,
+             found ? ui::Text(TextId::FaultFolderEmptySingle, {folder, SplitPath(s.picturePath).name, caption})
+                   : ui::Text(TextId::FaultFolderMissing, {folder, caption}));
     }
     SinglePicture(s, drawing, true);
 }
