@@ -18,6 +18,21 @@ enum class FrameMethod {
 
 enum class FrameContent { Text, Picture };
 
+// What follows a frame over exactly its place, and comes before it too when asked, so that the
+// frame is perceived without being read. The numbers are the stored "MaskKind" value's.
+enum class MaskKind {
+    None = 0,       // the frame alone
+    FromFrame = 1,  // a pattern made from the frame: random letters for a text, its own blocks shuffled for a picture
+    Picture = 2,    // a picture file of the user's, placed and sized as the frame
+};
+
+struct MaskOptions {
+    MaskKind kind = MaskKind::None;
+    std::wstring picturePath;  // the picture mask's file, decoded once
+    int holdMs = 50;           // the mask's own duration, within 1 to 250
+    bool before = false;       // the mask comes before the frame too, for the same duration
+};
+
 // Read at Start; a change while flashing counts at the next Start.
 struct StartOptions {
     // The text file's lines in place of the text, when chosen and found.
@@ -60,6 +75,10 @@ struct FrameOptions {
     // The frame windows ask the system to be left out of screen captures and shares; the screen
     // copy draws on the screen itself, which no capture leaves out.
     bool keepOutOfCapture = true;
+    MaskOptions mask;
+    // 0: the interval is fixed; otherwise each interval is drawn uniformly between intervalMs
+    // and this, within 300 to 9999 and never below intervalMs.
+    int intervalMaxMs = 0;
 };
 
 // The window behind the engine.
