@@ -6,12 +6,11 @@
 #include "../core/resources/Texts.h"
 #include "../engine/FlashOptions.h"
 #include "../settings/StoredForm.h"
-#include "../settings/StoredValues.h"
 #include "../ui/CommonDialogs.h"
 #include "../ui/Controls.h"
 #include "../ui/HotKeyEdit.h"
 
-class TOptionsForm : public settings::TStoredForm {
+class TOptionsForm : public settings::TBoundForm<TOptionsForm> {
 public:
     TOptionsForm();
 
@@ -93,19 +92,15 @@ public:
     // No frame that flashes a large part of the screen comes more than three times a second.
     bool FlashLimit() const { return FlashLimitCheck.Checked(); }
     // The flashing's warning has been confirmed once by this user.
-    bool FlashWarningSeen() const { return flashWarningSeen_; }
-    void SetFlashWarningSeen(bool seen = true) { flashWarningSeen_ = seen; }
+    bool FlashWarningSeen() const;
+    void SetFlashWarningSeen(bool seen = true);
     void FlashLimitCheckClick();
     // The hotkey could not be registered: the option is off.
     void ClearHotKey() { HotKeyEdit.SetValue(0); }
 
-    // The window's stored values, one line each.
-    static settings::StoredList<TOptionsForm> Stored();
-
 protected:
-    void ReadSettings(settings::TRegistry& r) override;
-    void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
+    void ValuesApplied() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     // Its choices count once confirmed: none is written while the window is open.
     bool ValuesSettled() const override { return !executing_; }
@@ -118,6 +113,5 @@ private:
     bool imported_ = false;
     std::vector<settings::Value> before_;  // the controls as Cancel puts them back
     bool executing_ = false;
-    bool flashWarningSeen_ = false;
     std::wstring frameDuration_;
 };

@@ -3,13 +3,12 @@
 #pragma once
 #include "../core/engine/PictureRules.h"
 #include "../settings/StoredForm.h"
-#include "../settings/StoredValues.h"
 #include "../core/dialogs/OptionRules.h"
 #include "../ui/Controls.h"
 
 #include <array>
 
-class TPictPositionForm : public settings::TStoredForm {
+class TPictPositionForm : public settings::TBoundForm<TPictPositionForm> {
 public:
     TPictPositionForm();
 
@@ -41,12 +40,6 @@ public:
     // Marks cell 1..9 alone; any other number leaves no cell marked.
     void MarkCell(int cell);
 
-    // The window's stored values, one line each.
-    static settings::StoredList<TPictPositionForm> Stored();
-
 protected:
-    void ReadSettings(settings::TRegistry& r) override;
-    void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
-    void FormCreate() override;
 };

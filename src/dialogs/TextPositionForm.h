@@ -2,11 +2,10 @@
 #pragma once
 #include "../core/engine/TextPlacement.h"
 #include "../settings/StoredForm.h"
-#include "../settings/StoredValues.h"
 #include "../ui/Controls.h"
 #include "../ui/ImageComboBox.h"
 
-class TTextPositionForm : public settings::TStoredForm {
+class TTextPositionForm : public settings::TBoundForm<TTextPositionForm> {
 public:
     TTextPositionForm();
 
@@ -19,12 +18,6 @@ public:
     engine::HorizontalPlace Horizontal() const;
     engine::VerticalPlace Vertical() const;
 
-    // The window's stored values, one line each.
-    static settings::StoredList<TTextPositionForm> Stored();
-
 protected:
-    void ReadSettings(settings::TRegistry& r) override;
-    void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
-    void FormCreate() override;
 };

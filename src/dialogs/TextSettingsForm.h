@@ -1,13 +1,12 @@
 // The text output window: the text's background and the text file.
 #pragma once
 #include "../settings/StoredForm.h"
-#include "../settings/StoredValues.h"
 #include "../ui/ColorDialog.h"
 #include "../ui/CommonDialogs.h"
 #include "../ui/Controls.h"
 #include "../ui/Shape.h"
 
-class TTextSettingsForm : public settings::TStoredForm {
+class TTextSettingsForm : public settings::TBoundForm<TTextSettingsForm> {
 public:
     TTextSettingsForm();
 
@@ -31,12 +30,6 @@ public:
     void SelectColorButtonClick();
     void SelectTextFileButtonClick();
 
-    // The window's stored values, one line each.
-    static settings::StoredList<TTextSettingsForm> Stored();
-
 protected:
-    void ReadSettings(settings::TRegistry& r) override;
-    void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
-    void FormCreate() override;
 };

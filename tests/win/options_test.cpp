@@ -373,12 +373,12 @@ TEST_F(Background, TheOpacityBoxStepsByFiveAndOkTakesTheNearestStep) {
 TEST_F(Background, AFirstExitWritesEveryOptionsDefaultAsAnInteger) {
     Start();
     Exit();
-    for (const auto& option : TOptionsForm::Stored()) {
-        const std::string name = ui::ToAnsi(option.name);
+    for (const settings::StoredLine* option : settings::LinesOf(settings::Group::Options)) {
+        const std::string name = ui::ToAnsi(option->name);
         auto v = StoredAt(Reading::Ansi, name.c_str());
         ASSERT_TRUE(v) << name;
         EXPECT_EQ(v->type, static_cast<DWORD>(REG_DWORD)) << name;
-        EXPECT_EQ(v->bytes, Dword(std::get<std::int32_t>(option.initial))) << name;
+        EXPECT_EQ(v->bytes, Dword(std::get<std::int32_t>(option->initial))) << name;
     }
 }
 

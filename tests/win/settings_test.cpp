@@ -197,12 +197,10 @@ std::vector<std::vector<std::string>> NamesBySavingWindow() {
         windows.emplace_back();
         for (const std::wstring& name : names) windows.back().push_back(ui::ToAnsi(name));
     };
-    add(settings::NamesOf(TOptionsForm::Stored()));
-    add(settings::NamesOf(TPictSettingsForm::Stored()));
-    add(settings::NamesOf(TPictPositionForm::Stored()));
-    add(settings::NamesOf(TTextSettingsForm::Stored()));
-    add(settings::NamesOf(TTextPositionForm::Stored()));
-    add(settings::NamesOf(TMainForm::Stored()));
+    using settings::Group;
+    for (Group group : {Group::Options, Group::PictSettings, Group::PictPosition, Group::TextSettings,
+                        Group::TextPosition, Group::Main})
+        add(settings::NamesOf(group));
     return windows;
 }
 
