@@ -366,6 +366,7 @@ TEST_F(Background, TheOpacityBoxStepsByFiveAndOkTakesTheNearestStep) {
     EXPECT_EQ(Program().main->FrameOptionsNow().opacity, 35);
     RunOptions([](TOptionsForm& f) { f.OpacityEdit.SetText(L"80"); }, false);
     EXPECT_EQ(Program().options->Opacity(), 35) << "Cancel puts it back";
+    EXPECT_EQ(Program().main->FrameOptionsNow().opacity, 35) << "and the frames have it back";
 }
 
 // ---- the values in the registry ----
