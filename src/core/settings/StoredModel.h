@@ -87,6 +87,64 @@ bool IsHotKeyValue(int value);
 // A stored hotkey the box cannot hold is none.
 int HotKeyOrNone(int stored);
 
+// ---- the values ----
+
+namespace lines {
+using G = Group;
+using K = Kind;
+using V = ValueId;
+using resources::TextId;
+// The main window's values: the frame's content, its timing and its font (kept in the font
+// dialog: its size is stored in points at the screen's pixels per inch, its style as one byte of
+// which only the four style bits are taken). The text position window's: a stored number that is
+// no index of its list leaves the list with nothing selected; at first the text is stretched to
+// the screen's width and centred vertically. The text output window's: at first the text stands
+// on a white background and the lines do not come from a file. The picture position window's:
+// the marked cell's number, 1..9, 0 for none; at first the middle cell, fitted to the screen.
+// The options window's: a pair of radio buttons holds 0 for the first and 1 for the second; a
+// number that is none of a choice's buttons is the default; an on/off number out of 0..1 is
+// brought into it.
+inline constexpr StoredLine kStoredLines[] = {
+    {V::ConnectType, G::Main, L"ConnectType", K::Bool, 1},
+    {V::Text, G::Main, L"Text", K::Text, TextId::MainFrameTextDefault},
+    {V::PictPath, G::Main, L"PictPath", K::Text, TextId::MainPictPathNone},
+    {V::Interval, G::Main, L"Interval", K::Integer, 1000, Range{300, 9999}},
+    {V::Long, G::Main, L"Long", K::Integer, 40, Range{1, 250}},
+    {V::FontName, G::Main, L"FontName", K::Text, {}},
+    {V::FontSize, G::Main, L"FontSize", K::Integer, {}},
+    {V::FontColor, G::Main, L"FontColor", K::Integer, {}},
+    {V::FontStyle, G::Main, L"FontStyle", K::Byte, {}},
+    {V::GTextAlign, G::TextPosition, L"GTextAlign", K::Integer, 3},
+    {V::VTextAlign, G::TextPosition, L"VTextAlign", K::Integer, 1},
+    {V::IsTextBackGround, G::TextSettings, L"IsTextBackGround", K::Bool, 1},
+    {V::TextBackColor, G::TextSettings, L"TextBackColor", K::Integer, 0x00FFFFFF},
+    {V::IsTextFile, G::TextSettings, L"IsTextFile", K::Bool, 0},
+    {V::TextFileName, G::TextSettings, L"TextFileName", K::Text, L""},
+    {V::PictPos, G::PictPosition, L"PictPos", K::Integer, 5},
+    {V::PictSize, G::PictPosition, L"PictSize", K::Bool, 0},
+    {V::IsPictFolder, G::PictSettings, L"IsPictFolder", K::Bool, 0},
+    {V::PictFolderPath, G::PictSettings, L"PictFolderPath", K::Text, L""},
+    {V::FrameMethod, G::Options, L"FrameMethod", K::Integer, 0, {}, ChoiceOfTwo},
+    {V::AllMonitors, G::Options, L"AllMonitors", K::Integer, 0, {}, ChoiceOfTwo},
+    {V::TrayIcon, G::Options, L"TrayIcon", K::Integer, 0, {}, ClampSwitch},
+    {V::HotKey, G::Options, L"HotKey", K::Integer, 0, {}, HotKeyOrNone},
+    {V::RandomOrder, G::Options, L"RandomOrder", K::Integer, 0, {}, ClampSwitch},
+    {V::SmoothScaling, G::Options, L"SmoothScaling", K::Integer, 1, {}, ClampSwitch},
+    {V::TextRandomPlace, G::Options, L"TextRandomPlace", K::Integer, 0, {}, ClampSwitch},
+    {V::PictRandomPlace, G::Options, L"PictRandomPlace", K::Integer, 0, {}, ClampSwitch},
+    {V::Opacity, G::Options, L"Opacity", K::Integer, kFullOpacity, Range{kLeastOpacity, kFullOpacity}, StoredOpacity},
+    {V::QuietFullScreen, G::Options, L"QuietFullScreen", K::Integer, 0, {}, ClampSwitch},
+    {V::AutoStart, G::Options, L"AutoStart", K::Integer, 0, {}, ClampSwitch},
+    // On for every user, those whose settings are older too; the warning is confirmed once.
+    {V::FlashLimit, G::Options, L"FlashLimit", K::Integer, 1, {}, ClampSwitch},
+    {V::FlashWarningSeen, G::Options, L"FlashWarningSeen", K::Integer, 0, {}, ClampSwitch},
+    // Also read ahead of every window, for the language of the run.
+    {V::Language, G::Options, L"Language", K::Integer, 0, {}, ChoiceOfTwo},
+    {V::KeepOutOfCapture, G::Options, L"KeepOutOfCapture", K::Integer, 1, {}, ClampSwitch},
+};
+}  // namespace lines
+using lines::kStoredLines;
+
 // Every line, in the order of the windows' creation and within a window in its order of loading
 // and saving.
 std::span<const StoredLine> StoredLines();
