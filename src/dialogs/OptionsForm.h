@@ -69,8 +69,6 @@ public:
     bool TrayIcon() const { return TrayIconCheck.Checked(); }
     int HotKey() const { return HotKeyEdit.Value(); }  // the hotkey box's value, 0 for none
     bool RandomOrder() const { return RandomOrderCheck.Checked(); }
-    // Pictures drawn at another size are scaled smoothly (the default), else pixel by pixel.
-    bool SmoothScaling() const { return SmoothScalingCheck.Checked(); }
     bool QuietFullScreen() const { return QuietFullScreenCheck.Checked(); }
     // Each text frame, or picture frame, anywhere it fits wholly on its monitor, in place of
     // the place chosen in its position window (which stays for older versions and for a frame

@@ -1,7 +1,6 @@
 // The picture position and size window: the cell of the three-by-three grid the picture goes
 // to, and its own size or fitted to the screen.
 #pragma once
-#include "../core/engine/PictureRules.h"
 #include "../settings/StoredForm.h"
 #include "../core/dialogs/OptionRules.h"
 #include "../ui/Controls.h"
@@ -30,9 +29,6 @@ public:
     std::array<ui::SpeedButton*, 9> Cells();
     // Which buttons are flat: the marked cells.
     dialogs::CellMarks FlatCells() const;
-    // The choices as the frames read them.
-    engine::PictureCell Cell() const { return dialogs::CellOfMarks(FlatCells()); }
-    bool FitToScreen() const { return FitToScreenRB.Checked(); }
 
     void SpeedButtonClick(ui::SpeedButton& sender);
     // The number (1..9) of the marked cell, 0 when none is marked.

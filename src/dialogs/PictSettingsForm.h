@@ -12,10 +12,6 @@ public:
     ui::CheckBox UsedFolderCheckBox{*this};
     ui::SpeedButton SelectFolderButton{*this};
 
-    // The choices as the frames read them.
-    bool PicturesFromFolder() const { return UsedFolderCheckBox.Checked(); }
-    std::wstring PictureFolder() const { return PictFolderEdit.Text(); }
-
     void SelectFolderButtonClick();
 
 protected:

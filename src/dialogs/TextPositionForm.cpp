@@ -23,17 +23,6 @@ TTextPositionForm::TTextPositionForm()
                                 .border = ui::BorderKind::Single},
                  settings::Group::TextPosition, kBound) {}
 
-// The lists hold the places in their order.
-engine::HorizontalPlace TTextPositionForm::Horizontal() const {
-    const int i = HAlignCB.ItemIndex();
-    return i >= 0 && i <= 3 ? static_cast<engine::HorizontalPlace>(i) : engine::HorizontalPlace::Left;
-}
-
-engine::VerticalPlace TTextPositionForm::Vertical() const {
-    const int i = VAlignCB.ItemIndex();
-    return i >= 0 && i <= 2 ? static_cast<engine::VerticalPlace>(i) : engine::VerticalPlace::Top;
-}
-
 void TTextPositionForm::BuildControls() {
     using ui::UiFont;
     const ui::FontDesc formFont = UiFont(11);

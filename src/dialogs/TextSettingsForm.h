@@ -21,12 +21,6 @@ public:
     ui::ColorDialog ColorDialog;
     ui::OpenDialog OpenDialog;
 
-    // The choices as the frames read them.
-    bool TextFileChosen() const { return TextFileCheck.Checked(); }
-    std::wstring TextFilePath() const { return TextFileEdit.Text(); }
-    bool TextBackground() const { return IsBackGroundCheck.Checked(); }
-    ui::Color BackgroundColor() const { return ColorShape.BrushColor(); }
-
     void SelectColorButtonClick();
     void SelectTextFileButtonClick();
 
