@@ -1222,6 +1222,24 @@ TEST_F(RegistrySettings, ATypedIntervalIsWrittenOnceWithinASecondAndNeverInsideA
     Exit();
 }
 
+// A value the program itself changes (a hotkey it could not register, a pick made by code) is
+// written as the user's are.
+TEST_F(RegistrySettings, AChangeMadeByCodeIsWrittenWithinASecond) {
+    TimedRegistry timed;
+    ui::ScopedCalls<settings::RegistryCalls> seam(timed);
+    Start();
+    Program().main->Show();
+    Pump();
+    timed.writes.clear();
+    Program().textPosition->HAlignCB.SetItemIndex(0);
+    Program().options->ClearHotKey();  // already none: nothing to write
+    PumpFor(1200);
+    ASSERT_EQ(timed.writes.size(), 1u);
+    EXPECT_EQ(timed.writes[0].name, "GTextAlign");
+    EXPECT_EQ(AllValues()["GTextAlign"], (Stored{REG_DWORD, Dword(0)}));
+    Exit();
+}
+
 TEST_F(RegistrySettings, EveryWindowsChangeIsWrittenWithinASecondAndACancelledOneNever) {
     TimedRegistry timed;
     ui::ScopedCalls<settings::RegistryCalls> seam(timed);
