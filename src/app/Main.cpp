@@ -342,13 +342,15 @@ void TMainForm::OptionsItemClick() {
         return;
     }
     ShowFrameDuration();
-    if (parts_.options.Execute() && background_) background_->Apply();
+    const bool confirmed = parts_.options.Execute();
+    // Its choices, confirmed or put back, are no longer held back from the writes.
+    if (keeper_) keeper_->Changed();
+    if (confirmed && background_) background_->Apply();
 }
 
 LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == kOptionsCommand) {
         ui::Guarded([this] { OptionsItemClick(); });
-        if (keeper_) keeper_->Changed();  // the options window's choices, confirmed or not
         return 0;
     }
     if (msg == WM_DISPLAYCHANGE || msg == WM_DPICHANGED) Flasher.DisplayChanged();

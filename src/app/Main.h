@@ -22,7 +22,7 @@ class TPictPositionForm;
 class TPictSettingsForm;
 class TOptionsForm;
 
-// The windows the main window opens and gathers the frames' options from.
+// The windows the main window opens (their values reach the frames through the model).
 struct MainWindowParts {
     THelpForm& help;
     TTextPositionForm& textPosition;

@@ -1274,6 +1274,21 @@ TEST_F(RegistrySettings, EveryWindowsChangeIsWrittenWithinASecondAndACancelledOn
                });
     settle();
     EXPECT_TRUE(timed.writes.empty()) << timed.writes.size();
+    // Confirmed, from the main window's button this time: written within a second of OK.
+    step = 0;
+    WhileModal([] { Program().main->OptionsButtonClick(); },
+               [&] {
+                   if (step++ == 0) {
+                       SendMessageW(Program().options->RandomOrderCheck.Handle(), BM_CLICK, 0, 0);
+                       return false;
+                   }
+                   if (step < 150) return false;
+                   SendMessageW(Program().options->OkButton.Handle(), BM_CLICK, 0, 0);
+                   return true;
+               });
+    settle();
+    ASSERT_EQ(timed.writes.size(), 1u);
+    EXPECT_EQ(timed.writes[0].name, "RandomOrder");
     Exit();
 }
 
