@@ -221,7 +221,8 @@ bool TOptionsForm::Execute() {
         executing_ = false;
         throw;
     }
-    if (!accepted_) PutValues(before_);
+    if (accepted_) PullValues();  // a box that tells no change of its own (the hotkey's) included
+    else PutValues(before_);
     executing_ = false;
     return accepted_ || imported_;
 }
