@@ -8,14 +8,12 @@
 #include "../engine/Paths.h"
 #include "../engine/UserBusy.h"
 #include "../resources/resource.h"
-#include "../settings/SettingsStore.h"
-#include "../settings/StoredValues.h"
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "../ui/Screen.h"
-#include "../core/ui/SpinRules.h"
 #include "AppInfo.h"
 #include "Background.h"
+#include "FrameView.h"
 #include "Help.h"
 #include "SettingsKeeper.h"
 #include "WindowInFront.h"
@@ -34,43 +32,43 @@ using ui::Within;
 constexpr Bounds kContentGroup{10, 5, 405, 145};
 constexpr Bounds kTimingGroup{10, 155, 405, 90};
 
-using settings::Kind;
 using settings::Number;
 using settings::Value;
+using settings::ValueId;
 using T = TMainForm;
 
 // The frame's font is kept in the font dialog: its size is stored in points at the screen's
 // pixels per inch, its style as one byte of which only the four style bits are taken.
-const settings::StoredValue<T> kStored[] = {
-    {L"ConnectType", Kind::Bool, 1, settings::InRadioPair<&T::TextRB, &T::PictRB>()},
-    {L"Text", Kind::Text, TextId::MainFrameTextDefault, settings::InEdit<&T::FrameTextEdit>()},
-    {L"PictPath", Kind::Text, TextId::MainPictPathNone, settings::InEdit<&T::PictPathEdit>()},
-    {L"Interval", Kind::Integer, 1000,
+const settings::Binding<T> kBound[] = {
+    {ValueId::ConnectType, settings::InRadioPair<&T::TextRB, &T::PictRB>()},
+    {ValueId::Text, settings::InEdit<&T::FrameTextEdit>()},
+    {ValueId::PictPath, settings::InEdit<&T::PictPathEdit>()},
+    {ValueId::Interval,
      {[](const T& f) -> Value { return f.IntervalEdit.Value(); },
       [](T& f, const Value& v) {
           f.IntervalEdit.SetValue(Number(v));
           f.IntervalEditChange();
       }}},
-    {L"Long", Kind::Integer, 40,
+    {ValueId::Long,
      {[](const T& f) -> Value { return f.DurationEdit.Value(); },
       [](T& f, const Value& v) {
           f.DurationEdit.SetValue(Number(v));
           f.DurationEditChange();
       }}},
-    {L"FontName", Kind::Text, {},
+    {ValueId::FontName,
      {[](const T& f) -> Value { return f.FontDialog.Font.name; },
       [](T& f, const Value& v) { f.FontDialog.Font.name = settings::TextOf(v); }}},
-    {L"FontSize", Kind::Integer, {},
+    {ValueId::FontSize,
      {[](const T& f) -> Value {
           return settings::PointSizeFromHeight(f.FontDialog.Font.height, ui::ScreenPixelsPerInch());
       },
       [](T& f, const Value& v) {
           f.FontDialog.Font.height = settings::HeightFromPointSize(Number(v), ui::ScreenPixelsPerInch());
       }}},
-    {L"FontColor", Kind::Integer, {},
+    {ValueId::FontColor,
      {[](const T& f) -> Value { return static_cast<std::int32_t>(f.FontDialog.Font.color); },
       [](T& f, const Value& v) { f.FontDialog.Font.color = static_cast<ui::Color>(Number(v)); }}},
-    {L"FontStyle", Kind::Byte, {},
+    {ValueId::FontStyle,
      {[](const T& f) -> Value { return f.FontDialog.Font.style; },
       [](T& f, const Value& v) {
           f.FontDialog.Font.style = Number(v) & (ui::fsBold | ui::fsItalic | ui::fsUnderline | ui::fsStrikeOut);
@@ -78,20 +76,19 @@ const settings::StoredValue<T> kStored[] = {
 };
 }  // namespace
 
-settings::StoredList<TMainForm> TMainForm::Stored() { return kStored; }
-
 TMainForm::TMainForm(const MainWindowParts& parts)
-    : TStoredForm(ui::FormDesign{.name = L"TMainForm",
-                                 .windowClass = app::kMainWindowClass,
-                                 .caption = app::kAppTitle,
-                                 .width = 430,
-                                 .height = 330,
-                                 .border = ui::BorderKind::Single,
-                                 .minimizeBox = true,
-                                 .maximizeBox = false,
-                                 .fixedSize = true,
-                                 .fontHeight = 11,
-                                 .appIcon = true}),
+    : TBoundForm(ui::FormDesign{.name = L"TMainForm",
+                                .windowClass = app::kMainWindowClass,
+                                .caption = app::kAppTitle,
+                                .width = 430,
+                                .height = 330,
+                                .border = ui::BorderKind::Single,
+                                .minimizeBox = true,
+                                .maximizeBox = false,
+                                .fixedSize = true,
+                                .fontHeight = 11,
+                                .appIcon = true},
+                 settings::Group::Main, kBound),
       parts_(parts) {}
 
 TMainForm::~TMainForm() = default;
@@ -107,8 +104,12 @@ void TMainForm::BuildControls() {
     FrameTextEdit.Create(Within(kContentGroup, {15, 45, 300, 24}), L"", UiFont(13));
     PictPathEdit.Create(Within(kContentGroup, {15, 110, 300, 24}), L"", UiFont(13), {.readOnly = true, .path = true});
     StartButton.Create({10, 253, 80, 35}, ui::Text(TextId::MainStart), UiFont(16, clBlack, fsBold));
-    IntervalEdit.Create(Within(kTimingGroup, {237, 20, 55, 26}), UiFont(13), 300, 9999, 300);
-    DurationEdit.Create(Within(kTimingGroup, {237, 55, 55, 26}), UiFont(13), 1, 250, 1);
+    const settings::Range interval = settings::RangeOf(ValueId::Interval);
+    const settings::Range duration = settings::RangeOf(ValueId::Long);
+    IntervalEdit.Create(Within(kTimingGroup, {237, 20, 55, 26}), UiFont(13), interval.least, interval.most,
+                        interval.least);
+    DurationEdit.Create(Within(kTimingGroup, {237, 55, 55, 26}), UiFont(13), duration.least, duration.most,
+                        duration.least);
     AboutButton.Create({304, 253, 110, 35}, ui::Text(TextId::MainAbout), UiFont(13, clBlack, fsBold));
     HelpButton.Create({210, 253, 90, 35}, ui::Text(TextId::MainHelp), UiFont(16, clBlack, fsBold));
     // Above the text's buttons, in the content frame's first row, which has room beside its
@@ -175,10 +176,6 @@ void TMainForm::BuildControls() {
     InsertMenuW(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
 }
 
-void TMainForm::FormCreate() { settings::SetInitial(Stored(), *this); }
-
-void TMainForm::ReadSettings(settings::TRegistry& r) { settings::ReadValues(Stored(), *this, r); }
-
 void TMainForm::FormDestroy() {
     keeper_.reset();
     background_.reset();  // the tray icon goes and the hotkey is given back
@@ -193,14 +190,12 @@ void TMainForm::KeepSettings(bool on) {
         Flasher);
 }
 
-void TMainForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
-
 void TMainForm::MainTimerTimer() {
     // Quiet while the user is in a full-screen program or away: this tick draws and reads
     // nothing, and the frames come back by themselves afterwards. The system's notification
     // state misses many full-screen programs (and says nothing under Wine): the window in front
     // covering its monitor is the second sign.
-    Flasher.Tick(!(parts_.options.QuietFullScreen() &&
+    Flasher.Tick(!(settings::Model().On(ValueId::QuietFullScreen) &&
                    (engine::UserBusy::Now() || app::FullScreenWindowInFront())));
 }
 
@@ -217,11 +212,11 @@ void TMainForm::StartButtonClick() {
 // at every Start while the flash limit is off. False when the user would rather not start.
 bool TMainForm::SafeToStart() {
     // A path that names no picture file is refused by the picture's load at Start, naming it.
-    if (Content() == engine::FrameContent::Picture && !parts_.pictSettings.PicturesFromFolder() &&
+    if (Content() == engine::FrameContent::Picture && !settings::Model().On(ValueId::IsPictFolder) &&
         PicturePath().empty())
         throw ui::Error(std::wstring(ui::Text(TextId::NoPictureChosen)));
     TOptionsForm& options = parts_.options;
-    if (options.FlashWarningSeen() && options.FlashLimit()) return true;
+    if (options.FlashWarningSeen() && settings::Model().On(ValueId::FlashLimit)) return true;
     const std::wstring text =
         std::wstring(ui::Text(TextId::FlashWarning)) + L"\r\n\r\n" + std::wstring(ui::Text(TextId::FlashStartQuestion));
     if (!ui::ConfirmWarning(text)) return false;
@@ -229,53 +224,16 @@ bool TMainForm::SafeToStart() {
     return true;
 }
 
-engine::FrameContent TMainForm::Content() const {
-    return TextRB.Checked() ? engine::FrameContent::Text : engine::FrameContent::Picture;
-}
+engine::FrameContent TMainForm::Content() const { return app::ContentOf(settings::Model()); }
 
-std::wstring TMainForm::PicturePath() const {
-    // The box's first words, in either language (a stored one may be of the other), name no file.
-    std::wstring path = PictPathEdit.Text();
-    for (resources::Language language : {resources::Language::Russian, resources::Language::English})
-        if (path == resources::Text(TextId::MainPictPathNone, language)) path.clear();
-    return path;
-}
+std::wstring TMainForm::PicturePath() const { return app::PicturePathOf(settings::Model()); }
 
-engine::StartOptions TMainForm::StartOptionsNow() const {
-    const TTextSettingsForm& text = parts_.textSettings;
-    return {.textFileChosen = text.TextFileChosen(),
-            .textFilePath = text.TextFilePath(),
-            .picturePath = PicturePath(),
-            .randomOrder = parts_.options.RandomOrder()};
-}
+int TMainForm::HoldMilliseconds() const { return app::HoldOf(settings::Model()); }
+
+engine::StartOptions TMainForm::StartOptionsNow() const { return app::StartOptionsOf(settings::Model()); }
 
 engine::FrameOptions TMainForm::FrameOptionsNow() const {
-    const TOptionsForm& options = parts_.options;
-    const TTextPositionForm& textPosition = parts_.textPosition;
-    const TTextSettingsForm& textSettings = parts_.textSettings;
-    const TPictPositionForm& pictPosition = parts_.pictPosition;
-    const TPictSettingsForm& pictSettings = parts_.pictSettings;
-    return {.content = Content(),
-            .method = options.FrameMethod(),
-            .everyMonitor = options.EveryMonitor(),
-            .holdMs = frameHold_,
-            .intervalMs = frameInterval_,
-            .font = FontDialog.Font,
-            .text = FrameTextEdit.Text(),
-            .horizontal = textPosition.Horizontal(),
-            .vertical = textPosition.Vertical(),
-            .textRandomPlace = options.TextRandomPlace(),
-            .textBackground = textSettings.TextBackground(),
-            .backgroundColor = textSettings.BackgroundColor(),
-            .picturesFromFolder = pictSettings.PicturesFromFolder(),
-            .pictureFolder = pictSettings.PictureFolder(),
-            .fitToScreen = pictPosition.FitToScreen(),
-            .cell = pictPosition.Cell(),
-            .pictureRandomPlace = options.PictRandomPlace(),
-            .smoothScaling = options.SmoothScaling(),
-            .opacity = options.Opacity(),
-            .flashLimit = options.FlashLimit(),
-            .keepOutOfCapture = options.KeepOutOfCapture()};
+    return app::FrameOptionsOf(settings::Model(), {.font = FontDialog.Font, .intervalMs = frameInterval_});
 }
 
 void TMainForm::EnableTicks(bool on) {
@@ -300,9 +258,8 @@ void TMainForm::IntervalEditChange() {
 }
 
 void TMainForm::DurationEditChange() {
-    // A number still being typed is held within the range, so the frame never lasts longer
-    // than the box allows; kept here so that a tick reads no control.
-    frameHold_ = ui::spin::Clamp(DurationEdit.Value(), DurationEdit.MinValue(), DurationEdit.MaxValue());
+    // A number still being typed is held within the range (HoldOf), so the frame never lasts
+    // longer than the box allows.
     ShowFrameDuration();
 }
 
@@ -310,10 +267,13 @@ void TMainForm::DurationEditChange() {
 void TMainForm::ShowFrameDuration() {
     engine::Compositor& display = Flasher.Composition();
     const double period = display.RefreshPeriodMs();
-    parts_.options.ShowFrameDuration(frameHold_, display.Composed(), period > 0 ? 1000.0 / period : 0);
+    parts_.options.ShowFrameDuration(HoldMilliseconds(), display.Composed(), period > 0 ? 1000.0 / period : 0);
 }
 
-void TMainForm::FontButtonClick() { FontDialog.Execute(Handle()); }
+void TMainForm::FontButtonClick() {
+    FontDialog.Execute(Handle());
+    PullValues();  // the dialog is no control: its font is taken now
+}
 
 void TMainForm::OpenPicButtonClick() {
     const std::wstring current = PictPathEdit.Text();
@@ -354,9 +314,9 @@ void TMainForm::OptionsButtonClick() { OptionsItemClick(); }
 
 void TMainForm::ShowTextSource() {
     // As Start decides it: a chosen file that is there.
-    const TTextSettingsForm& text = parts_.textSettings;
-    const std::wstring path = text.TextFilePath();
-    const bool fromFile = text.TextFileChosen() && engine::FileExists(path);
+    const settings::StoredModel& values = settings::Model();
+    const std::wstring& path = values.TextOf(ValueId::TextFileName);
+    const bool fromFile = values.On(ValueId::IsTextFile) && engine::FileExists(path);
     if (fromFile) {
         TextSourceEdit.SetText(ui::Text(TextId::MainTextFromFile, {path.substr(path.find_last_of(L"\\/") + 1)}));
         TextSourceEdit.SetTip(path);
@@ -382,13 +342,15 @@ void TMainForm::OptionsItemClick() {
         return;
     }
     ShowFrameDuration();
-    if (parts_.options.Execute() && background_) background_->Apply();
+    const bool confirmed = parts_.options.Execute();
+    // Its choices, confirmed or put back, are no longer held back from the writes.
+    if (keeper_) keeper_->Changed();
+    if (confirmed && background_) background_->Apply();
 }
 
 LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == kOptionsCommand) {
         ui::Guarded([this] { OptionsItemClick(); });
-        if (OnValuesMayChange) OnValuesMayChange();  // the options window's choices, confirmed or not
         return 0;
     }
     if (msg == WM_DISPLAYCHANGE || msg == WM_DPICHANGED) Flasher.DisplayChanged();

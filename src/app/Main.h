@@ -3,7 +3,6 @@
 #include "../engine/FlashOptions.h"
 #include "../engine/Flasher.h"
 #include "../settings/StoredForm.h"
-#include "../settings/StoredValues.h"
 #include "../ui/CommonDialogs.h"
 #include "../ui/Controls.h"
 #include "../ui/Timer.h"
@@ -23,7 +22,7 @@ class TPictPositionForm;
 class TPictSettingsForm;
 class TOptionsForm;
 
-// The windows the main window opens and gathers the frames' options from.
+// The windows the main window opens (their values reach the frames through the model).
 struct MainWindowParts {
     THelpForm& help;
     TTextPositionForm& textPosition;
@@ -33,7 +32,7 @@ struct MainWindowParts {
     TOptionsForm& options;
 };
 
-class TMainForm : public settings::TStoredForm, public engine::FlashHost {
+class TMainForm : public settings::TBoundForm<TMainForm>, public engine::FlashHost {
 public:
     explicit TMainForm(const MainWindowParts& parts);
     ~TMainForm() override;
@@ -88,8 +87,8 @@ public:
     // The frame text's box, or in its place the line naming the text file the frames read.
     void ShowTextSource();
 
-    // Flashing: the engine reads its options from this window, which gathers them from the
-    // option windows.
+    // Flashing: the engine reads its options from this window, which takes them from the stored
+    // values' model (FrameView.h).
     engine::Flasher Flasher{*this};
 
     // The about message's text: its lines joined by LF CR LF CR.
@@ -116,8 +115,8 @@ public:
     // Whether Start may switch flashing on: fails when a picture frame has no picture; false
     // when the user, warned, would rather not.
     bool SafeToStart();
-    // The hold: the duration box's value the last time it was in its range.
-    int HoldMilliseconds() const { return frameHold_; }
+    // The hold: the duration value brought into its range.
+    int HoldMilliseconds() const;
 
     // engine::FlashHost
     engine::StartOptions StartOptionsNow() const override;
@@ -126,14 +125,8 @@ public:
     void NextTickIn(int milliseconds) override;
     void FlashingChanged(bool on) override;
 
-    // The window's stored values, one line each.
-    static settings::StoredList<TMainForm> Stored();
-
 protected:
-    void ReadSettings(settings::TRegistry& r) override;
-    void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
-    void FormCreate() override;
     void FormDestroy() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -145,8 +138,6 @@ private:
     std::unique_ptr<app::Background> background_;
     std::unique_ptr<app::SettingsKeeper> keeper_;
     bool startsInTray_ = false;
-    // The interval and duration boxes' values the last time each was in its range: a tick reads
-    // no control for them.
+    // The interval box's value the last time it was in its range: a tick reads no control for it.
     int frameInterval_ = 0;
-    int frameHold_ = 0;
 };

@@ -11,12 +11,10 @@ namespace app {
 SettingsKeeper::SettingsKeeper(std::vector<settings::TStoredForm*> forms, const engine::Flasher& flasher)
     : forms_(std::move(forms)), flasher_(flasher) {
     timer_.OnTimer = [this] { WriteChanges(); };
-    for (settings::TStoredForm* form : forms_) form->OnValuesMayChange = [this] { Changed(); };
+    settings::Model().OnChange = [this](settings::ValueId) { Changed(); };
 }
 
-SettingsKeeper::~SettingsKeeper() {
-    for (settings::TStoredForm* form : forms_) form->OnValuesMayChange = nullptr;
-}
+SettingsKeeper::~SettingsKeeper() { settings::Model().OnChange = nullptr; }
 
 void SettingsKeeper::WriteIn(unsigned ms) {
     try {

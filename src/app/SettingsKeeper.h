@@ -1,4 +1,4 @@
-// The windows' values written as they change, beside the save at exit: a change is stored within
+// The stored values written as they change, beside the save at exit: a change is stored within
 // a second of being made, so a crash, a kill or a power loss costs at most that second. The
 // changes of a burst (the digits of a number being typed) are written together, once, and only
 // the values that changed; never while a frame is being made or held.
@@ -22,12 +22,13 @@ public:
     static constexpr unsigned kQuietMs = 400;
     static constexpr unsigned kLongestMs = 900;
 
+    // Watches the model's values, which the windows write (each through its own protocol).
     SettingsKeeper(std::vector<settings::TStoredForm*> forms, const engine::Flasher& flasher);
     SettingsKeeper(const SettingsKeeper&) = delete;
     SettingsKeeper& operator=(const SettingsKeeper&) = delete;
-    ~SettingsKeeper();  // the windows no longer tell it of changes
+    ~SettingsKeeper();  // the model no longer tells it of changes
 
-    // A value may have changed.
+    // A value changed, or a window that held back its choices let them go.
     void Changed();
     // Writes what changed now (the timer's event).
     void WriteChanges();

@@ -4,7 +4,6 @@
 #include "../settings/SettingsStore.h"
 #include "../settings/SettingsTransfer.h"
 #include "../settings/ValueStore.h"
-#include "../settings/StoredValues.h"
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "../core/dialogs/OptionRules.h"
@@ -27,54 +26,39 @@ constexpr Bounds kSettingsGroupBox{8, 442, 404, 90};
 using settings::InCheckBox;
 using settings::InNumberBox;
 using settings::InRadioPair;
-using settings::Kind;
+using settings::ValueId;
 using T = TOptionsForm;
 
-int ChoiceOfTwo(int stored) { return dialogs::ChoiceOrDefault(stored, 2, 0); }
-int HotKeyOrNone(int stored) { return dialogs::IsHotKeyValue(stored) ? stored : 0; }
-
-// Every option of the window once, in the order it is stored: a pair of radio buttons holds 0
-// for the first and 1 for the second; a number that is none of a choice's buttons is the default
-// (the first button); an on/off number out of 0..1 is brought into it; a number the hotkey box
-// cannot hold is none; the opacity box holds a percentage in steps.
-const settings::StoredValue<T> kStored[] = {
-    {L"FrameMethod", Kind::Integer, 0, InRadioPair<&T::OverlayRB, &T::ScreenCopyRB>(), ChoiceOfTwo},
-    {L"AllMonitors", Kind::Integer, 0, InRadioPair<&T::AllMonitorsRB, &T::PrimaryMonitorRB>(), ChoiceOfTwo},
-    {L"TrayIcon", Kind::Integer, 0, InCheckBox<&T::TrayIconCheck>(), dialogs::ClampSwitch},
-    {L"HotKey", Kind::Integer, 0, InNumberBox<&T::HotKeyEdit>(), HotKeyOrNone},
-    {L"RandomOrder", Kind::Integer, 0, InCheckBox<&T::RandomOrderCheck>(), dialogs::ClampSwitch},
-    {L"SmoothScaling", Kind::Integer, 1, InCheckBox<&T::SmoothScalingCheck>(), dialogs::ClampSwitch},
-    {L"TextRandomPlace", Kind::Integer, 0, InCheckBox<&T::TextRandomPlaceCheck>(), dialogs::ClampSwitch},
-    {L"PictRandomPlace", Kind::Integer, 0, InCheckBox<&T::PictRandomPlaceCheck>(), dialogs::ClampSwitch},
-    {L"Opacity", Kind::Integer, dialogs::kFullOpacity,
+// The flashing's warning, confirmed or not, has no control: it is the model's alone.
+const settings::Binding<T> kBound[] = {
+    {ValueId::FrameMethod, InRadioPair<&T::OverlayRB, &T::ScreenCopyRB>()},
+    {ValueId::AllMonitors, InRadioPair<&T::AllMonitorsRB, &T::PrimaryMonitorRB>()},
+    {ValueId::TrayIcon, InCheckBox<&T::TrayIconCheck>()},
+    {ValueId::HotKey, InNumberBox<&T::HotKeyEdit>()},
+    {ValueId::RandomOrder, InCheckBox<&T::RandomOrderCheck>()},
+    {ValueId::SmoothScaling, InCheckBox<&T::SmoothScalingCheck>()},
+    {ValueId::TextRandomPlace, InCheckBox<&T::TextRandomPlaceCheck>()},
+    {ValueId::PictRandomPlace, InCheckBox<&T::PictRandomPlaceCheck>()},
+    // The opacity box holds a percentage in steps.
+    {ValueId::Opacity,
      {[](const T& f) -> settings::Value { return f.Opacity(); },
-      [](T& f, const settings::Value& v) { f.OpacityEdit.SetValue(settings::Number(v)); }},
-     dialogs::StoredOpacity},
-    {L"QuietFullScreen", Kind::Integer, 0, InCheckBox<&T::QuietFullScreenCheck>(), dialogs::ClampSwitch},
-    {L"AutoStart", Kind::Integer, 0, InCheckBox<&T::AutoStartCheck>(), dialogs::ClampSwitch},
-    // On for every user, those whose settings are older too; the warning is confirmed once.
-    {L"FlashLimit", Kind::Integer, 1, InCheckBox<&T::FlashLimitCheck>(), dialogs::ClampSwitch},
-    {L"FlashWarningSeen", Kind::Integer, 0,
-     {[](const T& f) -> settings::Value { return f.FlashWarningSeen() ? 1 : 0; },
-      [](T& f, const settings::Value& v) { f.SetFlashWarningSeen(settings::Number(v) != 0); }},
-     dialogs::ClampSwitch},
-    // The language is read ahead of every window from this line, found by its name.
-    {L"Language", Kind::Integer, 0, InRadioPair<&T::EnglishRB, &T::RussianRB>(), ChoiceOfTwo},
-    {L"KeepOutOfCapture", Kind::Integer, 1, InCheckBox<&T::KeepOutOfCaptureCheck>(), dialogs::ClampSwitch},
+      [](T& f, const settings::Value& v) { f.OpacityEdit.SetValue(settings::Number(v)); }}},
+    {ValueId::QuietFullScreen, InCheckBox<&T::QuietFullScreenCheck>()},
+    {ValueId::AutoStart, InCheckBox<&T::AutoStartCheck>()},
+    {ValueId::FlashLimit, InCheckBox<&T::FlashLimitCheck>()},
+    {ValueId::Language, InRadioPair<&T::EnglishRB, &T::RussianRB>()},
+    {ValueId::KeepOutOfCapture, InCheckBox<&T::KeepOutOfCaptureCheck>()},
 };
-// Found by its name: more values follow it.
-const settings::StoredValue<T>& kLanguageValue =
-    *std::find_if(std::begin(kStored), std::end(kStored),
-                  [](const settings::StoredValue<T>& v) { return std::wstring_view(v.name) == L"Language"; });
 }  // namespace
 
 TOptionsForm::TOptionsForm()
-    : TStoredForm(ui::FormDesign{.name = L"TOptionsForm",
+    : TBoundForm(ui::FormDesign{.name = L"TOptionsForm",
                                  .caption = std::wstring(Text(TextId::OptionsCaption)),
                                  .width = 420,
                                  .height = 577,
                                  .clientSize = true,
-                                 .border = ui::BorderKind::Single}) {}
+                                 .border = ui::BorderKind::Single},
+                 settings::Group::Options, kBound) {}
 
 void TOptionsForm::BuildControls() {
     // Creation order is the keyboard order; the frames come last so they lie beneath. Each
@@ -102,8 +86,8 @@ void TOptionsForm::BuildControls() {
                                 {});
     OpacityLabel.Create(Within(kLookGroupBox, {10, 74, 210, 16}), Text(TextId::OptionsOpacityLabel), font,
                         {.accessKey = true});
-    OpacityEdit.Create(Within(kLookGroupBox, {225, 70, 70, 22}), font, dialogs::kLeastOpacity, dialogs::kFullOpacity,
-                       dialogs::kFullOpacity);
+    const settings::Range opacity = settings::RangeOf(ValueId::Opacity);
+    OpacityEdit.Create(Within(kLookGroupBox, {225, 70, 70, 22}), font, opacity.least, opacity.most, opacity.most);
     OpacityEdit.SetIncrement(dialogs::kOpacityStep);
     RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 180, 17}), Text(TextId::OptionsRandomOrder), font, {});
     SmoothScalingCheck.Create(Within(kOrderGroupBox, {200, 20, 195, 17}), Text(TextId::OptionsSmoothScaling), font,
@@ -132,8 +116,6 @@ void TOptionsForm::BuildControls() {
     BackgroundGroupBox.Create(kBackgroundGroupBox, Text(TextId::OptionsBackgroundGroup), groupFont);
     SettingsGroupBox.Create(kSettingsGroupBox, Text(TextId::OptionsSettingsGroup), groupFont);
     FrameDurationLabel.Create({10, 539, 228, 32}, FrameDurationLabel.Text(), font);
-    settings::SetInitial(Stored(), *this);
-    ShowCaptureNote();
 
     RussianRB.OnClick = [this] { ShowLine(); };
     EnglishRB.OnClick = [this] { ShowLine(); };
@@ -175,7 +157,7 @@ void TOptionsForm::ImportButtonClick() {
     if (!ImportDialog.Execute(Handle())) return;
     const std::vector<std::wstring> refused = settings::ImportSettings(ImportDialog.FileName);
     imported_ = true;
-    before_ = settings::ValuesOf(Stored(), *this);
+    before_ = Values();
     ShowLine();
     ShowStore();
     if (refused.empty()) return;
@@ -204,8 +186,9 @@ void TOptionsForm::ShowCaptureNote() {
 }
 
 resources::Language TOptionsForm::StoredLanguage() {
-    const std::optional<std::int32_t> stored = settings::PeekInteger(kLanguageValue.name);
-    const int initial = std::get<std::int32_t>(kLanguageValue.initial);
+    const settings::StoredLine& language = settings::LineOf(ValueId::Language);
+    const std::optional<std::int32_t> stored = settings::PeekInteger(language.name);
+    const int initial = std::get<std::int32_t>(language.initial);
     return static_cast<resources::Language>(
         dialogs::ChoiceOrDefault(stored.value_or(initial), resources::kLanguageCount, initial));
 }
@@ -219,19 +202,17 @@ resources::Language TOptionsForm::Language() const {
 
 int TOptionsForm::Opacity() const { return dialogs::TypedOpacity(OpacityEdit.Value()); }
 
-settings::StoredList<TOptionsForm> TOptionsForm::Stored() { return kStored; }
+bool TOptionsForm::FlashWarningSeen() const { return settings::Model().On(ValueId::FlashWarningSeen); }
+void TOptionsForm::SetFlashWarningSeen(bool seen) { settings::Model().Set(ValueId::FlashWarningSeen, seen ? 1 : 0); }
 
-void TOptionsForm::ReadSettings(settings::TRegistry& r) {
-    settings::ReadValues(Stored(), *this, r);
+void TOptionsForm::ValuesApplied() {
     ShowLine();
     ShowStore();
     ShowCaptureNote();
 }
 
-void TOptionsForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
-
 bool TOptionsForm::Execute() {
-    before_ = settings::ValuesOf(Stored(), *this);
+    before_ = Values();
     accepted_ = imported_ = false;
     executing_ = true;
     try {
@@ -240,12 +221,8 @@ bool TOptionsForm::Execute() {
         executing_ = false;
         throw;
     }
-    if (!accepted_) {
-        settings::SetValues(Stored(), *this, before_);
-        ShowLine();
-        ShowStore();
-        ShowCaptureNote();
-    }
+    if (accepted_) PullValues();  // a box that tells no change of its own (the hotkey's) included
+    else PutValues(before_);
     executing_ = false;
     return accepted_ || imported_;
 }

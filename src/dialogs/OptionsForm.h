@@ -6,12 +6,11 @@
 #include "../core/resources/Texts.h"
 #include "../engine/FlashOptions.h"
 #include "../settings/StoredForm.h"
-#include "../settings/StoredValues.h"
 #include "../ui/CommonDialogs.h"
 #include "../ui/Controls.h"
 #include "../ui/HotKeyEdit.h"
 
-class TOptionsForm : public settings::TStoredForm {
+class TOptionsForm : public settings::TBoundForm<TOptionsForm> {
 public:
     TOptionsForm();
 
@@ -70,8 +69,6 @@ public:
     bool TrayIcon() const { return TrayIconCheck.Checked(); }
     int HotKey() const { return HotKeyEdit.Value(); }  // the hotkey box's value, 0 for none
     bool RandomOrder() const { return RandomOrderCheck.Checked(); }
-    // Pictures drawn at another size are scaled smoothly (the default), else pixel by pixel.
-    bool SmoothScaling() const { return SmoothScalingCheck.Checked(); }
     bool QuietFullScreen() const { return QuietFullScreenCheck.Checked(); }
     // Each text frame, or picture frame, anywhere it fits wholly on its monitor, in place of
     // the place chosen in its position window (which stays for older versions and for a frame
@@ -93,19 +90,15 @@ public:
     // No frame that flashes a large part of the screen comes more than three times a second.
     bool FlashLimit() const { return FlashLimitCheck.Checked(); }
     // The flashing's warning has been confirmed once by this user.
-    bool FlashWarningSeen() const { return flashWarningSeen_; }
-    void SetFlashWarningSeen(bool seen = true) { flashWarningSeen_ = seen; }
+    bool FlashWarningSeen() const;
+    void SetFlashWarningSeen(bool seen = true);
     void FlashLimitCheckClick();
     // The hotkey could not be registered: the option is off.
     void ClearHotKey() { HotKeyEdit.SetValue(0); }
 
-    // The window's stored values, one line each.
-    static settings::StoredList<TOptionsForm> Stored();
-
 protected:
-    void ReadSettings(settings::TRegistry& r) override;
-    void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
+    void ValuesApplied() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     // Its choices count once confirmed: none is written while the window is open.
     bool ValuesSettled() const override { return !executing_; }
@@ -118,6 +111,5 @@ private:
     bool imported_ = false;
     std::vector<settings::Value> before_;  // the controls as Cancel puts them back
     bool executing_ = false;
-    bool flashWarningSeen_ = false;
     std::wstring frameDuration_;
 };

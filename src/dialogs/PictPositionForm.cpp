@@ -1,8 +1,6 @@
 #include "PictPositionForm.h"
 
 #include "../resources/resource.h"
-#include "../settings/SettingsStore.h"
-#include "../settings/StoredValues.h"
 #include "../ui/Application.h"
 
 using resources::TextId;
@@ -17,28 +15,26 @@ constexpr Bounds kSizeGroup{170, 5, 170, 115};
 constexpr int kColumns[3] = {30, 60, 90};
 constexpr int kRows[3] = {20, 50, 80};
 
-using settings::Kind;
+using settings::ValueId;
 using T = TPictPositionForm;
 
-// The marked cell's number, 1..9; no marked cell (after a stored number outside 1..9, before the
-// user picks one) saves as 0, which loads back as no marked cell. At first the picture goes to
-// the middle cell, fitted to the screen.
-const settings::StoredValue<T> kStored[] = {
-    {L"PictPos", Kind::Integer, 5,
+// No marked cell (after a stored number outside 1..9, before the user picks one) saves as 0,
+// which loads back as no marked cell.
+const settings::Binding<T> kBound[] = {
+    {ValueId::PictPos,
      {[](const T& f) -> settings::Value { return f.MarkedCell(); },
       [](T& f, const settings::Value& v) { f.MarkCell(settings::Number(v)); }}},
-    {L"PictSize", Kind::Bool, 0, settings::InRadioPair<&T::OwnSizeRB, &T::FitToScreenRB>()},
+    {ValueId::PictSize, settings::InRadioPair<&T::OwnSizeRB, &T::FitToScreenRB>()},
 };
 }  // namespace
 
-settings::StoredList<TPictPositionForm> TPictPositionForm::Stored() { return kStored; }
-
 TPictPositionForm::TPictPositionForm()
-    : TStoredForm(ui::FormDesign{.name = L"TPictPositionForm",
-                                 .caption = std::wstring(ui::Text(TextId::PictPositionCaption)),
-                                 .width = 360,
-                                 .height = 160,
-                                 .border = ui::BorderKind::Single}) {}
+    : TBoundForm(ui::FormDesign{.name = L"TPictPositionForm",
+                                .caption = std::wstring(ui::Text(TextId::PictPositionCaption)),
+                                .width = 360,
+                                .height = 160,
+                                .border = ui::BorderKind::Single},
+                 settings::Group::PictPosition, kBound) {}
 
 std::array<ui::SpeedButton*, 9> TPictPositionForm::Cells() {
     return {&CellButton1, &CellButton2, &CellButton3, &CellButton4, &CellButton5,
@@ -70,10 +66,6 @@ void TPictPositionForm::BuildControls() {
     SizeGroup.Create(kSizeGroup, ui::Text(TextId::PictPositionSizeGroup), UiFont(11));
 }
 
-void TPictPositionForm::FormCreate() { settings::SetInitial(Stored(), *this); }
-
-void TPictPositionForm::ReadSettings(settings::TRegistry& r) { settings::ReadValues(Stored(), *this, r); }
-
 void TPictPositionForm::MarkCell(int cell) {
     auto cells = Cells();
     for (int i = 0; i < 9; ++i) cells[static_cast<size_t>(i)]->SetFlat(i + 1 == cell);
@@ -85,8 +77,6 @@ int TPictPositionForm::MarkedCell() const {
         if (flat[static_cast<size_t>(i)]) return i + 1;
     return 0;
 }
-
-void TPictPositionForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
 
 void TPictPositionForm::SpeedButtonClick(ui::SpeedButton& sender) {
     for (ui::SpeedButton* b : Cells()) b->SetFlat(false);

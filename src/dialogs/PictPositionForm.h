@@ -1,15 +1,13 @@
 // The picture position and size window: the cell of the three-by-three grid the picture goes
 // to, and its own size or fitted to the screen.
 #pragma once
-#include "../core/engine/PictureRules.h"
 #include "../settings/StoredForm.h"
-#include "../settings/StoredValues.h"
 #include "../core/dialogs/OptionRules.h"
 #include "../ui/Controls.h"
 
 #include <array>
 
-class TPictPositionForm : public settings::TStoredForm {
+class TPictPositionForm : public settings::TBoundForm<TPictPositionForm> {
 public:
     TPictPositionForm();
 
@@ -31,9 +29,6 @@ public:
     std::array<ui::SpeedButton*, 9> Cells();
     // Which buttons are flat: the marked cells.
     dialogs::CellMarks FlatCells() const;
-    // The choices as the frames read them.
-    engine::PictureCell Cell() const { return dialogs::CellOfMarks(FlatCells()); }
-    bool FitToScreen() const { return FitToScreenRB.Checked(); }
 
     void SpeedButtonClick(ui::SpeedButton& sender);
     // The number (1..9) of the marked cell, 0 when none is marked.
@@ -41,12 +36,6 @@ public:
     // Marks cell 1..9 alone; any other number leaves no cell marked.
     void MarkCell(int cell);
 
-    // The window's stored values, one line each.
-    static settings::StoredList<TPictPositionForm> Stored();
-
 protected:
-    void ReadSettings(settings::TRegistry& r) override;
-    void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
-    void FormCreate() override;
 };

@@ -1,31 +1,27 @@
 #include "PictSettingsForm.h"
 
 #include "../resources/resource.h"
-#include "../settings/SettingsStore.h"
-#include "../settings/StoredValues.h"
 #include "../ui/Application.h"
 
 using resources::TextId;
 
 namespace {
-using settings::Kind;
+using settings::ValueId;
 using T = TPictSettingsForm;
 
-// At first the picture is the main window's one file, and no folder is chosen.
-const settings::StoredValue<T> kStored[] = {
-    {L"IsPictFolder", Kind::Bool, 0, settings::InCheckBox<&T::UsedFolderCheckBox>()},
-    {L"PictFolderPath", Kind::Text, L"", settings::InEdit<&T::PictFolderEdit>()},
+const settings::Binding<T> kBound[] = {
+    {ValueId::IsPictFolder, settings::InCheckBox<&T::UsedFolderCheckBox>()},
+    {ValueId::PictFolderPath, settings::InEdit<&T::PictFolderEdit>()},
 };
 }  // namespace
 
-settings::StoredList<TPictSettingsForm> TPictSettingsForm::Stored() { return kStored; }
-
 TPictSettingsForm::TPictSettingsForm(TSelectFolderDialog& folderChooser)
-    : TStoredForm(ui::FormDesign{.name = L"TPictSettingsForm",
-                                 .caption = std::wstring(ui::Text(TextId::PictSettingsCaption)),
-                                 .width = 305,
-                                 .height = 95,
-                                 .border = ui::BorderKind::Single}),
+    : TBoundForm(ui::FormDesign{.name = L"TPictSettingsForm",
+                                .caption = std::wstring(ui::Text(TextId::PictSettingsCaption)),
+                                .width = 305,
+                                .height = 95,
+                                .border = ui::BorderKind::Single},
+                 settings::Group::PictSettings, kBound),
       folderChooser_(folderChooser) {}
 
 void TPictSettingsForm::BuildControls() {
@@ -36,12 +32,6 @@ void TPictSettingsForm::BuildControls() {
     SelectFolderButton.OnClick = [this] { SelectFolderButtonClick(); };
     SelectFolderButton.SetTip(ui::Text(TextId::TipSelectFolderButton));
 }
-
-void TPictSettingsForm::FormCreate() { settings::SetInitial(Stored(), *this); }
-
-void TPictSettingsForm::ReadSettings(settings::TRegistry& r) { settings::ReadValues(Stored(), *this, r); }
-
-void TPictSettingsForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
 
 void TPictSettingsForm::SelectFolderButtonClick() {
     // Only "Выбрать" changes the folder: cancelling or closing the chooser keeps the one the

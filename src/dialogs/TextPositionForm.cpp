@@ -1,43 +1,27 @@
 #include "TextPositionForm.h"
 
 #include "../resources/resource.h"
-#include "../settings/SettingsStore.h"
-#include "../settings/StoredValues.h"
 #include "../ui/Application.h"
 
 using resources::TextId;
 
 namespace {
-using settings::Kind;
+using settings::ValueId;
 using T = TTextPositionForm;
 
-// A stored number that is no index of its list leaves the list with nothing selected. At first
-// the text is stretched to the screen's width and centred vertically.
-const settings::StoredValue<T> kStored[] = {
-    {L"GTextAlign", Kind::Integer, 3, settings::InList<&T::HAlignCB>()},
-    {L"VTextAlign", Kind::Integer, 1, settings::InList<&T::VAlignCB>()},
+const settings::Binding<T> kBound[] = {
+    {ValueId::GTextAlign, settings::InList<&T::HAlignCB>()},
+    {ValueId::VTextAlign, settings::InList<&T::VAlignCB>()},
 };
 }  // namespace
 
-settings::StoredList<TTextPositionForm> TTextPositionForm::Stored() { return kStored; }
-
 TTextPositionForm::TTextPositionForm()
-    : TStoredForm(ui::FormDesign{.name = L"TTextPositionForm",
-                                 .caption = std::wstring(ui::Text(TextId::TextPositionCaption)),
-                                 .width = 300,
-                                 .height = 155,
-                                 .border = ui::BorderKind::Single}) {}
-
-// The lists hold the places in their order.
-engine::HorizontalPlace TTextPositionForm::Horizontal() const {
-    const int i = HAlignCB.ItemIndex();
-    return i >= 0 && i <= 3 ? static_cast<engine::HorizontalPlace>(i) : engine::HorizontalPlace::Left;
-}
-
-engine::VerticalPlace TTextPositionForm::Vertical() const {
-    const int i = VAlignCB.ItemIndex();
-    return i >= 0 && i <= 2 ? static_cast<engine::VerticalPlace>(i) : engine::VerticalPlace::Top;
-}
+    : TBoundForm(ui::FormDesign{.name = L"TTextPositionForm",
+                                .caption = std::wstring(ui::Text(TextId::TextPositionCaption)),
+                                .width = 300,
+                                .height = 155,
+                                .border = ui::BorderKind::Single},
+                 settings::Group::TextPosition, kBound) {}
 
 void TTextPositionForm::BuildControls() {
     using ui::UiFont;
@@ -52,9 +36,3 @@ void TTextPositionForm::BuildControls() {
     HorizontalLabel.Create({10, 10, 259, 16}, ui::Text(TextId::TextPositionHorizontalLabel), UiFont(13));
     VerticalLabel.Create({10, 65, 244, 16}, ui::Text(TextId::TextPositionVerticalLabel), UiFont(13));
 }
-
-void TTextPositionForm::FormCreate() { settings::SetInitial(Stored(), *this); }
-
-void TTextPositionForm::ReadSettings(settings::TRegistry& r) { settings::ReadValues(Stored(), *this, r); }
-
-void TTextPositionForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }

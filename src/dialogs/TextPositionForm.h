@@ -1,12 +1,10 @@
 // The text position window: where the frame's text goes on the screen.
 #pragma once
-#include "../core/engine/TextPlacement.h"
 #include "../settings/StoredForm.h"
-#include "../settings/StoredValues.h"
 #include "../ui/Controls.h"
 #include "../ui/ImageComboBox.h"
 
-class TTextPositionForm : public settings::TStoredForm {
+class TTextPositionForm : public settings::TBoundForm<TTextPositionForm> {
 public:
     TTextPositionForm();
 
@@ -15,16 +13,6 @@ public:
     ui::Label VerticalLabel{*this};
     ui::ImageComboBox VAlignCB{*this};  // with the vertical alignments' pictures
 
-    // The choices as the frames read them; no pick counts as the left edge and the top.
-    engine::HorizontalPlace Horizontal() const;
-    engine::VerticalPlace Vertical() const;
-
-    // The window's stored values, one line each.
-    static settings::StoredList<TTextPositionForm> Stored();
-
 protected:
-    void ReadSettings(settings::TRegistry& r) override;
-    void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
-    void FormCreate() override;
 };

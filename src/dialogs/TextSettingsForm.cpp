@@ -2,8 +2,6 @@
 
 #include "../engine/Paths.h"
 #include "../resources/resource.h"
-#include "../settings/SettingsStore.h"
-#include "../settings/StoredValues.h"
 #include "../ui/Application.h"
 
 using resources::TextId;
@@ -12,28 +10,26 @@ namespace {
 constexpr ui::Bounds kBackgroundGroup{8, 5, 210, 70};
 constexpr ui::Bounds kTextFileGroup{8, 80, 210, 65};
 
-using settings::Kind;
+using settings::ValueId;
 using T = TTextSettingsForm;
 
-// At first the text stands on a white background, and the lines do not come from a file.
-const settings::StoredValue<T> kStored[] = {
-    {L"IsTextBackGround", Kind::Bool, 1, settings::InCheckBox<&T::IsBackGroundCheck>()},
-    {L"TextBackColor", Kind::Integer, 0x00FFFFFF,
+const settings::Binding<T> kBound[] = {
+    {ValueId::IsTextBackGround, settings::InCheckBox<&T::IsBackGroundCheck>()},
+    {ValueId::TextBackColor,
      {[](const T& f) -> settings::Value { return static_cast<std::int32_t>(f.ColorShape.BrushColor()); },
       [](T& f, const settings::Value& v) { f.ColorShape.SetBrushColor(static_cast<ui::Color>(settings::Number(v))); }}},
-    {L"IsTextFile", Kind::Bool, 0, settings::InCheckBox<&T::TextFileCheck>()},
-    {L"TextFileName", Kind::Text, L"", settings::InEdit<&T::TextFileEdit>()},
+    {ValueId::IsTextFile, settings::InCheckBox<&T::TextFileCheck>()},
+    {ValueId::TextFileName, settings::InEdit<&T::TextFileEdit>()},
 };
 }  // namespace
 
-settings::StoredList<TTextSettingsForm> TTextSettingsForm::Stored() { return kStored; }
-
 TTextSettingsForm::TTextSettingsForm()
-    : TStoredForm(ui::FormDesign{.name = L"TTextSettingsForm",
-                                 .caption = std::wstring(ui::Text(TextId::TextSettingsCaption)),
-                                 .width = 235,
-                                 .height = 185,
-                                 .border = ui::BorderKind::Single}) {}
+    : TBoundForm(ui::FormDesign{.name = L"TTextSettingsForm",
+                                .caption = std::wstring(ui::Text(TextId::TextSettingsCaption)),
+                                .width = 235,
+                                .height = 185,
+                                .border = ui::BorderKind::Single},
+                 settings::Group::TextSettings, kBound) {}
 
 void TTextSettingsForm::BuildControls() {
     using ui::UiFont;
@@ -61,12 +57,6 @@ void TTextSettingsForm::BuildControls() {
     SelectTextFileButton.OnClick = [this] { SelectTextFileButtonClick(); };
     SelectTextFileButton.SetTip(ui::Text(TextId::TipSelectTextFileButton));
 }
-
-void TTextSettingsForm::FormCreate() { settings::SetInitial(Stored(), *this); }
-
-void TTextSettingsForm::ReadSettings(settings::TRegistry& r) { settings::ReadValues(Stored(), *this, r); }
-
-void TTextSettingsForm::WriteSettings(settings::TRegistry& r) { settings::WriteValues(Stored(), *this, r); }
 
 void TTextSettingsForm::SelectColorButtonClick() {
     if (ColorDialog.Execute(Handle())) ColorShape.SetBrushColor(ColorDialog.Color);

@@ -1,13 +1,12 @@
 // The text output window: the text's background and the text file.
 #pragma once
 #include "../settings/StoredForm.h"
-#include "../settings/StoredValues.h"
 #include "../ui/ColorDialog.h"
 #include "../ui/CommonDialogs.h"
 #include "../ui/Controls.h"
 #include "../ui/Shape.h"
 
-class TTextSettingsForm : public settings::TStoredForm {
+class TTextSettingsForm : public settings::TBoundForm<TTextSettingsForm> {
 public:
     TTextSettingsForm();
 
@@ -22,21 +21,9 @@ public:
     ui::ColorDialog ColorDialog;
     ui::OpenDialog OpenDialog;
 
-    // The choices as the frames read them.
-    bool TextFileChosen() const { return TextFileCheck.Checked(); }
-    std::wstring TextFilePath() const { return TextFileEdit.Text(); }
-    bool TextBackground() const { return IsBackGroundCheck.Checked(); }
-    ui::Color BackgroundColor() const { return ColorShape.BrushColor(); }
-
     void SelectColorButtonClick();
     void SelectTextFileButtonClick();
 
-    // The window's stored values, one line each.
-    static settings::StoredList<TTextSettingsForm> Stored();
-
 protected:
-    void ReadSettings(settings::TRegistry& r) override;
-    void WriteSettings(settings::TRegistry& r) override;
     void BuildControls() override;
-    void FormCreate() override;
 };

@@ -49,8 +49,9 @@ struct FrameOptions {
     FrameContent content = FrameContent::Text;
     FrameMethod method = FrameMethod::ScreenCopy;
     bool everyMonitor = false;
-    int holdMs = 1;       // within 1 to 250
-    int intervalMs = 300;  // within 300 to 9999
+    // Within the ranges of the stored duration and interval.
+    int holdMs = 1;
+    int intervalMs = 300;
     // The text frame.
     ui::FontDesc font;
     std::wstring text;

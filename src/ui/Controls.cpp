@@ -65,8 +65,16 @@ void Control::MakeWindow() {
     hfont_ = form_.FontFor(args_.font);
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(hfont_), FALSE);
     if (!enabled_) EnableWindow(hwnd_, FALSE);
-    Created();
-    PushState();
+    // What the window tells while it is set up (a list's items going in) is not yet its state.
+    making_ = true;
+    try {
+        Created();
+        PushState();
+    } catch (...) {
+        making_ = false;
+        throw;
+    }
+    making_ = false;
     if (!tip_.empty()) form_.SetTip(hwnd_, tip_);
 }
 
@@ -89,12 +97,15 @@ void Control::WindowGoing() {
 }
 
 void Control::Current() const {
-    if (hwnd_) PullState();
+    if (hwnd_ && !making_) PullState();
 }
 
 void Control::Apply() {
     if (hwnd_) PushState();
+    ValueChanged();
 }
+
+void Control::ValueChanged() { form_.ControlValueChanged(); }
 
 void Control::Attach(HWND extra) {
     SetWindowLongPtrW(extra, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -110,6 +121,7 @@ void Control::SetText(std::wstring_view text) {
     if (hwnd_) {
         SetWindowTextW(hwnd_, text_.c_str());  // the window tells its own change, if its kind has one
     } else {
+        ValueChanged();
         TextChanged();
     }
 }
@@ -208,6 +220,7 @@ void CheckButton::PushState() { SendMessageW(hwnd_, BM_SETCHECK, checked_ ? BST_
 void CheckButton::PullState() const { checked_ = SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void CheckButton::Command(WORD code) {
+    if (code == BN_CLICKED) ValueChanged();
     if (code == BN_CLICKED && OnClick) OnClick();
 }
 
@@ -263,7 +276,9 @@ void Edit::Create(Bounds bounds, std::wstring_view text, const FontDesc& font, E
 }
 
 void Edit::Command(WORD code) {
-    if (code == EN_CHANGE) TextChanged();
+    if (code != EN_CHANGE) return;
+    ValueChanged();
+    TextChanged();
 }
 
 namespace {
@@ -582,6 +597,7 @@ void SpinEdit::StepBy(int delta) { SetValue(spin::Step(Text(), min_, max_, delta
 
 void SpinEdit::Command(WORD code) {
     if (code == EN_CHANGE) {
+        ValueChanged();
         TextChanged();
     } else if (code == EN_KILLFOCUS) {
         if (auto bound = spin::ClampOnLeave(Text(), min_, max_)) SetValue(*bound);

@@ -90,7 +90,10 @@ protected:
     virtual void PushState() {}
     virtual void PullState() const {}
     void Current() const;
+    // The kind's state was changed from code: into the window, and the form is told.
     void Apply();
+    // Tells the form that the control's value changed (by the user: from the kind's notification).
+    void ValueChanged();
     // The text changed: set from code while there is no window, or as the window reports it
     // (its kind's change notification). Kinds with a change event raise it here.
     virtual void TextChanged() {}
@@ -102,6 +105,7 @@ protected:
 
 private:
     mutable std::wstring text_;  // the text while there is no window, and as it last was
+    bool making_ = false;        // the window is being made: its state is not yet the control's
     std::wstring tip_;
     bool enabled_ = true;
 };

@@ -86,6 +86,8 @@ public:
     // The tooltip of one of the form's control windows: added, changed, or with an empty text
     // taken away. The form's one tooltip window is made on the first.
     void SetTip(HWND control, const std::wstring& text);
+    // A control's value changed, by the user or by code.
+    virtual void ControlValueChanged() {}
 
 protected:
     virtual void BuildControls() {}

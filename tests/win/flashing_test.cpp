@@ -548,8 +548,11 @@ TEST_F(Flashing, ChangesInTheOptionWindowsCountAtTheNextFrame) {
     Click();
     Tick();
     Rect left = ChangedArea(before, during);
-    // A pick in the list as the user makes it.
-    SendMessageW(Program().textPosition->HAlignCB.Handle(), CB_SETCURSEL, 2, 0);
+    // A pick in the list as the user makes it: the list changes and tells its window.
+    HWND list = Program().textPosition->HAlignCB.Handle();
+    SendMessageW(list, CB_SETCURSEL, 2, 0);
+    SendMessageW(Program().textPosition->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
     Tick();
     Rect right = ChangedArea(before, during);
     EXPECT_EQ(left.left, 0);

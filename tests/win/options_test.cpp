@@ -366,6 +366,7 @@ TEST_F(Background, TheOpacityBoxStepsByFiveAndOkTakesTheNearestStep) {
     EXPECT_EQ(Program().main->FrameOptionsNow().opacity, 35);
     RunOptions([](TOptionsForm& f) { f.OpacityEdit.SetText(L"80"); }, false);
     EXPECT_EQ(Program().options->Opacity(), 35) << "Cancel puts it back";
+    EXPECT_EQ(Program().main->FrameOptionsNow().opacity, 35) << "and the frames have it back";
 }
 
 // ---- the values in the registry ----
@@ -373,12 +374,12 @@ TEST_F(Background, TheOpacityBoxStepsByFiveAndOkTakesTheNearestStep) {
 TEST_F(Background, AFirstExitWritesEveryOptionsDefaultAsAnInteger) {
     Start();
     Exit();
-    for (const auto& option : TOptionsForm::Stored()) {
-        const std::string name = ui::ToAnsi(option.name);
+    for (const settings::StoredLine* option : settings::LinesOf(settings::Group::Options)) {
+        const std::string name = ui::ToAnsi(option->name);
         auto v = StoredAt(Reading::Ansi, name.c_str());
         ASSERT_TRUE(v) << name;
         EXPECT_EQ(v->type, static_cast<DWORD>(REG_DWORD)) << name;
-        EXPECT_EQ(v->bytes, Dword(std::get<std::int32_t>(option.initial))) << name;
+        EXPECT_EQ(v->bytes, Dword(std::get<std::int32_t>(option->initial))) << name;
     }
 }
 

@@ -197,12 +197,10 @@ std::vector<std::vector<std::string>> NamesBySavingWindow() {
         windows.emplace_back();
         for (const std::wstring& name : names) windows.back().push_back(ui::ToAnsi(name));
     };
-    add(settings::NamesOf(TOptionsForm::Stored()));
-    add(settings::NamesOf(TPictSettingsForm::Stored()));
-    add(settings::NamesOf(TPictPositionForm::Stored()));
-    add(settings::NamesOf(TTextSettingsForm::Stored()));
-    add(settings::NamesOf(TTextPositionForm::Stored()));
-    add(settings::NamesOf(TMainForm::Stored()));
+    using settings::Group;
+    for (Group group : {Group::Options, Group::PictSettings, Group::PictPosition, Group::TextSettings,
+                        Group::TextPosition, Group::Main})
+        add(settings::NamesOf(group));
     return windows;
 }
 
@@ -1224,6 +1222,24 @@ TEST_F(RegistrySettings, ATypedIntervalIsWrittenOnceWithinASecondAndNeverInsideA
     Exit();
 }
 
+// A value the program itself changes (a hotkey it could not register, a pick made by code) is
+// written as the user's are.
+TEST_F(RegistrySettings, AChangeMadeByCodeIsWrittenWithinASecond) {
+    TimedRegistry timed;
+    ui::ScopedCalls<settings::RegistryCalls> seam(timed);
+    Start();
+    Program().main->Show();
+    Pump();
+    timed.writes.clear();
+    Program().textPosition->HAlignCB.SetItemIndex(0);
+    Program().options->ClearHotKey();  // already none: nothing to write
+    PumpFor(1200);
+    ASSERT_EQ(timed.writes.size(), 1u);
+    EXPECT_EQ(timed.writes[0].name, "GTextAlign");
+    EXPECT_EQ(AllValues()["GTextAlign"], (Stored{REG_DWORD, Dword(0)}));
+    Exit();
+}
+
 TEST_F(RegistrySettings, EveryWindowsChangeIsWrittenWithinASecondAndACancelledOneNever) {
     TimedRegistry timed;
     ui::ScopedCalls<settings::RegistryCalls> seam(timed);
@@ -1258,6 +1274,21 @@ TEST_F(RegistrySettings, EveryWindowsChangeIsWrittenWithinASecondAndACancelledOn
                });
     settle();
     EXPECT_TRUE(timed.writes.empty()) << timed.writes.size();
+    // Confirmed, from the main window's button this time: written within a second of OK.
+    step = 0;
+    WhileModal([] { Program().main->OptionsButtonClick(); },
+               [&] {
+                   if (step++ == 0) {
+                       SendMessageW(Program().options->RandomOrderCheck.Handle(), BM_CLICK, 0, 0);
+                       return false;
+                   }
+                   if (step < 150) return false;
+                   SendMessageW(Program().options->OkButton.Handle(), BM_CLICK, 0, 0);
+                   return true;
+               });
+    settle();
+    ASSERT_EQ(timed.writes.size(), 1u);
+    EXPECT_EQ(timed.writes[0].name, "RandomOrder");
     Exit();
 }
 

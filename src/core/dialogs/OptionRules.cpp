@@ -4,10 +4,6 @@
 
 namespace dialogs {
 
-bool IsHotKeyValue(int value) {
-    return value >= 0 && value <= 0xFFFF && (value >> 8) <= 0x0F && (value == 0 || (value & 0xFF) != 0);
-}
-
 std::optional<HotKeyCombo> HotKeyFromValue(int value) {
     if (value == 0 || !IsHotKeyValue(value)) return std::nullopt;
     const int flags = value >> 8;
@@ -28,14 +24,6 @@ std::wstring HotKeyText(int value, std::wstring_view keyName) {
     if (flags & kHotKeyAlt) text += L"Alt+";
     text += keyName;
     return text;
-}
-
-int ClampSwitch(int stored) { return std::clamp(stored, 0, 1); }
-
-int ChoiceOrDefault(int stored, int count, int fallback) { return stored >= 0 && stored < count ? stored : fallback; }
-
-int StoredOpacity(int stored) {
-    return stored >= kLeastOpacity && stored <= kFullOpacity && stored % kOpacityStep == 0 ? stored : kFullOpacity;
 }
 
 int TypedOpacity(int typed) {

@@ -2,6 +2,7 @@
 // how stored numbers become the windows' choices, and the picture's cell from the marked ones.
 #pragma once
 #include "../engine/PictureRules.h"
+#include "../settings/StoredModel.h"
 
 #include <array>
 #include <optional>
@@ -28,28 +29,20 @@ struct HotKeyCombo {
     bool operator==(const HotKeyCombo&) const = default;
 };
 
-// True for a value the hotkey box can hold: 0 (none), or a key with known modifier flags.
-bool IsHotKeyValue(int value);
+// The stored values' repairs (StoredModel.h), by the names the windows know them by.
+using settings::ChoiceOrDefault;
+using settings::ClampSwitch;
+using settings::IsHotKeyValue;
+using settings::kFullOpacity;
+using settings::kLeastOpacity;
+using settings::kOpacityStep;
+using settings::StoredOpacity;
 // The registration for a box value; none for 0 and for a value the box cannot hold.
 std::optional<HotKeyCombo> HotKeyFromValue(int value);
 // The combination as people write it, "Ctrl+Alt+F9": keyName names the key itself.
 std::wstring HotKeyText(int value, std::wstring_view keyName);
 
-// A stored on/off option: out-of-range numbers are brought into 0..1, as the numeric boxes
-// bring theirs into their range.
-int ClampSwitch(int stored);
-// A stored choice among count (0 .. count - 1): anything else is the choice's default. These
-// choices are the program's own, so an unknown number is shown and saved as the default rather
-// than as no choice.
-int ChoiceOrDefault(int stored, int count, int fallback);
-
-// The frame's opacity in percent: 10 to 100 in steps of 5; 100, an opaque frame, is the default.
-inline constexpr int kLeastOpacity = 10;
-inline constexpr int kFullOpacity = 100;
-inline constexpr int kOpacityStep = 5;
-// A stored opacity: one of the steps, else the default.
-int StoredOpacity(int stored);
-// A typed one: brought into the range, then to the nearest step (a half upward).
+// A typed opacity: brought into the range, then to the nearest step (a half upward).
 int TypedOpacity(int typed);
 
 // The picture position window's nine cells, 1..9 row by row from the top left: whether each is
