@@ -15,6 +15,7 @@
 #include "FlashCheck.h"
 #include "../core/engine/FrameGeometry.h"
 #include "PictureAhead.h"
+#include "FrameDrawing.h"
 #include "PictureLoad.h"
 #include "../core/engine/RandomOrder.h"
 #include "../core/engine/RandomPlace.h"
