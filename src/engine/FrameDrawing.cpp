@@ -12,6 +12,10 @@ namespace engine {
 
 namespace {
 
+// The most characters one drawing call is given: a display driver has been seen to end the
+// process on a call of a little above 21,800.
+constexpr std::size_t kMostCharsPerCall = 4096;
+
 // The bitmap's own size: the picture's, or less when it was decoded for a reduced drawing.
 int BitmapWidth(const Picture& p) { return p.pixelWidth ? p.pixelWidth : p.width; }
 int BitmapHeight(const Picture& p) { return p.pixelHeight ? p.pixelHeight : p.height; }
@@ -128,6 +132,50 @@ void DrawSeeThrough(HDC canvas, const Rect& target, const Beneath& beneath, int 
     FadeOver(static_cast<const std::uint8_t*>(underBits), stride, static_cast<std::uint8_t*>(mixedBits), stride, w, h,
              opacity);
     BitBlt(canvas, target.left, target.top, w, h, mixer.Get(), 0, 0, SRCCOPY);
+}
+
+// Draws only the characters whose cells reach the clip: placement and fitting use the whole
+// line, but no line is handed to the system whole, since a very long one ends the process
+// inside the display driver, and no more than a screen's width of it shows anyway.
+void DrawTextLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip, std::vector<int>& ends) {
+    const int length = static_cast<int>(text.size());
+    ends.resize(text.size());
+    SIZE whole{};
+    if (!GetTextExtentExPointW(dc, text.c_str(), length, 0, nullptr, ends.data(), &whole)) {
+        ends.clear();
+        TextOutW(dc, x, y, text.c_str(), std::min(length, static_cast<int>(kMostCharsPerCall)));
+        return;
+    }
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    // A glyph's ink stays within about a cell of its own cell.
+    const int margin = std::max(metrics.tmHeight, metrics.tmMaxCharWidth);
+    CharRange range = VisibleChars(x, ends, clip.left, clip.right, margin);
+    // A character beyond the first plane is two units: no call starts or ends between them.
+    auto splitsPair = [&](std::size_t at) {
+        return at > 0 && at < text.size() && IS_HIGH_SURROGATE(text[at - 1]) && IS_LOW_SURROGATE(text[at]);
+    };
+    if (range.count && splitsPair(range.first)) --range.first, ++range.count;
+    if (range.count && splitsPair(range.first + range.count)) ++range.count;
+    for (std::size_t done = 0; done < range.count;) {
+        const std::size_t first = range.first + done;
+        std::size_t count = std::min(kMostCharsPerCall, range.count - done);
+        if (splitsPair(first + count)) --count;
+        TextOutW(dc, CharStart(x, ends, first), y, text.c_str() + first, static_cast<int>(count));
+        done += count;
+    }
+}
+
+void DrawTextAt(HDC dc, const std::wstring& text, const LOGFONTW& font, int x, int y, COLORREF color, COLORREF back,
+                bool opaque, const Rect& clip, std::vector<int>& ends) {
+    ui::UniqueFont made(CreateFontIndirectW(&font));
+    if (!made) throw ui::Error(resources::MessageId::OutOfSystemResources);
+    ui::SelectObjectScope select(dc, made.Get());
+    SetTextColor(dc, color);
+    SetBkColor(dc, back);
+    SetBkMode(dc, opaque ? OPAQUE : TRANSPARENT);
+    SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    DrawTextLine(dc, text, x, y, clip, ends);
 }
 
 }  // namespace engine

@@ -40,5 +40,8 @@ void DrawSeeThrough(HDC canvas, const Rect& target, const Beneath& beneath, int 
 // Draws the line at (x, y) in the selected font, only the characters whose cells reach `clip`,
 // a few thousand a call at most; `ends` is room for the characters' advances.
 void DrawTextLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip, std::vector<int>& ends);
+// The same in `font` and `color`, on `back` when opaque, its cell's top left at (x, y).
+void DrawTextAt(HDC dc, const std::wstring& text, const LOGFONTW& font, int x, int y, COLORREF color, COLORREF back,
+                bool opaque, const Rect& clip, std::vector<int>& ends);
 
 }  // namespace engine
