@@ -10,15 +10,14 @@
 #include "../core/engine/TextPlacement.h"
 
 #include <atomic>
-#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// A picture at another size than its own, made by PrepareDrawing before a frame draws it: 32-bit B, G, R, A with
-// the colours premultiplied by alpha.
+// A picture at another size than its own, made by PrepareDrawing before a frame draws it:
+// 32-bit B, G, R, A with the colours premultiplied by alpha.
 struct DrawnPicture {
     ui::UniqueBitmap bitmap;
     int width = 0, height = 0;
