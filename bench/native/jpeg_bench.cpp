@@ -16,7 +16,7 @@
 namespace {
 class Sink : public engine::PictureSink {
 public:
-    std::uint8_t* Begin(const engine::PictureFrame& f, std::ptrdiff_t& stride) noexcept override {
+    std::uint8_t* Begin(const engine::DecodedFrame& f, std::ptrdiff_t& stride) noexcept override {
         stride = (static_cast<std::ptrdiff_t>(f.width) * (f.grey ? 1 : 3) + 3) / 4 * 4;
         pixels.resize(static_cast<size_t>(stride) * f.height);
         return pixels.data();

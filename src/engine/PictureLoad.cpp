@@ -27,7 +27,7 @@ class SectionSink : public PictureSink {
 public:
     SectionSink(const std::atomic<bool>* cancel, bool smooth) : cancel_(cancel), smooth_(smooth) {}
 
-    std::uint8_t* Begin(const PictureFrame& f, std::ptrdiff_t& stride) noexcept override {
+    std::uint8_t* Begin(const DecodedFrame& f, std::ptrdiff_t& stride) noexcept override {
         frame_ = f;  // its palette lives as long as the decode; the section takes a copy
         rows_ = {nullptr, static_cast<std::ptrdiff_t>(PictureBytes(f.width, 1, f.bits)), f.width, f.height};
         const bool reduce = f.drawn.width < f.width || f.drawn.height < f.height;
@@ -177,7 +177,7 @@ private:
 
     const std::atomic<bool>* cancel_;
     bool smooth_;
-    PictureFrame frame_;
+    DecodedFrame frame_;
     PixelRows rows_;
     std::unique_ptr<std::uint8_t[]> scaled_;
     ui::UniqueBitmap section_;

@@ -9,7 +9,7 @@ namespace {
 // Takes the frame and the coded rows as a bitmap section would, reading every coded byte.
 class Sink : public engine::PictureSink {
 public:
-    std::uint8_t* Begin(const engine::PictureFrame& f, std::ptrdiff_t& stride) noexcept override {
+    std::uint8_t* Begin(const engine::DecodedFrame& f, std::ptrdiff_t& stride) noexcept override {
         frame = f;
         ++begun;
         stride = 0;
@@ -21,7 +21,7 @@ public:
         endsWithMark = rows.size >= 2 && rows.data[rows.size - 2] == 0 && rows.data[rows.size - 1] == 1;
         return true;
     }
-    engine::PictureFrame frame;
+    engine::DecodedFrame frame;
     std::size_t codedSize = 0;  // the rows are the decoder's, gone once it returns
     bool endsWithMark = false;
     int begun = 0;

@@ -10,7 +10,7 @@
 namespace {
 class Sink : public engine::PictureSink {
 public:
-    std::uint8_t* Begin(const engine::PictureFrame& f, std::ptrdiff_t& stride) noexcept override {
+    std::uint8_t* Begin(const engine::DecodedFrame& f, std::ptrdiff_t& stride) noexcept override {
         if (f.width <= 0 || f.height <= 0) {
             badFrame = true;  // checked after the decode: nothing may throw from here
             return nullptr;

@@ -153,7 +153,7 @@ TEST(BmpHeader, RunLengthDataIsBoundedByTheFileAndNeverTopDown) {
 class RecordingSink : public PictureSink {
 public:
     explicit RecordingSink(bool hold = true) : hold_(hold) {}
-    std::uint8_t* Begin(const PictureFrame& f, std::ptrdiff_t& stride) noexcept override {
+    std::uint8_t* Begin(const DecodedFrame& f, std::ptrdiff_t& stride) noexcept override {
         frames.push_back(f);
         palette.assign(f.palette, f.palette + f.colours);
         stride = 0;
@@ -166,7 +166,7 @@ public:
         masks = rows.masks != nullptr;
         return true;
     }
-    std::vector<PictureFrame> frames;
+    std::vector<DecodedFrame> frames;
     std::vector<std::uint32_t> palette;
     std::vector<Bytes> coded;
     std::uint32_t coding = 0;
@@ -198,7 +198,7 @@ TEST(BmpHeader, TheDecoderAsksForThePicturesFrameThenHandsOnItsCodedRows) {
         const DecodeResult r = DecodeBmp(file.data(), file.size(), sink, {});
         ASSERT_EQ(r.status, DecodeStatus::Decoded);
         ASSERT_EQ(sink.frames.size(), 1u);
-        const PictureFrame& f = sink.frames[0];
+        const DecodedFrame& f = sink.frames[0];
         EXPECT_EQ(f.width, 7);
         EXPECT_EQ(f.height, 5);
         EXPECT_EQ(f.fullWidth, 7);

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 class VectorSink : public PictureSink {
 public:
-    std::uint8_t* Begin(const PictureFrame& f, std::ptrdiff_t& stride) noexcept override {
+    std::uint8_t* Begin(const DecodedFrame& f, std::ptrdiff_t& stride) noexcept override {
         frame = f;
         ++begun;
         if (refuse) return nullptr;
@@ -29,7 +29,7 @@ public:
         return pixels.data();
     }
     bool Cancelled() const noexcept override { return cancelAfterRows >= 0 && ++rowsAsked > cancelAfterRows; }
-    PictureFrame frame;
+    DecodedFrame frame;
     std::vector<std::uint8_t> pixels;
     bool refuse = false;
     int begun = 0;

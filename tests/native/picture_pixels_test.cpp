@@ -97,11 +97,11 @@ TEST(ExifOrientation, JpegDecoderReportsTheTagOfItsExifSegment) {
     for (int tag = 1; tag <= 8; ++tag) {
         const Bytes jpeg = MakeJpeg(g, 3, 90, tag % 2 == 0, ExifSegment(tag, tag > 4));
         struct Sink : PictureSink {
-            std::uint8_t* Begin(const PictureFrame& f, std::ptrdiff_t&) noexcept override {
+            std::uint8_t* Begin(const DecodedFrame& f, std::ptrdiff_t&) noexcept override {
                 frame = f;
                 return nullptr;
             }
-            PictureFrame frame;
+            DecodedFrame frame;
         } sink;
         DecodeJpeg(jpeg.data(), jpeg.size(), sink);
         EXPECT_EQ(sink.frame.orientation, tag);
@@ -109,7 +109,7 @@ TEST(ExifOrientation, JpegDecoderReportsTheTagOfItsExifSegment) {
     }
     const Bytes plain = MakeJpeg(g, 3);
     struct Sink : PictureSink {
-        std::uint8_t* Begin(const PictureFrame& f, std::ptrdiff_t&) noexcept override {
+        std::uint8_t* Begin(const DecodedFrame& f, std::ptrdiff_t&) noexcept override {
             orientation = f.orientation;
             return nullptr;
         }

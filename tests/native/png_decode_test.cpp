@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 class VectorSink : public PictureSink {
 public:
-    std::uint8_t* Begin(const PictureFrame& f, std::ptrdiff_t& stride) noexcept override {
+    std::uint8_t* Begin(const DecodedFrame& f, std::ptrdiff_t& stride) noexcept override {
         frame = f;
         ++begun;
         if (refuse) return nullptr;
@@ -28,7 +28,7 @@ public:
         pixels.assign(static_cast<size_t>(stride) * f.height, 0xCD);
         return pixels.data();
     }
-    PictureFrame frame;
+    DecodedFrame frame;
     Bytes pixels;
     bool refuse = false;
     int begun = 0;

@@ -156,13 +156,13 @@ TEST(PictureFile, FilesThatCannotBeOpenedNameThePathAndTheSystemReason) {
 
 class DecodedSink : public PictureSink {
 public:
-    std::uint8_t* Begin(const PictureFrame& f, std::ptrdiff_t& stride) noexcept override {
+    std::uint8_t* Begin(const DecodedFrame& f, std::ptrdiff_t& stride) noexcept override {
         frame = f;
         stride = static_cast<std::ptrdiff_t>(f.width) * (f.grey ? 1 : 3);
         pixels.assign(static_cast<size_t>(stride) * f.height, 0);
         return pixels.data();
     }
-    PictureFrame frame;
+    DecodedFrame frame;
     std::vector<std::uint8_t> pixels;
 };
 

@@ -133,7 +133,7 @@ DecodeResult DecodeBmp(const std::uint8_t* data, std::size_t size, PictureSink& 
     }
     const BmpLayout& l = check.layout;
     const bool fields = l.coding == kBmpBitFields;
-    PictureFrame frame;
+    DecodedFrame frame;
     frame.width = frame.fullWidth = l.width;
     frame.height = frame.fullHeight = l.height < 0 ? -l.height : l.height;
     frame.bits = fields ? 32 : l.bitCount;

@@ -38,7 +38,7 @@ struct Decode {
     int scaleEighths = 8;
     bool headerOnly = false;
     int orientation = 1;  // from the Exif segment, once the header is read
-    PictureFrame frame;   // what the sink is told; its drawn size is the caller's
+    DecodedFrame frame;   // what the sink is told; its drawn size is the caller's
     ~Decode() {
         if (created) jpeg_destroy_decompress(&cinfo);
     }
@@ -76,7 +76,7 @@ int Run(Decode* d) {
     // The picture's memory is settled before the library asks for its own (a progressive file
     // keeps every coefficient), so a picture too large to hold is refused before either.
     jpeg_calc_output_dimensions(c);
-    PictureFrame& frame = d->frame;
+    DecodedFrame& frame = d->frame;
     frame.width = static_cast<int>(c->output_width);
     frame.height = static_cast<int>(c->output_height);
     frame.bits = grey ? 8 : 24;
@@ -180,12 +180,12 @@ DecodeResult DecodeScaled(const std::uint8_t* data, std::size_t size, PictureSin
 
 DecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size, PictureSink& sink, std::size_t libraryMemory,
                         int scaleEighths) {
-    return DecodeScaled(data, size, sink, libraryMemory, scaleEighths, PictureFrame{}.drawn);
+    return DecodeScaled(data, size, sink, libraryMemory, scaleEighths, DecodedFrame{}.drawn);
 }
 
 DecodeResult DecodeJpegPicture(const std::uint8_t* data, std::size_t size, PictureSink& sink, const DecodeAsk& ask) {
     int scale = 8;
-    PixelSize drawn = PictureFrame{}.drawn;  // whole
+    PixelSize drawn = DecodedFrame{}.drawn;  // whole
     int width = 0, height = 0, orientation = kOrientationAsStored;
     if (ask.drawing && JpegSize(data, size, width, height, &orientation)) {
         // Placed and sized upright; decoded as stored, then turned.

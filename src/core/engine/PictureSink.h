@@ -25,7 +25,7 @@ struct PixelLayout {
     bool bottomUp = false;  // the last row first, as a BMP stores them
 };
 
-struct PictureFrame : PixelLayout {
+struct DecodedFrame : PixelLayout {
     int fullWidth = 0;  // the picture's own size, as stored
     int fullHeight = 0;
     // How the camera held it (Exif, 1 to 8); the rows come as stored, the receiver turns them.
@@ -51,7 +51,7 @@ public:
     // Called once the size is known and before any row: the first (top) row's memory and the
     // distance in bytes from one row to the next. A null result refuses the picture (too large
     // to hold); the decode then stops. Must not throw: it runs between library calls.
-    virtual std::uint8_t* Begin(const PictureFrame& frame, std::ptrdiff_t& stride) noexcept = 0;
+    virtual std::uint8_t* Begin(const DecodedFrame& frame, std::ptrdiff_t& stride) noexcept = 0;
     // Asked between rows: true stops the decode (Refused), for a picture no longer wanted.
     virtual bool Cancelled() const noexcept { return false; }
     // After Begin, for rows only the system's reader turns into pixels: they become the pixels

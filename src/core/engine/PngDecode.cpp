@@ -35,7 +35,7 @@ DecodeResult DecodePng(const std::uint8_t* data, std::size_t size, PictureSink& 
     spng_ihdr ihdr{};
     if (int e = spng_get_ihdr(c, &ihdr)) return Rejected(e);
     if (ihdr.width > 0x7FFFFFFF || ihdr.height > 0x7FFFFFFF) return Rejected(SPNG_EWIDTH);
-    PictureFrame frame;
+    DecodedFrame frame;
     frame.width = frame.fullWidth = static_cast<int>(ihdr.width);
     frame.height = frame.fullHeight = static_cast<int>(ihdr.height);
     frame.bits = 32;
