@@ -14,9 +14,9 @@
 #include <vector>
 
 namespace {
-class Sink : public engine::JpegSink {
+class Sink : public engine::PictureSink {
 public:
-    std::uint8_t* Begin(const engine::JpegFrame& f, std::ptrdiff_t& stride) noexcept override {
+    std::uint8_t* Begin(const engine::DecodedFrame& f, std::ptrdiff_t& stride) noexcept override {
         stride = (static_cast<std::ptrdiff_t>(f.width) * (f.grey ? 1 : 3) + 3) / 4 * 4;
         pixels.resize(static_cast<size_t>(stride) * f.height);
         return pixels.data();

@@ -1,6 +1,7 @@
 // Under Wine: the time to load a JPEG file into a bitmap at its full size and at the size it is
 // drawn fitted to the screen, and the time of one fitted picture frame's copy onto the screen
 // from each. picture_bench FILE [RUNS]; medians in milliseconds.
+#include "engine/FrameDrawing.h"
 #include "engine/PictureLoad.h"
 
 #include "../MedianTime.h"

@@ -139,7 +139,7 @@ void TMainForm::BuildControls() {
     TimingGroup.Create(kTimingGroup, ui::Text(TextId::MainTimingGroup), UiFont(13, clBlue, fsBold));
 
     FontDialog.Font = ui::FontDesc{L"Arial", -43, ui::clWindowText, 0, ui::kDefaultCharset};
-    OpenDialog.Filter = ui::Text(TextId::MainPictureFilter);
+    OpenDialog.Filter = engine::PictureFilter(ui::Text(TextId::MainPictureFilter));
     OpenDialog.Filter += L'|';
     OpenDialog.Filter += ui::Text(TextId::AllFilesFilter);
     OpenDialog.HideReadOnly = true;

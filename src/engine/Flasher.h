@@ -15,6 +15,7 @@
 #include "FlashCheck.h"
 #include "../core/engine/FrameGeometry.h"
 #include "PictureAhead.h"
+#include "FrameDrawing.h"
 #include "PictureLoad.h"
 #include "../core/engine/RandomOrder.h"
 #include "../core/engine/RandomPlace.h"
@@ -218,7 +219,6 @@ private:
     void DrawFrame(HDC dc, const Frame& frame, int dx, int dy, const Beneath& beneath = {});
     // The same at the frames' opacity: below 100 % mixed with what `beneath` holds.
     void DrawFrameSeen(HDC dc, const Frame& frame, int dx, int dy, const Beneath& beneath, int opacity);
-    void DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip);
     void ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames);
     // Whether frame f is a flash: `beneath` shows what the screen does without it, `seen` what it
     // will with it, each with the frame's top left at the offsets given; with no `seen`, the

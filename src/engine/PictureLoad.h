@@ -1,6 +1,7 @@
-// Loading picture files into bitmaps the picture frame can copy to the screen, and that copy.
+// Reading picture files and decoding them, by the kind's decoder, into bitmaps ready to draw.
 #pragma once
 #include "../ui/Handles.h"
+#include "BitmapSection.h"
 #include "../core/engine/FrameGeometry.h"
 #include "Paths.h"
 #include "../core/engine/PictureRules.h"
@@ -9,15 +10,14 @@
 #include "../core/engine/TextPlacement.h"
 
 #include <atomic>
-#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// A picture at another size than its own, made before a frame draws it: 32-bit B, G, R, A with
-// the colours premultiplied by alpha.
+// A picture at another size than its own, made by PrepareDrawing before a frame draws it:
+// 32-bit B, G, R, A with the colours premultiplied by alpha.
 struct DrawnPicture {
     ui::UniqueBitmap bitmap;
     int width = 0, height = 0;
@@ -38,7 +38,6 @@ struct Picture {
     // The sizes it was last drawn at other than its bitmap's (one per monitor size at most).
     std::vector<DrawnPicture> drawn;
 };
-
 
 // The whole file, opened for reading with writing by others denied.
 // Fails with "Cannot open file "%s". %s" (the path, then the system's text).
@@ -67,38 +66,5 @@ Picture DecodePicture(const std::vector<std::uint8_t>& bytes, PictureKind kind,
                       const PictureDrawing* drawing = nullptr, const std::atomic<bool>* cancel = nullptr);
 // The file read whole, then decoded.
 Picture LoadPicture(const std::wstring& path, PictureKind kind, const PictureDrawing* drawing = nullptr);
-
-// "System Error.  Code: %d.\r\n%s" with the system's text for the code.
-std::wstring SystemErrorText(unsigned long code);
-
-// What the process can still ask for.
-MemoryRoom CurrentMemoryRoom();
-
-// Makes the picture at the size of `where` ready for DrawPicture when that is not its bitmap's size
-// and it is to be scaled smoothly or laid over the screen (a transparent picture): scaled
-// smoothly, or by the nearest pixel. Fails with the system error of too little memory.
-void PrepareDrawing(Picture& picture, const PictureRect& where, bool smooth);
-
-// What lies beneath a frame, for a transparent picture: a surface holding the pixels under the
-// canvas's, the canvas's (x, y) being the surface's (x + dx, y + dy).
-struct Beneath {
-    HDC dc = nullptr;
-    int dx = 0, dy = 0;
-};
-
-// Copies the whole picture onto the rectangle of the canvas, within `clip` (canvas coordinates):
-// one to one at its bitmap's size; otherwise the copy PrepareDrawing made when there is one, else the
-// canvas's own stretch (StretchBlt, SRCCOPY). A transparent picture is laid over what `beneath`
-// holds. Draws nothing for an empty picture or a rectangle marked not to draw.
-void DrawPicture(HDC canvas, const Picture& picture, const PictureRect& where, bool smooth,
-                 const Rect& clip, const Beneath& beneath);
-
-// Draws a see-through frame on `target` (canvas coordinates): `draw` paints the frame whole onto
-// a 32-bit copy of what `beneath` holds under the target, shifted by (dx, dy) from the canvas,
-// with that copy as what lies beneath it; the result goes opacity percent of the way from what
-// lay beneath, then onto the canvas in one copy. Reads `beneath` in bands when `bands`.
-using DrawOnto = std::function<void(HDC dc, int dx, int dy, const Beneath& beneath)>;
-void DrawSeeThrough(HDC canvas, const Rect& target, const Beneath& beneath, int opacity, bool bands,
-                    const DrawOnto& draw);
 
 }  // namespace engine

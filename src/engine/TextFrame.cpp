@@ -41,9 +41,6 @@ InkReach InkReachOf(HDC dc) {
     return reach;
 }
 
-// The most characters one drawing call is given: a display driver has been seen to end the
-// process on a call of a little above 21,800.
-constexpr std::size_t kMostCharsPerCall = 4096;
 }  // namespace
 
 std::wstring Flasher::NextFileLine(const std::wstring& typed) {
@@ -111,38 +108,6 @@ std::vector<Flasher::Frame> Flasher::PrepareTextFrames(const FrameOptions& optio
     return frames;
 }
 
-// Draws only the characters whose cells reach the clip: placement and fitting use the whole
-// line, but no line is handed to the system whole, since a very long one ends the process
-// inside the display driver, and no more than a screen's width of it shows anyway.
-void Flasher::DrawLine(HDC dc, const std::wstring& text, int x, int y, const Rect& clip) {
-    const int length = static_cast<int>(text.size());
-    ends_.resize(text.size());
-    SIZE whole{};
-    if (!GetTextExtentExPointW(dc, text.c_str(), length, 0, nullptr, ends_.data(), &whole)) {
-        ends_.clear();
-        TextOutW(dc, x, y, text.c_str(), std::min(length, static_cast<int>(kMostCharsPerCall)));
-        return;
-    }
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    // A glyph's ink stays within about a cell of its own cell.
-    const int margin = std::max(metrics.tmHeight, metrics.tmMaxCharWidth);
-    CharRange range = VisibleChars(x, ends_, clip.left, clip.right, margin);
-    // A character beyond the first plane is two units: no call starts or ends between them.
-    auto splitsPair = [&](std::size_t at) {
-        return at > 0 && at < text.size() && IS_HIGH_SURROGATE(text[at - 1]) && IS_LOW_SURROGATE(text[at]);
-    };
-    if (range.count && splitsPair(range.first)) --range.first, ++range.count;
-    if (range.count && splitsPair(range.first + range.count)) ++range.count;
-    for (std::size_t done = 0; done < range.count;) {
-        const std::size_t first = range.first + done;
-        std::size_t count = std::min(kMostCharsPerCall, range.count - done);
-        if (splitsPair(first + count)) --count;
-        TextOutW(dc, CharStart(x, ends_, first), y, text.c_str() + first, static_cast<int>(count));
-        done += count;
-    }
-}
-
 void Flasher::DrawFrameSeen(HDC dc, const Frame& frame, int dx, int dy, const Beneath& beneath, int opacity) {
     if (opacity >= 100) {
         DrawFrame(dc, frame, dx, dy, beneath);
@@ -162,14 +127,8 @@ void Flasher::DrawFrame(HDC dc, const Frame& frame, int dx, int dy, const Beneat
         return;
     }
     const TextLook& look = std::get<TextLook>(frame.look);
-    ui::UniqueFont font(CreateFontIndirectW(&look.font));
-    if (!font) throw ui::Error(resources::MessageId::OutOfSystemResources);
-    ui::SelectObjectScope select(dc, font.Get());
-    SetTextColor(dc, look.color);
-    SetBkColor(dc, look.back);
-    SetBkMode(dc, look.opaque ? OPAQUE : TRANSPARENT);
-    SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    DrawLine(dc, look.text, look.x + dx, look.y + dy, Offset(frame.rect, dx, dy));
+    DrawTextAt(dc, look.text, look.font, look.x + dx, look.y + dy, look.color, look.back, look.opaque,
+               Offset(frame.rect, dx, dy), ends_);
 }
 
 }  // namespace engine

@@ -6,9 +6,9 @@
 #include <vector>
 
 namespace {
-class Sink : public engine::JpegSink {
+class Sink : public engine::PictureSink {
 public:
-    std::uint8_t* Begin(const engine::JpegFrame& f, std::ptrdiff_t& stride) noexcept override {
+    std::uint8_t* Begin(const engine::DecodedFrame& f, std::ptrdiff_t& stride) noexcept override {
         if (f.width <= 0 || f.height <= 0) {
             badFrame = true;  // checked after the decode: nothing may throw from here
             return nullptr;
@@ -30,9 +30,9 @@ public:
 
 VISTREL_FUZZ_TARGET(jpeg_decode_fuzz) {
     Sink sink;
-    engine::JpegResult r = engine::DecodeJpeg(data, size, sink, 256u << 20);
+    engine::DecodeResult r = engine::DecodeJpeg(data, size, sink, 256u << 20);
     FUZZ_CHECK(!sink.badFrame);
-    if (r.status == engine::JpegStatus::Decoded && sink.grey)
+    if (r.status == engine::DecodeStatus::Decoded && sink.grey)
         for (std::uint8_t v : sink.pixels)
             FUZZ_CHECK(v < engine::kGreyLevels);
     return 0;

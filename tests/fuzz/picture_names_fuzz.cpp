@@ -34,11 +34,13 @@ VISTREL_FUZZ_TARGET(picture_names_fuzz) {
         const std::size_t dot = name.rfind(L'.');
         FUZZ_CHECK(dot == std::wstring::npos || name.find_first_of(L"\\:", dot) != std::wstring::npos);
     }
-    const engine::PictureKind entry = engine::KindOfFolderEntry(name);
-    FUZZ_CHECK(entry == (ext == L".BMP"                      ? engine::PictureKind::Bitmap
-                         : ext == L".JPG" || ext == L".JPEG" ? engine::PictureKind::Jpeg
-                                                             : engine::PictureKind::None));
-    FUZZ_CHECK(engine::KindOfSingleFile(name) ==
-               (ext == L".BMP" ? engine::PictureKind::Bitmap : engine::PictureKind::Jpeg));
+    // The folder's pictures are the names of the three kinds; a single file of any other name is
+    // read as a JPEG.
+    const engine::PictureKind named = ext == L".BMP"                      ? engine::PictureKind::Bitmap
+                                      : ext == L".JPG" || ext == L".JPEG" ? engine::PictureKind::Jpeg
+                                      : ext == L".PNG"                    ? engine::PictureKind::Png
+                                                                          : engine::PictureKind::None;
+    FUZZ_CHECK(engine::KindOfFolderEntry(name) == named);
+    FUZZ_CHECK(engine::KindOfSingleFile(name) == (named == engine::PictureKind::None ? engine::PictureKind::Jpeg : named));
     return 0;
 }

@@ -8,9 +8,9 @@
 #include <vector>
 
 namespace {
-class Sink : public engine::PngSink {
+class Sink : public engine::PictureSink {
 public:
-    std::uint8_t* Begin(const engine::PngFrame& f, std::ptrdiff_t& stride) noexcept override {
+    std::uint8_t* Begin(const engine::DecodedFrame& f, std::ptrdiff_t& stride) noexcept override {
         if (f.width <= 0 || f.height <= 0) {
             badFrame = true;  // checked after the decode: nothing may throw from here
             return nullptr;
@@ -30,10 +30,10 @@ public:
 
 VISTREL_FUZZ_TARGET(png_decode_fuzz) {
     Sink sink;
-    const engine::PngResult r = engine::DecodePng(data, size, sink);
+    const engine::DecodeResult r = engine::DecodePng(data, size, sink);
     FUZZ_CHECK(!sink.badFrame);
-    FUZZ_CHECK((r.status == engine::PngStatus::Rejected) == !r.reason.empty());
-    if (r.status != engine::PngStatus::Decoded) return 0;
+    FUZZ_CHECK((r.status == engine::DecodeStatus::Rejected) == !r.fault.reason.empty());
+    if (r.status != engine::DecodeStatus::Decoded) return 0;
     bool transparent = false;
     for (std::size_t i = 0; i < sink.pixels.size(); i += 4) {
         const std::uint8_t a = sink.pixels[i + 3];

@@ -148,4 +148,98 @@ TEST(BmpHeader, RunLengthDataIsBoundedByTheFileAndNeverTopDown) {
     EXPECT_EQ(Check(b).verdict, BmpVerdict::NotValid);
 }
 
+// The decoder as the bitmap section takes it: the frame asked for, then the coded rows; a sink
+// that cannot hold the picture is asked nothing more.
+class RecordingSink : public PictureSink {
+public:
+    explicit RecordingSink(bool hold = true) : hold_(hold) {}
+    std::uint8_t* Begin(const DecodedFrame& f, std::ptrdiff_t& stride) noexcept override {
+        frames.push_back(f);
+        palette.assign(f.palette, f.palette + f.colours);
+        stride = 0;
+        return hold_ ? &byte_ : nullptr;
+    }
+    bool TakeCoded(const CodedRows& rows) noexcept override {
+        coded.emplace_back(rows.data, rows.data + rows.size);
+        coding = rows.coding;
+        bits = rows.bits;
+        masks = rows.masks != nullptr;
+        return true;
+    }
+    std::vector<DecodedFrame> frames;
+    std::vector<std::uint32_t> palette;
+    std::vector<Bytes> coded;
+    std::uint32_t coding = 0;
+    unsigned bits = 0;
+    bool masks = false;
+
+private:
+    bool hold_;
+    std::uint8_t byte_ = 0;
+};
+
+TEST(BmpHeader, TheDecoderAsksForThePicturesFrameThenHandsOnItsCodedRows) {
+    const Grid g = Pattern(7, 5, kColours);
+    struct Case { BmpOptions o; unsigned frameBits; std::size_t colours; bool bottomUp; std::size_t padding; };
+    const Case cases[] = {
+        {{24}, 24, 0, true, 0},
+        {{24, Coding::Rgb, false, true}, 24, 0, false, 0},
+        {{8}, 8, 8, true, 0},
+        {{4, Coding::Rle4}, 4, 8, true, 514},
+        {{8, Coding::Rle8}, 8, 8, true, 514},
+        {{16, Coding::BitFields}, 32, 0, true, 0},
+        {{1, Coding::Rgb, true}, 1, 2, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.o.bits << " bits, coding " << static_cast<int>(c.o.coding));
+        const Bytes file = MakeBmp(c.o.bits == 1 ? Pattern(7, 5, {0x000000, 0xFFFFFF}) : g, c.o);
+        const BmpLayout l = Check(file).layout;
+        RecordingSink sink;
+        const DecodeResult r = DecodeBmp(file.data(), file.size(), sink, {});
+        ASSERT_EQ(r.status, DecodeStatus::Decoded);
+        ASSERT_EQ(sink.frames.size(), 1u);
+        const DecodedFrame& f = sink.frames[0];
+        EXPECT_EQ(f.width, 7);
+        EXPECT_EQ(f.height, 5);
+        EXPECT_EQ(f.fullWidth, 7);
+        EXPECT_EQ(f.fullHeight, 5);
+        EXPECT_EQ(f.bits, c.frameBits);
+        EXPECT_EQ(f.bottomUp, c.bottomUp);
+        EXPECT_EQ(sink.palette, l.palette);
+        EXPECT_GE(sink.palette.size(), c.colours);
+        ASSERT_EQ(sink.coded.size(), 1u);
+        EXPECT_EQ(sink.bits, static_cast<unsigned>(c.o.bits));
+        EXPECT_EQ(sink.coding, l.coding);
+        EXPECT_EQ(sink.masks, c.o.coding == Coding::BitFields);
+        const Bytes& rows = sink.coded[0];
+        ASSERT_EQ(rows.size(), l.bitsSize + c.padding);
+        EXPECT_TRUE(std::equal(rows.begin(), rows.begin() + l.bitsSize, file.begin() + l.bitsOffset));
+        if (c.padding) EXPECT_EQ(Bytes(rows.end() - 2, rows.end()), (Bytes{0, 1}));  // the end-of-picture mark
+    }
+}
+
+TEST(BmpHeader, TheDecoderTellsEachFaultAndAsksNoRowsOfAFileItCannotUse) {
+    Bytes cut = MakeBmp(Pattern(7, 5, kColours), {24});
+    cut.pop_back();
+    Bytes notBmp = MakeBmp(Pattern(7, 5, kColours), {24});
+    notBmp[0] = 'X';
+    const Bytes whole = MakeBmp(Pattern(7, 5, kColours), {24});
+    struct Case { const char* what; const Bytes& file; bool hold; DecodeStatus status; std::optional<resources::MessageId> message; std::size_t frames; };
+    const Case cases[] = {
+        {"empty", Bytes{}, true, DecodeStatus::Decoded, std::nullopt, 0},
+        {"not BM", notBmp, true, DecodeStatus::Rejected, resources::MessageId::BitmapNotValid, 0},
+        // The size is settled before the missing pixels are told.
+        {"one byte short", cut, true, DecodeStatus::Rejected, resources::MessageId::StreamReadError, 1},
+        {"too large to hold", whole, false, DecodeStatus::Refused, std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        RecordingSink sink(c.hold);
+        const DecodeResult r = DecodeBmp(c.file.data(), c.file.size(), sink, {});
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_EQ(r.fault.message, c.message) << c.what;
+        EXPECT_EQ(sink.frames.size(), c.frames) << c.what;
+        EXPECT_TRUE(sink.coded.empty()) << c.what;
+    }
+}
+
 }  // namespace

@@ -18,9 +18,9 @@ using namespace engine;
 using namespace testpict;
 namespace fs = std::filesystem;
 
-class VectorSink : public JpegSink {
+class VectorSink : public PictureSink {
 public:
-    std::uint8_t* Begin(const JpegFrame& f, std::ptrdiff_t& stride) noexcept override {
+    std::uint8_t* Begin(const DecodedFrame& f, std::ptrdiff_t& stride) noexcept override {
         frame = f;
         ++begun;
         if (refuse) return nullptr;
@@ -29,7 +29,7 @@ public:
         return pixels.data();
     }
     bool Cancelled() const noexcept override { return cancelAfterRows >= 0 && ++rowsAsked > cancelAfterRows; }
-    JpegFrame frame;
+    DecodedFrame frame;
     std::vector<std::uint8_t> pixels;
     bool refuse = false;
     int begun = 0;
@@ -100,8 +100,8 @@ protected:
     void ExpectSameAsDjpeg(const fs::path& jpeg, bool grey, int eighths = 8) {
         Bytes file = ReadAll(jpeg);
         VectorSink sink;
-        JpegResult r = DecodeJpeg(file.data(), file.size(), sink, 0, eighths);
-        ASSERT_EQ(r.status, JpegStatus::Decoded) << r.messageCode;
+        DecodeResult r = DecodeJpeg(file.data(), file.size(), sink, 0, eighths);
+        ASSERT_EQ(r.status, DecodeStatus::Decoded) << r.fault.code;
         Pnm ref = Djpeg(jpeg, eighths);
         ASSERT_EQ(sink.frame.width, ref.width);
         ASSERT_EQ(sink.frame.height, ref.height);
@@ -180,7 +180,7 @@ TEST_F(JpegFiles, ACancelledDecodeStopsBetweenRows) {
     Bytes file = ReadAll(Cjpeg("-progressive", "p.jpg"));
     VectorSink sink;
     sink.cancelAfterRows = 10;
-    EXPECT_EQ(DecodeJpeg(file.data(), file.size(), sink).status, JpegStatus::Refused);
+    EXPECT_EQ(DecodeJpeg(file.data(), file.size(), sink).status, DecodeStatus::Refused);
     EXPECT_EQ(sink.rowsAsked, 11);
 }
 
@@ -196,9 +196,9 @@ TEST_F(JpegFiles, RejectedFilesGiveTheLibraryMessageCode) {
     };
     for (const auto& c : cases) {
         VectorSink sink;
-        JpegResult r = DecodeJpeg(c.bytes.data(), c.bytes.size(), sink);
-        EXPECT_EQ(r.status, JpegStatus::Rejected) << c.what;
-        EXPECT_EQ(r.messageCode, c.code) << c.what;
+        DecodeResult r = DecodeJpeg(c.bytes.data(), c.bytes.size(), sink);
+        EXPECT_EQ(r.status, DecodeStatus::Rejected) << c.what;
+        EXPECT_EQ(r.fault.code, c.code) << c.what;
         EXPECT_EQ(sink.begun, 0) << c.what;
     }
 }
@@ -207,8 +207,8 @@ TEST_F(JpegFiles, RefusedPictureStopsTheDecodeCleanly) {
     Bytes b = ReadAll(Cjpeg("-progressive", "p.jpg"));
     VectorSink sink;
     sink.refuse = true;
-    JpegResult r = DecodeJpeg(b.data(), b.size(), sink);
-    EXPECT_EQ(r.status, JpegStatus::Refused);
+    DecodeResult r = DecodeJpeg(b.data(), b.size(), sink);
+    EXPECT_EQ(r.status, DecodeStatus::Refused);
     EXPECT_EQ(sink.frame.width, kW);
     EXPECT_EQ(sink.frame.height, kH);
 }
@@ -217,10 +217,10 @@ TEST(JpegDecode, LibraryMemoryBoundRejectsInsteadOfAllocating) {
     // A progressive picture keeps all its coefficients: 1500 x 1500 x 3 x 2 bytes.
     Bytes b = MakeJpeg(Pattern(1500, 1500, {0x102030, 0xF0E0D0}), 3, 75, true);
     VectorSink sink;
-    JpegResult r = DecodeJpeg(b.data(), b.size(), sink, 1u << 20);
-    EXPECT_EQ(r.status, JpegStatus::Rejected);
-    EXPECT_EQ(r.messageCode, JERR_NO_BACKING_STORE);
-    EXPECT_EQ(DecodeJpeg(b.data(), b.size(), sink).status, JpegStatus::Decoded);
+    DecodeResult r = DecodeJpeg(b.data(), b.size(), sink, 1u << 20);
+    EXPECT_EQ(r.status, DecodeStatus::Rejected);
+    EXPECT_EQ(r.fault.code, JERR_NO_BACKING_STORE);
+    EXPECT_EQ(DecodeJpeg(b.data(), b.size(), sink).status, DecodeStatus::Decoded);
 }
 
 TEST(JpegDecode, FourComponentFilesAreConvertedToColour) {
@@ -233,7 +233,7 @@ TEST(JpegDecode, FourComponentFilesAreConvertedToColour) {
     for (const auto& c : cases) {
         Bytes b = MakeJpeg(Pattern(16, 16, {c.cmyk}), 4, 100);
         VectorSink sink;
-        ASSERT_EQ(DecodeJpeg(b.data(), b.size(), sink).status, JpegStatus::Decoded);
+        ASSERT_EQ(DecodeJpeg(b.data(), b.size(), sink).status, DecodeStatus::Decoded);
         ASSERT_FALSE(sink.frame.grey);
         for (int ch = 0; ch < 3; ++ch) {
             int want = (c.rgb >> (8 * ch)) & 0xFF;  // B, G, R in memory order

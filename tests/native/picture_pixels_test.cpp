@@ -96,20 +96,20 @@ TEST(ExifOrientation, JpegDecoderReportsTheTagOfItsExifSegment) {
     const Grid g = FourCorners(32, 16);
     for (int tag = 1; tag <= 8; ++tag) {
         const Bytes jpeg = MakeJpeg(g, 3, 90, tag % 2 == 0, ExifSegment(tag, tag > 4));
-        struct Sink : JpegSink {
-            std::uint8_t* Begin(const JpegFrame& f, std::ptrdiff_t&) noexcept override {
+        struct Sink : PictureSink {
+            std::uint8_t* Begin(const DecodedFrame& f, std::ptrdiff_t&) noexcept override {
                 frame = f;
                 return nullptr;
             }
-            JpegFrame frame;
+            DecodedFrame frame;
         } sink;
         DecodeJpeg(jpeg.data(), jpeg.size(), sink);
         EXPECT_EQ(sink.frame.orientation, tag);
         EXPECT_EQ(sink.frame.width, 32);  // the rows come as stored
     }
     const Bytes plain = MakeJpeg(g, 3);
-    struct Sink : JpegSink {
-        std::uint8_t* Begin(const JpegFrame& f, std::ptrdiff_t&) noexcept override {
+    struct Sink : PictureSink {
+        std::uint8_t* Begin(const DecodedFrame& f, std::ptrdiff_t&) noexcept override {
             orientation = f.orientation;
             return nullptr;
         }

@@ -61,6 +61,38 @@ TEST(PictureRules, FirstBytesSayWhatAPictureIsBeforeItsName) {
     for (const Case& c : cases) EXPECT_EQ(KindOfContent(c.bytes.data(), c.bytes.size(), c.byName), c.kind) << c.what;
 }
 
+TEST(PictureRules, TheOpenDialogsFilterNamesEveryKindsExtensions) {
+    EXPECT_EQ(PictureFilter(L"Графические файлы"),
+              L"Графические файлы (*.bmp; *.jpg; *.jpeg; *.png)|*.bmp;*.jpg;*.jpeg;*.png");
+    // Every extension the filter offers is one the folder takes and the single file is read by.
+    for (const PictureKindLine& line : PictureKindTable())
+        for (std::wstring_view ext : line.extensions) {
+            if (ext.empty()) continue;
+            const std::wstring name = L"x" + std::wstring(ext);
+            EXPECT_EQ(KindOfFolderEntry(name), line.kind);
+            EXPECT_EQ(KindOfSingleFile(name), line.kind);
+            EXPECT_EQ(KindOfContent(reinterpret_cast<const std::uint8_t*>(line.signature.data()), line.signature.size(),
+                                    PictureKind::None),
+                      line.kind);
+        }
+}
+
+TEST(PictureRules, ADecodersFaultIsToldInTheUsersLanguageOrInTheFrameworksWords) {
+    using resources::Language;
+    using resources::MessageId;
+    struct Case { PictureFault fault; Language language; const wchar_t* text; };
+    const Case cases[] = {
+        {{MessageId::JpegError, {}, 42, {}}, Language::Russian, L"JPEG error #42"},
+        {{MessageId::BitmapNotValid, {}, 0, {}}, Language::English, L"Bitmap image is not valid"},
+        {{MessageId::StreamReadError, {}, 0, {}}, Language::Russian, L"Stream read error"},
+        {{std::nullopt, resources::TextId::PngError, 0, "invalid signature"}, Language::English,
+         L"The PNG picture is damaged or cannot be read (invalid signature)"},
+        {{std::nullopt, resources::TextId::PngError, 0, "crc"}, Language::Russian,
+         L"Изображение PNG повреждено или не читается (crc)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FaultText(c.fault, c.language), c.text);
+}
+
 TEST(PictureRules, RoundingSendsHalvesToTheEvenNeighbour) {
     struct Case { double value; int rounded; };
     const Case cases[] = {

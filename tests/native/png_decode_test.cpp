@@ -1,6 +1,7 @@
 // The PNG wrapper: every kind of PNG ImageMagick writes, decoded and compared with ImageMagick's
 // own pixels; files written here byte by byte for the kinds it cannot be asked for; damaged files.
 #include "../common/TestPictures.h"
+#include "core/engine/PictureKinds.h"
 #include "core/engine/PngDecode.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,9 @@ using namespace engine;
 using namespace testpict;
 namespace fs = std::filesystem;
 
-class VectorSink : public PngSink {
+class VectorSink : public PictureSink {
 public:
-    std::uint8_t* Begin(const PngFrame& f, std::ptrdiff_t& stride) noexcept override {
+    std::uint8_t* Begin(const DecodedFrame& f, std::ptrdiff_t& stride) noexcept override {
         frame = f;
         ++begun;
         if (refuse) return nullptr;
@@ -27,7 +28,7 @@ public:
         pixels.assign(static_cast<size_t>(stride) * f.height, 0xCD);
         return pixels.data();
     }
-    PngFrame frame;
+    DecodedFrame frame;
     Bytes pixels;
     bool refuse = false;
     int begun = 0;
@@ -129,11 +130,11 @@ TEST_F(PngFiles, EveryKindDecodesAsImageMagickReadsIt) {
         SCOPED_TRACE(c.options);
         const fs::path file = Convert(c.options, "kind" + std::to_string(n++) + ".png");
         const Bytes bytes = ReadAll(file);
-        ASSERT_TRUE(IsPng(bytes.data(), bytes.size()));
+        ASSERT_EQ(KindOfContent(bytes.data(), bytes.size(), PictureKind::None), PictureKind::Png);
         ASSERT_EQ(Kind(bytes), c.kind);
         VectorSink sink;
-        const PngResult r = DecodePng(bytes.data(), bytes.size(), sink);
-        ASSERT_EQ(r.status, PngStatus::Decoded) << r.reason;
+        const DecodeResult r = DecodePng(bytes.data(), bytes.size(), sink);
+        ASSERT_EQ(r.status, DecodeStatus::Decoded) << r.fault.reason;
         EXPECT_EQ(r.transparent, c.transparent);
         ASSERT_EQ(sink.frame.width, kW);
         ASSERT_EQ(sink.frame.height, kH);
@@ -151,12 +152,12 @@ TEST(PngDecode, TransparentColourOfGreyAndRgbFiles) {
     PngSpec grey{4, 1, 0, 2, {0b00011011}, {}, {0, 1}};
     VectorSink sink;
     Bytes file = MakePng(grey);
-    ASSERT_EQ(DecodePng(file.data(), file.size(), sink).status, PngStatus::Decoded);
+    ASSERT_EQ(DecodePng(file.data(), file.size(), sink).status, DecodeStatus::Decoded);
     EXPECT_EQ(sink.pixels, (Bytes{0, 0, 0, 255, 0, 0, 0, 0, 170, 170, 170, 255, 255, 255, 255, 255}));
     PngSpec rgb{2, 1, 2, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF, 0x80, 0x7F, 0x00, 0x80}, {}, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}};
     file = MakePng(rgb);
-    const PngResult r = DecodePng(file.data(), file.size(), sink);
-    ASSERT_EQ(r.status, PngStatus::Decoded);
+    const DecodeResult r = DecodePng(file.data(), file.size(), sink);
+    ASSERT_EQ(r.status, DecodeStatus::Decoded);
     EXPECT_TRUE(r.transparent);
     // 0xFFFF -> 255, 0x807F -> 128 (0x807F / 257 = 127.9...), 0x0080 -> 0 (128 / 257 = 0.498).
     EXPECT_EQ(sink.pixels, (Bytes{0, 0, 0, 0, 0, 128, 255, 255}));
@@ -179,21 +180,21 @@ TEST(PngDecode, DamagedFilesAreRejectedWithTheDecodersReason) {
     };
     for (const Case& c : cases) {
         VectorSink sink;
-        const PngResult r = DecodePng(c.bytes.data(), c.bytes.size(), sink);
-        EXPECT_EQ(r.status, PngStatus::Rejected) << c.what;
-        EXPECT_FALSE(r.reason.empty()) << c.what;
+        const DecodeResult r = DecodePng(c.bytes.data(), c.bytes.size(), sink);
+        EXPECT_EQ(r.status, DecodeStatus::Rejected) << c.what;
+        EXPECT_FALSE(r.fault.reason.empty()) << c.what;
     }
     VectorSink sink;
-    EXPECT_EQ(DecodePng(good.data(), good.size(), sink).status, PngStatus::Decoded);
-    EXPECT_FALSE(IsPng(good.data(), 7));
+    EXPECT_EQ(DecodePng(good.data(), good.size(), sink).status, DecodeStatus::Decoded);
+    EXPECT_EQ(KindOfContent(good.data(), 7, PictureKind::None), PictureKind::None);
 }
 
 TEST(PngDecode, RefusedPictureStopsTheDecodeCleanly) {
     const Bytes file = MakeRgbaPng(300, 200, 255);
     VectorSink sink;
     sink.refuse = true;
-    const PngResult r = DecodePng(file.data(), file.size(), sink);
-    EXPECT_EQ(r.status, PngStatus::Refused);
+    const DecodeResult r = DecodePng(file.data(), file.size(), sink);
+    EXPECT_EQ(r.status, DecodeStatus::Refused);
     EXPECT_EQ(sink.frame.width, 300);
     EXPECT_EQ(sink.frame.height, 200);
 }

@@ -1,5 +1,6 @@
 // Pictures copied onto the real screen at their place and size, read back from the screen.
 #include "core/dialogs/OptionRules.h"
+#include "engine/FrameDrawing.h"
 #include "engine/PictureLoad.h"
 #include "core/engine/PictureRules.h"
 

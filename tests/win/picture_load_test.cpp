@@ -154,15 +154,15 @@ TEST(PictureFile, FilesThatCannotBeOpenedNameThePathAndTheSystemReason) {
     EXPECT_EQ(LoadBitmapPicture(held).width, 2);
 }
 
-class DecodedSink : public JpegSink {
+class DecodedSink : public PictureSink {
 public:
-    std::uint8_t* Begin(const JpegFrame& f, std::ptrdiff_t& stride) noexcept override {
+    std::uint8_t* Begin(const DecodedFrame& f, std::ptrdiff_t& stride) noexcept override {
         frame = f;
         stride = static_cast<std::ptrdiff_t>(f.width) * (f.grey ? 1 : 3);
         pixels.assign(static_cast<size_t>(stride) * f.height, 0);
         return pixels.data();
     }
-    JpegFrame frame;
+    DecodedFrame frame;
     std::vector<std::uint8_t> pixels;
 };
 
@@ -188,7 +188,7 @@ TEST(JpegLoad, ColourAndGreyPicturesCarryTheDecodedPixels) {
             EXPECT_EQ(table[100].rgbGreen, GreyLevel(100));
         }
         DecodedSink expected;
-        ASSERT_EQ(DecodeJpeg(file.data(), file.size(), expected).status, JpegStatus::Decoded);
+        ASSERT_EQ(DecodeJpeg(file.data(), file.size(), expected).status, DecodeStatus::Decoded);
         Grid got = PixelsOf(p);
         int wrong = 0;
         for (int y = 0; y < 21; ++y)

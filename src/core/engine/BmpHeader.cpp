@@ -120,4 +120,42 @@ BmpCheck CheckBmp(const std::uint8_t* data, std::size_t size) {
     return out;
 }
 
+DecodeResult DecodeBmp(const std::uint8_t* data, std::size_t size, PictureSink& sink, const DecodeAsk&) {
+    const auto fault = [](resources::MessageId m) {
+        return DecodeResult{DecodeStatus::Rejected, PictureFault{m, {}, 0, {}}};
+    };
+    const BmpCheck check = CheckBmp(data, size);
+    switch (check.verdict) {
+    case BmpVerdict::Empty: return {DecodeStatus::Decoded, {}};
+    case BmpVerdict::NotValid: return fault(resources::MessageId::BitmapNotValid);
+    case BmpVerdict::ReadError: return fault(resources::MessageId::StreamReadError);
+    case BmpVerdict::Picture: break;
+    }
+    const BmpLayout& l = check.layout;
+    const bool fields = l.coding == kBmpBitFields;
+    DecodedFrame frame;
+    frame.width = frame.fullWidth = l.width;
+    frame.height = frame.fullHeight = l.height < 0 ? -l.height : l.height;
+    frame.bits = fields ? 32 : l.bitCount;
+    frame.palette = l.palette.data();
+    frame.colours = l.palette.size();
+    frame.bottomUp = l.height > 0;
+    std::ptrdiff_t stride = 0;
+    // The picture's memory is settled first: one too large to hold is refused before its data
+    // is looked at.
+    if (!sink.Begin(frame, stride)) return {DecodeStatus::Refused, {}};
+    if (!l.bitsComplete) return fault(resources::MessageId::StreamReadError);
+    std::vector<std::uint8_t> bits(data + l.bitsOffset, data + l.bitsOffset + l.bitsSize);
+    if (l.coding == kBmpRle8 || l.coding == kBmpRle4) {
+        // Whatever the data does, the system's decoder meets line ends and then the end of the
+        // picture inside this buffer: enough zero pairs to outlast an absolute run, then the end mark.
+        bits.insert(bits.end(), 512, 0);
+        bits.push_back(0);
+        bits.push_back(1);
+    }
+    const CodedRows coded{l.bitCount, l.coding, fields ? l.masks : nullptr, bits.data(), bits.size()};
+    if (!sink.TakeCoded(coded)) return {DecodeStatus::Refused, {}};
+    return {DecodeStatus::Decoded, {}};
+}
+
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Our own checks of a BMP file's headers, before any byte of it reaches the system's bitmap
 // code: what the file says it holds, where its pixels lie, and whether the file is long enough.
 #pragma once
+#include "PictureSink.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,5 +43,10 @@ struct BmpCheck {
 // 16 and 32 bits, uncompressed at every depth); a width above 0 and a height other than 0
 // (a run-length picture only bottom-up); a colour table and pixel data within the file.
 BmpCheck CheckBmp(const std::uint8_t* data, std::size_t size);
+
+// A picture kind's decoder for BMP files: the checks, then the sink is given the picture's frame
+// (its depth and colour table kept; bit fields become plain 32-bit colour) and the file's coded
+// rows, which the system's own bitmap reader undoes. An empty file is decoded, with no frame.
+DecodeResult DecodeBmp(const std::uint8_t* data, std::size_t size, PictureSink& sink, const DecodeAsk& ask);
 
 }  // namespace engine

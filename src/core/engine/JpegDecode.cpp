@@ -1,6 +1,7 @@
 #include "JpegDecode.h"
 
 #include "ExifOrientation.h"
+#include "Pixels.h"
 
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
@@ -32,11 +33,12 @@ struct Decode {
     bool created = false;
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
-    JpegSink* sink = nullptr;
+    PictureSink* sink = nullptr;
     std::size_t libraryMemory = 0;
     int scaleEighths = 8;
     bool headerOnly = false;
     int orientation = 1;  // from the Exif segment, once the header is read
+    DecodedFrame frame;   // what the sink is told; its drawn size is the caller's
     ~Decode() {
         if (created) jpeg_destroy_decompress(&cinfo);
     }
@@ -74,8 +76,14 @@ int Run(Decode* d) {
     // The picture's memory is settled before the library asks for its own (a progressive file
     // keeps every coefficient), so a picture too large to hold is refused before either.
     jpeg_calc_output_dimensions(c);
-    JpegFrame frame{static_cast<int>(c->output_width), static_cast<int>(c->output_height), grey,
-                    static_cast<int>(c->image_width), static_cast<int>(c->image_height), d->orientation};
+    DecodedFrame& frame = d->frame;
+    frame.width = static_cast<int>(c->output_width);
+    frame.height = static_cast<int>(c->output_height);
+    frame.bits = grey ? 8 : 24;
+    frame.grey = grey;
+    frame.fullWidth = static_cast<int>(c->image_width);
+    frame.fullHeight = static_cast<int>(c->image_height);
+    frame.orientation = d->orientation;
     std::ptrdiff_t stride = 0;
     std::uint8_t* top = d->sink->Begin(frame, stride);
     if (!top) return 1;
@@ -147,19 +155,46 @@ int JpegScaleFor(int width, int height, int drawWidth, int drawHeight) {
     return 8;
 }
 
-JpegResult DecodeJpeg(const std::uint8_t* data, std::size_t size, JpegSink& sink,
-                      std::size_t libraryMemory, int scaleEighths) {
+namespace {
+DecodeResult Decoded(int run, int messageCode) {
+    switch (run) {
+    case 0: return {DecodeStatus::Decoded, {}};
+    case 1: return {DecodeStatus::Refused, {}};
+    default: return {DecodeStatus::Rejected, PictureFault{resources::MessageId::JpegError, {}, messageCode, {}}};
+    }
+}
+
+DecodeResult DecodeScaled(const std::uint8_t* data, std::size_t size, PictureSink& sink, std::size_t libraryMemory,
+                          int scaleEighths, PixelSize drawn) {
     Decode d;
+    d.frame.drawn = drawn;
     Prepare(d, data, size);
     d.sink = &sink;
     d.libraryMemory = libraryMemory;
     d.scaleEighths = scaleEighths < 1 || scaleEighths > 8 ? 8 : scaleEighths;
-    if (size > static_cast<unsigned long>(-1)) return {JpegStatus::Rejected, JERR_INPUT_EMPTY};
-    switch (Run(&d)) {
-    case 0: return {JpegStatus::Decoded, 0};
-    case 1: return {JpegStatus::Refused, 0};
-    default: return {JpegStatus::Rejected, d.err.pub.msg_code};
+    if (size > static_cast<unsigned long>(-1)) return Decoded(-1, JERR_INPUT_EMPTY);
+    const int run = Run(&d);
+    return Decoded(run, d.err.pub.msg_code);
+}
+}  // namespace
+
+DecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size, PictureSink& sink, std::size_t libraryMemory,
+                        int scaleEighths) {
+    return DecodeScaled(data, size, sink, libraryMemory, scaleEighths, DecodedFrame{}.drawn);
+}
+
+DecodeResult DecodeJpegPicture(const std::uint8_t* data, std::size_t size, PictureSink& sink, const DecodeAsk& ask) {
+    int scale = 8;
+    PixelSize drawn = DecodedFrame{}.drawn;  // whole
+    int width = 0, height = 0, orientation = kOrientationAsStored;
+    if (ask.drawing && JpegSize(data, size, width, height, &orientation)) {
+        // Placed and sized upright; decoded as stored, then turned.
+        const PixelSize upright = OrientedSize(width, height, orientation);
+        const PixelSize onScreen = ask.drawing->SizeFor(upright.width, upright.height);
+        drawn = OrientedSize(onScreen.width, onScreen.height, orientation);
+        scale = JpegScaleFor(width, height, drawn.width, drawn.height);
     }
+    return DecodeScaled(data, size, sink, ask.libraryMemory, scale, drawn);
 }
 
 }  // namespace engine

@@ -1,8 +1,35 @@
 #include "PictureKinds.h"
 
+#include "BmpHeader.h"
+#include "JpegDecode.h"
+#include "PngDecode.h"
+
 #include <algorithm>
 
 namespace engine {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// A name with an extension of no line is read as this kind when it is the single file.
+constexpr PictureKind kUnnamedKind = PictureKind::Jpeg;
+
+constexpr PictureKindLine kKinds[] = {
+    {PictureKind::Bitmap, {L".BMP"}, "BM"sv, DecodeBmp},
+    {PictureKind::Jpeg, {L".JPG", L".JPEG"}, "\xFF\xD8\xFF"sv, DecodeJpegPicture},
+    {PictureKind::Png, {L".PNG"}, "\x89PNG\r\n\x1A\n"sv, DecodePngPicture},
+};
+
+PictureKind KindOfExtension(std::wstring_view name) {
+    const std::wstring ext = UpperExtension(name);
+    for (const PictureKindLine& line : kKinds)
+        for (std::wstring_view known : line.extensions)
+            if (!known.empty() && known == ext) return line.kind;
+    return PictureKind::None;
+}
+
+}  // namespace
 
 std::wstring UpperExtension(std::wstring_view name) {
     size_t dot = name.rfind(L'.');
@@ -15,27 +42,43 @@ std::wstring UpperExtension(std::wstring_view name) {
     return ext;
 }
 
-PictureKind KindOfSingleFile(std::wstring_view path) {
-    const std::wstring ext = UpperExtension(path);
-    if (ext == L".BMP") return PictureKind::Bitmap;
-    if (ext == L".PNG") return PictureKind::Png;
-    return PictureKind::Jpeg;
+std::span<const PictureKindLine> PictureKindTable() { return kKinds; }
+
+const PictureKindLine& LineOf(PictureKind kind) {
+    for (const PictureKindLine& line : kKinds)
+        if (line.kind == kind) return line;
+    return LineOf(kUnnamedKind);
 }
 
-PictureKind KindOfFolderEntry(std::wstring_view name) {
-    std::wstring ext = UpperExtension(name);
-    if (ext == L".BMP") return PictureKind::Bitmap;
-    if (ext == L".JPG" || ext == L".JPEG") return PictureKind::Jpeg;
-    if (ext == L".PNG") return PictureKind::Png;
-    return PictureKind::None;
+PictureKind KindOfSingleFile(std::wstring_view path) {
+    const PictureKind kind = KindOfExtension(path);
+    return kind == PictureKind::None ? kUnnamedKind : kind;
 }
+
+PictureKind KindOfFolderEntry(std::wstring_view name) { return KindOfExtension(name); }
 
 PictureKind KindOfContent(const std::uint8_t* data, std::size_t size, PictureKind byName) {
-    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size >= 2 && data[0] == 'B' && data[1] == 'M') return PictureKind::Bitmap;
-    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return PictureKind::Jpeg;
-    if (size >= sizeof(kPng) && std::equal(kPng, kPng + sizeof(kPng), data)) return PictureKind::Png;
+    for (const PictureKindLine& line : kKinds) {
+        const std::string_view s = line.signature;
+        if (size >= s.size() && std::equal(s.begin(), s.end(), data, [](char a, std::uint8_t b) {
+                return static_cast<std::uint8_t>(a) == b;
+            }))
+            return line.kind;
+    }
     return byName;
+}
+
+std::wstring PictureFilter(std::wstring_view words) {
+    std::wstring shown, patterns;
+    for (const PictureKindLine& line : kKinds)
+        for (std::wstring_view ext : line.extensions) {
+            if (ext.empty()) continue;
+            std::wstring pattern = L"*";
+            for (wchar_t c : ext) pattern += c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+            shown += (shown.empty() ? L"" : L"; ") + pattern;
+            patterns += (patterns.empty() ? L"" : L";") + pattern;
+        }
+    return std::wstring(words) + L" (" + shown + L")|" + patterns;
 }
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <spng.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -14,7 +13,9 @@ struct ContextFree {
     void operator()(spng_ctx* c) const { spng_ctx_free(c); }
 };
 
-PngResult Rejected(int code) { return {PngStatus::Rejected, spng_strerror(code), false}; }
+DecodeResult Rejected(int code) {
+    return {DecodeStatus::Rejected, PictureFault{std::nullopt, resources::TextId::PngError, code, spng_strerror(code)}};
+}
 
 // Columns of each interlace pass: the first and the step.
 constexpr int kPassStart[7] = {0, 4, 0, 2, 0, 1, 0};
@@ -24,12 +25,7 @@ std::uint8_t To8(std::uint16_t v) { return static_cast<std::uint8_t>((v + 128u) 
 
 }  // namespace
 
-bool IsPng(const std::uint8_t* data, std::size_t size) {
-    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return data && size >= sizeof(kSignature) && std::memcmp(data, kSignature, sizeof(kSignature)) == 0;
-}
-
-PngResult DecodePng(const std::uint8_t* data, std::size_t size, PngSink& sink) {
+DecodeResult DecodePng(const std::uint8_t* data, std::size_t size, PictureSink& sink) {
     std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(0));
     if (!ctx) return Rejected(SPNG_EMEM);
     spng_ctx* c = ctx.get();
@@ -39,10 +35,13 @@ PngResult DecodePng(const std::uint8_t* data, std::size_t size, PngSink& sink) {
     spng_ihdr ihdr{};
     if (int e = spng_get_ihdr(c, &ihdr)) return Rejected(e);
     if (ihdr.width > 0x7FFFFFFF || ihdr.height > 0x7FFFFFFF) return Rejected(SPNG_EWIDTH);
-    const PngFrame frame{static_cast<int>(ihdr.width), static_cast<int>(ihdr.height)};
+    DecodedFrame frame;
+    frame.width = frame.fullWidth = static_cast<int>(ihdr.width);
+    frame.height = frame.fullHeight = static_cast<int>(ihdr.height);
+    frame.bits = 32;
     std::ptrdiff_t stride = 0;
     std::uint8_t* top = sink.Begin(frame, stride);
-    if (!top) return {PngStatus::Refused, {}, false};
+    if (!top) return {DecodeStatus::Refused, {}};
     if (int e = spng_decode_image(c, nullptr, 0, SPNG_FMT_RGBA16, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE))
         return Rejected(e);
     // One row at 16 bits a sample; an interlaced pass fills only its own columns of it.
@@ -70,7 +69,11 @@ PngResult DecodePng(const std::uint8_t* data, std::size_t size, PngSink& sink) {
         }
         if (e == SPNG_EOI) break;
     }
-    return {PngStatus::Decoded, {}, transparent};
+    return {DecodeStatus::Decoded, {}, transparent};
+}
+
+DecodeResult DecodePngPicture(const std::uint8_t* data, std::size_t size, PictureSink& sink, const DecodeAsk&) {
+    return DecodePng(data, size, sink);
 }
 
 }  // namespace engine

@@ -21,7 +21,7 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::MainContentGroup, L"Frame content"},
     {TextId::MainTimingGroup, L"Frame timing"},
     // The picture chooser's filter: description|patterns.
-    {TextId::MainPictureFilter, L"Pictures (*.bmp; *.jpg; *.jpeg; *.png)|*.bmp;*.jpg;*.jpeg;*.png"},
+    {TextId::MainPictureFilter, L"Pictures"},
     // The main window's system menu item that opens the options window.
     {TextId::MainOptionsMenuItem, L"&Options…"},
     // The about message's first line; %s: the version.

@@ -21,7 +21,7 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     {TextId::MainContentGroup, L"Содержимое кадра"},
     {TextId::MainTimingGroup, L"Время кадра"},
     // The picture chooser's filter: description|patterns.
-    {TextId::MainPictureFilter, L"Графические файлы (*.bmp; *.jpg; *.jpeg; *.png)|*.bmp;*.jpg;*.jpeg;*.png"},
+    {TextId::MainPictureFilter, L"Графические файлы"},
     // The main window's system menu item that opens the options window.
     {TextId::MainOptionsMenuItem, L"&Дополнительно…"},
     // The about message's first line; %s: the version.
