@@ -13,6 +13,7 @@
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "../ui/Screen.h"
+#include "../core/resources/Languages.h"
 #include "../core/ui/SpinRules.h"
 #include "AppInfo.h"
 #include "Background.h"
@@ -234,10 +235,10 @@ engine::FrameContent TMainForm::Content() const {
 }
 
 std::wstring TMainForm::PicturePath() const {
-    // The box's first words, in either language (a stored one may be of the other), name no file.
+    // The box's first words, in any language (a stored one may be of another), name no file.
     std::wstring path = PictPathEdit.Text();
-    for (resources::Language language : {resources::Language::Russian, resources::Language::English})
-        if (path == resources::Text(TextId::MainPictPathNone, language)) path.clear();
+    for (const resources::LanguageInfo& language : resources::kLanguages)
+        if (path == resources::Text(TextId::MainPictPathNone, language.language)) path.clear();
     return path;
 }
 

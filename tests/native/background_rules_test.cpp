@@ -1,5 +1,6 @@
 #include "core/app/BackgroundRules.h"
 #include "core/dialogs/OptionRules.h"
+#include "core/resources/Languages.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,8 @@ TEST(Pause, ItsLengthsAndTheClockTimeItEndsAtRoundMidnight) {
 TEST(Pause, EveryTrayTipFitsTheShellsFieldWholeAndALongerOneIsCutAtAWord) {
     // The shell's field holds 127 characters and its end; each tip, with the longest clock
     // time, fits whole in both languages.
-    for (Language language : {Language::Russian, Language::English}) {
+    for (const resources::LanguageInfo& each : resources::kLanguages) {
+        const Language language = each.language;
         for (TextId id : {TextId::TrayTipFlashing, TextId::TrayTipStopped, TextId::TrayTipPausedUntilStart}) {
             const std::wstring tip(Text(id, language));
             EXPECT_EQ(FitTip(tip, 128), tip);

@@ -1,5 +1,5 @@
 // The English texts: one entry per id, in the ids' order (see TextsRussian.cpp for where each shows).
-#include "Texts.h"
+#include "Languages.h"
 
 namespace resources {
 
@@ -209,8 +209,6 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::OptionsAutoStart, L"S&tart with Windows"},
     {TextId::OptionsHotKeyLabel, L"Start/Stop from an&y program:"},
     {TextId::OptionsLanguageLabel, L"Язык / Language:"},
-    {TextId::OptionsRussian, L"Русский"},
-    {TextId::OptionsEnglish, L"English"},
     {TextId::OptionsLanguageNextStart, L"The language changes at the next start of the program."},
     {TextId::OptionsFramesGroup, L"Showing frames"},
     {TextId::OptionsOrderGroup, L"Lines from a file and pictures from a folder"},
@@ -255,5 +253,8 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::Cancel, L"Cancel"},
 };
 static_assert(InIdOrder(kEnglishTexts), "every id once, in order");
+
+// One for 1, many for any other count; English has no few.
+int EnglishCountedForm(int count) { return count == 1 ? 0 : 2; }
 
 }  // namespace resources

@@ -1,5 +1,5 @@
 // The Russian texts, the program's first language: one entry per id, in the ids' order.
-#include "Texts.h"
+#include "Languages.h"
 
 namespace resources {
 
@@ -215,8 +215,6 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     {TextId::OptionsAutoStart, L"За&пускать вместе с Windows"},
     {TextId::OptionsHotKeyLabel, L"Старт/Стоп из &любой программы:"},
     {TextId::OptionsLanguageLabel, L"Язык / Language:"},
-    {TextId::OptionsRussian, L"Русский"},
-    {TextId::OptionsEnglish, L"English"},
     {TextId::OptionsLanguageNextStart, L"Язык изменится при следующем запуске программы."},
     {TextId::OptionsFramesGroup, L"Показ кадров"},
     {TextId::OptionsOrderGroup, L"Строки из файла и изображения из папки"},
@@ -262,5 +260,14 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     {TextId::Cancel, L"Отмена"},
 };
 static_assert(InIdOrder(kRussianTexts), "every id once, in order");
+
+// 1, 21, 101 … one; 2–4, 22–24 … few; the rest, 11–14 among them, many.
+int RussianCountedForm(int count) {
+    const int last2 = count % 100, last = count % 10;
+    if (last2 >= 11 && last2 <= 14) return 2;
+    if (last == 1) return 0;
+    if (last >= 2 && last <= 4) return 1;
+    return 2;
+}
 
 }  // namespace resources
