@@ -143,6 +143,8 @@ enum class TextId {
     OptionsHotKeyLabel,
     OptionsLanguageLabel,
     OptionsLanguageNextStart,
+    OptionsFramesPage,
+    OptionsProgramPage,
     OptionsFramesGroup,
     OptionsOrderGroup,
     OptionsBackgroundGroup,

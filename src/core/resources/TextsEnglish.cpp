@@ -210,6 +210,9 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::OptionsHotKeyLabel, L"Start/Stop from an&y program:"},
     {TextId::OptionsLanguageLabel, L"Язык / Language:"},
     {TextId::OptionsLanguageNextStart, L"The language changes at the next start of the program."},
+    // The options window's two pages: how frames show, and the program beside the user's work.
+    {TextId::OptionsFramesPage, L"Frames"},
+    {TextId::OptionsProgramPage, L"Program"},
     {TextId::OptionsFramesGroup, L"Showing frames"},
     {TextId::OptionsOrderGroup, L"Lines from a file and pictures from a folder"},
     {TextId::OptionsBackgroundGroup, L"In the background"},

@@ -216,6 +216,9 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     {TextId::OptionsHotKeyLabel, L"Старт/Стоп из &любой программы:"},
     {TextId::OptionsLanguageLabel, L"Язык / Language:"},
     {TextId::OptionsLanguageNextStart, L"Язык изменится при следующем запуске программы."},
+    // The options window's two pages: how frames show, and the program beside the user's work.
+    {TextId::OptionsFramesPage, L"Кадры"},
+    {TextId::OptionsProgramPage, L"Программа"},
     {TextId::OptionsFramesGroup, L"Показ кадров"},
     {TextId::OptionsOrderGroup, L"Строки из файла и изображения из папки"},
     {TextId::OptionsBackgroundGroup, L"Работа в фоне"},

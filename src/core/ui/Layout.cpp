@@ -11,7 +11,7 @@ Bounds Column::Row(int height) {
     return row;
 }
 
-std::vector<Bounds> Column::Cells(int height, std::initializer_list<int> widths) {
+std::vector<Bounds> Column::Cells(int height, std::span<const int> widths) {
     const Bounds row = Row(height);
     int fixed = 0, rest = 0;
     for (int w : widths) {

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace ui {
@@ -37,7 +38,10 @@ public:
     // The next row across the column's whole width.
     Bounds Row(int height);
     // The next row cut into cells, left to right, of the given widths (kRest for the rest).
-    std::vector<Bounds> Cells(int height, std::initializer_list<int> widths);
+    std::vector<Bounds> Cells(int height, std::span<const int> widths);
+    std::vector<Bounds> Cells(int height, std::initializer_list<int> widths) {
+        return Cells(height, std::span<const int>(widths.begin(), widths.size()));
+    }
     template <std::size_t n>
     std::array<Bounds, n> Cells(int height, std::initializer_list<int> widths) {
         const std::vector<Bounds> all = Cells(height, widths);
