@@ -61,13 +61,16 @@ start_walked_program() {
 
 # Rests the pointer on each control of the window of class $2 and title $3 of process $1, as a
 # pointer arrives there (from elsewhere, then a small move once the last control has let go),
-# and checks the wake-ups a second at each. $4 names the state in the lines.
+# and checks the wake-ups a second at each. $4 names the state in the lines; $5, the controls
+# walked already (WALKED, as the walk before left it: another page's), are not walked again.
 walk_window() {
-    local pid=$1 cls=$2 title=$3 state=$4 n=0 worst=0 worst_at="" kind x y text rate cpu over=""
+    local pid=$1 cls=$2 title=$3 state=$4 skip=${5:-} n=0 worst=0 worst_at="" kind x y text rate cpu over=""
     local list
     list=$(controls_of "$cls" "$title")
     [[ -n $list ]] || { fail "$state: the window \"$title\" has controls to walk"; return; }
+    WALKED=$list
     while read -r kind x y text; do
+        [[ -n $skip ]] && grep -qxF -- "$kind $x $y $text" <<<"$skip" && continue
         n=$((n + 1))
         pointer_away
         sleep 0.3

@@ -41,10 +41,10 @@ if [[ ${WALK_OPTIONS:-yes} != no ]]; then
         sleep 0.5
         check_rest "$pid" "\"$title\" open, the pointer away"
         walk_window "$pid" VistrelForm "$title" "\"$title\" open"
-        # Its second page's controls show after Ctrl+Tab.
+        # Its second page's controls show after Ctrl+Tab; the buttons below both pages are walked once.
         key_in "$options" ctrl+Tab
         sleep 0.5
-        walk_window "$pid" VistrelForm "$title" "\"$title\" open on its second page"
+        walk_window "$pid" VistrelForm "$title" "\"$title\" open on its second page" "$WALKED"
         key_in "$options" Escape
         wait_gone "$title" || { fail "\"$title\" closes"; exit 0; }
     else
