@@ -110,7 +110,8 @@ TEST(Texts, TheFlashingWarningReadsTheSameInBothReadMes) {
 
 // The installer and the read-mes speak the table's languages, no more and no fewer: the installer
 // declares each with every text of its own in it, each read-me has a part named by each one's
-// own name, and the read-mes and the help in every language name every "/lang=" switch.
+// own name, and the read-mes and the help in every language (which has the table's list) name
+// every "/lang=" switch.
 std::string FileText(const char* relative) {
     std::ifstream in(std::string(VISTREL_SOURCE_DIR) + "/" + relative, std::ios::binary);
     std::stringstream all;
@@ -163,7 +164,8 @@ TEST(Texts, TheInstallerAndTheReadMesSpeakTheTablesLanguages) {
         EXPECT_NE(readMe.find(option), std::string::npos) << "the read-me names " << option;
         EXPECT_NE(repoReadMe.find(option), std::string::npos) << "README.md names " << option;
         for (const LanguageInfo& help : kLanguages)
-            EXPECT_NE(Words(Text(TextId::HelpFeatures, help.language)).find(option), std::string::npos)
+            EXPECT_NE(Words(Format(Text(TextId::HelpFeatures, help.language), {LanguageSwitches()})).find(option),
+                      std::string::npos)
                 << "the help in " << Words(help.code) << " names " << option;
     }
     EXPECT_EQ(parts, captions) << "the read-me's parts";

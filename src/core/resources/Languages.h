@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace resources {
@@ -41,5 +42,7 @@ static_assert(InLanguageOrder(), "each language at the place of its number");
 
 // The language's line; a number out of the table is the first language.
 const LanguageInfo& LanguageOf(Language language);
+// Every language's switch, in the table's order: "/lang=ru, /lang=en".
+std::wstring LanguageSwitches();
 
 }  // namespace resources

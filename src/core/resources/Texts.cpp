@@ -17,6 +17,15 @@ const LanguageInfo& LanguageOf(Language language) {
     return kLanguages[IsLanguage(at) ? at : 0];
 }
 
+std::wstring LanguageSwitches() {
+    std::wstring switches;
+    for (const LanguageInfo& language : kLanguages) {
+        if (!switches.empty()) switches += L", ";
+        switches += L"/lang=" + std::wstring(language.code);
+    }
+    return switches;
+}
+
 TextId CountedForm(TextId one, int count, Language language) {
     return static_cast<TextId>(static_cast<int>(one) + LanguageOf(language).countedForm(count));
 }

@@ -84,7 +84,7 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
      L"program, and starting with Windows.\r\n"
      L"\r\n"
      L"     Command line: /start switches the frames on at once; /tray starts in the notification area (when "
-     L"the icon is on); /lang=ru or /lang=en chooses the language for one run; /timinglog=file writes a "
+     L"the icon is on); each of %s chooses its language for one run; /timinglog=file writes a "
      L"line about each frame's timing to the file. Starting the program again brings its open window to "
      L"the front."},
     // Error boxes: the start-with-Windows entry, the hotkey (%s: the key combination).
