@@ -63,7 +63,7 @@ TEST(CommandLine, TheLanguageSwitchNamesEnglishOrRussianTheLastOneHolds) {
         {L"/lang=ru", Language::Russian},
         {L"/lang=en /lang=ru", Language::Russian},
         {L"\"/lang=en\"", Language::English},
-        {L"/lang=de /lang= /lang /language=en /lang=english", std::nullopt},
+        {L"/lang=xx /lang= /lang /language=en /lang=english", std::nullopt},
     };
     for (const auto& [arguments, language] : cases) {
         SCOPED_TRACE(testing::Message() << "arguments of length " << wcslen(arguments));

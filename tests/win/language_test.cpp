@@ -5,6 +5,7 @@
 // switch that overrides it for one run.
 #include "ProgramFixture.h"
 
+#include "core/resources/Languages.h"
 #include "app/Background.h"
 #include "app/Help.h"
 #include "app/TrayIcon.h"
@@ -543,7 +544,7 @@ TEST_F(Languages, HandWrittenValuesLoadAsTheOtherIntegersDo) {
         std::int32_t savedAtExit;
     } cases[] = {
         {"out of range is Russian, saved so",
-         {{"Language", {REG_DWORD, Dword(2)}}},
+         {{"Language", {REG_DWORD, Dword(resources::kLanguageCount)}}},
          L"",
          resources::Language::Russian,
          0},
