@@ -18,6 +18,7 @@ TEST(Layout, RowsFollowOneAnotherAndTheColumnEndsBelowTheLast) {
     EXPECT_EQ(column.Bottom(), 51) << "no gap after the last row";
     column.Skip(10);
     EXPECT_EQ(Tie(column.Row(1)), Tie(Bounds{8, 68, 400, 1}));
+    EXPECT_EQ(Tie(column.Row(26, 120)), Tie(Bounds{8, 76, 120, 26})) << "a button's row, from the left";
 }
 
 TEST(Layout, CellsShareTheRowAndTheRestEndsAtItsEdge) {

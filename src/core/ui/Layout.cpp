@@ -11,6 +11,12 @@ Bounds Column::Row(int height) {
     return row;
 }
 
+Bounds Column::Row(int height, int width) {
+    Bounds row = Row(height);
+    row.width = width;
+    return row;
+}
+
 std::vector<Bounds> Column::Cells(int height, std::span<const int> widths) {
     const Bounds row = Row(height);
     int fixed = 0, rest = 0;

@@ -5,6 +5,7 @@
 //     ui::Column page({16, 40, 408});
 //     ui::Column shown = page.Group();                  // rows inside a group box
 //     ScreenCopyRB.Create(shown.Row(17), ...);          // one control, one row
+//     MaskButton.Create(shown.Row(26, 120), ...);       // a row only 120 wide
 //     auto [left, right] = shown.Cells<2>(22, {210, ui::kRest});  // a row of two cells
 //     ShownGroupBox.Create(page.Close(shown), ...);     // the frame around its rows
 //     SetClientSize({page.Right() + 16, page.Bottom() + 8});
@@ -35,8 +36,9 @@ public:
     Column(Bounds area, Spacing spacing = {}) : left_(area.left), top_(area.top), width_(area.width),
                                                  next_(area.top), spacing_(spacing) {}
 
-    // The next row across the column's whole width.
+    // The next row across the column's whole width, or only width of it from the left (a button).
     Bounds Row(int height);
+    Bounds Row(int height, int width);
     // The next row cut into cells, left to right, of the given widths (kRest for the rest).
     std::vector<Bounds> Cells(int height, std::span<const int> widths);
     std::vector<Bounds> Cells(int height, std::initializer_list<int> widths) {
