@@ -405,15 +405,31 @@ TEST_F(Languages, EveryWindowAtEachSettingOfTheDisplay) {
     for (DWORD dpi : {120, 144, 192, 240}) {
         SCOPED_TRACE(dpi);
         setDpi(dpi);
+        // Its report says it ran the one test: a run that selects none passes too.
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        const std::wstring report = std::wstring(temp) + L"vistrel-dpi-" + std::to_wstring(dpi) + L".xml";
+        DeleteFileW(report.c_str());
         std::wstring command = L"\"" + std::wstring(self) +
-                               L"\" --gtest_filter=Languages.EveryWindowAtItsScaledSizeWithEveryTextInItsControl";
+                               L"\" --gtest_filter=Languages.EveryWindowAtItsScaledSizeWithEveryTextInItsControl"
+                               L" --gtest_output=xml:" + report;
         SetEnvironmentVariableW(L"VISTREL_EXPECT_DPI", std::to_wstring(dpi).c_str());
+        // The run is whole, not a shard of this one's (which would select nothing).
+        wchar_t shardIndex[16] = {}, shards[16] = {};
+        const bool sharded = GetEnvironmentVariableW(L"GTEST_TOTAL_SHARDS", shards, 16) > 0;
+        GetEnvironmentVariableW(L"GTEST_SHARD_INDEX", shardIndex, 16);
+        SetEnvironmentVariableW(L"GTEST_TOTAL_SHARDS", nullptr);
+        SetEnvironmentVariableW(L"GTEST_SHARD_INDEX", nullptr);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
         const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                             &startup, &process);
         SetEnvironmentVariableW(L"VISTREL_EXPECT_DPI", nullptr);
+        if (sharded) {
+            SetEnvironmentVariableW(L"GTEST_TOTAL_SHARDS", shards);
+            SetEnvironmentVariableW(L"GTEST_SHARD_INDEX", shardIndex);
+        }
         DWORD exitCode = 1;
         if (started) {
             EXPECT_EQ(WaitForSingleObject(process.hProcess, 240000), WAIT_OBJECT_0) << "the run ends in four minutes";
@@ -424,6 +440,15 @@ TEST_F(Languages, EveryWindowAtEachSettingOfTheDisplay) {
         setDpi(96);
         ASSERT_TRUE(started);
         EXPECT_EQ(exitCode, 0u) << "the run at " << dpi << " pixels per inch failed (its output is above)";
+        std::string xml;
+        if (FILE* file = _wfopen(report.c_str(), L"rb")) {
+            char chunk[4096];
+            for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) xml.append(chunk, n);
+            std::fclose(file);
+        }
+        DeleteFileW(report.c_str());
+        EXPECT_NE(xml.find("<testsuites tests=\"1\" failures=\"0\" disabled=\"0\""), std::string::npos)
+            << "the run at " << dpi << " ran its one test: " << xml.substr(0, 300);
     }
 }
 
