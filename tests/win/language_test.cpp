@@ -348,6 +348,16 @@ TEST_F(Languages, EveryWindowAtItsScaledSizeWithEveryTextInItsControl) {
                 ui::TForm& form = *w.form();
                 const bool shown = form.Visible();
                 form.Show();
+                // Shown wholly on the monitor's work area.
+                MONITORINFO monitor{};
+                monitor.cbSize = sizeof monitor;
+                GetMonitorInfoW(MonitorFromWindow(form.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+                RECT at;
+                GetWindowRect(form.Handle(), &at);
+                EXPECT_TRUE(at.left >= monitor.rcWork.left && at.top >= monitor.rcWork.top &&
+                            at.right <= monitor.rcWork.right && at.bottom <= monitor.rcWork.bottom)
+                    << "shown within the work area: " << at.left << "," << at.top << " to " << at.right << ","
+                    << at.bottom;
                 SaveShot(form.Handle(), "dpi-" + std::to_string(dpi) + "-" + w.file + suffix);
                 if (&form == Program().options) {  // its second page too
                     Program().options->Pages.SetPage(TOptionsForm::ProgramPage);
