@@ -26,7 +26,9 @@ constexpr int kClientWidth = 430;
 constexpr int kMargin = 8;
 constexpr int kTabsHeight = 24;
 // A label beside a box of the row's height, its text level with the box's.
-Bounds Beside(Bounds cell, int height = 16) { return {cell.left, cell.top + (cell.height - height) / 2, cell.width, height}; }
+Bounds Beside(Bounds cell, int height = 16) {
+    return {cell.left, cell.top + (cell.height - height) / 2, cell.width, height};
+}
 
 using settings::InCheckBox;
 using settings::InNumberBox;
@@ -81,7 +83,8 @@ TOptionsForm::TOptionsForm()
                                  .caption = std::wstring(Text(TextId::OptionsCaption)),
                                  .clientSize = true,
                                  .border = ui::BorderKind::Single}) {
-    for (int i = 0; i < resources::kLanguageCount; ++i) LanguageButtons.push_back(std::make_unique<ui::RadioButton>(*this));
+    for (int i = 0; i < resources::kLanguageCount; ++i)
+        LanguageButtons.push_back(std::make_unique<ui::RadioButton>(*this));
 }
 
 void TOptionsForm::BuildControls() {
@@ -127,10 +130,11 @@ void TOptionsForm::BuildControls() {
         OpacityEdit.SetIncrement(dialogs::kOpacityStep);
         const Bounds lookBox = frames.Close(look);
 
-        // On the first page, under the frames' own choices, where it is found at once.
+        // On the first page, under the frames' own choices, where it is found at once; level
+        // with the groups' rows.
         Bounds limit = frames.Row(17);
-        limit.left += 10;
-        limit.width -= 10;
+        limit.left += ui::Spacing{}.groupInset;
+        limit.width -= ui::Spacing{}.groupInset;
         FlashLimitCheck.Create(limit, Text(TextId::OptionsFlashLimit), font, {});
         FramesGroupBox.Create(shownBox, Text(TextId::OptionsFramesGroup), groupFont);
         LookGroupBox.Create(lookBox, Text(TextId::OptionsLookGroup), groupFont);
@@ -156,7 +160,8 @@ void TOptionsForm::BuildControls() {
         const std::vector<Bounds> languages = background.Cells(17, widths);
         LanguageLabel.Create(Beside(languages[0]), Text(TextId::OptionsLanguageLabel), font);
         for (std::size_t i = 0; i < LanguageButtons.size(); ++i)
-            LanguageButtons[i]->Create(languages[i + 1], resources::kLanguages[i].caption, font, {.startsGroup = i == 0});
+            LanguageButtons[i]->Create(languages[i + 1], resources::kLanguages[i].caption, font,
+                                       {.startsGroup = i == 0});
         const Bounds backgroundBox = program.Close(background);
 
         // The settings file's row: the two buttons, and below them where the values are kept.

@@ -566,7 +566,8 @@ Bounds SpinEdit::ArrowsBounds() const {
 void SpinEdit::Created() {
     const Bounds a = ArrowsBounds();
     updown_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | (Visible() ? WS_VISIBLE : 0) | WS_CLIPSIBLINGS, a.left,
-                              a.top, a.width, a.height, form_.Handle(), nullptr, Application::Instance().InstanceHandle(), nullptr);
+                              a.top, a.width, a.height, form_.Handle(), nullptr,
+                              Application::Instance().InstanceHandle(), nullptr);
     if (!updown_) throw Error(resources::MessageId::WindowNotCreated);
     Attach(updown_);
     // The arrows may size themselves on creation; keep them to the designed rectangle.

@@ -30,7 +30,8 @@ TEST(Texts, EveryIdHasATextInEveryLanguageWithTheSameArguments) {
 
 TEST(Texts, TheLanguageChoiceReadsTheSameInEveryLanguage) {
     for (const LanguageInfo& language : kLanguages)
-        EXPECT_EQ(Text(TextId::OptionsLanguageLabel, language.language), Text(TextId::OptionsLanguageLabel, Language::Russian));
+        EXPECT_EQ(Text(TextId::OptionsLanguageLabel, language.language),
+                  Text(TextId::OptionsLanguageLabel, Language::Russian));
     EXPECT_NE(Text(TextId::OptionsLanguageNextStart, Language::English),
               Text(TextId::OptionsLanguageNextStart, Language::Russian));
 }
