@@ -1,6 +1,7 @@
 #include "FrameView.h"
 
 #include "../core/dialogs/OptionRules.h"
+#include "../core/resources/Languages.h"
 
 #include <algorithm>
 
@@ -30,10 +31,10 @@ engine::FrameContent ContentOf(const settings::StoredModel& values) {
 }
 
 std::wstring PicturePathOf(const settings::StoredModel& values) {
-    // The box's first words, in either language (a stored one may be of the other), name no file.
+    // The box's first words, in any language (a stored one may be of another), name no file.
     std::wstring path = values.TextOf(ValueId::PictPath);
-    for (resources::Language language : {resources::Language::Russian, resources::Language::English})
-        if (path == resources::Text(TextId::MainPictPathNone, language)) path.clear();
+    for (const resources::LanguageInfo& language : resources::kLanguages)
+        if (path == resources::Text(TextId::MainPictPathNone, language.language)) path.clear();
     return path;
 }
 

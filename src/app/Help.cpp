@@ -1,5 +1,6 @@
 #include "Help.h"
 
+#include "../core/resources/Languages.h"
 #include "../ui/Application.h"
 
 using resources::TextId;
@@ -20,13 +21,15 @@ THelpForm::THelpForm()
 std::wstring THelpForm::HelpText() {
     const TextId parts[] = {
         TextId::HelpText,      // the program, the frame's content and timing, Try
-        TextId::HelpFeatures,  // the options, the tray, the hotkey, the command line
+        TextId::HelpFeatures,  // the options, the tray, the hotkey, the command line (%s: its
+                               // language switches)
         TextId::FlashWarning,  // the flash limit
     };
     std::wstring text;
     for (TextId part : parts) {
         if (!text.empty()) text += L"\r\n\r\n";
-        text += ui::Text(part);
+        text += part == TextId::HelpFeatures ? resources::Format(ui::Text(part), {resources::LanguageSwitches()})
+                                             : std::wstring(ui::Text(part));
     }
     return text;
 }

@@ -11,6 +11,8 @@
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "../ui/Screen.h"
+#include "../core/resources/Languages.h"
+#include "../core/ui/SpinRules.h"
 #include "AppInfo.h"
 #include "Background.h"
 #include "FrameView.h"

@@ -1,6 +1,8 @@
 #include "OptionsForm.h"
 
 #include "../core/engine/FrameTiming.h"
+#include "../core/resources/Languages.h"
+#include "../core/ui/Layout.h"
 #include "../settings/SettingsStore.h"
 #include "../settings/SettingsTransfer.h"
 #include "../settings/ValueStore.h"
@@ -15,13 +17,17 @@ using resources::TextId;
 using ui::Bounds;
 using ui::Text;
 using ui::UiFont;
-using ui::Within;
+using ui::kRest;
 
-constexpr Bounds kFramesGroupBox{8, 5, 404, 147};
-constexpr Bounds kLookGroupBox{8, 157, 404, 100};
-constexpr Bounds kOrderGroupBox{8, 262, 404, 45};
-constexpr Bounds kBackgroundGroupBox{8, 312, 404, 100};
-constexpr Bounds kSettingsGroupBox{8, 442, 404, 90};
+// The window's design: its width, the margin round the pages and the buttons, the tabs' strip
+// above the pages.
+constexpr int kClientWidth = 430;
+constexpr int kMargin = 8;
+constexpr int kTabsHeight = 24;
+// A label beside a box of the row's height, its text level with the box's.
+Bounds Beside(Bounds cell, int height = 16) {
+    return {cell.left, cell.top + (cell.height - height) / 2, cell.width, height};
+}
 
 using settings::InCheckBox;
 using settings::InNumberBox;
@@ -46,7 +52,9 @@ const settings::Binding<T> kBound[] = {
     {ValueId::QuietFullScreen, InCheckBox<&T::QuietFullScreenCheck>()},
     {ValueId::AutoStart, InCheckBox<&T::AutoStartCheck>()},
     {ValueId::FlashLimit, InCheckBox<&T::FlashLimitCheck>()},
-    {ValueId::Language, InRadioPair<&T::EnglishRB, &T::RussianRB>()},
+    {ValueId::Language,
+     {[](const T& f) -> settings::Value { return static_cast<int>(f.Language()); },
+      [](T& f, const settings::Value& v) { f.SetLanguage(static_cast<resources::Language>(settings::Number(v))); }}},
     {ValueId::KeepOutOfCapture, InCheckBox<&T::KeepOutOfCaptureCheck>()},
 };
 }  // namespace
@@ -54,71 +62,114 @@ const settings::Binding<T> kBound[] = {
 TOptionsForm::TOptionsForm()
     : TBoundForm(ui::FormDesign{.name = L"TOptionsForm",
                                  .caption = std::wstring(Text(TextId::OptionsCaption)),
-                                 .width = 420,
-                                 .height = 577,
                                  .clientSize = true,
                                  .border = ui::BorderKind::Single},
-                 settings::Group::Options, kBound) {}
+                 settings::Group::Options, kBound) {
+    for (int i = 0; i < resources::kLanguageCount; ++i)
+        LanguageButtons.push_back(std::make_unique<ui::RadioButton>(*this));
+}
 
 void TOptionsForm::BuildControls() {
-    // Creation order is the keyboard order; the frames come last so they lie beneath. Each
-    // choice has its Alt+letter, one letter per window, never the first of a caption (Wine skips
-    // it) nor a capital; the label's goes to the hotkey box made right after it. OK and Cancel
-    // are Enter and Esc.
+    // Laid out by rows: each control takes the next row of its group (or a cell of it), each
+    // group the next of its page, and the window is as tall as the taller page. Creation order
+    // is the keyboard order: the first page, the second, the buttons, the tabs; the frames come
+    // after what they hold so they lie beneath. Each choice has its Alt+letter, one letter per
+    // window, never the first of a caption (Wine skips it) nor a capital; the label's goes to
+    // the box made right after it. OK and Cancel are Enter and Esc.
     const ui::FontDesc font = UiFont(13);
     const ui::FontDesc groupFont = UiFont(13, ui::clBlue, ui::fsBold);
-    ScreenCopyRB.Create(Within(kFramesGroupBox, {10, 22, 185, 17}), Text(TextId::OptionsScreenCopy), font,
-                        {.startsGroup = true});
-    OverlayRB.Create(Within(kFramesGroupBox, {200, 22, 195, 17}), Text(TextId::OptionsOverlay), font, {});
-    PrimaryMonitorRB.Create(Within(kFramesGroupBox, {10, 46, 185, 17}), Text(TextId::OptionsPrimaryMonitor), font,
-                            {.startsGroup = true});
-    AllMonitorsRB.Create(Within(kFramesGroupBox, {200, 46, 195, 17}), Text(TextId::OptionsAllMonitors), font, {});
-    // The long caption wraps onto a second line.
-    QuietFullScreenCheck.Create(Within(kFramesGroupBox, {10, 72, 385, 44}), Text(TextId::OptionsQuietFullScreen),
-                                font, {.multiLine = true});
-    // Last of the frames' group, in the keyboard order too; its note takes the rest of the row.
-    KeepOutOfCaptureCheck.Create(Within(kFramesGroupBox, {10, 122, 304, 17}), Text(TextId::OptionsKeepOutOfCapture),
-                                 font, {});
-    CaptureNoteLabel.Create(Within(kFramesGroupBox, {316, 124, 82, 16}), Text(TextId::OptionsCaptureNotWithScreenCopy),
-                            UiFont(11));
-    TextRandomPlaceCheck.Create(Within(kLookGroupBox, {10, 22, 385, 17}), Text(TextId::OptionsTextRandomPlace), font, {});
-    PictRandomPlaceCheck.Create(Within(kLookGroupBox, {10, 46, 385, 17}), Text(TextId::OptionsPictRandomPlace), font,
-                                {});
-    OpacityLabel.Create(Within(kLookGroupBox, {10, 74, 210, 16}), Text(TextId::OptionsOpacityLabel), font,
-                        {.accessKey = true});
-    const settings::Range opacity = settings::RangeOf(ValueId::Opacity);
-    OpacityEdit.Create(Within(kLookGroupBox, {225, 70, 70, 22}), font, opacity.least, opacity.most, opacity.most);
-    OpacityEdit.SetIncrement(dialogs::kOpacityStep);
-    RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 180, 17}), Text(TextId::OptionsRandomOrder), font, {});
-    SmoothScalingCheck.Create(Within(kOrderGroupBox, {200, 20, 195, 17}), Text(TextId::OptionsSmoothScaling), font,
-                              {});
-    // The language choice stands right of the two boxes, which leave it room.
-    TrayIconCheck.Create(Within(kBackgroundGroupBox, {10, 22, 225, 17}), Text(TextId::OptionsTrayIcon), font, {});
-    AutoStartCheck.Create(Within(kBackgroundGroupBox, {10, 46, 225, 17}), Text(TextId::OptionsAutoStart), font, {});
-    HotKeyLabel.Create(Within(kBackgroundGroupBox, {10, 74, 210, 16}), Text(TextId::OptionsHotKeyLabel), font,
-                       {.accessKey = true});
-    HotKeyEdit.Create(Within(kBackgroundGroupBox, {225, 70, 170, 22}), font);
-    // After the hotkey box, so that the label's Alt letter still reaches the box.
-    LanguageLabel.Create(Within(kBackgroundGroupBox, {240, 24, 155, 16}), Text(TextId::OptionsLanguageLabel), font);
-    RussianRB.Create(Within(kBackgroundGroupBox, {240, 46, 75, 17}), Text(TextId::OptionsRussian), font,
-                     {.startsGroup = true});
-    EnglishRB.Create(Within(kBackgroundGroupBox, {320, 46, 75, 17}), Text(TextId::OptionsEnglish), font, {});
-    FlashLimitCheck.Create({18, 419, 394, 17}, Text(TextId::OptionsFlashLimit), font, {});
-    // The settings file's row: the two buttons, and below them where the values are kept.
-    ExportButton.Create(Within(kSettingsGroupBox, {10, 20, 185, 26}), Text(TextId::OptionsExport), font);
-    ImportButton.Create(Within(kSettingsGroupBox, {205, 20, 190, 26}), Text(TextId::OptionsImport), font);
-    StoreLabel.Create(Within(kSettingsGroupBox, {10, 52, 385, 32}), L"", font);
-    OkButton.Create({244, 542, 80, 26}, Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
-    CancelButton.Create({332, 542, 80, 26}, Text(TextId::Cancel), font);
-    FramesGroupBox.Create(kFramesGroupBox, Text(TextId::OptionsFramesGroup), groupFont);
-    LookGroupBox.Create(kLookGroupBox, Text(TextId::OptionsLookGroup), groupFont);
-    OrderGroupBox.Create(kOrderGroupBox, Text(TextId::OptionsOrderGroup), groupFont);
-    BackgroundGroupBox.Create(kBackgroundGroupBox, Text(TextId::OptionsBackgroundGroup), groupFont);
-    SettingsGroupBox.Create(kSettingsGroupBox, Text(TextId::OptionsSettingsGroup), groupFont);
-    FrameDurationLabel.Create({10, 539, 228, 32}, FrameDurationLabel.Text(), font);
+    const Bounds pageArea{kMargin, kMargin + kTabsHeight + kMargin, kClientWidth - 2 * kMargin, 0};
+    // Every control made by build lies on the page.
+    auto page = [this](Page number, const auto& build) {
+        const std::size_t first = CreationOrder().size();
+        build();
+        for (std::size_t i = first; i < CreationOrder().size(); ++i) Pages.Place(number, *CreationOrder()[i]);
+    };
 
-    RussianRB.OnClick = [this] { ShowLine(); };
-    EnglishRB.OnClick = [this] { ShowLine(); };
+    ui::Column frames(pageArea);
+    page(FramesPage, [&] {
+        ui::Column shown = frames.Group();
+        auto [screen, window] = shown.Cells<2>(17, {185, kRest});
+        ScreenCopyRB.Create(screen, Text(TextId::OptionsScreenCopy), font, {.startsGroup = true});
+        OverlayRB.Create(window, Text(TextId::OptionsOverlay), font, {});
+        auto [primary, every] = shown.Cells<2>(17, {185, kRest});
+        PrimaryMonitorRB.Create(primary, Text(TextId::OptionsPrimaryMonitor), font, {.startsGroup = true});
+        AllMonitorsRB.Create(every, Text(TextId::OptionsAllMonitors), font, {});
+        // The long caption wraps onto a second line.
+        QuietFullScreenCheck.Create(shown.Row(34), Text(TextId::OptionsQuietFullScreen), font, {.multiLine = true});
+        // Last of the frames' group, in the keyboard order too; its note takes the rest of the row.
+        auto [capture, note] = shown.Cells<2>(17, {304, kRest});
+        KeepOutOfCaptureCheck.Create(capture, Text(TextId::OptionsKeepOutOfCapture), font, {});
+        CaptureNoteLabel.Create(Beside(note), Text(TextId::OptionsCaptureNotWithScreenCopy), UiFont(11));
+        const Bounds shownBox = frames.Close(shown);
+
+        ui::Column look = frames.Group();
+        TextRandomPlaceCheck.Create(look.Row(17), Text(TextId::OptionsTextRandomPlace), font, {});
+        PictRandomPlaceCheck.Create(look.Row(17), Text(TextId::OptionsPictRandomPlace), font, {});
+        auto [opacityLabel, opacity] = look.Cells<2>(22, {210, 70});
+        OpacityLabel.Create(Beside(opacityLabel), Text(TextId::OptionsOpacityLabel), font, {.accessKey = true});
+        const settings::Range opacityRange = settings::RangeOf(ValueId::Opacity);
+        OpacityEdit.Create(opacity, font, opacityRange.least, opacityRange.most, opacityRange.most);
+        OpacityEdit.SetIncrement(dialogs::kOpacityStep);
+        const Bounds lookBox = frames.Close(look);
+
+        // On the first page, under the frames' own choices, where it is found at once; level
+        // with the groups' rows.
+        Bounds limit = frames.Row(17);
+        limit.left += ui::Spacing{}.groupInset;
+        limit.width -= ui::Spacing{}.groupInset;
+        FlashLimitCheck.Create(limit, Text(TextId::OptionsFlashLimit), font, {});
+        FramesGroupBox.Create(shownBox, Text(TextId::OptionsFramesGroup), groupFont);
+        LookGroupBox.Create(lookBox, Text(TextId::OptionsLookGroup), groupFont);
+    });
+
+    ui::Column program(pageArea);
+    page(ProgramPage, [&] {
+        ui::Column order = program.Group();
+        auto [random, smooth] = order.Cells<2>(17, {185, kRest});
+        RandomOrderCheck.Create(random, Text(TextId::OptionsRandomOrder), font, {});
+        SmoothScalingCheck.Create(smooth, Text(TextId::OptionsSmoothScaling), font, {});
+        const Bounds orderBox = program.Close(order);
+
+        ui::Column background = program.Group();
+        TrayIconCheck.Create(background.Row(17), Text(TextId::OptionsTrayIcon), font, {});
+        AutoStartCheck.Create(background.Row(17), Text(TextId::OptionsAutoStart), font, {});
+        auto [hotKeyLabel, hotKey] = background.Cells<2>(22, {210, kRest});
+        HotKeyLabel.Create(Beside(hotKeyLabel), Text(TextId::OptionsHotKeyLabel), font, {.accessKey = true});
+        HotKeyEdit.Create(hotKey, font);
+        // The label, then a button per language of the table.
+        std::vector<int> widths{150};
+        widths.resize(1 + LanguageButtons.size(), kRest);
+        const std::vector<Bounds> languages = background.Cells(17, widths);
+        LanguageLabel.Create(Beside(languages[0]), Text(TextId::OptionsLanguageLabel), font);
+        for (std::size_t i = 0; i < LanguageButtons.size(); ++i)
+            LanguageButtons[i]->Create(languages[i + 1], resources::kLanguages[i].caption, font,
+                                       {.startsGroup = i == 0});
+        const Bounds backgroundBox = program.Close(background);
+
+        // The settings file's row: the two buttons, and below them where the values are kept.
+        ui::Column file = program.Group();
+        auto [exportButton, importButton] = file.Cells<2>(26, {185, kRest});
+        ExportButton.Create(exportButton, Text(TextId::OptionsExport), font);
+        ImportButton.Create(importButton, Text(TextId::OptionsImport), font);
+        StoreLabel.Create(file.Row(32), L"", font);
+        const Bounds fileBox = program.Close(file);
+        OrderGroupBox.Create(orderBox, Text(TextId::OptionsOrderGroup), groupFont);
+        BackgroundGroupBox.Create(backgroundBox, Text(TextId::OptionsBackgroundGroup), groupFont);
+        SettingsGroupBox.Create(fileBox, Text(TextId::OptionsSettingsGroup), groupFont);
+    });
+
+    // Below the taller page: the line on the frame's duration, OK and Cancel.
+    ui::Column foot({kMargin, ui::LowestBottom({&frames, &program}) + kMargin, kClientWidth - 2 * kMargin});
+    auto [line, ok, cancel] = foot.Cells<3>(32, {kRest, 80, 80});
+    OkButton.Create(Beside(ok, 26), Text(TextId::Ok), font, {.isDefault = true});  // Enter confirms
+    CancelButton.Create(Beside(cancel, 26), Text(TextId::Cancel), font);
+    FrameDurationLabel.Create(line, FrameDurationLabel.Text(), font);
+    Pages.Create({kMargin, kMargin, kClientWidth - 2 * kMargin, kTabsHeight},
+                 {std::wstring(Text(TextId::OptionsFramesPage)), std::wstring(Text(TextId::OptionsProgramPage))}, font);
+    SetClientSize({kClientWidth, foot.Bottom() + kMargin});
+
+    for (auto& button : LanguageButtons) button->OnClick = [this] { ShowLine(); };
     FlashLimitCheck.OnClick = [this] { FlashLimitCheckClick(); };
     OkButton.OnClick = [this] { OkButtonClick(); };
     ScreenCopyRB.OnClick = [this] { ShowCaptureNote(); };
@@ -188,16 +239,21 @@ void TOptionsForm::ShowCaptureNote() {
 resources::Language TOptionsForm::StoredLanguage() {
     const settings::StoredLine& language = settings::LineOf(ValueId::Language);
     const std::optional<std::int32_t> stored = settings::PeekInteger(language.name);
-    const int initial = std::get<std::int32_t>(language.initial);
-    return static_cast<resources::Language>(
-        dialogs::ChoiceOrDefault(stored.value_or(initial), resources::kLanguageCount, initial));
+    return static_cast<resources::Language>(settings::Repaired(language, stored.value_or(std::get<std::int32_t>(language.initial))));
 }
 
 engine::FrameMethod TOptionsForm::FrameMethod() const {
     return OverlayRB.Checked() ? engine::FrameMethod::Overlay : engine::FrameMethod::ScreenCopy;
 }
 resources::Language TOptionsForm::Language() const {
-    return EnglishRB.Checked() ? resources::Language::English : resources::Language::Russian;
+    for (std::size_t i = 0; i < LanguageButtons.size(); ++i)
+        if (LanguageButtons[i]->Checked()) return resources::kLanguages[i].language;
+    return resources::kLanguages[0].language;
+}
+
+void TOptionsForm::SetLanguage(resources::Language language) {
+    const std::size_t chosen = &resources::LanguageOf(language) - resources::kLanguages;
+    for (std::size_t i = 0; i < LanguageButtons.size(); ++i) LanguageButtons[i]->SetChecked(i == chosen);
 }
 
 int TOptionsForm::Opacity() const { return dialogs::TypedOpacity(OpacityEdit.Value()); }
@@ -214,6 +270,7 @@ void TOptionsForm::ValuesApplied() {
 bool TOptionsForm::Execute() {
     before_ = Values();
     accepted_ = imported_ = false;
+    Pages.SetPage(FramesPage);  // each showing starts at the first control
     executing_ = true;
     try {
         ShowModal();

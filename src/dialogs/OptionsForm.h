@@ -9,6 +9,10 @@
 #include "../ui/CommonDialogs.h"
 #include "../ui/Controls.h"
 #include "../ui/HotKeyEdit.h"
+#include "../ui/TabControl.h"
+
+#include <memory>
+#include <vector>
 
 class TOptionsForm : public settings::TBoundForm<TOptionsForm> {
 public:
@@ -37,8 +41,8 @@ public:
     ui::GroupBox BackgroundGroupBox{*this};
     ui::Label FrameDurationLabel{*this};
     ui::Label LanguageLabel{*this};
-    ui::RadioButton RussianRB{*this};
-    ui::RadioButton EnglishRB{*this};
+    // One button per language, in the order of their stored numbers, each with its own name.
+    std::vector<std::unique_ptr<ui::RadioButton>> LanguageButtons;
     // Every stored value of every window saved to a settings file or loaded from one, and where
     // the values are kept.
     ui::GroupBox SettingsGroupBox{*this};
@@ -52,6 +56,9 @@ public:
     // screen copy, which no capture leaves out, is chosen.
     ui::CheckBox KeepOutOfCaptureCheck{*this};
     ui::Label CaptureNoteLabel{*this};
+    // The options in two pages: how frames show, and the program's life beside the user's work.
+    ui::TabControl Pages{*this};
+    enum Page { FramesPage, ProgramPage };
 
     // Shows the window modally; true when the user confirmed with OK. Cancel, Esc or the close
     // box put every control back as it was.
@@ -80,6 +87,7 @@ public:
     bool AutoStart() const { return AutoStartCheck.Checked(); }
     bool KeepOutOfCapture() const { return KeepOutOfCaptureCheck.Checked(); }
     resources::Language Language() const;  // the language of the next start
+    void SetLanguage(resources::Language language);
     // The language stored for the next start, read ahead of every window; Russian when none is
     // stored, when it is out of range or of a wrong kind (reported by this window's own load).
     static resources::Language StoredLanguage();
@@ -100,6 +108,7 @@ protected:
     void BuildControls() override;
     void ValuesApplied() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    bool KeyPreview(const MSG& msg) override { return Pages.PageKey(msg); }
     // Its choices count once confirmed: none is written while the window is open.
     bool ValuesSettled() const override { return !executing_; }
 

@@ -66,6 +66,7 @@ bool Application::Dispatch(MSG& msg) {
     HWND top = GetAncestor(msg.hwnd, GA_ROOT);
     for (TForm* form : forms_) {
         if (form->Handle() && form->Handle() == top) {
+            if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSCHAR) && form->KeyPreview(msg)) return true;
             if (IsDialogMessageW(top, &msg)) return true;
             break;
         }

@@ -58,8 +58,8 @@ void Control::MakeWindow() {
     }
     const Bounds at = WindowBounds();
     hwnd_ = CreateWindowExW(args_.exStyle, args_.windowClass, text_.c_str(),
-                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | args_.style, at.left, at.top, at.width,
-                            at.height, form_.Handle(), nullptr, app.InstanceHandle(), nullptr);
+                            WS_CHILD | (visible_ ? WS_VISIBLE : 0) | WS_CLIPSIBLINGS | args_.style, at.left,
+                            at.top, at.width, at.height, form_.Handle(), nullptr, app.InstanceHandle(), nullptr);
     if (!hwnd_) throw Error(resources::MessageId::WindowNotCreated);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     hfont_ = form_.FontFor(args_.font);
@@ -137,6 +137,15 @@ void Control::SetTip(std::wstring_view tip) {
 void Control::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (hwnd_) EnableWindow(hwnd_, enabled);
+}
+
+void Control::SetVisible(bool visible) {
+    visible_ = visible;
+    if (!hwnd_) return;
+    // A hidden control gives the focus on: the keyboard never rests where nothing shows.
+    if (!visible && GetFocus() == hwnd_) SendMessageW(form_.Handle(), WM_NEXTDLGCTL, 0, FALSE);
+    ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+    Shown(visible);
 }
 
 HBRUSH Control::CtlColor(HDC dc) {
@@ -571,8 +580,9 @@ Bounds SpinEdit::ArrowsBounds() const {
 
 void SpinEdit::Created() {
     const Bounds a = ArrowsBounds();
-    updown_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, a.left, a.top, a.width,
-                              a.height, form_.Handle(), nullptr, Application::Instance().InstanceHandle(), nullptr);
+    updown_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | (Visible() ? WS_VISIBLE : 0) | WS_CLIPSIBLINGS, a.left,
+                              a.top, a.width, a.height, form_.Handle(), nullptr,
+                              Application::Instance().InstanceHandle(), nullptr);
     if (!updown_) throw Error(resources::MessageId::WindowNotCreated);
     Attach(updown_);
     // The arrows may size themselves on creation; keep them to the designed rectangle.
@@ -587,6 +597,10 @@ void SpinEdit::Rescaled() {
     const Bounds a = ArrowsBounds();
     SetWindowPos(updown_, nullptr, a.left, a.top, a.width, a.height, SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(form_.Scale(1), form_.Scale(1)));
+}
+
+void SpinEdit::Shown(bool visible) {
+    if (updown_) ShowWindow(updown_, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 int SpinEdit::Value() const { return spin::ValueOf(Text(), min_); }

@@ -51,6 +51,9 @@ public:
     void SetFocus();
     bool Focused() const;
     void SetEnabled(bool enabled);
+    // Shown or hidden (a control of a page that is not chosen), with or without a window.
+    void SetVisible(bool visible);
+    bool Visible() const { return visible_; }
     const FontDesc& Font() const { return args_.font; }
     // The tooltip shown while the pointer rests on the control; empty for none.
     void SetTip(std::wstring_view tip);
@@ -98,6 +101,8 @@ protected:
     // (its kind's change notification). Kinds with a change event raise it here.
     virtual void TextChanged() {}
     void Attach(HWND extra);  // routes a second window's messages to this control
+    // The control was shown or hidden: what else of the kind's shows with it (a second window).
+    virtual void Shown(bool visible) {}
     TForm& form_;
     HWND hwnd_ = nullptr;
     HFONT hfont_ = nullptr;  // the form's, shared by every control of the same font
@@ -108,6 +113,7 @@ private:
     bool making_ = false;        // the window is being made: its state is not yet the control's
     std::wstring tip_;
     bool enabled_ = true;
+    bool visible_ = true;
 };
 
 // A control drawn entirely by us that takes no clicks: they go to whatever lies beneath.
@@ -315,6 +321,7 @@ protected:
 
 private:
     Bounds ArrowsBounds() const;
+    void Shown(bool visible) override;
     static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     void StepBy(int delta);
     HWND updown_ = nullptr;

@@ -138,6 +138,17 @@ void TForm::Destroy() {
     smallIcon_.Reset();
 }
 
+void TForm::SetClientSize(Size design) {
+    design_.width = design.width;
+    design_.height = design.height;
+    design_.clientSize = true;
+    designOuter_ = {design.width + designFrame_.width, design.height + designFrame_.height};
+    if (!hwnd_) return;
+    outer_ = OuterSizeAt(dpi_);
+    const SIZE size = OpeningSize();
+    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 SIZE TForm::OuterSizeAt(int dpi) const {
     const SIZE frame = FrameSizeAt(StyleOf(design_), ExStyleOf(design_), dpi);
     const Size outer = OuterSizeAtDpi(designOuter_, designFrame_, {frame.cx, frame.cy}, dpi);

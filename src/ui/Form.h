@@ -62,6 +62,8 @@ public:
     HWND Handle() const { return hwnd_; }
     const wchar_t* Name() const { return design_.name; }
     RECT BoundsRect() const;
+    // The outer size at 96 pixels per inch, as designed or as the form's layout made it.
+    Size DesignOuterSize() const { return designOuter_; }
     HFONT Font() const { return font_.Get(); }
     // The pixels per inch the window is laid out for, and a design length or bounds at them.
     int Dpi() const { return dpi_; }
@@ -88,8 +90,14 @@ public:
     void SetTip(HWND control, const std::wstring& text);
     // A control's value changed, by the user or by code.
     virtual void ControlValueChanged() {}
+    // A key pressed in the window (WM_KEYDOWN, or an Alt+letter's WM_SYSCHAR), before the keyboard
+    // handling moves the focus with it: true when the form took it.
+    virtual bool KeyPreview(const MSG& msg) { return false; }
 
 protected:
+    // The client area's design size, for a form that lays its controls out in BuildControls:
+    // the window takes it at once, at its pixels per inch.
+    void SetClientSize(Size design);
     virtual void BuildControls() {}
     virtual void FormCreate() {}
     virtual void FormDestroy() {}

@@ -106,6 +106,38 @@ shoot() {
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$2" 2>/dev/null
 }
 
+# The probe beside the running program (tests/soak/probe.cpp): its windows and their controls as
+# the system has them.
+PROBE="$ROOT/build/x86_64/vistrel_probe.exe"
+# The controls of the program's visible window of class $1 and title $2, one "CLASS X Y TEXT" a
+# line (X Y: its middle on the screen).
+controls_of() {
+    $WINE64 "$PROBE" controls 2>/dev/null | tr -d '\r' | awk -v want="window $1 $2" '
+        /^window / { inside = ($0 == want); next }
+        inside && /^control / { sub(/^control /, ""); print }'
+}
+# Clicks the visible control whose text is $2 (with its "&") in the program's window titled $1,
+# where the program has put it; fails when there is none.
+click_control() {
+    local x="" y=""
+    read -r x y < <(controls_of VistrelForm "$1" | awk -v want="$2" '
+        { x = $2; y = $3; sub(/^[^ ]+ [^ ]+ [^ ]+ /, ""); if ($0 == want) { print x, y; exit } }')
+    [[ -n $x ]] || return 1
+    xdotool mousemove "$x" "$y"
+    sleep 0.3
+    xdotool click 1
+}
+# Keys for window $1: with no window manager the keyboard follows the pointer, so the pointer
+# goes to the window's middle first.
+key_in() {
+    local win=$1 X Y WIDTH HEIGHT SCREEN WINDOW
+    shift
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    sleep 0.3
+    xdotool key "$@"
+}
+
 # Opens the options window from the system menu of the main window $1 with the keyboard:
 # Alt+Space, then Up three times past Wine's own last item and the line. The open menu is
 # photographed into $2; prints the window titled $3 once it shows (nothing after 20 s).

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # As a new user would: open "Дополнительно…" from the main window's system menu with the
-# keyboard (Alt+Space, then the item), turn on the tray icon and random order, press OK,
+# keyboard (Alt+Space, then the item), go to its second page with Ctrl+Tab, turn on the tray
+# icon and random order there (each found where the program has put it), press OK,
 # minimise the main window (it leaves the screen for the notification area), quit from
 # the tray menu's "Выход", and start again: the choices are in the settings key both times.
 # Wine on a bare X server has no notification area to click: the icon's right click is sent to
@@ -36,11 +37,15 @@ open_options
 check "Alt+Space and the menu item open the options window" test -n "$options"
 if [[ -n $options ]]; then
     shoot "$options" "$SHOTS/options-window.png"
-    click_at "$options" 30 342    # "Значок в области уведомлений"
+    key_in "$options" ctrl+Tab
+    sleep 0.5
+    shoot "$options" "$SHOTS/options-window-program.png"
+    check "Ctrl+Tab shows the second page, with the tray icon's box" \
+        click_control "Дополнительные параметры" "Значок в области &уведомлений"
     sleep 0.3
-    click_at "$options" 30 290    # "В случайном порядке"
+    check "the random order's box is on it too" click_control "Дополнительные параметры" "В &случайном порядке"
     sleep 0.3
-    click_at "$options" 284 555   # OK
+    click_control "Дополнительные параметры" "ОК"
     check "OK closes the options window" wait_gone "Дополнительные параметры"
 fi
 # Minimising through the system menu as well: Alt+Space, then "Свернуть" by its place.

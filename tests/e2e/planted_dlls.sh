@@ -99,8 +99,8 @@ use_program() {
     window=$(open_options_from_menu "$main" "$SHOTS/planted-system-menu.png" "Дополнительные параметры")
     if [[ -n $window ]]; then
         pass "$round: the options window opens"
-        click_at "$window" 218 35    # frames in a window of their own
-        click_at "$window" 284 555   # OK
+        click_control "Дополнительные параметры" "В &окне поверх экрана"   # frames in a window of their own
+        click_control "Дополнительные параметры" "ОК"
         wait_gone "Дополнительные параметры"
         click_at "$main" 50 270      # "Старт"
         check "$round: frames in a window of their own show" frames_show

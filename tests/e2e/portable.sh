@@ -76,18 +76,21 @@ check "and no file was made" test ! -e "$ini"
 # файл…" in the options window of the one, "Загрузить из файла…" in the other's.
 carried="$WINEPREFIX/drive_c/carried.ini"
 rm -f "$carried"
-# The options window's file button at $1 $2, the file dialog given C:\carried.ini, then Cancel.
+# The options window's file button captioned $1 (on its second page), the file dialog given
+# C:\carried.ini, then Cancel.
 through_options_file() {
     local options
     options=$(open_options_from_menu "$main" "$SHOTS/portable-system-menu.png" "Дополнительные параметры")
     [[ -n $options ]] || return 1
-    click_at "$options" "$1" "$2"
+    key_in "$options" ctrl+Tab
+    sleep 0.5
+    click_control "Дополнительные параметры" "$1" || return 1
     sleep 2                  # the file dialog opens with its name box taking the keyboard
     xdotool key ctrl+a
     xdotool type --delay 30 'C:\carried.ini'
     xdotool key Return
     sleep 1
-    "${@:3}"
+    "${@:2}"
     xdotool key Escape
     wait_gone "Дополнительные параметры"
     click_at "$main" 200 10  # the main window takes the keyboard again
@@ -96,14 +99,14 @@ check "the program without its file starts once more" start_copy || exit 0
 click 175 62
 xdotool key ctrl+a
 xdotool type --delay 30 "Carried frame"
-through_options_file 110 475 wait_until 10 test -f "$carried"
+through_options_file "Со&хранить в файл…" wait_until 10 test -f "$carried"
 check "the settings are saved to a file from the options window" test -f "$carried"
 check "closing ends it" close_program
 check "the saved file holds the typed text" grep -qxF 'Text="Carried frame"'$'\r' "$carried"
 cp "$ROOT/packaging/Vistrel.ini" "$folder/"
 settings_clear
 check "a new portable copy starts" start_copy || exit 0
-through_options_file 308 475 sleep 1
+through_options_file "Загрузить из &файла…" sleep 1
 check "closing saves" close_program
 check "the new portable copy keeps the loaded text in its file" in_file 'Text="Carried frame"'
 check "and has written no settings key" key_absent 'HKCU\Software\Lumovant\Vistrel'

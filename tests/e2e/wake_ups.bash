@@ -11,7 +11,6 @@ WAKE_BOUND=80
 # keyboard focus is in a box, whose caret blinks as in every program (14 to 18 a second here).
 REST_BOUND=1
 CARET_BOUND=30
-PROBE="$ROOT/build/x86_64/vistrel_probe.exe"
 
 # The Linux process of the program started as $1 (the pid of the Wine command, which the
 # program's process is or is started by).
@@ -40,17 +39,6 @@ usec_now() { echo "${EPOCHREALTIME/./}"; }
 # The pointer away from every window (the screen's corner; our windows are centred).
 pointer_away() { xdotool mousemove 1 1; }
 
-# Keys for window $1: with no window manager the keyboard follows the pointer, so the pointer
-# goes to the window's middle first.
-key_in() {
-    local win=$1 X Y WIDTH HEIGHT SCREEN WINDOW
-    shift
-    eval "$(xdotool getwindowgeometry --shell "$win")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-    sleep 0.3
-    xdotool key "$@"
-}
-
 # The program started as $1 goes when the script ends, whatever became of the script.
 end_program_at_exit() {
     trap "kill $1 2>/dev/null" EXIT
@@ -70,23 +58,19 @@ start_walked_program() {
     sleep 1
 }
 
-# The controls of the program's visible window of class $1 and title $2, one "CLASS X Y TEXT" a
-# line.
-controls_of() {
-    $WINE64 "$PROBE" controls 2>/dev/null | tr -d '\r' | awk -v want="window $1 $2" '
-        /^window / { inside = ($0 == want); next }
-        inside && /^control / { sub(/^control /, ""); print }'
-}
 
 # Rests the pointer on each control of the window of class $2 and title $3 of process $1, as a
 # pointer arrives there (from elsewhere, then a small move once the last control has let go),
-# and checks the wake-ups a second at each. $4 names the state in the lines.
+# and checks the wake-ups a second at each. $4 names the state in the lines; $5, the controls
+# walked already (WALKED, as the walk before left it: another page's), are not walked again.
 walk_window() {
-    local pid=$1 cls=$2 title=$3 state=$4 n=0 worst=0 worst_at="" kind x y text rate cpu over=""
+    local pid=$1 cls=$2 title=$3 state=$4 skip=${5:-} n=0 worst=0 worst_at="" kind x y text rate cpu over=""
     local list
     list=$(controls_of "$cls" "$title")
     [[ -n $list ]] || { fail "$state: the window \"$title\" has controls to walk"; return; }
+    WALKED=$list
     while read -r kind x y text; do
+        [[ -n $skip ]] && grep -qxF -- "$kind $x $y $text" <<<"$skip" && continue
         n=$((n + 1))
         pointer_away
         sleep 0.3

@@ -3,8 +3,9 @@
 # window open too: the options window (from the system menu) and the text's two option windows
 # (opened with the main window's picture buttons) are walked, the pointer resting on each
 # control in turn; at each the program's wake-ups a second, seen from outside, stay within what
-# a standard control costs, and with the pointer away it does not wake. WALK_CELLS names other
-# picture buttons, and WALK_OPTIONS=no leaves the options window out (wake_ups_pictures.sh).
+# a standard control costs, and with the pointer away it does not wake (the options window's two
+# pages each). WALK_CELLS names other picture buttons, and WALK_OPTIONS=no leaves the options
+# window out (wake_ups_pictures.sh).
 # Needs DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL lines.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -40,6 +41,10 @@ if [[ ${WALK_OPTIONS:-yes} != no ]]; then
         sleep 0.5
         check_rest "$pid" "\"$title\" open, the pointer away"
         walk_window "$pid" VistrelForm "$title" "\"$title\" open"
+        # Its second page's controls show after Ctrl+Tab; the buttons below both pages are walked once.
+        key_in "$options" ctrl+Tab
+        sleep 0.5
+        walk_window "$pid" VistrelForm "$title" "\"$title\" open on its second page" "$WALKED"
         key_in "$options" Escape
         wait_gone "$title" || { fail "\"$title\" closes"; exit 0; }
     else

@@ -1,5 +1,6 @@
 #include "core/app/BackgroundRules.h"
 #include "core/dialogs/OptionRules.h"
+#include "core/resources/Languages.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(CommandLine, TheLanguageSwitchNamesEnglishOrRussianTheLastOneHolds) {
         {L"/lang=ru", Language::Russian},
         {L"/lang=en /lang=ru", Language::Russian},
         {L"\"/lang=en\"", Language::English},
-        {L"/lang=de /lang= /lang /language=en /lang=english", std::nullopt},
+        {L"/lang=xx /lang= /lang /language=en /lang=english", std::nullopt},
     };
     for (const auto& [arguments, language] : cases) {
         SCOPED_TRACE(testing::Message() << "arguments of length " << wcslen(arguments));
@@ -180,7 +181,8 @@ TEST(Pause, ItsLengthsAndTheClockTimeItEndsAtRoundMidnight) {
 TEST(Pause, EveryTrayTipFitsTheShellsFieldWholeAndALongerOneIsCutAtAWord) {
     // The shell's field holds 127 characters and its end; each tip, with the longest clock
     // time, fits whole in both languages.
-    for (Language language : {Language::Russian, Language::English}) {
+    for (const resources::LanguageInfo& each : resources::kLanguages) {
+        const Language language = each.language;
         for (TextId id : {TextId::TrayTipFlashing, TextId::TrayTipStopped, TextId::TrayTipPausedUntilStart}) {
             const std::wstring tip(Text(id, language));
             EXPECT_EQ(FitTip(tip, 128), tip);

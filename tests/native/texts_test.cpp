@@ -1,8 +1,13 @@
+#include "core/resources/Languages.h"
 #include "core/resources/Texts.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -10,24 +15,44 @@ namespace {
 
 using namespace resources;
 
-const Language kLanguages[] = {Language::Russian, Language::English};
-
 TEST(Texts, EveryIdHasATextInEveryLanguageWithTheSameArguments) {
     for (std::size_t i = 0; i < kTextCount; ++i) {
         const TextId id = static_cast<TextId>(i);
         SCOPED_TRACE(testing::Message() << "text id " << i);
-        EXPECT_EQ(kRussianTexts[i].id, id);
-        EXPECT_EQ(kEnglishTexts[i].id, id);
-        for (Language language : kLanguages) EXPECT_FALSE(Text(id, language).empty());
-        EXPECT_EQ(ArgumentKinds(Text(id, Language::English)), ArgumentKinds(Text(id, Language::Russian)));
+        for (const LanguageInfo& language : kLanguages) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(language.code)));
+            EXPECT_EQ(language.texts[i].id, id);
+            EXPECT_FALSE(Text(id, language.language).empty());
+            EXPECT_EQ(ArgumentKinds(Text(id, language.language)), ArgumentKinds(Text(id, Language::Russian)));
+        }
     }
 }
 
 TEST(Texts, TheLanguageChoiceReadsTheSameInEveryLanguage) {
-    for (TextId id : {TextId::OptionsLanguageLabel, TextId::OptionsRussian, TextId::OptionsEnglish})
-        EXPECT_EQ(Text(id, Language::English), Text(id, Language::Russian));
+    for (const LanguageInfo& language : kLanguages)
+        EXPECT_EQ(Text(TextId::OptionsLanguageLabel, language.language),
+                  Text(TextId::OptionsLanguageLabel, Language::Russian));
     EXPECT_NE(Text(TextId::OptionsLanguageNextStart, Language::English),
               Text(TextId::OptionsLanguageNextStart, Language::Russian));
+}
+
+// Each language has a switch of its own and its own name; a number out of the table reads as the
+// first language.
+TEST(Texts, EveryLanguageHasItsOwnSwitchAndName) {
+    for (const LanguageInfo& a : kLanguages) {
+        EXPECT_FALSE(a.code.empty());
+        EXPECT_FALSE(a.caption.empty());
+        EXPECT_FALSE(a.installerName.empty());
+        for (const LanguageInfo& b : kLanguages) {
+            if (&a == &b) continue;
+            EXPECT_NE(a.code, b.code);
+            EXPECT_NE(a.caption, b.caption);
+            EXPECT_NE(a.installerName, b.installerName);
+        }
+    }
+    EXPECT_EQ(&LanguageOf(static_cast<Language>(kLanguageCount)), &kLanguages[0]);
+    EXPECT_EQ(&LanguageOf(static_cast<Language>(-1)), &kLanguages[0]);
+    EXPECT_EQ(Text(TextId::Cancel, static_cast<Language>(kLanguageCount)), Text(TextId::Cancel, Language::Russian));
 }
 
 // A text as UTF-8 with every run of white space made one space, as a read-me wraps it.
@@ -78,10 +103,73 @@ std::string FileWords(const char* relative) {
 TEST(Texts, TheFlashingWarningReadsTheSameInBothReadMes) {
     for (const char* readMe : {"README.md", "packaging/readme.txt"}) {
         const std::string words = FileWords(readMe);
-        for (Language language : kLanguages)
-            EXPECT_NE(words.find(Words(Text(TextId::FlashWarning, language))), std::string::npos)
-                << readMe << " in language " << static_cast<int>(language);
+        for (const LanguageInfo& language : kLanguages)
+            EXPECT_NE(words.find(Words(Text(TextId::FlashWarning, language.language))), std::string::npos)
+                << readMe << " in language " << Words(language.code);
     }
+}
+
+// The installer and the read-mes speak the table's languages, no more and no fewer: the installer
+// declares each with every text of its own in it, each read-me has a part named by each one's
+// own name, and the read-mes and the help in every language (which has the table's list) name
+// every "/lang=" switch.
+std::string FileText(const char* relative) {
+    std::ifstream in(std::string(VISTREL_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+TEST(Texts, TheInstallerAndTheReadMesSpeakTheTablesLanguages) {
+    std::set<std::string> installerNames, installerIds;
+    for (const LanguageInfo& language : kLanguages) {
+        installerNames.insert(std::string(language.installerName));
+        installerIds.insert(Upper(language.installerName));
+    }
+    const std::string script = FileText("packaging/Vistrel.nsi");
+    ASSERT_FALSE(script.empty());
+    std::set<std::string> declared;
+    std::map<std::string, std::multiset<std::string>> textLanguages;  // a text's name: its languages
+    std::istringstream lines(script);
+    std::smatch m;
+    const std::regex language(R"re(^!insertmacro MUI_LANGUAGE "([^"]+)")re");
+    const std::regex text(R"re(^(LangString (\S+)|VIAddVersionKey /LANG=) *\$\{LANG_([A-Z]+)\} +"?([^" ]+))re");
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_search(line, m, language)) declared.insert(m[1]);
+        if (std::regex_search(line, m, text))
+            textLanguages[m[2].matched ? m[2].str() : "version " + m[4].str()].insert(m[3]);
+    }
+    EXPECT_EQ(declared, installerNames) << "the installer's languages";
+    EXPECT_GE(textLanguages.size(), 2u);
+    for (const auto& [name, languages] : textLanguages)
+        EXPECT_EQ(languages, std::multiset<std::string>(installerIds.begin(), installerIds.end()))
+            << name << ": once in every language";
+
+    const std::string readMe = FileText("packaging/readme.txt"), repoReadMe = FileText("README.md");
+    std::set<std::string> parts;
+    std::istringstream readMeLines(readMe);
+    for (std::string line; std::getline(readMeLines, line);)
+        if (line.starts_with("\u2014 ") && line.ends_with(" \u2014")) parts.insert(line.substr(4, line.size() - 8));
+    std::set<std::string> captions;
+    for (const LanguageInfo& language : kLanguages) {
+        SCOPED_TRACE(Words(language.code));
+        captions.insert(Words(language.caption));
+        EXPECT_NE(repoReadMe.find("**" + Words(language.caption) + ".**"), std::string::npos) << "README.md's part";
+        const std::string option = "/lang=" + Words(language.code);
+        EXPECT_NE(readMe.find(option), std::string::npos) << "the read-me names " << option;
+        EXPECT_NE(repoReadMe.find(option), std::string::npos) << "README.md names " << option;
+        for (const LanguageInfo& help : kLanguages)
+            EXPECT_NE(Words(Format(Text(TextId::HelpFeatures, help.language), {LanguageSwitches()})).find(option),
+                      std::string::npos)
+                << "the help in " << Words(help.code) << " names " << option;
+    }
+    EXPECT_EQ(parts, captions) << "the read-me's parts";
 }
 
 TEST(Texts, ArgumentsFillTheirPlacesInOrder) {
@@ -125,9 +213,9 @@ TEST(Texts, CountsTakeTheirLanguagesForms) {
     }
 }
 
-TEST(Texts, OnlyTheTwoNumbersAreLanguages) {
-    for (int value : {-1, 2, 100}) EXPECT_FALSE(IsLanguage(value)) << value;
-    for (int value : {0, 1}) EXPECT_TRUE(IsLanguage(value)) << value;
+TEST(Texts, OnlyTheTablesNumbersAreLanguages) {
+    for (int value : {-1, kLanguageCount, 100}) EXPECT_FALSE(IsLanguage(value)) << value;
+    for (int value = 0; value < kLanguageCount; ++value) EXPECT_TRUE(IsLanguage(value)) << value;
 }
 
 }  // namespace

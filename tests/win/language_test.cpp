@@ -5,6 +5,7 @@
 // switch that overrides it for one run.
 #include "ProgramFixture.h"
 
+#include "core/resources/Languages.h"
 #include "app/Background.h"
 #include "app/Help.h"
 #include "app/TrayIcon.h"
@@ -64,7 +65,7 @@ std::vector<Shown> MainTexts() {
 }
 std::vector<Shown> OptionsTexts() {
     TOptionsForm& f = *Program().options;
-    return {{&f.ScreenCopyRB, L"On the &screen itself", Kind::Box},
+    std::vector<Shown> texts{{&f.ScreenCopyRB, L"On the &screen itself", Kind::Box},
             {&f.OverlayRB, L"In a &window over the screen", Kind::Box},
             {&f.PrimaryMonitorRB, L"On the &main monitor", Kind::Box},
             {&f.AllMonitorsRB, L"On &every monitor", Kind::Box},
@@ -77,8 +78,6 @@ std::vector<Shown> OptionsTexts() {
             {&f.AutoStartCheck, L"S&tart with Windows", Kind::Box},
             {&f.HotKeyLabel, L"Start/Stop from an&y program:", Kind::Label},
             {&f.LanguageLabel, L"Язык / Language:", Kind::Label},
-            {&f.RussianRB, L"Русский", Kind::Box},
-            {&f.EnglishRB, L"English", Kind::Box},
             {&f.FlashLimitCheck, L"No more than three &bright flashes a second", Kind::Box},
             {&f.OkButton, L"OK", Kind::Button},
             {&f.CancelButton, L"Cancel", Kind::Button},
@@ -92,6 +91,11 @@ std::vector<Shown> OptionsTexts() {
             {&f.SettingsGroupBox, L"All settings", Kind::Group},
             {&f.KeepOutOfCaptureCheck, L"Keep frames out of screen s&haring", Kind::Box},
             {&f.CaptureNoteLabel, L"(window only)", Kind::Label}};
+    // Each language's button, by its own name in every language.
+    const wchar_t* const names[] = {L"Русский", L"English"};
+    for (std::size_t i = 0; i < f.LanguageButtons.size(); ++i)
+        texts.push_back({f.LanguageButtons[i].get(), i < std::size(names) ? names[i] : nullptr, Kind::Box});
+    return texts;
 }
 std::vector<Shown> TextPositionTexts() {
     TTextPositionForm& f = *Program().textPosition;
@@ -127,13 +131,14 @@ struct Window {
     const wchar_t* englishCaption;
     std::function<std::vector<Shown>()> texts;
     const char* file;        // its screenshots' name
-    ui::Size design;         // at 96 pixels per inch: the outer size, or the client area's
+    ui::Size design;         // at 96 pixels per inch: the outer size, or the client area's; none
+                             // for a window laid out by rows, whose design is what they make
     bool clientSize = false;
     bool sizeable = false;
 };
 const Window kWindows[] = {
     {"main", [] { return Program().main; }, L"Vistrel", MainTexts, "main", {430, 330}},
-    {"options", [] { return Program().options; }, L"Options", OptionsTexts, "options", {420, 577}, true},
+    {"options", [] { return Program().options; }, L"Options", OptionsTexts, "options", {}, true},
     {"text position", [] { return Program().textPosition; }, L"Text position on the screen", TextPositionTexts,
      "text-position", {300, 155}},
     {"text settings", [] { return Program().textSettings; }, L"Text settings", TextSettingsTexts, "text-settings",
@@ -151,6 +156,7 @@ const Window kWindows[] = {
 // The window's outer size at 96 pixels per inch: the design's, or its client area's with the
 // frame the system draws at 96.
 ui::Size DesignOuterSize(const Window& w) {
+    if (w.design.width == 0) return w.form()->DesignOuterSize();
     if (!w.clientSize) return w.design;
     HWND h = w.form()->Handle();
     RECT rc{0, 0, w.design.width, w.design.height};
@@ -208,7 +214,8 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
     for (const Window& w : kWindows) {
         SCOPED_TRACE(w.name);
         EXPECT_EQ(WindowText(w.form()->Handle()), w.englishCaption);
-        for (const Shown& s : w.texts()) EXPECT_EQ(TextOf(*s.control, s.kind), s.english);
+        for (const Shown& s : w.texts())
+            if (s.english) EXPECT_EQ(TextOf(*s.control, s.kind), s.english);
     }
     EXPECT_EQ(WindowText(Program().help->Memo.Handle()).substr(0, 20), L"Help for “Vistrel”\r\n");
     EXPECT_EQ(TMainForm::AboutText().substr(0, 17), L"Vistrel, version ");
@@ -302,6 +309,10 @@ void ExpectWindowAt(const Window& w, int dpi, std::optional<ui::Size> suggested 
     EXPECT_NEAR(outer.right - outer.left, std::min<double>(design.width * dpi / 96.0, room.width), 2.0) << "outer width";
     EXPECT_NEAR(outer.bottom - outer.top, std::min<double>(design.height * dpi / 96.0, room.height), 2.0)
         << "outer height";
+    // Every window fits the work area of its monitor (1280 × 1024 here), at 250 % too.
+    const ui::Size work = WorkArea(form.Handle());
+    EXPECT_LE(outer.right - outer.left, work.width) << "within the work area's width";
+    EXPECT_LE(outer.bottom - outer.top, work.height) << "within the work area's height";
     for (ui::Control* c : form.CreationOrder()) {
         HWND shown = c->Handle();
         if (auto* list = dynamic_cast<ui::ImageComboBox*>(c)) shown = list->ListHandle();  // the field, closed
@@ -337,14 +348,30 @@ TEST_F(Languages, EveryWindowAtItsScaledSizeWithEveryTextInItsControl) {
                 ui::TForm& form = *w.form();
                 const bool shown = form.Visible();
                 form.Show();
+                // Shown wholly on the monitor's work area.
+                MONITORINFO monitor{};
+                monitor.cbSize = sizeof monitor;
+                GetMonitorInfoW(MonitorFromWindow(form.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+                RECT at;
+                GetWindowRect(form.Handle(), &at);
+                EXPECT_TRUE(at.left >= monitor.rcWork.left && at.top >= monitor.rcWork.top &&
+                            at.right <= monitor.rcWork.right && at.bottom <= monitor.rcWork.bottom)
+                    << "shown within the work area: " << at.left << "," << at.top << " to " << at.right << ","
+                    << at.bottom;
                 SaveShot(form.Handle(), "dpi-" + std::to_string(dpi) + "-" + w.file + suffix);
+                if (&form == Program().options) {  // its second page too
+                    Program().options->Pages.SetPage(TOptionsForm::ProgramPage);
+                    SaveShot(form.Handle(), "dpi-" + std::to_string(dpi) + "-options-program" + suffix);
+                    Program().options->Pages.SetPage(TOptionsForm::FramesPage);
+                }
                 if (!shown) form.Hide();
             }
         }
         // The options window's line, in two lines at most: the frame's time and the notice.
         TOptionsForm& f = *Program().options;
         for (bool other : {false, true}) {
-            (other == (language == std::wstring(L"/lang=en")) ? f.RussianRB : f.EnglishRB).SetChecked(true);
+            f.SetLanguage(other == (language == std::wstring(L"/lang=en")) ? resources::Language::Russian
+                                                                            : resources::Language::English);
             f.ShowFrameDuration(250, true, 144);
             ui::WindowDC dc(f.Handle());
             ui::SelectObjectScope selected(
@@ -388,15 +415,31 @@ TEST_F(Languages, EveryWindowAtEachSettingOfTheDisplay) {
     for (DWORD dpi : {120, 144, 192, 240}) {
         SCOPED_TRACE(dpi);
         setDpi(dpi);
+        // Its report says it ran the one test: a run that selects none passes too.
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        const std::wstring report = std::wstring(temp) + L"vistrel-dpi-" + std::to_wstring(dpi) + L".xml";
+        DeleteFileW(report.c_str());
         std::wstring command = L"\"" + std::wstring(self) +
-                               L"\" --gtest_filter=Languages.EveryWindowAtItsScaledSizeWithEveryTextInItsControl";
+                               L"\" --gtest_filter=Languages.EveryWindowAtItsScaledSizeWithEveryTextInItsControl"
+                               L" --gtest_output=xml:" + report;
         SetEnvironmentVariableW(L"VISTREL_EXPECT_DPI", std::to_wstring(dpi).c_str());
+        // The run is whole, not a shard of this one's (which would select nothing).
+        wchar_t shardIndex[16] = {}, shards[16] = {};
+        const bool sharded = GetEnvironmentVariableW(L"GTEST_TOTAL_SHARDS", shards, 16) > 0;
+        GetEnvironmentVariableW(L"GTEST_SHARD_INDEX", shardIndex, 16);
+        SetEnvironmentVariableW(L"GTEST_TOTAL_SHARDS", nullptr);
+        SetEnvironmentVariableW(L"GTEST_SHARD_INDEX", nullptr);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
         const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                             &startup, &process);
         SetEnvironmentVariableW(L"VISTREL_EXPECT_DPI", nullptr);
+        if (sharded) {
+            SetEnvironmentVariableW(L"GTEST_TOTAL_SHARDS", shards);
+            SetEnvironmentVariableW(L"GTEST_SHARD_INDEX", shardIndex);
+        }
         DWORD exitCode = 1;
         if (started) {
             EXPECT_EQ(WaitForSingleObject(process.hProcess, 240000), WAIT_OBJECT_0) << "the run ends in four minutes";
@@ -407,6 +450,15 @@ TEST_F(Languages, EveryWindowAtEachSettingOfTheDisplay) {
         setDpi(96);
         ASSERT_TRUE(started);
         EXPECT_EQ(exitCode, 0u) << "the run at " << dpi << " pixels per inch failed (its output is above)";
+        std::string xml;
+        if (FILE* file = _wfopen(report.c_str(), L"rb")) {
+            char chunk[4096];
+            for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) xml.append(chunk, n);
+            std::fclose(file);
+        }
+        DeleteFileW(report.c_str());
+        EXPECT_NE(xml.find("<testsuites tests=\"1\" failures=\"0\" disabled=\"0\""), std::string::npos)
+            << "the run at " << dpi << " ran its one test: " << xml.substr(0, 300);
     }
 }
 
@@ -473,12 +525,15 @@ TEST_F(Languages, TheChoiceIsStoredAndTakesEffectAtTheNextStartWithALineSayingSo
     EXPECT_EQ(f.Language(), resources::Language::Russian) << "Russian is the default";
     EXPECT_EQ(ui::Application::Instance().Language(), resources::Language::Russian);
     const std::wstring durationLine = f.FrameDurationLabel.Text();
-    SendMessageW(f.EnglishRB.Handle(), BM_CLICK, 0, 0);
+    f.Pages.SetPage(TOptionsForm::ProgramPage);  // where the choice is
+    ui::RadioButton& russian = *f.LanguageButtons[0];
+    ui::RadioButton& english = *f.LanguageButtons[1];
+    SendMessageW(english.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(f.FrameDurationLabel.Text(), L"Язык изменится при следующем запуске программы.");
     EXPECT_EQ(WindowText(Program().main->StartButton.Handle()), L"Старт") << "nothing changes in this run";
-    SendMessageW(f.RussianRB.Handle(), BM_CLICK, 0, 0);
+    SendMessageW(russian.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(f.FrameDurationLabel.Text(), durationLine) << "back to the running language: the line is back";
-    SendMessageW(f.EnglishRB.Handle(), BM_CLICK, 0, 0);
+    SendMessageW(english.Handle(), BM_CLICK, 0, 0);
     Exit();
     EXPECT_EQ(StoredAt(Reading::Ansi, "Language"), (StoredValue{REG_DWORD, Dword(1)}));
     Start();
@@ -486,7 +541,8 @@ TEST_F(Languages, TheChoiceIsStoredAndTakesEffectAtTheNextStartWithALineSayingSo
     EXPECT_EQ(WindowText(Program().main->StartButton.Handle()), L"Start");
     EXPECT_EQ(Program().options->Language(), resources::Language::English);
     EXPECT_EQ(Program().options->FrameDurationLabel.Text().find(L"The language"), std::wstring::npos);
-    SendMessageW(Program().options->RussianRB.Handle(), BM_CLICK, 0, 0);
+    Program().options->Pages.SetPage(TOptionsForm::ProgramPage);
+    SendMessageW(Program().options->LanguageButtons[0]->Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(Program().options->FrameDurationLabel.Text(), L"The language changes at the next start of the program.");
 }
 
@@ -523,7 +579,7 @@ TEST_F(Languages, HandWrittenValuesLoadAsTheOtherIntegersDo) {
         std::int32_t savedAtExit;
     } cases[] = {
         {"out of range is Russian, saved so",
-         {{"Language", {REG_DWORD, Dword(2)}}},
+         {{"Language", {REG_DWORD, Dword(resources::kLanguageCount)}}},
          L"",
          resources::Language::Russian,
          0},

@@ -170,11 +170,19 @@ TEST_F(Background, EveryCaptionFitsItsControlAndTheDefaultsAreTheOldBehaviour) {
     std::wstring quiet = f.QuietFullScreenCheck.Text();
     DrawTextW(dc.Get(), quiet.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK);
     EXPECT_LE(need.bottom, box.bottom);
-    // No control reaches out of the window.
+    // No control reaches out of the window, on either page; the window is as wide as laid out
+    // and no taller than its taller page and its buttons.
     RECT client;
     GetClientRect(f.Handle(), &client);
-    EXPECT_EQ(client.right, 420);
-    EXPECT_EQ(client.bottom, 577);
+    EXPECT_EQ(client.right, 430);
+    int lowest = 0;
+    for (ui::Control* c : f.CreationOrder()) {
+        const RECT r = ClientBoundsOf(c->Handle());
+        EXPECT_LE(r.right, client.right) << testing::PrintToString(c->Text());
+        EXPECT_LE(r.bottom, client.bottom) << testing::PrintToString(c->Text());
+        lowest = std::max<int>(lowest, r.bottom);
+    }
+    EXPECT_EQ(client.bottom, lowest + 8) << "a margin below the lowest control, no more";
 }
 
 TEST_F(Background, CancelPutsEveryControlBackAndOkKeepsThem) {
@@ -217,7 +225,9 @@ TEST_F(Background, EachShowingStartsAtTheFirstControlAndReactivationKeepsTheFocu
     RunOptions(
         [&](TOptionsForm& f) {
             firstShown = f.ScreenCopyRB.Focused();
-            // The user leaves the hotkey box focused; the window is left and active again.
+            // The user leaves the hotkey box (on the second page) focused; the window is left and
+            // active again.
+            f.Pages.SetPage(TOptionsForm::ProgramPage);
             SetFocus(f.HotKeyEdit.Handle());
             SendMessageW(f.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
             SetFocus(nullptr);

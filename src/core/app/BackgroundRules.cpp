@@ -1,5 +1,7 @@
 #include "BackgroundRules.h"
 
+#include "../resources/Languages.h"
+
 #include <algorithm>
 #include <cwctype>
 
@@ -22,8 +24,8 @@ CommandLine ParseCommandLine(std::wstring_view arguments) {
         if (!any) return;
         if (SameSwitch(argument, L"start")) result.start = true;
         if (SameSwitch(argument, L"tray")) result.tray = true;
-        if (SameSwitch(argument, L"lang=en")) result.language = resources::Language::English;
-        if (SameSwitch(argument, L"lang=ru")) result.language = resources::Language::Russian;
+        for (const resources::LanguageInfo& language : resources::kLanguages)
+            if (SameSwitch(argument, L"lang=" + std::wstring(language.code))) result.language = language.language;
         constexpr std::wstring_view kLog = L"timinglog=";
         if (argument.size() > kLog.size() && SameSwitch(std::wstring_view(argument).substr(0, kLog.size() + 1), kLog))
             result.timingLog = argument.substr(kLog.size() + 1);

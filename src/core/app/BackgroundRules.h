@@ -16,7 +16,8 @@ struct CommandLine {
     bool start = false;  // "/start": flashing on once the main window is ready
     bool tray = false;   // "/tray": start in the notification area (when the tray icon is on)
     std::wstring timingLog;  // "/timinglog=<file>": one line per frame appended to the file
-    // "/lang=en" or "/lang=ru": the language of this run, whatever the stored choice
+    // "/lang=<code>" ("/lang=en", "/lang=ru": Languages.h's codes): the language of this run,
+    // whatever the stored choice
     std::optional<resources::Language> language;
 };
 // Arguments are separated by spaces or tabs; double quotes group spaces into one argument.

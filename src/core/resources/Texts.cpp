@@ -1,27 +1,33 @@
 #include "Texts.h"
 
+#include "Languages.h"
+
 namespace resources {
 
 std::wstring_view Text(TextId id, Language language) {
-    const TextEntry* table = language == Language::English ? kEnglishTexts : kRussianTexts;
-    return table[static_cast<std::size_t>(id)].text;
+    return LanguageOf(language).texts[static_cast<std::size_t>(id)].text;
 }
 
 std::wstring_view Message(MessageId id) { return kMessages[static_cast<std::size_t>(id)].text; }
 
 bool IsLanguage(int value) { return value >= 0 && value < kLanguageCount; }
 
-TextId CountedForm(TextId one, int count, Language language) {
-    int form = 2;  // many
-    if (language == Language::English) {
-        form = count == 1 ? 0 : 2;
-    } else {
-        const int last2 = count % 100, last = count % 10;
-        if (last2 >= 11 && last2 <= 14) form = 2;
-        else if (last == 1) form = 0;
-        else if (last >= 2 && last <= 4) form = 1;
+const LanguageInfo& LanguageOf(Language language) {
+    const int at = static_cast<int>(language);
+    return kLanguages[IsLanguage(at) ? at : 0];
+}
+
+std::wstring LanguageSwitches() {
+    std::wstring switches;
+    for (const LanguageInfo& language : kLanguages) {
+        if (!switches.empty()) switches += L", ";
+        switches += L"/lang=" + std::wstring(language.code);
     }
-    return static_cast<TextId>(static_cast<int>(one) + form);
+    return switches;
+}
+
+TextId CountedForm(TextId one, int count, Language language) {
+    return static_cast<TextId>(static_cast<int>(one) + LanguageOf(language).countedForm(count));
 }
 
 std::wstring Format(std::wstring_view pattern, std::initializer_list<FormatArg> args) {

@@ -1,8 +1,7 @@
 // Every text the program shows: one table per language, and the failure messages, which read
 // the same in every language. A text is named by its id; each language's file (TextsRussian.cpp,
 // TextsEnglish.cpp) lists every id in this order with its text; TextsMessages.cpp lists the
-// messages. Another language is one more file like them, one more Language and one more plural
-// rule.
+// messages. Languages.h lists the languages.
 // Texts may hold "%s" (a text) and "%d" (a whole number), filled in by Format in their order;
 // every language's text of an id has the same ones in the same order.
 #pragma once
@@ -13,9 +12,9 @@
 
 namespace resources {
 
-// The stored "Language" value's numbers.
+// The stored "Language" value's numbers: the place of each language in Languages.h's table, of
+// which only the ones the code names have a name here.
 enum class Language { Russian = 0, English = 1 };
-inline constexpr int kLanguageCount = 2;
 
 enum class TextId {
     // The main window.
@@ -143,9 +142,9 @@ enum class TextId {
     OptionsAutoStart,
     OptionsHotKeyLabel,
     OptionsLanguageLabel,
-    OptionsRussian,
-    OptionsEnglish,
     OptionsLanguageNextStart,
+    OptionsFramesPage,
+    OptionsProgramPage,
     OptionsFramesGroup,
     OptionsOrderGroup,
     OptionsBackgroundGroup,
@@ -196,9 +195,6 @@ constexpr bool InIdOrder(const Entry (&table)[count]) {
         if (static_cast<std::size_t>(table[i].id) != i) return false;
     return true;
 }
-
-extern const TextEntry kRussianTexts[kTextCount];
-extern const TextEntry kEnglishTexts[kTextCount];
 
 // The text of id in language.
 std::wstring_view Text(TextId id, Language language);

@@ -1,5 +1,5 @@
 // The English texts: one entry per id, in the ids' order (see TextsRussian.cpp for where each shows).
-#include "Texts.h"
+#include "Languages.h"
 
 namespace resources {
 
@@ -84,7 +84,7 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
      L"program, and starting with Windows.\r\n"
      L"\r\n"
      L"     Command line: /start switches the frames on at once; /tray starts in the notification area (when "
-     L"the icon is on); /lang=ru or /lang=en chooses the language for one run; /timinglog=file writes a "
+     L"the icon is on); each of %s chooses its language for one run; /timinglog=file writes a "
      L"line about each frame's timing to the file. Starting the program again brings its open window to "
      L"the front."},
     // Error boxes: the start-with-Windows entry, the hotkey (%s: the key combination).
@@ -209,9 +209,10 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::OptionsAutoStart, L"S&tart with Windows"},
     {TextId::OptionsHotKeyLabel, L"Start/Stop from an&y program:"},
     {TextId::OptionsLanguageLabel, L"Язык / Language:"},
-    {TextId::OptionsRussian, L"Русский"},
-    {TextId::OptionsEnglish, L"English"},
     {TextId::OptionsLanguageNextStart, L"The language changes at the next start of the program."},
+    // The options window's two pages: how frames show, and the program beside the user's work.
+    {TextId::OptionsFramesPage, L"Frames"},
+    {TextId::OptionsProgramPage, L"Program"},
     {TextId::OptionsFramesGroup, L"Showing frames"},
     {TextId::OptionsOrderGroup, L"Lines from a file and pictures from a folder"},
     {TextId::OptionsBackgroundGroup, L"In the background"},
@@ -255,5 +256,8 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::Cancel, L"Cancel"},
 };
 static_assert(InIdOrder(kEnglishTexts), "every id once, in order");
+
+// One for 1, many for any other count; English has no few.
+int EnglishCountedForm(int count) { return count == 1 ? 0 : 2; }
 
 }  // namespace resources

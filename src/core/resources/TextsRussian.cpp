@@ -1,5 +1,5 @@
 // The Russian texts, the program's first language: one entry per id, in the ids' order.
-#include "Texts.h"
+#include "Languages.h"
 
 namespace resources {
 
@@ -88,7 +88,7 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
      L"кадров из любой программы, и запуск вместе с Windows.\r\n"
      L"\r\n"
      L"     Командная строка: /start — сразу включить показ кадров; /tray — запуститься в области "
-     L"уведомлений (когда значок включён); /lang=ru или /lang=en — язык на один запуск; "
+     L"уведомлений (когда значок включён); %s — язык на один запуск; "
      L"/timinglog=файл — записывать в файл строку о времени каждого кадра. Повторный запуск программы "
      L"выводит вперёд уже открытое окно."},
     // Error boxes: the start-with-Windows entry, the hotkey (%s: the key combination).
@@ -215,9 +215,10 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     {TextId::OptionsAutoStart, L"За&пускать вместе с Windows"},
     {TextId::OptionsHotKeyLabel, L"Старт/Стоп из &любой программы:"},
     {TextId::OptionsLanguageLabel, L"Язык / Language:"},
-    {TextId::OptionsRussian, L"Русский"},
-    {TextId::OptionsEnglish, L"English"},
     {TextId::OptionsLanguageNextStart, L"Язык изменится при следующем запуске программы."},
+    // The options window's two pages: how frames show, and the program beside the user's work.
+    {TextId::OptionsFramesPage, L"Кадры"},
+    {TextId::OptionsProgramPage, L"Программа"},
     {TextId::OptionsFramesGroup, L"Показ кадров"},
     {TextId::OptionsOrderGroup, L"Строки из файла и изображения из папки"},
     {TextId::OptionsBackgroundGroup, L"Работа в фоне"},
@@ -262,5 +263,14 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     {TextId::Cancel, L"Отмена"},
 };
 static_assert(InIdOrder(kRussianTexts), "every id once, in order");
+
+// 1, 21, 101 … one; 2–4, 22–24 … few; the rest, 11–14 among them, many.
+int RussianCountedForm(int count) {
+    const int last2 = count % 100, last = count % 10;
+    if (last2 >= 11 && last2 <= 14) return 2;
+    if (last == 1) return 0;
+    if (last >= 2 && last <= 4) return 1;
+    return 2;
+}
 
 }  // namespace resources

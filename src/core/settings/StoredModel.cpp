@@ -1,5 +1,7 @@
 #include "StoredModel.h"
 
+#include "../resources/Languages.h"
+
 #include <algorithm>
 
 namespace settings {
@@ -12,6 +14,8 @@ int ClampSwitch(int stored) { return std::clamp(stored, 0, 1); }
 int ChoiceOrDefault(int stored, int count, int fallback) { return stored >= 0 && stored < count ? stored : fallback; }
 
 int ChoiceOfTwo(int stored) { return ChoiceOrDefault(stored, 2, 0); }
+
+int LanguageOrFirst(int stored) { return ChoiceOrDefault(stored, resources::kLanguageCount, 0); }
 
 int StoredOpacity(int stored) {
     return stored >= kLeastOpacity && stored <= kFullOpacity && stored % kOpacityStep == 0 ? stored : kFullOpacity;

@@ -76,6 +76,8 @@ int ClampSwitch(int stored);
 int ChoiceOrDefault(int stored, int count, int fallback);
 // A choice of two whose default is the first.
 int ChoiceOfTwo(int stored);
+// One of the table's languages, else the first.
+int LanguageOrFirst(int stored);
 // The frame's opacity in percent: 10 to 100 in steps of 5; 100, an opaque frame, is the default.
 inline constexpr int kLeastOpacity = 10;
 inline constexpr int kFullOpacity = 100;
@@ -139,7 +141,7 @@ inline constexpr StoredLine kStoredLines[] = {
     {V::FlashLimit, G::Options, L"FlashLimit", K::Integer, 1, {}, ClampSwitch},
     {V::FlashWarningSeen, G::Options, L"FlashWarningSeen", K::Integer, 0, {}, ClampSwitch},
     // Also read ahead of every window, for the language of the run.
-    {V::Language, G::Options, L"Language", K::Integer, 0, {}, ChoiceOfTwo},
+    {V::Language, G::Options, L"Language", K::Integer, 0, {}, LanguageOrFirst},
     {V::KeepOutOfCapture, G::Options, L"KeepOutOfCapture", K::Integer, 1, {}, ClampSwitch},
 };
 }  // namespace lines
