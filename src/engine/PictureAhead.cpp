@@ -1,12 +1,8 @@
 #include "PictureAhead.h"
 
+#include "../ui/Handles.h"
+
 namespace engine {
-
-namespace {
-std::atomic<int> liveWorkers{0};
-}
-
-int PictureAhead::LiveWorkers() { return liveWorkers.load(); }
 
 PictureAhead::~PictureAhead() {
     {
@@ -29,12 +25,12 @@ PictureAhead::FileStamp PictureAhead::StampOf(const std::wstring& path) {
 
 bool PictureAhead::StartWorker() {
     if (worker_.joinable()) return true;
-    ++liveWorkers;  // counted from here, so it is never seen gone before it ends
+    ui::CountHandle(ui::HandleKind::Thread, +1);  // counted from here, so it is never seen gone before it ends
     try {
         worker_ = std::thread([this] { Work(); });
         return true;
     } catch (...) {
-        --liveWorkers;
+        ui::CountHandle(ui::HandleKind::Thread, -1);
         return false;  // no thread to be had: frames decode their own pictures
     }
 }
@@ -122,7 +118,7 @@ void PictureAhead::Work() {
         changed_.notify_all();
     }
     lock.unlock();
-    --liveWorkers;
+    ui::CountHandle(ui::HandleKind::Thread, -1);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "Registry.h"
 
 #include "../ui/AnsiText.h"
+#include "../ui/Handles.h"
 #include "../core/ui/ErrorText.h"
 #include "../core/settings/ValueRules.h"
 
@@ -12,7 +13,8 @@ using ui::FromAnsi;
 using ui::ToAnsi;
 
 namespace {
-int g_openKeys = 0;
+// An accessor with a key open counts as one live settings key (Handles.h).
+void CountOpenKey(int delta) { ui::CountHandle(ui::HandleKind::SettingsKey, delta); }
 
 // The companion an earlier version kept beside a text the code page could not hold (see Registry.h).
 constexpr wchar_t kExactTextSuffix[] = L".UTF16";
@@ -32,15 +34,15 @@ const CodePage& SystemCodePage() {
     return codePage;
 }
 
-int TRegistry::OpenKeys() { return g_openKeys; }
-
 TRegistry::TRegistry(std::vector<WrittenValue>& record) : record_(&record) {}
 
-TRegistry::TRegistry(std::unique_ptr<OpenValues> values) : open_(std::move(values)) { ++g_openKeys; }
+TRegistry::TRegistry(std::unique_ptr<OpenValues> values) : open_(std::move(values)) {
+    if (open_) CountOpenKey(+1);
+}
 
 TRegistry::~TRegistry() {
     // Closed without writing the settings file: an error ended this load or save.
-    if (open_) --g_openKeys;
+    if (open_) CountOpenKey(-1);
 }
 
 bool TRegistry::KeyExists(const std::wstring& path) const { return ChosenStore().Exists(path); }
@@ -50,14 +52,14 @@ bool TRegistry::OpenKey(const std::wstring& path, bool canCreate) {
     if (!opened) return false;
     CloseKey();
     open_ = std::move(opened);
-    ++g_openKeys;
+    CountOpenKey(+1);
     return true;
 }
 
 void TRegistry::CloseKey() {
     if (!open_) return;
     const std::unique_ptr<OpenValues> closing = std::move(open_);
-    --g_openKeys;
+    CountOpenKey(-1);
     closing->Commit();
 }
 

@@ -5,12 +5,24 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
 using namespace resources;
 
 const Language kLanguages[] = {Language::Russian, Language::English};
+
+// The kinds of a pattern's arguments in order, as Format takes them: 's' and 'd' ("%%" is none).
+std::wstring ArgumentKinds(std::wstring_view pattern) {
+    std::wstring kinds;
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] != L'%') continue;
+        if (pattern[i + 1] == L's' || pattern[i + 1] == L'd') kinds += pattern[i + 1];
+        ++i;
+    }
+    return kinds;
+}
 
 TEST(Texts, EveryIdHasATextInEveryLanguageWithTheSameArguments) {
     for (std::size_t i = 0; i < kTextCount; ++i) {

@@ -359,18 +359,12 @@ inline void WhileModal(const std::function<void()>& action, const std::function<
 class ErrorCaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousHook_ = ui::SetErrorHook([this](const std::wstring& text) { errors.push_back(text); });
-        // The warnings asked before flashing are answered as `confirmAnswer` says.
-        previousConfirm_ = ui::SetConfirmHook([this](const std::wstring& text) {
-            confirmations.push_back(text);
-            return confirmAnswer;
-        });
+        boxesInForce_.emplace(boxes_);
         ClearSettings();
     }
     void TearDown() override {
         Exit();
-        ui::SetErrorHook(std::move(previousHook_));
-        ui::SetConfirmHook(std::move(previousConfirm_));
+        boxesInForce_.reset();
         for (const auto& e : errors) ADD_FAILURE() << "unexpected error box: " << testing::PrintToString(e);
         ClearSettings();
     }
@@ -406,8 +400,19 @@ protected:
     bool confirmAnswer = true;
 
 private:
-    ui::ErrorHook previousHook_;
-    ui::ConfirmHook previousConfirm_;
+    // The error box's text goes to `errors`; the warnings asked before flashing are answered as
+    // `confirmAnswer` says.
+    struct Boxes : ui::MessageBoxCalls {
+        explicit Boxes(ErrorCaptureTest& test) : test(test) {}
+        void ShowError(const std::wstring& text) override { test.errors.push_back(text); }
+        bool Confirm(const std::wstring& text) override {
+            test.confirmations.push_back(text);
+            return test.confirmAnswer;
+        }
+        ErrorCaptureTest& test;
+    };
+    Boxes boxes_{*this};
+    std::optional<ui::ScopedCalls<ui::MessageBoxCalls>> boxesInForce_;
 };
 
 // The program started and its main window shown before each test.

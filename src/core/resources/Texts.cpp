@@ -48,14 +48,4 @@ std::wstring Format(std::wstring_view pattern, std::initializer_list<FormatArg> 
     return out;
 }
 
-std::wstring ArgumentKinds(std::wstring_view pattern) {
-    std::wstring kinds;
-    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
-        if (pattern[i] != L'%') continue;
-        if (pattern[i + 1] == L's' || pattern[i + 1] == L'd') kinds += pattern[i + 1];
-        ++i;
-    }
-    return kinds;
-}
-
 }  // namespace resources

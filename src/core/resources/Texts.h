@@ -270,7 +270,5 @@ private:
 
 // The pattern with each "%s" and "%d" replaced by the next argument, in order; "%%" is "%".
 std::wstring Format(std::wstring_view pattern, std::initializer_list<FormatArg> args);
-// The kinds of a pattern's arguments in order: 's' and 'd'.
-std::wstring ArgumentKinds(std::wstring_view pattern);
 
 }  // namespace resources
