@@ -78,37 +78,29 @@ controls_of() {
         inside && /^control / { sub(/^control /, ""); print }'
 }
 
-# The wake-ups a second of process $1 while the pointer rests, then its CPU ms a second: counted
-# over a short look, and again over a longer one when the short one comes near the bound (a
-# few switches more or less move a short look's rate by ten a second), so that only a rate
-# close to the bound costs the longer count.
-resting_rate() {
-    local rate cpu
-    read -r rate cpu < <(wake_rate "$1" 0.3)
-    ((rate * 4 > WAKE_BOUND * 3)) && read -r rate cpu < <(wake_rate "$1" 0.6)
-    echo "$rate" "$cpu"
-}
-
 # Rests the pointer on each control of the window of class $2 and title $3 of process $1, as a
-# pointer arrives there (from the control before it, which lets go as the pointer leaves it,
-# then a small move), and checks the wake-ups a second at each. $4 names the state in the lines.
+# pointer arrives there (from elsewhere, then a small move once the last control has let go),
+# and checks the wake-ups a second at each. $4 names the state in the lines. What takes the
+# time at each control is the tooltip's wait and the look; the pointer stays away, and before
+# its small move, only a tenth of a second, as long as Wine needs to take each move as one.
 walk_window() {
     local pid=$1 cls=$2 title=$3 state=$4 n=0 worst=0 worst_at="" kind x y text rate cpu over=""
     local list
     list=$(controls_of "$cls" "$title")
     [[ -n $list ]] || { fail "$state: the window \"$title\" has controls to walk"; return; }
-    pointer_away
-    sleep 0.3
     while read -r kind x y text; do
         n=$((n + 1))
+        pointer_away
+        sleep 0.1
         xdotool mousemove "$x" "$y"
         sleep 0.1
         xdotool mousemove "$((x + 1))" "$y"
         # Long enough for a control's tooltip to have come (the system's hover time, 400 ms,
         # and its drawing, a burst of a hundred wake-ups under Wine): its one showing is no
-        # loop, and what is counted is the rest that follows.
+        # loop, and what is counted is the rest that follows. The look stays 0.6 s: the spin
+        # box's arrows wake in bursts that a shorter one misses.
         sleep 0.8
-        read -r rate cpu < <(resting_rate "$pid")
+        read -r rate cpu < <(wake_rate "$pid" 0.6)
         echo "    $state: $title: #$n $kind \"${text:0:24}\" at $x,$y: $rate wake-ups/s, $cpu ms CPU/s"
         ((rate > worst)) && worst=$rate worst_at="#$n $kind"
         ((rate > WAKE_BOUND)) && over+=" #$n $kind ($rate/s)"
