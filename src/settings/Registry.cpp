@@ -1,7 +1,6 @@
 #include "Registry.h"
 
 #include "../ui/AnsiText.h"
-#include "../ui/Handles.h"
 #include "../core/ui/ErrorText.h"
 #include "../core/settings/ValueRules.h"
 
@@ -13,9 +12,6 @@ using ui::FromAnsi;
 using ui::ToAnsi;
 
 namespace {
-// An accessor with a key open counts as one live settings key (Handles.h).
-void CountOpenKey(int delta) { ui::CountHandle(ui::HandleKind::SettingsKey, delta); }
-
 // The companion an earlier version kept beside a text the code page could not hold (see Registry.h).
 constexpr wchar_t kExactTextSuffix[] = L".UTF16";
 
@@ -36,14 +32,10 @@ const CodePage& SystemCodePage() {
 
 TRegistry::TRegistry(std::vector<WrittenValue>& record) : record_(&record) {}
 
-TRegistry::TRegistry(std::unique_ptr<OpenValues> values) : open_(std::move(values)) {
-    if (open_) CountOpenKey(+1);
-}
+TRegistry::TRegistry(std::unique_ptr<OpenValues> values) : open_(std::move(values)) {}
 
-TRegistry::~TRegistry() {
-    // Closed without writing the settings file: an error ended this load or save.
-    if (open_) CountOpenKey(-1);
-}
+// Closed without writing the settings file: an error ended this load or save.
+TRegistry::~TRegistry() = default;
 
 bool TRegistry::KeyExists(const std::wstring& path) const { return ChosenStore().Exists(path); }
 
@@ -52,14 +44,12 @@ bool TRegistry::OpenKey(const std::wstring& path, bool canCreate) {
     if (!opened) return false;
     CloseKey();
     open_ = std::move(opened);
-    CountOpenKey(+1);
     return true;
 }
 
 void TRegistry::CloseKey() {
     if (!open_) return;
     const std::unique_ptr<OpenValues> closing = std::move(open_);
-    CountOpenKey(-1);
     closing->Commit();
 }
 

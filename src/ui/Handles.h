@@ -22,6 +22,20 @@ inline int LiveHandles(HandleKind kind) { return detail::LiveCount(kind).load();
 // Counts from any thread: pictures are decoded on a worker.
 inline void CountHandle(HandleKind kind, int delta) { detail::LiveCount(kind).fetch_add(delta); }
 
+// One live thing of a kind with no handle to count it by (an open settings key, a worker
+// thread), for as long as its owner lives: a member of the owner, or a capture of the thread's
+// function. A copy is one more.
+class LiveMark {
+public:
+    explicit LiveMark(HandleKind kind) : kind_(kind) { CountHandle(kind_, +1); }
+    LiveMark(const LiveMark& other) : LiveMark(other.kind_) {}
+    LiveMark& operator=(const LiveMark&) = delete;
+    ~LiveMark() { CountHandle(kind_, -1); }
+
+private:
+    const HandleKind kind_;
+};
+
 template <class H, class Traits>
 class UniqueHandle {
 public:
