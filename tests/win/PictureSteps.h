@@ -17,10 +17,12 @@ inline void PictureFolderStep(engine::FolderCycle& cycle, const std::wstring& fo
     if (auto pick = cycle.Step(folder)) framePicture = engine::LoadPicture(pick->path, pick->kind);
 }
 
-// The single picture file: nothing unless path names an existing file.
-inline void PreloadPictureFile(const std::wstring& path, engine::Picture& framePicture) {
+// The single picture file: nothing unless path names an existing file. With a drawing, decoded
+// at the size it is drawn.
+inline void PreloadPictureFile(const std::wstring& path, engine::Picture& framePicture,
+                               const engine::PictureDrawing* drawing = nullptr) {
     if (!engine::FileExists(path)) return;
-    framePicture = engine::LoadPicture(path, engine::KindOfSingleFile(path));
+    framePicture = engine::LoadPicture(path, engine::KindOfSingleFile(path), drawing);
 }
 
 }  // namespace testing_support
