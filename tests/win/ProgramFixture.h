@@ -354,6 +354,20 @@ inline void WhileModal(const std::function<void()>& action, const std::function<
     EXPECT_TRUE(RunWhileModal(action, probe));
 }
 
+// The error box's text given to `shown` instead of a box, while it lives; the warning box stays
+// as it was (a fixture's answer, say).
+class ErrorBoxTaken : public ui::MessageBoxCalls {
+public:
+    explicit ErrorBoxTaken(std::function<void(const std::wstring&)> shown) : shown_(std::move(shown)) {}
+    void ShowError(const std::wstring& text) override { shown_(text); }
+    bool Confirm(const std::wstring& text) override { return before_.Confirm(text); }
+
+private:
+    std::function<void(const std::wstring&)> shown_;
+    ui::MessageBoxCalls& before_ = ui::SystemCalls<ui::MessageBoxCalls>::InForce();
+    ui::ScopedCalls<ui::MessageBoxCalls> inForce_{*this};
+};
+
 // Collects what the error box would show instead of showing it; a message no test took is a
 // failure. Each test starts the program itself (Start); whatever is still running ends with it.
 class ErrorCaptureTest : public ::testing::Test {

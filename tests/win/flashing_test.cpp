@@ -515,20 +515,14 @@ TEST_F(Flashing, FaultsMetUnderAnOpenBoxWaitForItAndNoBoxOpensInsideAFrame) {
     // Under the first box the user switches to the picture, which cannot be loaded.
     int open = 0, mostOpen = 0, nested = 0;
     bool inFrame = false;
-    struct NestedBox : ui::MessageBoxCalls {
-        std::function<void(const std::wstring&)> shown;
-        void ShowError(const std::wstring& text) override { shown(text); }
-        bool Confirm(const std::wstring&) override { return true; }
-    } box;
-    box.shown = [&](const std::wstring& text) {
+    ErrorBoxTaken box([&](const std::wstring& text) {
         errors.push_back(text);
         inFrame = inFrame || Program().main->Flasher.InFrame();
         mostOpen = std::max(mostOpen, ++open);
         Program().main->PictRB.SetChecked(true);
         for (; nested < 3; ++nested) Tick();
         --open;
-    };
-    ui::ScopedCalls<ui::MessageBoxCalls> boxSeam(box);
+    });
     Tick();
     EXPECT_EQ(nested, 3);
     ASSERT_EQ(errors.size(), 2u) << "the second fault waited for the first box";
