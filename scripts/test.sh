@@ -124,12 +124,18 @@ convert_screens() {
     done
 }
 
-# The end-to-end scripts, shared by several lanes: each lane takes the next script not yet taken
-# (the queue's order puts the longest first), so none waits on another's long one. The scripts
-# mostly wait on Wine and the program's timers, so a lane costs about a third of a core: two
-# lanes on a small machine, up to six where the cores allow.
+# The end-to-end scripts, shared by several lanes: each lane takes the next script not yet taken,
+# so none waits on another's long one. The scripts mostly wait on Wine and the program's timers,
+# so a lane costs about a third of a core: two lanes on a small machine, up to six where the
+# cores allow. The queue puts the longest first, by the seconds each took in the last run here
+# (kept in build/, beside the results), so that the lanes end together; a script with no
+# seconds yet (a new one, or a fresh clone's every one) comes before them, as if long.
 E2E_QUEUE=$RESULTS/end-to-end.queue
-ls -r tests/e2e/*.sh >"$E2E_QUEUE"
+E2E_SECONDS=$ROOT/build/end-to-end-seconds
+for script in tests/e2e/*.sh; do
+    secs=$(awk -v name="$(basename "$script")" '$1 == name { print $2 }' "$E2E_SECONDS" 2>/dev/null)
+    echo "${secs:-1000000} $script"
+done | sort -k1,1nr -k2,2r | cut -d' ' -f2- >"$E2E_QUEUE"
 next_script() {
     local script
     exec 9<>"$E2E_QUEUE.lock"
@@ -232,6 +238,8 @@ convert_screens
 for ((i = 1; i <= WIN_LANES; i++)); do count_gtest "$RESULTS/windows-$i.xml"; done
 for ((i = 1; i <= E2E_LANES; i++)); do count_lines "$RESULTS/end-to-end-$i.log"; done
 count_lines "$RESULTS/release.log"
+# Each script's seconds for the next run's queue.
+cat "$RESULTS"/end-to-end-*.phases 2>/dev/null | awk '$1 ~ /\.sh$/ { print $1, $2 }' >"$E2E_SECONDS"
 phase "the lanes at once"
 for name in "${LANES[@]}"; do  # each lane's whole time, then its steps
     while IFS= read -r line; do PHASES+=("$line"); done < <(tail -n1 "$RESULTS/$name.phases"; head -n -1 "$RESULTS/$name.phases")

@@ -431,7 +431,10 @@ int main(int argc, char** argv) {
     const bool ladder = argc > 4 && std::strcmp(argv[4], "ladder") == 0;
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);  // the defaults, whatever ran before
     // The flashing's warning is confirmed at every Start that would ask.
-    ui::SetConfirmHook([](const std::wstring&) { return true; });
+    struct Confirmed : ui::SystemMessageBoxCalls {
+        bool Confirm(const std::wstring&) override { return true; }
+    } confirmed;
+    ui::ScopedCalls<ui::MessageBoxCalls> confirmedSeam(confirmed);
     app::StartUp(GetModuleHandleW(nullptr));
     app::ProgramWindows().main->Hide();
     app::ProgramWindows().main->IntervalEdit.SetValue(kIntervalMs);

@@ -6,7 +6,6 @@
 #include "../core/engine/Pixels.h"
 #include "../ui/Error.h"
 #include "../ui/Screen.h"
-#include "../ui/SystemDll.h"
 
 #include <algorithm>
 #include <optional>
@@ -55,18 +54,6 @@ void PhysicalSize(const wchar_t* device, Monitor& m) {
     DeleteDC(dc);
 }
 
-using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-
-GetDpiForMonitorFn DpiCall() {
-    // Windows 8.1 on; older systems have one density for every monitor.
-    static GetDpiForMonitorFn call = [] {
-        HMODULE shcore = ui::LoadSystemDll(L"shcore.dll");
-        return shcore ? reinterpret_cast<GetDpiForMonitorFn>(GetProcAddress(shcore, "GetDpiForMonitor"))
-                      : nullptr;
-    }();
-    return call;
-}
-
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM lp) {
     auto& list = *reinterpret_cast<std::vector<Monitor>*>(lp);
     MONITORINFOEXW info{};
@@ -75,9 +62,7 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM lp) {
     Monitor m;
     m.area = {info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
     m.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
-    m.dpi = 0;
-    UINT x = 0, y = 0;
-    if (auto call = DpiCall(); call && SUCCEEDED(call(monitor, 0 /* effective */, &x, &y))) m.dpi = static_cast<int>(y);
+    m.dpi = ui::MonitorDpi(monitor);
     PhysicalSize(info.szDevice, m);
     list.push_back(m);
     return TRUE;

@@ -96,11 +96,6 @@ std::optional<FolderCycle::Pick> FolderCycle::NextPick(const std::wstring& folde
     }
 }
 
-void PictureFolderStep(FolderCycle& cycle, const std::wstring& folder, Picture& framePicture) {
-    if (!FolderExists(folder)) return;
-    if (auto pick = cycle.Step(folder)) framePicture = LoadPicture(pick->path, pick->kind);
-}
-
 std::vector<FolderCycle::Pick> FolderPictures(const std::wstring& folder) {
     std::vector<FolderCycle::Pick> list;
     if (!FolderExists(folder)) return list;
@@ -109,11 +104,6 @@ std::vector<FolderCycle::Pick> FolderPictures(const std::wstring& folder) {
         if (auto pick = all.Step(folder)) list.push_back(*pick);
     } while (all.FolderSearchStatus() == 0);
     return list;
-}
-
-void PreloadPictureFile(const std::wstring& path, Picture& framePicture, const PictureDrawing* drawing) {
-    if (!FileExists(path)) return;
-    framePicture = LoadPicture(path, KindOfSingleFile(path), drawing);
 }
 
 }  // namespace engine

@@ -60,16 +60,8 @@ private:
     std::int32_t endCode_ = 0;
 };
 
-// The folder step of a picture frame: only when the folder text names an existing folder; a
-// picture entry is loaded into framePicture (which keeps what it held when the load fails).
-void PictureFolderStep(FolderCycle& cycle, const std::wstring& folder, Picture& framePicture);
-
 // Every entry of the folder whose name asks for a picture, in the file system's order; none when
 // the folder text names no existing folder.
 std::vector<FolderCycle::Pick> FolderPictures(const std::wstring& folder);
-
-// The single picture file, as Start preloads it: nothing unless path names an existing file.
-// With a drawing, decoded at the size it is drawn.
-void PreloadPictureFile(const std::wstring& path, Picture& framePicture, const PictureDrawing* drawing = nullptr);
 
 }  // namespace engine

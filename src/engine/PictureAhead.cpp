@@ -1,12 +1,8 @@
 #include "PictureAhead.h"
 
+#include "../ui/Handles.h"
+
 namespace engine {
-
-namespace {
-std::atomic<int> liveWorkers{0};
-}
-
-int PictureAhead::LiveWorkers() { return liveWorkers.load(); }
 
 PictureAhead::~PictureAhead() {
     {
@@ -29,12 +25,11 @@ PictureAhead::FileStamp PictureAhead::StampOf(const std::wstring& path) {
 
 bool PictureAhead::StartWorker() {
     if (worker_.joinable()) return true;
-    ++liveWorkers;  // counted from here, so it is never seen gone before it ends
     try {
-        worker_ = std::thread([this] { Work(); });
+        // Counted from before it starts until its function has ended, with the function itself.
+        worker_ = std::thread([this, live = ui::LiveMark(ui::HandleKind::Thread)] { Work(); });
         return true;
     } catch (...) {
-        --liveWorkers;
         return false;  // no thread to be had: frames decode their own pictures
     }
 }
@@ -121,8 +116,6 @@ void PictureAhead::Work() {
         if (!cancel_ && !asked_ && !quit_) done_ = std::move(done);
         changed_.notify_all();
     }
-    lock.unlock();
-    --liveWorkers;
 }
 
 }  // namespace engine

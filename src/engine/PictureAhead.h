@@ -46,8 +46,6 @@ public:
     // A job under way or a picture ready, and a picture ready, for the tests.
     bool Holding() const;
     bool Ready() const;
-    // Worker threads alive in the process, for the tests.
-    static int LiveWorkers();
 
 private:
     // What identifies a file's contents without reading it: a changed, replaced or deleted file

@@ -12,8 +12,6 @@ using ui::FromAnsi;
 using ui::ToAnsi;
 
 namespace {
-int g_openKeys = 0;
-
 // The companion an earlier version kept beside a text the code page could not hold (see Registry.h).
 constexpr wchar_t kExactTextSuffix[] = L".UTF16";
 
@@ -32,16 +30,12 @@ const CodePage& SystemCodePage() {
     return codePage;
 }
 
-int TRegistry::OpenKeys() { return g_openKeys; }
-
 TRegistry::TRegistry(std::vector<WrittenValue>& record) : record_(&record) {}
 
-TRegistry::TRegistry(std::unique_ptr<OpenValues> values) : open_(std::move(values)) { ++g_openKeys; }
+TRegistry::TRegistry(std::unique_ptr<OpenValues> values) : open_(std::move(values)) {}
 
-TRegistry::~TRegistry() {
-    // Closed without writing the settings file: an error ended this load or save.
-    if (open_) --g_openKeys;
-}
+// Closed without writing the settings file: an error ended this load or save.
+TRegistry::~TRegistry() = default;
 
 bool TRegistry::KeyExists(const std::wstring& path) const { return ChosenStore().Exists(path); }
 
@@ -50,14 +44,12 @@ bool TRegistry::OpenKey(const std::wstring& path, bool canCreate) {
     if (!opened) return false;
     CloseKey();
     open_ = std::move(opened);
-    ++g_openKeys;
     return true;
 }
 
 void TRegistry::CloseKey() {
     if (!open_) return;
     const std::unique_ptr<OpenValues> closing = std::move(open_);
-    --g_openKeys;
     closing->Commit();
 }
 

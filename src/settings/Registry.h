@@ -69,9 +69,6 @@ public:
     // Asked before each write; false leaves the stored value as it is.
     void SetWriteFilter(std::function<bool(const WrittenValue&)> keep) { filter_ = std::move(keep); }
 
-    // Live accessors with an open key, for leak checks.
-    static int OpenKeys();
-
 private:
     // A value as the registry keeps it, and its bytes as the ANSI functions report them.
     struct Raw {

@@ -144,7 +144,8 @@ std::string RelativePath(const std::wstring& path) {
 
 class RegistryValues : public OpenValues {
 public:
-    RegistryValues(HKEY key, ui::SystemCalls<RegistryCalls> calls) : key_(key), calls_(calls) {}
+    RegistryValues(ui::UniqueRegistryKey key, ui::SystemCalls<RegistryCalls> calls)
+        : key_(std::move(key)), calls_(calls) {}
 
     bool Query(const std::wstring& name, KeptValue& value) const override {
         DWORD type = 0, size = 0;
@@ -177,7 +178,7 @@ public:
         HKEY key = nullptr;
         if (RegOpenKeyExA(HKEY_CURRENT_USER, RelativePath(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
             return false;
-        RegCloseKey(key);
+        const ui::UniqueRegistryKey opened(key);
         return true;
     }
     std::unique_ptr<OpenValues> Open(const std::wstring& path, bool canCreate) override {
@@ -185,7 +186,8 @@ public:
         HKEY key = nullptr;
         if (calls->OpenKey(HKEY_CURRENT_USER, RelativePath(path).c_str(), canCreate, &key) != ERROR_SUCCESS)
             return nullptr;
-        return std::make_unique<RegistryValues>(key, calls);
+        ui::UniqueRegistryKey owned(key);  // closed should the accessor not be made
+        return std::make_unique<RegistryValues>(std::move(owned), calls);
     }
 };
 

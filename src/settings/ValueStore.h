@@ -3,6 +3,7 @@
 // accessor (Registry.h) reads and writes through it, so both keep the same names, kinds, byte
 // lengths, defaults and repairs.
 #pragma once
+#include "../ui/Handles.h"
 #include "../ui/Win.h"
 #include "../core/settings/SettingsFile.h"
 #include "../core/ui/SystemCalls.h"
@@ -53,6 +54,9 @@ public:
     // Makes what was set last; a failure is thrown with its message. The registry keeps each
     // value as it is set; the file is written once, here.
     virtual void Commit() {}
+
+private:
+    ui::LiveMark live_{ui::HandleKind::SettingsKey};  // for the leak checks
 };
 
 // Values held in memory, as a settings file gives them, in its order.

@@ -7,6 +7,11 @@
 
 namespace ui {
 
+LifecycleCalls& LifecycleCalls::System() {
+    static SystemLifecycleCalls calls;
+    return calls;
+}
+
 Application& Application::Instance() {
     static Application app;
     return app;

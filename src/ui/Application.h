@@ -1,6 +1,7 @@
 // The application: title, the forms in their order of creation, the message loop.
 #pragma once
 #include "../core/resources/Texts.h"
+#include "../core/ui/SystemCalls.h"
 #include "Handles.h"
 #include "Win.h"
 
@@ -12,6 +13,20 @@
 namespace ui {
 
 class TForm;
+
+// Where a form's creation and destruction are told (see SystemCalls.h): nowhere in the program;
+// tests watch the order through it.
+class LifecycleCalls {
+public:
+    virtual ~LifecycleCalls() = default;
+    // `event` is L"create" or L"destroy".
+    virtual void Notify(const wchar_t* event, const TForm& form) = 0;
+    static LifecycleCalls& System();
+};
+class SystemLifecycleCalls : public LifecycleCalls {
+public:
+    void Notify(const wchar_t*, const TForm&) override {}
+};
 
 class Application {
 public:
@@ -66,11 +81,9 @@ public:
     // the message loop ends; the form objects go with DestroyForms.
     void EndSession();
 
-    // Observes form creation and destruction (tests).
-    using LifecycleHook = std::function<void(const wchar_t* event, const TForm& form)>;
-    void SetLifecycleHook(LifecycleHook hook) { lifecycle_ = std::move(hook); }
+    // Tells the lifecycle calls in force that a form was made or goes.
     void NotifyLifecycle(const wchar_t* event, const TForm& form) const {
-        if (lifecycle_) lifecycle_(event, form);
+        SystemCalls<LifecycleCalls>::InForce().Notify(event, form);
     }
 
 private:
@@ -85,7 +98,6 @@ private:
     resources::Language language_ = resources::Language::Russian;
     std::vector<TForm*> forms_;
     std::vector<std::function<void()>> forget_;  // clears each form's reference
-    LifecycleHook lifecycle_;
     bool sessionEnded_ = false;
 };
 

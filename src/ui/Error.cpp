@@ -8,11 +8,6 @@
 namespace ui {
 
 namespace {
-ErrorHook& Hook() {
-    static ErrorHook hook;
-    return hook;
-}
-
 std::wstring Widen(const char* text) {
     std::wstring out;
     for (; text && *text; ++text) out.push_back(static_cast<unsigned char>(*text));
@@ -20,38 +15,24 @@ std::wstring Widen(const char* text) {
 }
 }  // namespace
 
-static ConfirmHook& TheConfirmHook() {
-    static ConfirmHook hook;
-    return hook;
+void SystemMessageBoxCalls::ShowError(const std::wstring& text) {
+    MessageBoxW(GetActiveWindow(), text.c_str(), Application::Instance().Title().c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
-ConfirmHook SetConfirmHook(ConfirmHook hook) {
-    ConfirmHook previous = std::move(TheConfirmHook());
-    TheConfirmHook() = std::move(hook);
-    return previous;
-}
-
-bool ConfirmWarning(const std::wstring& text) {
-    if (TheConfirmHook()) return TheConfirmHook()(text);
+bool SystemMessageBoxCalls::Confirm(const std::wstring& text) {
     return MessageBoxW(GetActiveWindow(), text.c_str(), Application::Instance().Title().c_str(),
                        MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) == IDOK;
 }
 
-ErrorHook SetErrorHook(ErrorHook hook) {
-    ErrorHook previous = std::move(Hook());
-    Hook() = std::move(hook);
-    return previous;
+MessageBoxCalls& MessageBoxCalls::System() {
+    static SystemMessageBoxCalls calls;
+    return calls;
 }
 
-void ShowError(const std::wstring& message) {
-    std::wstring text = WithFullStop(message);
-    if (Hook()) {
-        Hook()(text);
-        return;
-    }
-    MessageBoxW(GetActiveWindow(), text.c_str(), Application::Instance().Title().c_str(),
-                MB_OK | MB_ICONERROR);
-}
+bool ConfirmWarning(const std::wstring& text, MessageBoxCalls& boxes) { return boxes.Confirm(text); }
+
+void ShowError(const std::wstring& message, MessageBoxCalls& boxes) { boxes.ShowError(WithFullStop(message)); }
 
 std::wstring MessageOf(std::exception_ptr error) {
     try {

@@ -7,17 +7,34 @@
 
 namespace ui {
 
-// Live handles held by the owners below, by kind. The system's own counters read 0 under Wine,
-// so the leak checks count here.
-enum class HandleKind { Gdi, Kernel, User, ShellMemory, Count };
-inline int& LiveHandles(HandleKind kind) {
-    static int counts[static_cast<int>(HandleKind::Count)] = {};
+// What the program holds alive, by kind: the handles held by the owners below, and what other
+// owners count the same way (an accessor with a settings key open, a worker thread from its
+// start until its work ends). The system's own counters read 0 under Wine, so the leak checks
+// count here. The kinds keep their numbers: a probe outside the program asks by number.
+enum class HandleKind { Gdi, Kernel, User, ShellMemory, SettingsKey, Thread, Count };
+namespace detail {
+inline std::atomic<int>& LiveCount(HandleKind kind) {
+    static std::atomic<int> counts[static_cast<int>(HandleKind::Count)] = {};
     return counts[static_cast<int>(kind)];
 }
+}  // namespace detail
+inline int LiveHandles(HandleKind kind) { return detail::LiveCount(kind).load(); }
 // Counts from any thread: pictures are decoded on a worker.
-inline void CountHandle(HandleKind kind, int delta) {
-    std::atomic_ref<int>(LiveHandles(kind)).fetch_add(delta);
-}
+inline void CountHandle(HandleKind kind, int delta) { detail::LiveCount(kind).fetch_add(delta); }
+
+// One live thing of a kind with no handle to count it by (an open settings key, a worker
+// thread), for as long as its owner lives: a member of the owner, or a capture of the thread's
+// function. A copy is one more.
+class LiveMark {
+public:
+    explicit LiveMark(HandleKind kind) : kind_(kind) { CountHandle(kind_, +1); }
+    LiveMark(const LiveMark& other) : LiveMark(other.kind_) {}
+    LiveMark& operator=(const LiveMark&) = delete;
+    ~LiveMark() { CountHandle(kind_, -1); }
+
+private:
+    const HandleKind kind_;
+};
 
 template <class H, class Traits>
 class UniqueHandle {

@@ -34,7 +34,7 @@ HWND MakeFrameWindow() {
                                 Application::Instance().InstanceHandle(), nullptr);
     if (!hwnd) throw Error(resources::MessageId::OutOfSystemResources);
     SetPropW(hwnd, kNonRude, reinterpret_cast<HANDLE>(TRUE));
-    ++LiveHandles(HandleKind::User);
+    CountHandle(HandleKind::User, +1);
     return hwnd;
 }
 
@@ -42,7 +42,7 @@ void DestroyFrameWindow(HWND hwnd) {
     if (!hwnd) return;
     RemovePropW(hwnd, kNonRude);
     DestroyWindow(hwnd);
-    --LiveHandles(HandleKind::User);
+    CountHandle(HandleKind::User, -1);
 }
 
 // Whether a window at this rectangle covers the whole work area of its monitor. Such a popup

@@ -1,17 +1,20 @@
 #include "Screen.h"
 
 #include "Handles.h"
+#include "SystemDll.h"
 
 #include <type_traits>
 
 namespace ui {
 
 namespace {
-// The per-monitor calls came with Windows 10 (1607); earlier systems have one setting for all.
+// The per-monitor calls came with Windows 10 (1607), the monitor's own setting with 8.1; earlier
+// systems have one setting for all.
 struct DpiCalls {
     UINT(WINAPI* forWindow)(HWND) = nullptr;
     int(WINAPI* metric)(int, UINT) = nullptr;
     BOOL(WINAPI* adjust)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
+    HRESULT(WINAPI* forMonitor)(HMONITOR, int, UINT*, UINT*) = nullptr;
 };
 const DpiCalls& Calls() {
     static const DpiCalls calls = [] {
@@ -25,6 +28,9 @@ const DpiCalls& Calls() {
             find(c.metric, "GetSystemMetricsForDpi");
             find(c.adjust, "AdjustWindowRectExForDpi");
         }
+        if (HMODULE shcore = LoadSystemDll(L"shcore.dll"))
+            c.forMonitor = reinterpret_cast<decltype(c.forMonitor)>(
+                reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
         return c;
     }();
     return calls;
@@ -39,6 +45,14 @@ int ScreenPixelsPerInch() {
 int WindowDpi(HWND window) {
     if (Calls().forWindow && window)
         if (UINT dpi = Calls().forWindow(window)) return static_cast<int>(dpi);
+    return ScreenPixelsPerInch();
+}
+
+int MonitorDpi(HMONITOR monitor) {
+    UINT x = 0, y = 0;
+    constexpr int kEffective = 0;  // MDT_EFFECTIVE_DPI
+    if (Calls().forMonitor && monitor && SUCCEEDED(Calls().forMonitor(monitor, kEffective, &x, &y)) && y)
+        return static_cast<int>(y);
     return ScreenPixelsPerInch();
 }
 

@@ -10,6 +10,9 @@ int ScreenPixelsPerInch();
 // The pixels per inch a window is drawn at: its monitor's (the screen's where the system has no
 // per-monitor setting).
 int WindowDpi(HWND window);
+// The pixels per inch of what is drawn on a monitor (its effective setting), or the screen's
+// where the system has no per-monitor setting.
+int MonitorDpi(HMONITOR monitor);
 // A system metric (SM_...) at a window's pixels per inch.
 int SystemMetricAt(int index, int dpi);
 // The frame the system draws around a window of these styles at dpi: outer size minus client.

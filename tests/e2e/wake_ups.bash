@@ -63,6 +63,9 @@ start_walked_program() {
 # pointer arrives there (from elsewhere, then a small move once the last control has let go),
 # and checks the wake-ups a second at each. $4 names the state in the lines; $5, the controls
 # walked already (WALKED, as the walk before left it: another page's), are not walked again.
+# What takes the time at each control is the tooltip's wait and the look; the pointer stays
+# away, and before its small move, only a tenth of a second, as long as Wine needs to take each
+# move as one.
 walk_window() {
     local pid=$1 cls=$2 title=$3 state=$4 skip=${5:-} n=0 worst=0 worst_at="" kind x y text rate cpu over=""
     local list
@@ -73,13 +76,14 @@ walk_window() {
         [[ -n $skip ]] && grep -qxF -- "$kind $x $y $text" <<<"$skip" && continue
         n=$((n + 1))
         pointer_away
-        sleep 0.3
+        sleep 0.1
         xdotool mousemove "$x" "$y"
-        sleep 0.2
+        sleep 0.1
         xdotool mousemove "$((x + 1))" "$y"
         # Long enough for a control's tooltip to have come (the system's hover time, 400 ms,
         # and its drawing, a burst of a hundred wake-ups under Wine): its one showing is no
-        # loop, and what is counted is the rest that follows.
+        # loop, and what is counted is the rest that follows. The look stays 0.6 s: the spin
+        # box's arrows wake in bursts that a shorter one misses.
         sleep 0.8
         read -r rate cpu < <(wake_rate "$pid" 0.6)
         echo "    $state: $title: #$n $kind \"${text:0:24}\" at $x,$y: $rate wake-ups/s, $cpu ms CPU/s"

@@ -25,6 +25,24 @@ TEST(Scaling, DesignLengthsScaleByDpiOver96RoundingHalvesAwayFromZero) {
     }
 }
 
+// Every length is scaled by the one rounding the font sizes use (the system's MulDiv's): the two
+// agree wherever the result fits, and a length beyond int keeps the nearest one instead of -1.
+TEST(Scaling, LengthsRoundAsFontSizesDoAndStayWithinInt) {
+    for (int base : {72, 96, 144})
+        for (int dpi : {48, 72, 96, 120, 144, 192, 240})
+            for (int value = -1000; value <= 1000; ++value)
+                ASSERT_EQ(ScaleToDpi(value, dpi, base), MulDivRound(value, dpi, base)) << value << " at " << dpi << "/" << base;
+    const int kMax = INT32_MAX, kMin = INT32_MIN;
+    const struct {
+        int value, dpi, base, scaled;
+    } cases[] = {
+        {65, 96, 144, 43}, {kMax, 192, 96, kMax}, {kMin, 192, 96, kMin}, {kMax, 48, 96, 1073741824},
+        {kMin, 96, 96, kMin}, {9, 120, 0, 9}, {9, -5, 96, 9},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ScaleToDpi(c.value, c.dpi, c.base), c.scaled) << c.value << " at " << c.dpi << "/" << c.base;
+    EXPECT_EQ(MulDivRound(kMax, 192, 96), -1) << "as MulDiv: beyond int";
+}
+
 // Controls that meet in the design meet at every setting, and a control inside a frame stays
 // inside it: the edges are scaled, never the sizes alone.
 TEST(Scaling, BoundsKeepWhatMeetsAndWhatLiesInside) {

@@ -1,6 +1,7 @@
 #include "../common/ErrorOf.h"
 #include "core/settings/ValueRules.h"
 #include "core/ui/ErrorText.h"
+#include "core/ui/Scaling.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ TEST(FontSizes, MulDivRoundsHalvesAwayFromZero) {
         {-1, 1, 2, -1},     {3, 1, 2, 2},       {-3, 1, 2, -2},    {5, 1, 3, 2},
         {4, 1, 3, 1},       {1, -1, 2, -1},     {7, 1, 0, -1},     {0, 96, 72, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(MulDivRound(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
+    for (const auto& c : cases) EXPECT_EQ(ui::MulDivRound(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
 }
 
 TEST(FontSizes, StoredSizesOfAnyNumberGiveAHeightWithoutOverflow) {
@@ -115,7 +116,7 @@ TEST(FontSizes, StoredSizesOfAnyNumberGiveAHeightWithoutOverflow) {
         {-1610612736, 96, 72, kMin}, {-1610612737, 96, 72, -1}, {kMax, 2, 1, -1}, {kMin, 1, -1, -1},
         {kMin, 1, 1, kMin},          {kMax, 96, 96, kMax},      {kMin, 72, 96, -1610612736},
     };
-    for (const auto& c : cases) EXPECT_EQ(MulDivRound(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
+    for (const auto& c : cases) EXPECT_EQ(ui::MulDivRound(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
     EXPECT_EQ(HeightFromPointSize(-1610612736, 96), kMin) << "the smallest int negated stays itself";
     EXPECT_EQ(HeightFromPointSize(-1610612737, 96), 1);
     EXPECT_EQ(PointSizeFromHeight(kMin, 72), kMin);

@@ -354,23 +354,31 @@ inline void WhileModal(const std::function<void()>& action, const std::function<
     EXPECT_TRUE(RunWhileModal(action, probe));
 }
 
+// The error box's text given to `shown` instead of a box, while it lives; the warning box stays
+// as it was (a fixture's answer, say).
+class ErrorBoxTaken : public ui::MessageBoxCalls {
+public:
+    explicit ErrorBoxTaken(std::function<void(const std::wstring&)> shown) : shown_(std::move(shown)) {}
+    void ShowError(const std::wstring& text) override { shown_(text); }
+    bool Confirm(const std::wstring& text) override { return before_.Confirm(text); }
+
+private:
+    std::function<void(const std::wstring&)> shown_;
+    ui::MessageBoxCalls& before_ = ui::SystemCalls<ui::MessageBoxCalls>::InForce();
+    ui::ScopedCalls<ui::MessageBoxCalls> inForce_{*this};
+};
+
 // Collects what the error box would show instead of showing it; a message no test took is a
 // failure. Each test starts the program itself (Start); whatever is still running ends with it.
 class ErrorCaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousHook_ = ui::SetErrorHook([this](const std::wstring& text) { errors.push_back(text); });
-        // The warnings asked before flashing are answered as `confirmAnswer` says.
-        previousConfirm_ = ui::SetConfirmHook([this](const std::wstring& text) {
-            confirmations.push_back(text);
-            return confirmAnswer;
-        });
+        boxesInForce_.emplace(boxes_);
         ClearSettings();
     }
     void TearDown() override {
         Exit();
-        ui::SetErrorHook(std::move(previousHook_));
-        ui::SetConfirmHook(std::move(previousConfirm_));
+        boxesInForce_.reset();
         for (const auto& e : errors) ADD_FAILURE() << "unexpected error box: " << testing::PrintToString(e);
         ClearSettings();
     }
@@ -406,8 +414,19 @@ protected:
     bool confirmAnswer = true;
 
 private:
-    ui::ErrorHook previousHook_;
-    ui::ConfirmHook previousConfirm_;
+    // The error box's text goes to `errors`; the warnings asked before flashing are answered as
+    // `confirmAnswer` says.
+    struct Boxes : ui::MessageBoxCalls {
+        explicit Boxes(ErrorCaptureTest& test) : test(test) {}
+        void ShowError(const std::wstring& text) override { test.errors.push_back(text); }
+        bool Confirm(const std::wstring& text) override {
+            test.confirmations.push_back(text);
+            return test.confirmAnswer;
+        }
+        ErrorCaptureTest& test;
+    };
+    Boxes boxes_{*this};
+    std::optional<ui::ScopedCalls<ui::MessageBoxCalls>> boxesInForce_;
 };
 
 // The program started and its main window shown before each test.

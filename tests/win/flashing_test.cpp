@@ -515,7 +515,7 @@ TEST_F(Flashing, FaultsMetUnderAnOpenBoxWaitForItAndNoBoxOpensInsideAFrame) {
     // Under the first box the user switches to the picture, which cannot be loaded.
     int open = 0, mostOpen = 0, nested = 0;
     bool inFrame = false;
-    ui::SetErrorHook([&](const std::wstring& text) {
+    ErrorBoxTaken box([&](const std::wstring& text) {
         errors.push_back(text);
         inFrame = inFrame || Program().main->Flasher.InFrame();
         mostOpen = std::max(mostOpen, ++open);

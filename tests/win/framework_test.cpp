@@ -13,17 +13,29 @@ namespace {
 
 using namespace testing_support;
 
+// The forms' creation and destruction in their order ("create TMainForm"...), while it lives.
+class FormEvents : public ui::LifecycleCalls {
+public:
+    std::vector<std::wstring> seen;
+    void Notify(const wchar_t* event, const ui::TForm& form) override {
+        seen.push_back(std::wstring(event) + L" " + form.Name());
+    }
+
+private:
+    ui::ScopedCalls<ui::LifecycleCalls> inForce_{*this};
+};
+
 TEST(StartUp, CreatesTheWindowsInOrderAndDestroysThemInReverse) {
     std::vector<std::wstring> events;
     auto& app = ui::Application::Instance();
-    app.SetLifecycleHook([&](const wchar_t* event, const ui::TForm& form) {
-        events.push_back(std::wstring(event) + L" " + form.Name());
-    });
-    app::StartUp(GetModuleHandleW(nullptr));
-    EXPECT_EQ(app.Title(), L"Vistrel");
-    EXPECT_EQ(app.MainForm(), Program().main);
-    app::ShutDown();
-    app.SetLifecycleHook(nullptr);
+    {
+        FormEvents watched;
+        app::StartUp(GetModuleHandleW(nullptr));
+        EXPECT_EQ(app.Title(), L"Vistrel");
+        EXPECT_EQ(app.MainForm(), Program().main);
+        app::ShutDown();
+        events = std::move(watched.seen);
+    }
     const std::vector<std::wstring> expected = {
         L"create TMainForm",           L"create THelpForm",         L"create TTextPositionForm",
         L"create TTextSettingsForm",   L"create TPictPositionForm", L"create TPictSettingsForm",
@@ -70,7 +82,7 @@ TEST_F(Framework, HandlerErrorsAreShownWithTheFullStopRuleAndTheProgramGoesOn) {
 }
 
 TEST_F(Framework, TheRealErrorBoxHasTheTitleTheErrorIconAndOneButton) {
-    auto hook = ui::SetErrorHook(nullptr);
+    std::optional<ui::ScopedCalls<ui::MessageBoxCalls>> realBoxes(std::in_place, ui::MessageBoxCalls::System());
     Program().main->StartButton.OnClick = [] { throw ui::Error(L"Ошибка"); };
     std::wstring caption, text;
     bool icon = false, cancel = true;
@@ -88,7 +100,7 @@ TEST_F(Framework, TheRealErrorBoxHasTheTitleTheErrorIconAndOneButton) {
                    PostMessageW(box, WM_COMMAND, IDOK, 0);
                    return true;
                });
-    ui::SetErrorHook(std::move(hook));
+    realBoxes.reset();
     EXPECT_EQ(caption, L"Vistrel");
     EXPECT_EQ(text, L"Ошибка.");
     EXPECT_TRUE(icon);
@@ -122,11 +134,12 @@ TEST_F(Framework, FailuresWhileCreatingOrDestroyingAWindowAreShownAndStartUpGoes
     errors.clear();
     // Shut-down destroys it first (created last), shows its error and destroys the others.
     std::vector<std::wstring> destroyed;
-    ui::Application::Instance().SetLifecycleHook([&](const wchar_t* event, const ui::TForm& form) {
-        if (std::wstring(event) == L"destroy") destroyed.push_back(form.Name());
-    });
-    app::ShutDown();
-    ui::Application::Instance().SetLifecycleHook(nullptr);
+    {
+        FormEvents watched;
+        app::ShutDown();
+        for (const auto& event : watched.seen)
+            if (event.starts_with(L"destroy ")) destroyed.push_back(event.substr(8));
+    }
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], L"Failed to set data for 'Text'");
     errors.clear();

@@ -138,12 +138,12 @@ TEST_F(DecodeAhead, TheWorkerGoesWithStopAFailedStartAndFolderModeOffLeavingNoth
     // A 12-megapixel photo, so that a Stop meets its decode under way.
     WriteJpeg(dir + L"big.jpg", 3000, 4000, kBlue);
     const int gdi = ui::LiveHandles(ui::HandleKind::Gdi), kernel = ui::LiveHandles(ui::HandleKind::Kernel);
-    EXPECT_EQ(engine::PictureAhead::LiveWorkers(), 0);
+    EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Thread), 0);
     UseFolder(dir);
     for (int round = 0; round < 2; ++round) {
         Click();
         ASSERT_TRUE(Program().main->Flasher.Running());
-        EXPECT_EQ(engine::PictureAhead::LiveWorkers(), 1);
+        EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Thread), 1);
         EXPECT_TRUE(Program().main->Flasher.DecodingAhead());
         // The second time, through the folder to the small picture: the big one's decode may be
         // under way when Stop comes.
@@ -151,7 +151,7 @@ TEST_F(DecodeAhead, TheWorkerGoesWithStopAFailedStartAndFolderModeOffLeavingNoth
             Tick();
         Click();
         ASSERT_FALSE(Program().main->Flasher.Running());
-        EXPECT_EQ(engine::PictureAhead::LiveWorkers(), 0) << "round " << round;
+        EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Thread), 0) << "round " << round;
         EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi) << "round " << round;
         EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Kernel), kernel) << "round " << round;
     }
@@ -173,7 +173,7 @@ TEST_F(DecodeAhead, TheWorkerGoesWithStopAFailedStartAndFolderModeOffLeavingNoth
     for (int tick = 0; tick < 3; ++tick) Tick();
     EXPECT_TRUE(Near(during.At(during.width / 2, during.height / 2), kGreen));
     Click();
-    EXPECT_EQ(engine::PictureAhead::LiveWorkers(), 0);
+    EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Thread), 0);
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi);
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Kernel), kernel);
 
@@ -184,7 +184,7 @@ TEST_F(DecodeAhead, TheWorkerGoesWithStopAFailedStartAndFolderModeOffLeavingNoth
     Click();
     EXPECT_FALSE(Program().main->Flasher.Running());
     EXPECT_EQ(TakeErrors().size(), 1u);
-    EXPECT_EQ(engine::PictureAhead::LiveWorkers(), 0);
+    EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Thread), 0);
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi);
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Kernel), kernel);
     RemoveFolderWithFiles(other);

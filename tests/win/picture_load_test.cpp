@@ -1,6 +1,7 @@
 // Picture files loaded into bitmaps by the real system, the folder cycle on a real folder, and
 // pictures copied onto the real screen and read back.
 #include "../common/TestPictures.h"
+#include "PictureSteps.h"
 #include "ProgramFixture.h"
 #include "engine/FolderCycle.h"
 #include "core/engine/JpegDecode.h"
@@ -20,6 +21,8 @@ namespace {
 using namespace engine;
 using testing_support::EntriesOf;
 using testing_support::ErrorOf;
+using testing_support::PictureFolderStep;
+using testing_support::PreloadPictureFile;
 using namespace testpict;
 
 std::wstring SystemText(DWORD code) {

@@ -106,7 +106,7 @@ protected:
             EXPECT_FALSE(RegistryKeyExists()) << "a portable copy writes nothing to the registry";
         }
         ErrorCaptureTest::TearDown();
-        EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
+        EXPECT_EQ(ui::LiveHandles(ui::HandleKind::SettingsKey), 0) << "a registry key was left open";
         if (store_ == Store::File) {
             SetFileAttributesW(SettingsFilePath().c_str(), FILE_ATTRIBUTE_NORMAL);
             RemoveFolderWithFiles(PortableFolder());
@@ -115,7 +115,7 @@ protected:
     }
     void Start(const wchar_t* commandLine = L"") override {
         ErrorCaptureTest::Start(commandLine);
-        EXPECT_EQ(settings::TRegistry::OpenKeys(), 0) << "a registry key was left open";
+        EXPECT_EQ(ui::LiveHandles(ui::HandleKind::SettingsKey), 0) << "a registry key was left open";
     }
     // The names the program wrote, in order: to the registry, or as they stand in the file.
     std::vector<std::string> WrittenNames() const {

@@ -32,14 +32,6 @@ std::vector<Monitor> FrameMonitors(const std::vector<Monitor>& all, bool everyMo
     return chosen;
 }
 
-int ScaleToDpi(int value, int dpi, int baseDpi) {
-    if (dpi == baseDpi || baseDpi <= 0 || dpi <= 0) return value;
-    const std::int64_t num = static_cast<std::int64_t>(value) * dpi;
-    const std::int64_t half = baseDpi / 2;
-    const std::int64_t q = num >= 0 ? (num + half) / baseDpi : -((-num + half) / baseDpi);
-    return static_cast<int>(std::clamp<std::int64_t>(q, INT32_MIN, INT32_MAX));
-}
-
 Rect TextFrameRect(int x, int y, TextSize box, InkReach reach, const Rect& monitor) {
     auto add = [](int a, int b) {
         return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{a} + b, INT32_MIN, INT32_MAX));

@@ -1,6 +1,7 @@
 // Where a frame goes when there are several monitors, how much of the screen it covers, and
 // which of a long line's characters reach the screen. Portable: the caller measures.
 #pragma once
+#include "../ui/Scaling.h"
 #include "PictureRules.h"
 #include "TextPlacement.h"
 
@@ -26,8 +27,8 @@ struct Monitor {
 // the monitors are being changed the list may name no primary; the first one stands in.
 std::vector<Monitor> FrameMonitors(const std::vector<Monitor>& all, bool everyMonitor);
 
-// A length chosen at baseDpi, shown at dpi (rounded half away from zero, as the system does).
-int ScaleToDpi(int value, int dpi, int baseDpi);
+// A length chosen at baseDpi, shown at dpi (Scaling.h).
+using ui::ScaleToDpi;
 
 // How far a font's glyphs may reach beyond the text's cell box, in pixels on each side.
 struct InkReach {

@@ -1,6 +1,7 @@
 #include "ValueRules.h"
 
 #include "../ui/ErrorText.h"
+#include "../ui/Scaling.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,25 +84,13 @@ std::u16string TextOf(std::u16string_view kept, const StoredCompanion* companion
 
 void ThrowCannotWrite(std::wstring_view name) { throw ui::Error(resources::MessageId::SetDataFailed, name); }
 
-int MulDivRound(int a, int b, int c) {
-    if (c == 0) return -1;
-    std::int64_t product = std::int64_t{a} * b;
-    bool negative = (product < 0) != (c < 0);
-    std::int64_t num = product < 0 ? -product : product;
-    std::int64_t den = c < 0 ? -std::int64_t{c} : c;
-    std::int64_t q = (num + den / 2) / den;  // halves away from zero
-    const std::int64_t result = negative ? -q : q;
-    // As the system's MulDiv: a result that no int holds is -1.
-    if (result < INT32_MIN || result > INT32_MAX) return -1;
-    return static_cast<int>(result);
-}
-
 namespace {
 // The smallest int stays itself, as two's complement negation leaves it.
 int Negated(int v) { return static_cast<int>(static_cast<std::uint32_t>(-static_cast<std::int64_t>(v))); }
 }  // namespace
 
-int HeightFromPointSize(int points, int pixelsPerInch) { return Negated(MulDivRound(points, pixelsPerInch, 72)); }
-int PointSizeFromHeight(int height, int pixelsPerInch) { return Negated(MulDivRound(height, 72, pixelsPerInch)); }
+// As the system's MulDiv rounds a font's size.
+int HeightFromPointSize(int points, int pixelsPerInch) { return Negated(ui::MulDivRound(points, pixelsPerInch, 72)); }
+int PointSizeFromHeight(int height, int pixelsPerInch) { return Negated(ui::MulDivRound(height, 72, pixelsPerInch)); }
 
 }  // namespace settings

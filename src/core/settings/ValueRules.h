@@ -66,9 +66,6 @@ std::u16string TextOf(std::u16string_view kept, const StoredCompanion* companion
 
 [[noreturn]] void ThrowCannotWrite(std::wstring_view name);
 
-// a * b / c rounded to the nearest whole number, halves away from zero; -1 when c is 0 or the
-// result is beyond int.
-int MulDivRound(int a, int b, int c);
 // A size in points as a character height in pixels (negative), and back.
 int HeightFromPointSize(int points, int pixelsPerInch);
 int PointSizeFromHeight(int height, int pixelsPerInch);

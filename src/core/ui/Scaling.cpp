@@ -5,11 +5,25 @@
 
 namespace ui {
 
-int ScaleToDpi(int value, int dpi) {
-    if (dpi <= 0 || dpi == kDesignDpi) return value;
-    const std::int64_t num = static_cast<std::int64_t>(value) * dpi;
-    const std::int64_t half = kDesignDpi / 2;
-    return static_cast<int>(num >= 0 ? (num + half) / kDesignDpi : -((-num + half) / kDesignDpi));
+namespace {
+// num / den to the nearest whole number, halves away from zero; den is not 0. No int product
+// overflows 64 bits.
+std::int64_t RoundedQuotient(std::int64_t num, std::int64_t den) {
+    if (den < 0) num = -num, den = -den;
+    return num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
+}
+}  // namespace
+
+int MulDivRound(int a, int b, int c) {
+    if (c == 0) return -1;
+    const std::int64_t q = RoundedQuotient(std::int64_t{a} * b, c);
+    return q < INT32_MIN || q > INT32_MAX ? -1 : static_cast<int>(q);
+}
+
+int ScaleToDpi(int value, int dpi, int baseDpi) {
+    if (dpi <= 0 || baseDpi <= 0 || dpi == baseDpi) return value;
+    return static_cast<int>(std::clamp<std::int64_t>(RoundedQuotient(std::int64_t{value} * dpi, baseDpi),
+                                                     INT32_MIN, INT32_MAX));
 }
 
 Bounds ScaleToDpi(Bounds design, int dpi) {

@@ -17,8 +17,14 @@ constexpr Bounds Within(Bounds frame, Bounds local) {
     return {frame.left + local.left, frame.top + local.top, local.width, local.height};
 }
 
-// A design length at dpi: value × dpi / 96, halves away from zero (as the system rounds).
-int ScaleToDpi(int value, int dpi);
+// a × b / c rounded to the nearest whole number, halves away from zero, as the system's MulDiv
+// rounds it; -1 when c is 0 or the result is beyond int, as MulDiv gives.
+int MulDivRound(int a, int b, int c);
+
+// A length chosen at baseDpi (the design's 96 unless told), shown at dpi: value × dpi / baseDpi,
+// halves away from zero as MulDivRound; the value itself when either density is unknown (0 or
+// less); the nearest int when the result is beyond int.
+int ScaleToDpi(int value, int dpi, int baseDpi = kDesignDpi);
 
 // Design bounds at dpi. The edges are scaled, not the sizes, so controls that meet in the
 // design still meet.
