@@ -43,10 +43,18 @@ TEST(TextPattern, NoLetterInItsPlaceSameCaseAndScriptAndTheBoxFilled) {
             for (std::size_t i = 0; i < places.size(); ++i) {
                 const wchar_t t = places[i], m = p[i];
                 EXPECT_NE(m, t) << "place " << i;
-                if (IsLetterOf(t, L'A', L'Z')) EXPECT_TRUE(IsLetterOf(m, L'A', L'Z'));
-                if (IsLetterOf(t, L'a', L'z')) EXPECT_TRUE(IsLetterOf(m, L'a', L'z'));
-                if (IsLetterOf(t, L'\u0430', L'\u044F')) EXPECT_TRUE(IsLetterOf(m, L'\u0430', L'\u044F') || m == L'\u0451');
-                if (IsLetterOf(t, L'\u0391', L'\u03A9')) EXPECT_TRUE(IsLetterOf(m, L'\u0391', L'\u03A9'));
+                if (IsLetterOf(t, L'A', L'Z')) {
+                    EXPECT_TRUE(IsLetterOf(m, L'A', L'Z'));
+                }
+                if (IsLetterOf(t, L'a', L'z')) {
+                    EXPECT_TRUE(IsLetterOf(m, L'a', L'z'));
+                }
+                if (IsLetterOf(t, L'\u0430', L'\u044F')) {
+                    EXPECT_TRUE(IsLetterOf(m, L'\u0430', L'\u044F') || m == L'\u0451');
+                }
+                if (IsLetterOf(t, L'\u0391', L'\u03A9')) {
+                    EXPECT_TRUE(IsLetterOf(m, L'\u0391', L'\u03A9'));
+                }
             }
             for (wchar_t m : p) EXPECT_TRUE(m != L' ' && !(m >= L'0' && m <= L'9')) << "letters only";
         }
@@ -106,10 +114,36 @@ TEST(ScrambleBlocks, TheSameColoursAndNoBlockInItsPlace) {
             for (std::size_t i = 0; i < b.size(); ++i) {
                 std::uint32_t v;
                 std::memcpy(&v, &now[i * 4], 4);
-                if (c.w * c.h >= 2 && static_cast<int>(i) < side * side) EXPECT_NE(v, i);
+                if (c.w * c.h >= 2 && static_cast<int>(i) < side * side) {
+                    EXPECT_NE(v, i);
+                }
             }
         }
         EXPECT_NE(was, now);
+    }
+}
+
+TEST(MaskPictureRect, CoversTheBoxWithThePictureInShapeAndCentred) {
+    struct Case {
+        int w, h;
+        engine::Rect box;
+        engine::PictureRect want;
+    } cases[] = {
+        {100, 50, {10, 20, 110, 70}, {10, 20, 100, 50, true}},    // the box's own shape
+        {100, 100, {0, 0, 200, 50}, {0, -75, 200, 200, true}},    // wider box: cut above and below
+        {400, 100, {5, 5, 105, 105}, {-145, 5, 400, 100, true}},  // taller box: cut at the sides
+        {3, 7, {0, 0, 10, 10}, {0, -7, 10, 24, true}},            // rounded up, never short
+        {0, 10, {0, 0, 10, 10}, {0, 0, 0, 0, false}},             // an empty picture draws nothing
+    };
+    for (const Case& c : cases) {
+        const engine::PictureRect r = engine::MaskPictureRect(c.w, c.h, c.box);
+        EXPECT_EQ(r, c.want) << c.w << " x " << c.h;
+        if (r.draw) {
+            EXPECT_LE(r.left, c.box.left);
+            EXPECT_LE(r.top, c.box.top);
+            EXPECT_GE(r.left + r.width, c.box.right);
+            EXPECT_GE(r.top + r.height, c.box.bottom);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -95,6 +96,15 @@ std::wstring TextPattern(std::wstring_view text, std::mt19937& random,
         for (std::size_t k = 0; k < more; ++k) pattern += OtherLetter(main, false, 0, random);
     }
     return pattern;
+}
+
+PictureRect MaskPictureRect(int width, int height, const Rect& box) {
+    if (width <= 0 || height <= 0 || box.Empty()) return {box.left, box.top, 0, 0, false};
+    const double scale = std::max(static_cast<double>(box.Width()) / width, static_cast<double>(box.Height()) / height);
+    // Rounded up: a pixel short would leave the frame's edge showing.
+    const int w = std::max(box.Width(), static_cast<int>(std::ceil(width * scale - 1e-9)));
+    const int h = std::max(box.Height(), static_cast<int>(std::ceil(height * scale - 1e-9)));
+    return {box.left - (w - box.Width()) / 2, box.top - (h - box.Height()) / 2, w, h, true};
 }
 
 int ScrambleBlockSide(int width, int height) { return std::max(1, std::min(width, height) / 16); }

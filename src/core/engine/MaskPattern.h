@@ -3,6 +3,9 @@
 // its look (font, size, colours; the picture's colours and texture), which is what makes a mask
 // work. Portable: the caller measures the text and holds the pixels.
 #pragma once
+#include "PictureRules.h"
+#include "TextPlacement.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -37,5 +40,10 @@ int ScrambleBlockSide(int width, int height);
 // its pixels moved the same way instead. Every pixel is kept, only moved: the same colours.
 void ScrambleBlocks(std::uint8_t* pixels, std::ptrdiff_t stride, int width, int height, int side,
                     std::mt19937& random);
+
+// Where a mask picture of its own width x height is drawn to cover a frame's box: scaled by the
+// larger of the two ratios, so that every pixel of the box is the mask's and the picture keeps
+// its shape, and centred on the box (what overhangs the box is cut off by its clip).
+PictureRect MaskPictureRect(int width, int height, const Rect& box);
 
 }  // namespace engine
