@@ -21,6 +21,7 @@ std::wstring THelpForm::HelpText() {
     const TextId parts[] = {
         TextId::HelpText,      // the program, the frame's content and timing, Try
         TextId::HelpFeatures,  // the options, the tray, the hotkey, the command line
+        TextId::HelpMask,      // the mask and the interval that varies
         TextId::FlashWarning,  // the flash limit
     };
     std::wstring text;

@@ -1,5 +1,7 @@
 #include "Main.h"
 
+#include "../core/dialogs/MaskRules.h"
+#include "../dialogs/MaskForm.h"
 #include "../dialogs/OptionsForm.h"
 #include "../dialogs/PictPositionForm.h"
 #include "../dialogs/PictSettingsForm.h"
@@ -189,7 +191,7 @@ void TMainForm::KeepSettings(bool on) {
     if (!on) return;
     keeper_ = std::make_unique<app::SettingsKeeper>(
         std::vector<settings::TStoredForm*>{this, &parts_.textPosition, &parts_.textSettings, &parts_.pictPosition,
-                                            &parts_.pictSettings, &parts_.options},
+                                            &parts_.pictSettings, &parts_.options, &parts_.mask},
         Flasher);
 }
 
@@ -220,6 +222,9 @@ bool TMainForm::SafeToStart() {
     if (Content() == engine::FrameContent::Picture && !parts_.pictSettings.PicturesFromFolder() &&
         PicturePath().empty())
         throw ui::Error(std::wstring(ui::Text(TextId::NoPictureChosen)));
+    const engine::MaskOptions& mask = parts_.mask.Mask();
+    if (mask.kind == engine::MaskKind::Picture && mask.picturePath.empty())
+        throw ui::Error(std::wstring(ui::Text(TextId::MaskNoPictureChosen)));
     TOptionsForm& options = parts_.options;
     if (options.FlashWarningSeen() && options.FlashLimit()) return true;
     const std::wstring text =
@@ -275,7 +280,9 @@ engine::FrameOptions TMainForm::FrameOptionsNow() const {
             .smoothScaling = options.SmoothScaling(),
             .opacity = options.Opacity(),
             .flashLimit = options.FlashLimit(),
-            .keepOutOfCapture = options.KeepOutOfCapture()};
+            .keepOutOfCapture = options.KeepOutOfCapture(),
+            .mask = parts_.mask.Mask(),
+            .intervalMaxMs = dialogs::IntervalMaxForFrames(frameInterval_, parts_.mask.IntervalMax())};
 }
 
 void TMainForm::EnableTicks(bool on) {
@@ -295,6 +302,7 @@ void TMainForm::IntervalEditChange() {
     // A number still being typed reaches the timer only once it lies in the range.
     if (v < IntervalEdit.MinValue() || v > IntervalEdit.MaxValue()) return;
     frameInterval_ = v;
+    parts_.mask.ShowMainInterval(v);  // the bound is told against it
     // While flashing the engine reads it at the next frame and keeps the timer to its schedule.
     if (!Flasher.Running()) MainTimer.SetInterval(static_cast<UINT>(v));
 }
@@ -311,6 +319,7 @@ void TMainForm::ShowFrameDuration() {
     engine::Compositor& display = Flasher.Composition();
     const double period = display.RefreshPeriodMs();
     parts_.options.ShowFrameDuration(frameHold_, display.Composed(), period > 0 ? 1000.0 / period : 0);
+    parts_.mask.ShowDisplay(display.Composed(), period > 0 ? 1000.0 / period : 0);
 }
 
 void TMainForm::FontButtonClick() { FontDialog.Execute(Handle()); }
@@ -378,7 +387,8 @@ void TMainForm::StartBackground(const app::CommandLine& switches) {
 void TMainForm::OptionsItemClick() {
     // Asked for again while it is open (from the tray): it comes to the front.
     if (parts_.options.Visible()) {
-        SetForegroundWindow(parts_.options.Handle());
+        // The mask window, when it is open over it, is the one that takes input.
+        SetForegroundWindow(parts_.mask.Visible() ? parts_.mask.Handle() : parts_.options.Handle());
         return;
     }
     ShowFrameDuration();

@@ -22,6 +22,7 @@ class TTextSettingsForm;
 class TPictPositionForm;
 class TPictSettingsForm;
 class TOptionsForm;
+class TMaskForm;
 
 // The windows the main window opens and gathers the frames' options from.
 struct MainWindowParts {
@@ -31,6 +32,7 @@ struct MainWindowParts {
     TPictPositionForm& pictPosition;
     TPictSettingsForm& pictSettings;
     TOptionsForm& options;
+    TMaskForm& mask;
 };
 
 class TMainForm : public settings::TStoredForm, public engine::FlashHost {

@@ -8,6 +8,7 @@
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "../core/dialogs/OptionRules.h"
+#include "MaskForm.h"
 
 #include <algorithm>
 
@@ -68,13 +69,14 @@ const settings::StoredValue<T>& kLanguageValue =
                   [](const settings::StoredValue<T>& v) { return std::wstring_view(v.name) == L"Language"; });
 }  // namespace
 
-TOptionsForm::TOptionsForm()
+TOptionsForm::TOptionsForm(TMaskForm& mask)
     : TStoredForm(ui::FormDesign{.name = L"TOptionsForm",
                                  .caption = std::wstring(Text(TextId::OptionsCaption)),
                                  .width = 420,
                                  .height = 577,
                                  .clientSize = true,
-                                 .border = ui::BorderKind::Single}) {}
+                                 .border = ui::BorderKind::Single}),
+      mask_(mask) {}
 
 void TOptionsForm::BuildControls() {
     // Creation order is the keyboard order; the frames come last so they lie beneath. Each
@@ -105,6 +107,8 @@ void TOptionsForm::BuildControls() {
     OpacityEdit.Create(Within(kLookGroupBox, {225, 70, 70, 22}), font, dialogs::kLeastOpacity, dialogs::kFullOpacity,
                        dialogs::kFullOpacity);
     OpacityEdit.SetIncrement(dialogs::kOpacityStep);
+    // Right of the opacity box, the row's free end.
+    MaskButton.Create(Within(kLookGroupBox, {305, 69, 90, 24}), Text(TextId::OptionsMaskButton), font);
     RandomOrderCheck.Create(Within(kOrderGroupBox, {10, 20, 180, 17}), Text(TextId::OptionsRandomOrder), font, {});
     SmoothScalingCheck.Create(Within(kOrderGroupBox, {200, 20, 195, 17}), Text(TextId::OptionsSmoothScaling), font,
                               {});
@@ -148,6 +152,7 @@ void TOptionsForm::BuildControls() {
     ImportDialog.HideReadOnly = true;
     ExportButton.OnClick = [this] { ExportButtonClick(); };
     ImportButton.OnClick = [this] { ImportButtonClick(); };
+    MaskButton.OnClick = [this] { MaskButtonClick(); };
     AutoStartCheck.OnClick = [this] { ShowStore(); };
     ShowStore();
     const std::pair<ui::Control*, TextId> tips[] = {
@@ -155,6 +160,7 @@ void TOptionsForm::BuildControls() {
         {&AllMonitorsRB, TextId::TipAllMonitors},        {&QuietFullScreenCheck, TextId::TipQuietFullScreen},
         {&OpacityEdit, TextId::TipOpacity},              {&SmoothScalingCheck, TextId::TipSmoothScaling},
         {&HotKeyEdit, TextId::TipHotKey},                {&KeepOutOfCaptureCheck, TextId::TipKeepOutOfCapture},
+        {&MaskButton, TextId::TipMaskButton},
     };
     for (const auto& [control, tip] : tips) control->SetTip(Text(tip));
 }
@@ -183,6 +189,8 @@ void TOptionsForm::ImportButtonClick() {
     for (const std::wstring& m : refused) message += L"\n" + ui::WithFullStop(m);
     throw ui::Error(message);
 }
+
+void TOptionsForm::MaskButtonClick() { mask_.Execute(); }
 
 void TOptionsForm::ShowFrameDuration(int milliseconds, bool composed, double refreshHz) {
     frameDuration_ = engine::FrameDurationLine(milliseconds, composed, refreshHz,

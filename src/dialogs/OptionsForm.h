@@ -11,9 +11,12 @@
 #include "../ui/Controls.h"
 #include "../ui/HotKeyEdit.h"
 
+class TMaskForm;
+
 class TOptionsForm : public settings::TStoredForm {
 public:
-    TOptionsForm();
+    // The mask window opens from this one.
+    explicit TOptionsForm(TMaskForm& mask);
 
     ui::RadioButton ScreenCopyRB{*this};
     ui::RadioButton OverlayRB{*this};
@@ -53,6 +56,8 @@ public:
     // screen copy, which no capture leaves out, is chosen.
     ui::CheckBox KeepOutOfCaptureCheck{*this};
     ui::Label CaptureNoteLabel{*this};
+    // Opens the mask window, whose choices count on its own OK.
+    ui::Button MaskButton{*this};
 
     // Shows the window modally; true when the user confirmed with OK. Cancel, Esc or the close
     // box put every control back as it was.
@@ -63,6 +68,7 @@ public:
     // and are told. Loaded values count at once, whatever closes the window afterwards.
     void ExportButtonClick();
     void ImportButtonClick();
+    void MaskButtonClick();
 
     // The options as the controls hold them.
     engine::FrameMethod FrameMethod() const;
@@ -120,4 +126,5 @@ private:
     bool executing_ = false;
     bool flashWarningSeen_ = false;
     std::wstring frameDuration_;
+    TMaskForm& mask_;
 };
