@@ -368,13 +368,15 @@ TEST_F(FrameTiming, TheLogHasAHeaderAndALinePerFrameAppendedOverStarts) {
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], (std::vector<std::string>{"frame", "method", "monitors", "asked_ms", "up_ms", "down_ms",
-                                                  "achieved_ms", "refreshes", "picture_wait_ms", "flash_wait_ms"}));
+                                                  "achieved_ms", "refreshes", "picture_wait_ms", "flash_wait_ms",
+                                                  "mask_asked_ms", "mask_up_ms", "mask_down_ms", "mask_achieved_ms",
+                                                  "mask_refreshes", "before_up_ms", "before_down_ms"}));
     const char* methods[] = {"screen", "screen", "window"};
     const char* asked[] = {"3", "3", "4"};
     double lastDown = 0;
     for (int i = 0; i < 3; ++i) {
         const auto& f = lines[i + 1];
-        ASSERT_EQ(f.size(), 10u);
+        ASSERT_EQ(f.size(), 17u);
         EXPECT_EQ(f[0], std::to_string(i + 1)) << "numbered over the run";
         EXPECT_EQ(f[1], methods[i]);
         EXPECT_EQ(f[2], "1");
@@ -386,6 +388,7 @@ TEST_F(FrameTiming, TheLogHasAHeaderAndALinePerFrameAppendedOverStarts) {
         EXPECT_EQ(f[7], "") << "no refreshes where the display is not composed";
         EXPECT_EQ(f[8], "") << "no picture waited for";
         EXPECT_EQ(f[9], "") << "no flash held back";
+        EXPECT_EQ(f[10], "") << "no mask";
         lastDown = down;
     }
 }

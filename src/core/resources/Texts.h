@@ -92,6 +92,7 @@ enum class TextId {
     FaultFolderMissing,
     FaultFolderNothingToShow,
     FaultTimingLog,
+    FaultMaskPicture,
     // The help window.
     HelpCaption,
     HelpText,

@@ -134,6 +134,9 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::FaultTimingLog,
      L"%s: the frame log “%s” in the folder %s. The frames go on without the log; give /timinglog= "
      L"a file that can be written."},
+    {TextId::FaultMaskPicture,
+     L"%s: the mask picture “%s” in the folder %s. The frames go on without a mask; choose another "
+     L"picture for the mask."},
     // The help window: its caption and its text, line by line; paragraphs start with five
     // spaces.
     {TextId::HelpCaption, L"Help"},

@@ -138,6 +138,9 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     {TextId::FaultTimingLog,
      L"%s: файл журнала кадров «%s» в папке %s. Кадры показываются без журнала; укажите в ключе "
      L"/timinglog= файл, который можно записывать."},
+    {TextId::FaultMaskPicture,
+     L"%s: изображение маски «%s» в папке %s. Кадры показываются без маски; выберите другое "
+     L"изображение для маски."},
     // The help window: its caption and its text, line by line; paragraphs start with five
     // spaces.
     {TextId::HelpCaption, L"Справка"},
