@@ -2,7 +2,9 @@
 // repairs give them, what the frames are told, OK and Cancel (and a picture mask with no file),
 // its two lines, the options window's button that opens it and Start refusing a picture mask
 // with no file.
+#include "../common/TestPictures.h"
 #include "ProgramFixture.h"
+#include "ScreenShot.h"
 
 #include <dlgs.h>
 
@@ -294,6 +296,82 @@ TEST_F(MaskWindow, TheOptionsWindowsButtonOpensItAndItsOkCountsWhateverFollows) 
     Pump();
     EXPECT_FALSE(options.Visible());
     EXPECT_EQ(Frames().mask.kind, engine::MaskKind::FromFrame);
+}
+
+// A text frame of the real program, its pattern mask and a picture mask, as the mask window sets
+// them: each stage over the frame's place only, the mask another picture than the frame, and the
+// screen put back. Photographed into build/screens/mask-*.png.
+class MaskFrames : public FlashingTest {
+protected:
+    void SetUp() override {
+        FlashingTest::SetUp();
+        flasherCalls.hold = [this](int ms) { stages.push_back({ms, CaptureScreen()}); };
+        Program().main->DurationEdit.SetValue(5);
+        Program().options->FlashLimitCheck.SetChecked(false);
+        Program().options->SetFlashWarningSeen();
+    }
+    struct Held {
+        int ms;
+        ScreenShot shot;
+    };
+    // The mask window's choices, confirmed as its OK confirms them.
+    static void Choose(engine::MaskKind kind, const std::wstring& path = L"") {
+        TMaskForm& f = *Program().mask;
+        f.NoMaskRB.SetChecked(kind == engine::MaskKind::None);
+        f.FromFrameRB.SetChecked(kind == engine::MaskKind::FromFrame);
+        f.PictureRB.SetChecked(kind == engine::MaskKind::Picture);
+        f.MaskPathEdit.SetText(path);
+        f.MaskDurationEdit.SetValue(40);
+        f.OkButtonClick();
+    }
+    // One frame of a Start; its stages in `stages`, its place in `rect`.
+    void OneFrame() {
+        stages.clear();
+        Click();
+        Tick();
+        const auto& rects = Program().main->Flasher.FrameRects();
+        rect = rects.empty() ? engine::Rect{} : rects[0];
+        Click();
+        Pump();
+    }
+    int Differing(const ScreenShot& a, const ScreenShot& b) const {
+        int n = 0;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x) n += a.At(x, y) != b.At(x, y);
+        return n;
+    }
+    void ExpectFrameThenMask(const char* shots) {
+        ASSERT_EQ(stages.size(), 2u) << "the frame, then its mask";
+        EXPECT_EQ(stages[0].ms, 5);
+        EXPECT_EQ(stages[1].ms, 40);
+        ASSERT_FALSE(rect.Empty());
+        EXPECT_GT(Differing(stages[0].shot, before), 0) << "the frame is up";
+        EXPECT_GT(Differing(stages[1].shot, stages[0].shot), 0) << "the mask replaced it";
+        EXPECT_TRUE(CaptureScreen() == before) << "the screen put back";
+        const engine::Rect around{rect.left - 8, rect.top - 8, rect.right + 8, rect.bottom + 8};
+        SaveShotPart(stages[0].shot, around, std::string("mask-") + shots + "-frame");
+        SaveShotPart(stages[1].shot, around, std::string("mask-") + shots + "-mask");
+    }
+    std::vector<Held> stages;
+    engine::Rect rect;
+};
+
+TEST_F(MaskFrames, ATextFrameIsFollowedByItsPatternAndByAPictureMask) {
+    Choose(engine::MaskKind::FromFrame);
+    OneFrame();
+    ExpectFrameThenMask("text-pattern");
+    // A picture of the user's over the frame's place, of another shape than the frame's.
+    testpict::Grid blocks{120, 40, {}};
+    for (int y = 0; y < blocks.height; ++y)
+        for (int x = 0; x < blocks.width; ++x)
+            blocks.pixels.push_back(std::array<std::uint32_t, 3>{0x2060C0, 0xF0C020, 0x30A050}[(x / 8 + y / 8) % 3]);
+    const testpict::Bytes bytes = testpict::MakeBmp(blocks, {});
+    const std::wstring path = dir + L"маска ☃.bmp";
+    WriteBytes(path, bytes.data(), bytes.size());
+    Choose(engine::MaskKind::Picture, path);
+    OneFrame();
+    ExpectFrameThenMask("text-picture");
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 }  // namespace
