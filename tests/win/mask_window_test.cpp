@@ -10,6 +10,7 @@
 
 #include "dialogs/MaskForm.h"
 #include "dialogs/OptionsForm.h"
+#include "settings/SettingsTransfer.h"
 
 namespace {
 
@@ -117,6 +118,32 @@ TEST_F(MaskWindow, AValueOfAWrongKindIsToldAndTheOnesBeforeItCount) {
     EXPECT_EQ(shown[0], L"Invalid data type for 'MaskLong'");
     ExpectMask(Frames().mask, engine::MaskKind::FromFrame, L"", 50, false);
     EXPECT_EQ(Frames().intervalMaxMs, 0) << "the values after it keep their defaults";
+}
+
+// A settings file carries the mask's values to another computer; its import counts at once.
+TEST_F(MaskWindow, ASettingsFileCarriesTheMaskAndTheBound) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring file = std::wstring(temp) + L"маска настройки.ini";
+    const std::wstring path = L"D:\\日本\\маска ☃.png";
+    Put("MaskKind", REG_DWORD, Dword(2));
+    PutWide("MaskPath", REG_SZ, Bytes(reinterpret_cast<const char*>(path.c_str()), (path.size() + 1) * sizeof(wchar_t)));
+    Put("MaskLong", REG_DWORD, Dword(33));
+    Put("MaskBefore", REG_DWORD, Dword(1));
+    Put("IntervalMax", REG_DWORD, Dword(4321));
+    Start();
+    settings::ExportSettings(file);
+    Exit();
+    ClearSettings();
+    Start();
+    ExpectMask(Frames().mask, engine::MaskKind::None, L"", 50, false);
+    EXPECT_TRUE(settings::ImportSettings(file).empty());
+    ExpectMask(Frames().mask, engine::MaskKind::Picture, path, 33, true);
+    EXPECT_EQ(Frames().intervalMaxMs, 4321);
+    EXPECT_TRUE(Mask().PictureRB.Checked());
+    Exit();
+    EXPECT_EQ(Kept("IntervalMax"), (StoredValue{REG_DWORD, Dword(4321)}));
+    DeleteFileW(file.c_str());
 }
 
 // The bound the user set is kept; the frames are told the interval while it is the larger.
