@@ -119,7 +119,7 @@ windows_tests() {
 # a tooltip and the tray menu come as BMPs and are kept as PNGs.
 convert_screens() {
     local shot
-    for shot in "$ROOT"/build/screens/{dpi,see-through,main,help,tooltip,tray-menu}-*.bmp; do
+    for shot in "$ROOT"/build/screens/{dpi,see-through,main,help,tooltip,tray-menu,mask}-*.bmp; do
         [[ -f $shot ]] && convert "$shot" "${shot%.bmp}.png" && rm -f "$shot"
     done
 }

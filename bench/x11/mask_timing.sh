@@ -68,7 +68,8 @@ for c in "$@"; do
         PYTHONPATH="$ROOT/bench/x11" python3 "$ROOT/bench/x11/mask_table.py" interval "$out/interval.watch" "$b" "$d" \
             4 "${check[@]}" || status=1
     else
-        run "$out/m$a-h$b-k$d-b$e.watch" ff0000,0000ff "$frames" "FrameMethod=$a" "Long=$b" MaskKind=2 \
+        # The watcher counts masks: two a frame with one before it too.
+        run "$out/m$a-h$b-k$d-b$e.watch" ff0000,0000ff $((frames * (1 + e))) "FrameMethod=$a" "Long=$b" MaskKind=2 \
             "MaskLong=$d" "MaskBefore=$e"
         masked=1
     fi

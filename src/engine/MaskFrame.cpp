@@ -219,17 +219,20 @@ void Flasher::ShowMaskedOnScreen(const FrameOptions& options, const std::vector<
     shown(false);
     const std::int64_t drawn = TheClock().Now();
     if (flashes) CountFlash(drawn, heldBack, start, flashes);
-    auto toFrame = [&](bool composed) {
+    auto toFrame = [&](bool composed) -> std::int64_t {
         put(s.frameShown);
         shown(composed);
+        return 0;
     };
-    auto toMask = [&](bool composed) {
+    auto toMask = [&](bool composed) -> std::int64_t {
         put(s.maskShown);
         shown(composed);
+        return 0;
     };
-    auto back = [&](bool composed) {
+    auto back = [&](bool composed) -> std::int64_t {
         restore();
         shown(composed);
+        return 0;
     };
     const int maskMs = options.mask.holdMs;
     if (before) HoldStages(options, static_cast<int>(n), drawn, {{maskMs, toFrame}, {options.holdMs, toMask}, {maskMs, back}}, 1);
@@ -286,15 +289,19 @@ void Flasher::ShowMaskedInWindows(const FrameOptions& options, const std::vector
     }
     if (flashes) CountFlash(drawn, heldBack, start, flashes);
     auto turn = [&](std::vector<std::unique_ptr<ui::OverlayWindow>>& to, std::vector<std::unique_ptr<ui::OverlayWindow>>& from) {
-        return [&, to = &to, from = &from](bool composed) {
+        return [&, to = &to, from = &from](bool composed) -> std::int64_t {
             show(*to);
-            hide(*from);
+            // Seen once the new picture is out; the windows beneath it go after that, unseen.
             if (!composed && s.display.queuesDrawing && at) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Shown);
+            const std::int64_t seen = TheClock().Now();
+            hide(*from);
+            return seen;
         };
     };
-    auto back = [&](bool composed) {
+    auto back = [&](bool composed) -> std::int64_t {
         hide(s.maskWindows);
         if (!composed && s.display.queuesDrawing && at) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Hidden);
+        return 0;
     };
     const int maskMs = options.mask.holdMs;
     if (before)

@@ -152,6 +152,11 @@ TEST_F(Masks, ATextIsFollowedByOtherLettersOverItsPlaceInItsColourByEitherMethod
             const ScreenShot& mask = stages.back().shot;
             EXPECT_GT(Colours(frame, rect)[red], 0);
             EXPECT_GT(Colours(mask, rect)[red], 0) << "the mask's letters in the text's colour";
+            if (method == FrameMethod::ScreenCopy && !first) {
+                const Rect around{rect.left - 40, rect.top - 30, rect.right + 40, rect.bottom + 30};
+                SaveShotPart(frame, around, "mask-text-frame");
+                SaveShotPart(mask, around, "mask-text-pattern");
+            }
         }
     }
 }
@@ -174,6 +179,10 @@ TEST_F(Masks, APictureIsFollowedByItsOwnPixelsMovedAboutOrByTheUsersPictureCover
             EXPECT_EQ(rect.Width(), 64);
             EXPECT_EQ(Colours(stages[0].shot, rect), Colours(stages[1].shot, rect)) << "the same colours";
             EXPECT_GT(Differing(stages[0].shot, stages[1].shot, rect), 64 * 64 / 2) << "mostly moved";
+            if (method == FrameMethod::ScreenCopy) {
+                SaveShotPart(stages[1].shot, {rect.left - 40, rect.top - 30, rect.right + 40, rect.bottom + 30},
+                             "mask-picture-scrambled");
+            }
         }
         // The user's picture, of another shape, over all of the frame's place.
         host.frame.mask.kind = MaskKind::Picture;
@@ -182,6 +191,11 @@ TEST_F(Masks, APictureIsFollowedByItsOwnPixelsMovedAboutOrByTheUsersPictureCover
         ExpectStages({3, 40}, stages, rect, before, after);
         if (stages.size() == 2) {
             EXPECT_EQ(Colours(stages[1].shot, rect), (std::map<std::uint32_t, int>{{0x22AA44u, 64 * 64}}));
+            if (method == FrameMethod::ScreenCopy) {
+                const Rect around{rect.left - 40, rect.top - 30, rect.right + 40, rect.bottom + 30};
+                SaveShotPart(stages[0].shot, around, "mask-picture-frame");
+                SaveShotPart(stages[1].shot, around, "mask-picture-file");
+            }
         }
     }
 }
