@@ -261,4 +261,46 @@ TEST_F(Masks, AVaryingIntervalSpreadsTheOnsetsUniformlyBetweenItsBounds) {
     EXPECT_LT(chi2, 18.47) << bins[0] << " " << bins[1] << " " << bins[2] << " " << bins[3] << " " << bins[4];
 }
 
+TEST_F(Masks, AFlashThatTurnsIntoADarkMaskIsTwoFlashesAndTheNextFrameWaitsForRoomForBoth) {
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    host.frame.content = engine::FrameContent::Picture;
+    host.start.picturePath = Picture(testpict::Pattern(W, H, {0xFFFFFF}));
+    host.frame.cell = {engine::CellColumn::Left, engine::CellRow::Top};
+    host.frame.fitToScreen = false;
+    host.frame.method = FrameMethod::ScreenCopy;
+    host.frame.flashLimit = true;
+    host.frame.mask.picturePath = Picture(testpict::Pattern(8, 8, {0x000000}));
+    SteppedClock clock;
+    flasherCalls.clock = &clock;
+    std::vector<std::int64_t> onsets;  // of the frames (held 3 ms), in ms
+    flasherCalls.hold = [&](int ms) {
+        if (ms == 3) onsets.push_back(clock.now / 1000);
+        clock.now += ms * 1000;
+    };
+    // The white frame alone is one flash: three come at once, the fourth waits for the first's
+    // second. Turning into black and back to the screen, it is two: the second frame waits.
+    for (const MaskKind kind : {MaskKind::None, MaskKind::Picture}) {
+        SCOPED_TRACE(kind == MaskKind::None ? "no mask" : "a black mask");
+        host.frame.mask.kind = kind;
+        onsets.clear();
+        engine::Flasher flasher(host);
+        flasher.Start();
+        for (int i = 0; i < 4; ++i) {
+            clock.now += 10000;
+            flasher.Tick();
+        }
+        flasher.Stop();
+        ASSERT_EQ(onsets.size(), 4u);
+        const int free = kind == MaskKind::None ? 3 : 1;
+        for (int i = 1; i < 4; ++i) {
+            if (i < free) {
+                EXPECT_LT(onsets[i] - onsets[0], 1000) << "frame " << i + 1 << " at once";
+            } else {
+                EXPECT_GE(onsets[i] - onsets[i - free], 1000) << "frame " << i + 1 << " waits for room";
+            }
+        }
+        clock.now += 5000000;  // the flashes' second long past before the next Start
+    }
+}
+
 }  // namespace
