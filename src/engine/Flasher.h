@@ -225,7 +225,7 @@ private:
     std::vector<Frame> PrepareMasks(const FrameOptions& options, const std::vector<Frame>& frames);
     // The mask picture of the options, decoded on first use of its path; false when it cannot be
     // (told once).
-    bool MaskPictureReady(const FrameOptions& options, const std::vector<Frame>& frames);
+    bool MaskPictureReady(const FrameOptions& options);
     void ShowMaskedOnScreen(const FrameOptions& options, const std::vector<Frame>& frames,
                             const std::vector<Frame>& masks);
     void ShowMaskedInWindows(const FrameOptions& options, const std::vector<Frame>& frames,

@@ -56,7 +56,7 @@ std::int64_t Flasher::NextInterval(const FrameOptions& options, std::int64_t per
     return intervals_.NextMicroseconds(options.intervalMs, options.intervalMaxMs) * perMs / 1000;
 }
 
-bool Flasher::MaskPictureReady(const FrameOptions& options, const std::vector<Frame>& frames) {
+bool Flasher::MaskPictureReady(const FrameOptions& options) {
     Session& s = *session_;
     const std::wstring& path = options.mask.picturePath;
     if (path.empty()) return false;  // none chosen: no mask
@@ -69,7 +69,6 @@ bool Flasher::MaskPictureReady(const FrameOptions& options, const std::vector<Fr
         // Decoded once, no larger than the frames' monitors: a mask covers a frame, and a frame
         // is drawn on one monitor.
         std::vector<Monitor> monitors = FrameMonitors(Monitors(options.everyMonitor), options.everyMonitor);
-        (void)frames;
         const PictureDrawing drawing{monitors, true, s.baseDpi, options.smoothScaling};
         try {
             s.maskPictureFile = LoadPicture(path, KindOfSingleFile(path), &drawing);
@@ -86,14 +85,14 @@ std::vector<Flasher::Frame> Flasher::PrepareMasks(const FrameOptions& options, c
     Session& s = *session_;
     const MaskOptions& mask = options.mask;
     if (mask.kind == MaskKind::None || frames.empty()) return {};
-    if (mask.kind == MaskKind::Picture && !MaskPictureReady(options, frames)) return {};
+    if (mask.kind == MaskKind::Picture && !MaskPictureReady(options)) return {};
     std::vector<Frame> masks = frames;
     bool scrambled = false;
     for (Frame& m : masks) {
         if (m.rect.Empty()) continue;
+        Picture* picture = &s.maskPictureFile;
         if (mask.kind == MaskKind::Picture) {
             m.look = MaskPictureRect(s.maskPictureFile.width, s.maskPictureFile.height, m.rect);
-            m.picture = &s.maskPictureFile;
             m.smooth = options.smoothScaling;
         } else if (TextLook* look = std::get_if<TextLook>(&m.look)) {
             // Other letters in the same font, over the same box: a new pattern every frame.
@@ -107,9 +106,10 @@ std::vector<Flasher::Frame> Flasher::PrepareMasks(const FrameOptions& options, c
             // The frame picture's own blocks, moved anew every frame.
             if (!scrambled) s.scrambled = Scrambled(s.framePicture, patterns_);
             scrambled = true;
-            m.picture = &s.scrambled;
+            picture = &s.scrambled;
         }
-        PrepareDrawing(const_cast<Picture&>(*m.picture), std::get<PictureRect>(m.look), m.smooth);
+        m.picture = picture;
+        PrepareDrawing(*picture, std::get<PictureRect>(m.look), m.smooth);
     }
     return masks;
 }

@@ -7,7 +7,10 @@
 #include "engine/Flasher.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -300,6 +303,69 @@ TEST_F(Masks, AFlashThatTurnsIntoADarkMaskIsTwoFlashesAndTheNextFrameWaitsForRoo
             }
         }
         clock.now += 5000000;  // the flashes' second long past before the next Start
+    }
+}
+
+// A composed display of its own clock at 60 Hz: each flush returns at the next present.
+class Composed60 : public engine::Compositor, public engine::FrameClock {
+public:
+    static constexpr std::int64_t kPeriod = 10'000'000 / 60;
+    bool Composed() override { return true; }
+    double RefreshPeriodMs() override { return 1000.0 / 60; }
+    void Flush() override { now_ = (now_ / kPeriod + 1) * kPeriod; }
+    bool LastPresent(Present& p) override {
+        p.refresh = static_cast<std::uint64_t>(now_ / kPeriod);
+        p.vblank = static_cast<std::int64_t>(p.refresh) * kPeriod;
+        p.period = kPeriod;
+        return true;
+    }
+    std::int64_t Now() override { return now_; }
+    std::int64_t Frequency() override { return 10'000'000; }
+    void WaitUntil(std::int64_t when) override { now_ = std::max(now_, when); }
+
+private:
+    std::int64_t now_ = 7;
+};
+
+TEST_F(Masks, OnAComposedDisplayTheMaskTooLastsWholeRefreshesFromThePresentThatEndsTheFrame) {
+    Composed60 display;
+    flasherCalls.compositor = &display;
+    flasherCalls.clock = &display;
+    flasherCalls.hold = nullptr;  // the display's own clock waits
+    const std::wstring log = dir + L"masks.csv";
+    host.frame.holdMs = 17;
+    host.frame.mask.holdMs = 50;
+    for (const bool first : {false, true}) {
+        host.frame.mask.before = first;
+        engine::Flasher flasher(host);
+        flasher.SetTimingLog(log);
+        flasher.Start();
+        flasher.Tick();
+        flasher.Stop();
+    }
+    std::ifstream in(std::filesystem::path(log), std::ios::binary);
+    std::string line;
+    std::getline(in, line);  // the header
+    for (const bool first : {false, true}) {
+        SCOPED_TRACE(first ? "before too" : "after alone");
+        ASSERT_TRUE(std::getline(in, line));
+        std::vector<std::string> f;
+        std::stringstream ss(line.substr(0, line.size() - 1));
+        for (std::string field; std::getline(ss, field, ',');) f.push_back(field);
+        if (line.size() >= 2 && line[line.size() - 2] == ',') f.push_back("");
+        ASSERT_EQ(f.size(), 17u) << line;
+        const double period = 1000.0 / 60;
+        EXPECT_EQ(f[7], "1") << "17 ms: one refresh";
+        EXPECT_EQ(f[10], "50");
+        EXPECT_EQ(f[14], "3") << "50 ms: three refreshes";
+        EXPECT_NEAR(std::stod(f[11]), std::stod(f[5]), 1e-3) << "the mask comes with the present that ends the frame";
+        EXPECT_NEAR(std::stod(f[13]), 3 * period, 0.01);
+        if (first) {
+            EXPECT_NEAR(std::stod(f[16]), std::stod(f[4]), 1e-3) << "the frame comes with the present that ends the mask";
+            EXPECT_NEAR(std::stod(f[16]) - std::stod(f[15]), 3 * period, 0.01);
+        } else {
+            EXPECT_EQ(f[15], "");
+        }
     }
 }
 
