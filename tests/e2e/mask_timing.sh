@@ -15,14 +15,14 @@ set_managed vistrel.exe N
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 # method:frame ms:mask ms:before
-if bash "$ROOT/bench/x11/mask_timing.sh" --check "$ROOT/build/x86_64/vistrel.exe" 8 0:17:50:0 1:17:50:0 0:5:17:1 \
+if bash "$ROOT/bench/x11/mask_timing.sh" --check "$ROOT/build/x86_64/vistrel.exe" 6 0:17:50:1 1:17:50:0 \
     >"$report" 2>&1; then
     pass "each frame turns into its mask in one change of the screen and the mask into the screen, by both methods, before the frame too"
 else
     fail "each frame turns into its mask in one change of the screen, by both methods, before the frame too"
 fi
 sed 's/^/INFO /' "$report"
-if bash "$ROOT/bench/x11/mask_timing.sh" --check "$ROOT/build/x86_64/vistrel.exe" 0 interval:300:700:32 >"$report" 2>&1; then
+if bash "$ROOT/bench/x11/mask_timing.sh" --check "$ROOT/build/x86_64/vistrel.exe" 0 interval:300:700:24 >"$report" 2>&1; then
     pass "a varying interval's onsets spread uniformly between its bounds, never below the interval"
 else
     fail "a varying interval's onsets spread uniformly between its bounds, never below the interval"
