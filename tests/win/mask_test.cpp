@@ -203,6 +203,30 @@ TEST_F(Masks, APictureIsFollowedByItsOwnPixelsMovedAboutOrByTheUsersPictureCover
     }
 }
 
+TEST_F(Masks, AFrameOverTheWholeScreenTurnsIntoItsMaskWithoutWaitingByEitherMethod) {
+    // In windows, frame and mask each go up as two halves, neither of which covers the work area.
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    host.frame.content = engine::FrameContent::Picture;
+    // Shaded across and down: every block differs from every other one.
+    testpict::Grid shades{W, H, {}};
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            shades.pixels.push_back(static_cast<std::uint32_t>((x * 200 / W) << 16 | (y * 200 / H) << 8 | 0x40));
+    host.start.picturePath = Picture(shades);
+    host.frame.cell = {engine::CellColumn::Left, engine::CellRow::Top};
+    host.frame.fitToScreen = false;
+    for (const FrameMethod method : {FrameMethod::ScreenCopy, FrameMethod::Overlay}) {
+        SCOPED_TRACE(method == FrameMethod::Overlay ? "window" : "screen copy");
+        host.frame.mask.before = method == FrameMethod::Overlay;
+        const DWORD started = GetTickCount();
+        OneFrame(method);
+        EXPECT_LT(GetTickCount() - started, 1500u) << "no window waited for as a full-screen one";
+        ExpectStages(host.frame.mask.before ? std::vector<int>{40, 3, 40} : std::vector<int>{3, 40}, stages,
+                     {0, 0, W, H}, before, after);
+        EXPECT_EQ(rect, (Rect{0, 0, W, H}));
+    }
+}
+
 TEST_F(Masks, AMaskPictureThatCannotBeReadIsToldOnceAndTheFramesGoOnWithoutIt) {
     host.frame.mask.kind = MaskKind::Picture;
     host.frame.mask.picturePath = dir + L"not a picture.png";
