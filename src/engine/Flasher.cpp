@@ -565,7 +565,11 @@ void Flasher::CountFlash(std::int64_t drawn, bool heldBack, std::int64_t start, 
 
 void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t drawn,
                         const std::function<void(bool composed)>& remove) {
-    HoldStages(options, monitors, drawn, {{options.holdMs, remove}}, 0);
+    HoldStages(options, monitors, drawn, {{options.holdMs, [&](bool composed) -> std::int64_t {
+                                               remove(composed);
+                                               return 0;
+                                           }}},
+               0);
 }
 
 void Flasher::HoldStages(const FrameOptions& options, int monitors, std::int64_t drawn,
@@ -619,8 +623,8 @@ void Flasher::HoldStages(const FrameOptions& options, int monitors, std::int64_t
             const HoldPlan plan = PlanHold(ms, f, seen, change.Median());
             calls_->Hold(clock, plan.removeAt, ms);
             const std::int64_t changing = clock.Now();
-            stages[k].next(false);
-            t.down = clock.Now();
+            const std::int64_t at = stages[k].next(false);
+            t.down = at ? at : clock.Now();
             change.Add(t.down - changing);
             t.up = plan.up;
             seen = t.down;

@@ -197,10 +197,11 @@ private:
     };
     // What a tick shows after it has drawn the first picture, one stage at a time: each is held
     // `ms`, then `next` replaces it on the screen in one change (by the next stage's picture, or
-    // by the screen put back).
+    // by the screen put back) and says when that change was known to be on the screen (0: once
+    // it returned).
     struct Stage {
         int ms = 0;
-        std::function<void(bool composed)> next;
+        std::function<std::int64_t(bool composed)> next;
     };
 
     // What a Start makes, before it runs; a failure gives back everything made so far.
@@ -224,7 +225,7 @@ private:
     std::vector<Frame> PrepareMasks(const FrameOptions& options, const std::vector<Frame>& frames);
     // The mask picture of the options, decoded on first use of its path; false when it cannot be
     // (told once).
-    bool MaskPictureReady(const FrameOptions& options, const std::vector<Frame>& frames);
+    bool MaskPictureReady(const FrameOptions& options);
     void ShowMaskedOnScreen(const FrameOptions& options, const std::vector<Frame>& frames,
                             const std::vector<Frame>& masks);
     void ShowMaskedInWindows(const FrameOptions& options, const std::vector<Frame>& frames,

@@ -56,7 +56,7 @@ std::int64_t Flasher::NextInterval(const FrameOptions& options, std::int64_t per
     return intervals_.NextMicroseconds(options.intervalMs, options.intervalMaxMs) * perMs / 1000;
 }
 
-bool Flasher::MaskPictureReady(const FrameOptions& options, const std::vector<Frame>& frames) {
+bool Flasher::MaskPictureReady(const FrameOptions& options) {
     Session& s = *session_;
     const std::wstring& path = options.mask.picturePath;
     if (path.empty()) return false;  // none chosen: no mask
@@ -69,7 +69,6 @@ bool Flasher::MaskPictureReady(const FrameOptions& options, const std::vector<Fr
         // Decoded once, no larger than the frames' monitors: a mask covers a frame, and a frame
         // is drawn on one monitor.
         std::vector<Monitor> monitors = FrameMonitors(Monitors(options.everyMonitor), options.everyMonitor);
-        (void)frames;
         const PictureDrawing drawing{monitors, true, s.baseDpi, options.smoothScaling};
         try {
             s.maskPictureFile = LoadPicture(path, KindOfSingleFile(path), &drawing);
@@ -86,14 +85,14 @@ std::vector<Flasher::Frame> Flasher::PrepareMasks(const FrameOptions& options, c
     Session& s = *session_;
     const MaskOptions& mask = options.mask;
     if (mask.kind == MaskKind::None || frames.empty()) return {};
-    if (mask.kind == MaskKind::Picture && !MaskPictureReady(options, frames)) return {};
+    if (mask.kind == MaskKind::Picture && !MaskPictureReady(options)) return {};
     std::vector<Frame> masks = frames;
     bool scrambled = false;
     for (Frame& m : masks) {
         if (m.rect.Empty()) continue;
+        Picture* picture = &s.maskPictureFile;
         if (mask.kind == MaskKind::Picture) {
             m.look = MaskPictureRect(s.maskPictureFile.width, s.maskPictureFile.height, m.rect);
-            m.picture = &s.maskPictureFile;
             m.smooth = options.smoothScaling;
         } else if (TextLook* look = std::get_if<TextLook>(&m.look)) {
             // Other letters in the same font, over the same box: a new pattern every frame.
@@ -107,9 +106,10 @@ std::vector<Flasher::Frame> Flasher::PrepareMasks(const FrameOptions& options, c
             // The frame picture's own blocks, moved anew every frame.
             if (!scrambled) s.scrambled = Scrambled(s.framePicture, patterns_);
             scrambled = true;
-            m.picture = &s.scrambled;
+            picture = &s.scrambled;
         }
-        PrepareDrawing(const_cast<Picture&>(*m.picture), std::get<PictureRect>(m.look), m.smooth);
+        m.picture = picture;
+        PrepareDrawing(*picture, std::get<PictureRect>(m.look), m.smooth);
     }
     return masks;
 }
@@ -219,17 +219,20 @@ void Flasher::ShowMaskedOnScreen(const FrameOptions& options, const std::vector<
     shown(false);
     const std::int64_t drawn = TheClock().Now();
     if (flashes) CountFlash(drawn, heldBack, start, flashes);
-    auto toFrame = [&](bool composed) {
+    auto toFrame = [&](bool composed) -> std::int64_t {
         put(s.frameShown);
         shown(composed);
+        return 0;
     };
-    auto toMask = [&](bool composed) {
+    auto toMask = [&](bool composed) -> std::int64_t {
         put(s.maskShown);
         shown(composed);
+        return 0;
     };
-    auto back = [&](bool composed) {
+    auto back = [&](bool composed) -> std::int64_t {
         restore();
         shown(composed);
+        return 0;
     };
     const int maskMs = options.mask.holdMs;
     if (before) HoldStages(options, static_cast<int>(n), drawn, {{maskMs, toFrame}, {options.holdMs, toMask}, {maskMs, back}}, 1);
@@ -286,15 +289,19 @@ void Flasher::ShowMaskedInWindows(const FrameOptions& options, const std::vector
     }
     if (flashes) CountFlash(drawn, heldBack, start, flashes);
     auto turn = [&](std::vector<std::unique_ptr<ui::OverlayWindow>>& to, std::vector<std::unique_ptr<ui::OverlayWindow>>& from) {
-        return [&, to = &to, from = &from](bool composed) {
+        return [&, to = &to, from = &from](bool composed) -> std::int64_t {
             show(*to);
-            hide(*from);
+            // Seen once the new picture is out; the windows beneath it go after that, unseen.
             if (!composed && s.display.queuesDrawing && at) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Shown);
+            const std::int64_t seen = TheClock().Now();
+            hide(*from);
+            return seen;
         };
     };
-    auto back = [&](bool composed) {
+    auto back = [&](bool composed) -> std::int64_t {
         hide(s.maskWindows);
         if (!composed && s.display.queuesDrawing && at) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Hidden);
+        return 0;
     };
     const int maskMs = options.mask.holdMs;
     if (before)

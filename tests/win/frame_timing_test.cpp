@@ -255,7 +255,7 @@ TEST_F(FrameTiming, OffAComposedDisplayTheHoldRunsFromTheFrameOnTheScreenToTheSc
     ASSERT_EQ(lines.size(), 3u);
     for (size_t i = 1; i < lines.size(); ++i) {
         SCOPED_TRACE(lines[i][1]);
-        ASSERT_EQ(lines[i].size(), 10u);
+        ASSERT_EQ(lines[i].size(), 17u);
         const auto up = std::llround(std::stod(lines[i][4]) * 1000);
         const auto down = std::llround(std::stod(lines[i][5]) * 1000);
         ASSERT_TRUE(clock.seen.count(up) && clock.seen.count(down)) << "stamps are readings of the clock";
@@ -343,7 +343,7 @@ TEST_F(FrameTiming, OnAComposedDisplayAFrameIsPresentedForExactlyItsWholeRefresh
             const auto lines = LogLines();
             ASSERT_EQ(lines.size(), expected.size() + 1);
             for (size_t i = 0; i < expected.size(); ++i) {
-                ASSERT_EQ(lines[i + 1].size(), 10u);
+                ASSERT_EQ(lines[i + 1].size(), 17u);
                 EXPECT_EQ(lines[i + 1][7], std::to_string(expected[i])) << "the log's refreshes";
                 EXPECT_NEAR(std::stod(lines[i + 1][6]), expected[i] * 1000.0 / hz, 0.01)
                     << "achieved: whole refreshes on the compositor's clock";

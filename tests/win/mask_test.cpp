@@ -7,7 +7,10 @@
 #include "engine/Flasher.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -152,6 +155,11 @@ TEST_F(Masks, ATextIsFollowedByOtherLettersOverItsPlaceInItsColourByEitherMethod
             const ScreenShot& mask = stages.back().shot;
             EXPECT_GT(Colours(frame, rect)[red], 0);
             EXPECT_GT(Colours(mask, rect)[red], 0) << "the mask's letters in the text's colour";
+            if (method == FrameMethod::ScreenCopy && !first) {
+                const Rect around{rect.left - 40, rect.top - 30, rect.right + 40, rect.bottom + 30};
+                SaveShotPart(frame, around, "mask-text-frame");
+                SaveShotPart(mask, around, "mask-text-pattern");
+            }
         }
     }
 }
@@ -174,6 +182,10 @@ TEST_F(Masks, APictureIsFollowedByItsOwnPixelsMovedAboutOrByTheUsersPictureCover
             EXPECT_EQ(rect.Width(), 64);
             EXPECT_EQ(Colours(stages[0].shot, rect), Colours(stages[1].shot, rect)) << "the same colours";
             EXPECT_GT(Differing(stages[0].shot, stages[1].shot, rect), 64 * 64 / 2) << "mostly moved";
+            if (method == FrameMethod::ScreenCopy) {
+                SaveShotPart(stages[1].shot, {rect.left - 40, rect.top - 30, rect.right + 40, rect.bottom + 30},
+                             "mask-picture-scrambled");
+            }
         }
         // The user's picture, of another shape, over all of the frame's place.
         host.frame.mask.kind = MaskKind::Picture;
@@ -182,7 +194,36 @@ TEST_F(Masks, APictureIsFollowedByItsOwnPixelsMovedAboutOrByTheUsersPictureCover
         ExpectStages({3, 40}, stages, rect, before, after);
         if (stages.size() == 2) {
             EXPECT_EQ(Colours(stages[1].shot, rect), (std::map<std::uint32_t, int>{{0x22AA44u, 64 * 64}}));
+            if (method == FrameMethod::ScreenCopy) {
+                const Rect around{rect.left - 40, rect.top - 30, rect.right + 40, rect.bottom + 30};
+                SaveShotPart(stages[0].shot, around, "mask-picture-frame");
+                SaveShotPart(stages[1].shot, around, "mask-picture-file");
+            }
         }
+    }
+}
+
+TEST_F(Masks, AFrameOverTheWholeScreenTurnsIntoItsMaskWithoutWaitingByEitherMethod) {
+    // In windows, frame and mask each go up as two halves, neither of which covers the work area.
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    host.frame.content = engine::FrameContent::Picture;
+    // Shaded across and down: every block differs from every other one.
+    testpict::Grid shades{W, H, {}};
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            shades.pixels.push_back(static_cast<std::uint32_t>((x * 200 / W) << 16 | (y * 200 / H) << 8 | 0x40));
+    host.start.picturePath = Picture(shades);
+    host.frame.cell = {engine::CellColumn::Left, engine::CellRow::Top};
+    host.frame.fitToScreen = false;
+    for (const FrameMethod method : {FrameMethod::ScreenCopy, FrameMethod::Overlay}) {
+        SCOPED_TRACE(method == FrameMethod::Overlay ? "window" : "screen copy");
+        host.frame.mask.before = method == FrameMethod::Overlay;
+        const DWORD started = GetTickCount();
+        OneFrame(method);
+        EXPECT_LT(GetTickCount() - started, 1500u) << "no window waited for as a full-screen one";
+        ExpectStages(host.frame.mask.before ? std::vector<int>{40, 3, 40} : std::vector<int>{3, 40}, stages,
+                     {0, 0, W, H}, before, after);
+        EXPECT_EQ(rect, (Rect{0, 0, W, H}));
     }
 }
 
@@ -245,6 +286,111 @@ TEST_F(Masks, AVaryingIntervalSpreadsTheOnsetsUniformlyBetweenItsBounds) {
     for (int n : bins) chi2 += (n - expected) * (n - expected) / expected;
     // 4 degrees of freedom: 18.47 is exceeded by chance once in a thousand.
     EXPECT_LT(chi2, 18.47) << bins[0] << " " << bins[1] << " " << bins[2] << " " << bins[3] << " " << bins[4];
+}
+
+TEST_F(Masks, AFlashThatTurnsIntoADarkMaskIsTwoFlashesAndTheNextFrameWaitsForRoomForBoth) {
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    host.frame.content = engine::FrameContent::Picture;
+    host.start.picturePath = Picture(testpict::Pattern(W, H, {0xFFFFFF}));
+    host.frame.cell = {engine::CellColumn::Left, engine::CellRow::Top};
+    host.frame.fitToScreen = false;
+    host.frame.method = FrameMethod::ScreenCopy;
+    host.frame.flashLimit = true;
+    host.frame.mask.picturePath = Picture(testpict::Pattern(8, 8, {0x000000}));
+    SteppedClock clock;
+    flasherCalls.clock = &clock;
+    std::vector<std::int64_t> onsets;  // of the frames (held 3 ms), in ms
+    flasherCalls.hold = [&](int ms) {
+        if (ms == 3) onsets.push_back(clock.now / 1000);
+        clock.now += ms * 1000;
+    };
+    // The white frame alone is one flash: three come at once, the fourth waits for the first's
+    // second. Turning into black and back to the screen, it is two: the second frame waits.
+    for (const MaskKind kind : {MaskKind::None, MaskKind::Picture}) {
+        SCOPED_TRACE(kind == MaskKind::None ? "no mask" : "a black mask");
+        host.frame.mask.kind = kind;
+        onsets.clear();
+        engine::Flasher flasher(host);
+        flasher.Start();
+        for (int i = 0; i < 4; ++i) {
+            clock.now += 10000;
+            flasher.Tick();
+        }
+        flasher.Stop();
+        ASSERT_EQ(onsets.size(), 4u);
+        const int free = kind == MaskKind::None ? 3 : 1;
+        for (int i = 1; i < 4; ++i) {
+            if (i < free) {
+                EXPECT_LT(onsets[i] - onsets[0], 1000) << "frame " << i + 1 << " at once";
+            } else {
+                EXPECT_GE(onsets[i] - onsets[i - free], 1000) << "frame " << i + 1 << " waits for room";
+            }
+        }
+        clock.now += 5000000;  // the flashes' second long past before the next Start
+    }
+}
+
+// A composed display of its own clock at 60 Hz: each flush returns at the next present.
+class Composed60 : public engine::Compositor, public engine::FrameClock {
+public:
+    static constexpr std::int64_t kPeriod = 10'000'000 / 60;
+    bool Composed() override { return true; }
+    double RefreshPeriodMs() override { return 1000.0 / 60; }
+    void Flush() override { now_ = (now_ / kPeriod + 1) * kPeriod; }
+    bool LastPresent(Present& p) override {
+        p.refresh = static_cast<std::uint64_t>(now_ / kPeriod);
+        p.vblank = static_cast<std::int64_t>(p.refresh) * kPeriod;
+        p.period = kPeriod;
+        return true;
+    }
+    std::int64_t Now() override { return now_; }
+    std::int64_t Frequency() override { return 10'000'000; }
+    void WaitUntil(std::int64_t when) override { now_ = std::max(now_, when); }
+
+private:
+    std::int64_t now_ = 7;
+};
+
+TEST_F(Masks, OnAComposedDisplayTheMaskTooLastsWholeRefreshesFromThePresentThatEndsTheFrame) {
+    Composed60 display;
+    flasherCalls.compositor = &display;
+    flasherCalls.clock = &display;
+    flasherCalls.hold = nullptr;  // the display's own clock waits
+    const std::wstring log = dir + L"masks.csv";
+    host.frame.holdMs = 17;
+    host.frame.mask.holdMs = 50;
+    for (const bool first : {false, true}) {
+        host.frame.mask.before = first;
+        engine::Flasher flasher(host);
+        flasher.SetTimingLog(log);
+        flasher.Start();
+        flasher.Tick();
+        flasher.Stop();
+    }
+    std::ifstream in(std::filesystem::path(log), std::ios::binary);
+    std::string line;
+    std::getline(in, line);  // the header
+    for (const bool first : {false, true}) {
+        SCOPED_TRACE(first ? "before too" : "after alone");
+        ASSERT_TRUE(std::getline(in, line));
+        std::vector<std::string> f;
+        std::stringstream ss(line.substr(0, line.size() - 1));
+        for (std::string field; std::getline(ss, field, ',');) f.push_back(field);
+        if (line.size() >= 2 && line[line.size() - 2] == ',') f.push_back("");
+        ASSERT_EQ(f.size(), 17u) << line;
+        const double period = 1000.0 / 60;
+        EXPECT_EQ(f[7], "1") << "17 ms: one refresh";
+        EXPECT_EQ(f[10], "50");
+        EXPECT_EQ(f[14], "3") << "50 ms: three refreshes";
+        EXPECT_NEAR(std::stod(f[11]), std::stod(f[5]), 1e-3) << "the mask comes with the present that ends the frame";
+        EXPECT_NEAR(std::stod(f[13]), 3 * period, 0.01);
+        if (first) {
+            EXPECT_NEAR(std::stod(f[16]), std::stod(f[4]), 1e-3) << "the frame comes with the present that ends the mask";
+            EXPECT_NEAR(std::stod(f[16]) - std::stod(f[15]), 3 * period, 0.01);
+        } else {
+            EXPECT_EQ(f[15], "");
+        }
+    }
 }
 
 }  // namespace
