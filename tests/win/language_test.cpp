@@ -400,6 +400,14 @@ TEST_F(Languages, EveryWindowAtItsScaledSizeWithEveryTextInItsControl) {
             DrawTextW(dc.Get(), line.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK);
             EXPECT_LE(need.bottom, box.bottom) << testing::PrintToString(line);
         }
+        // The mask window, opened over the options window, fits the monitor's work area whole.
+        {
+            RECT outer;
+            GetWindowRect(Program().mask->Handle(), &outer);
+            const ui::Size room = WorkArea(Program().mask->Handle());
+            EXPECT_LE(outer.right - outer.left, room.width) << "the mask window's width";
+            EXPECT_LE(outer.bottom - outer.top, room.height) << "the mask window's height";
+        }
         // The settings row's line at its longest: a portable copy that starts with Windows.
         {
             const std::wstring longest = std::wstring(ui::Text(resources::TextId::OptionsSettingsInFile)) + L"\n" +
