@@ -65,6 +65,22 @@ echo "load before: $(uptime)"
 timeout 1200 bash bench/x11/timing.sh build/x86_64/vistrel.exe 33
 echo "load after: $(uptime)"
 cleanup
+# A frame and its mask seen from outside: frames of 1, 5, 17 and 50 ms, masks of 17, 50 and 100
+# ms, both methods, 33 frames each, and the mask before the frame too; then the onsets of a
+# varying interval (300 to 700 ms, 120 frames) by a chi-squared over four bins.
+fresh_wine 1280x1024x24
+set_managed vistrel.exe N
+mask_cases=()
+for method in 0 1; do
+    for hold in 1 5 17 50; do
+        for mask in 17 50 100; do mask_cases+=("$method:$hold:$mask:0"); done
+    done
+    mask_cases+=("$method:17:50:1")
+done
+echo "load before: $(uptime)"
+timeout 1800 bash bench/x11/mask_timing.sh build/x86_64/vistrel.exe 33 "${mask_cases[@]}" interval:300:700:120
+echo "load after: $(uptime)"
+cleanup
 # Folders of phone photos: four portrait JPEGs of 0.5, 12, 24 and 48 megapixels each, made once.
 # Their decode at full size and at the size drawn fitted, then each folder flashed (Interval 300,
 # Long 17) as seen from outside, with the main window's answer time and the program's peak

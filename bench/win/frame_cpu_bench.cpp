@@ -15,6 +15,7 @@
 // fonts and measures, the timer restarted), each as the tick does it, at the frame's slot.
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "dialogs/MaskForm.h"
 #include "dialogs/OptionsForm.h"
 #include "dialogs/TextPositionForm.h"
 #include "engine/Flasher.h"
@@ -110,7 +111,8 @@ public:
     std::function<void()> onHold;
     bool sleep = false;
     void Hold(engine::FrameClock& clock, std::int64_t until, int ms) override {
-        if (onHold) onHold();
+        // A mask's hold (of another length) is no frame of its own.
+        if (onHold && ms == kHoldMs) onHold();
         if (sleep) Sleep(static_cast<DWORD>(ms));
         else SystemFlasherCalls::Hold(clock, until, ms);
     }
@@ -532,6 +534,23 @@ int main(int argc, char** argv) {
         main.PictRB.SetChecked(false);
         main.TextRB.SetChecked(true);
         DeleteFileW(white.c_str());
+    }
+    // The same text followed by a mask of 50 ms, other letters in its font and colours, by each
+    // method: the mask is made with the frame and shown in one change after its hold.
+    {
+        TMaskForm& mask = *app::ProgramWindows().mask;
+        mask.NoMaskRB.SetChecked(false);
+        mask.FromFrameRB.SetChecked(true);
+        mask.MaskDurationEdit.SetValue(50);
+        mask.OkButtonClick();
+        for (const Method& m : methods) {
+            ChooseMethod(m.window);
+            const std::string label = std::string(m.label) + "/the-tick-with-a-pattern-mask-of-50-ms";
+            Report(m.name, "the tick with a pattern mask, 50 ms", ProgramFlashes(meter, label.c_str(), frames));
+        }
+        mask.FromFrameRB.SetChecked(false);
+        mask.NoMaskRB.SetChecked(true);
+        mask.OkButtonClick();
     }
     // The program's tick with its hold stood in by a plain Sleep: no clock, no spin at the hold's end.
     ChooseMethod(false);

@@ -1,12 +1,16 @@
 """The frames in damage_watch's stamps: its "up" and "down" lines (microseconds) paired."""
 
 
-def watched(path):
-    """The frames as (up, down) in milliseconds: an appearance and the disappearance after it."""
+def watched(path, prefix=""):
+    """The frames as (up, down) in milliseconds: an appearance and the disappearance after it;
+    with prefix "mask-", the masks'."""
     ups, downs = [], []
     for line in open(path):
         kind, t = line.split()
-        (ups if kind == "up" else downs).append(int(t) / 1000)
+        if kind == prefix + "up":
+            ups.append(int(t) / 1000)
+        elif kind == prefix + "down":
+            downs.append(int(t) / 1000)
     pairs, j = [], 0
     for u in ups:
         while j < len(downs) and downs[j] < u:

@@ -1,5 +1,6 @@
 #include "FrameView.h"
 
+#include "../core/dialogs/MaskRules.h"
 #include "../core/dialogs/OptionRules.h"
 #include "../core/resources/Languages.h"
 
@@ -43,6 +44,13 @@ int HoldOf(const settings::StoredModel& values) {
     return std::clamp(values.Number(ValueId::Long), range.least, range.most);
 }
 
+engine::MaskOptions MaskOf(const settings::StoredModel& values) {
+    return {.kind = static_cast<engine::MaskKind>(values.Number(ValueId::MaskKind)),
+            .picturePath = values.TextOf(ValueId::MaskPath),
+            .holdMs = values.Number(ValueId::MaskLong),
+            .before = values.On(ValueId::MaskBefore)};
+}
+
 engine::StartOptions StartOptionsOf(const settings::StoredModel& values) {
     return {.textFileChosen = values.On(ValueId::IsTextFile),
             .textFilePath = values.TextOf(ValueId::TextFileName),
@@ -72,8 +80,8 @@ engine::FrameOptions FrameOptionsOf(const settings::StoredModel& values, const M
             .opacity = values.Number(ValueId::Opacity),
             .flashLimit = values.On(ValueId::FlashLimit),
             .keepOutOfCapture = values.On(ValueId::KeepOutOfCapture),
-            .mask = {},
-            .intervalMaxMs = 0};
+            .mask = MaskOf(values),
+            .intervalMaxMs = dialogs::IntervalMaxForFrames(own.intervalMs, values.Number(ValueId::IntervalMax))};
 }
 
 }  // namespace app

@@ -24,6 +24,8 @@ engine::StartOptions StartOptionsOf(const settings::StoredModel& values);
 engine::FrameContent ContentOf(const settings::StoredModel& values);
 // The single picture's path; empty while none is chosen.
 std::wstring PicturePathOf(const settings::StoredModel& values);
+// The mask after (and before) each frame.
+engine::MaskOptions MaskOf(const settings::StoredModel& values);
 // The hold: the duration value brought into its range (a number still being typed included).
 int HoldOf(const settings::StoredModel& values);
 

@@ -23,6 +23,7 @@ std::wstring THelpForm::HelpText() {
         TextId::HelpText,      // the program, the frame's content and timing, Try
         TextId::HelpFeatures,  // the options, the tray, the hotkey, the command line (%s: its
                                // language switches)
+        TextId::HelpMask,      // the mask and the interval that varies
         TextId::FlashWarning,  // the flash limit
     };
     std::wstring text;

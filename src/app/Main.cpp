@@ -1,5 +1,7 @@
 #include "Main.h"
 
+#include "../core/dialogs/MaskRules.h"
+#include "../dialogs/MaskForm.h"
 #include "../dialogs/OptionsForm.h"
 #include "../dialogs/PictPositionForm.h"
 #include "../dialogs/PictSettingsForm.h"
@@ -188,7 +190,7 @@ void TMainForm::KeepSettings(bool on) {
     if (!on) return;
     keeper_ = std::make_unique<app::SettingsKeeper>(
         std::vector<settings::TStoredForm*>{this, &parts_.textPosition, &parts_.textSettings, &parts_.pictPosition,
-                                            &parts_.pictSettings, &parts_.options},
+                                            &parts_.pictSettings, &parts_.options, &parts_.mask},
         Flasher);
 }
 
@@ -217,6 +219,9 @@ bool TMainForm::SafeToStart() {
     if (Content() == engine::FrameContent::Picture && !settings::Model().On(ValueId::IsPictFolder) &&
         PicturePath().empty())
         throw ui::Error(std::wstring(ui::Text(TextId::NoPictureChosen)));
+    const engine::MaskOptions mask = app::MaskOf(settings::Model());
+    if (mask.kind == engine::MaskKind::Picture && mask.picturePath.empty())
+        throw ui::Error(std::wstring(ui::Text(TextId::MaskNoPictureChosen)));
     TOptionsForm& options = parts_.options;
     if (options.FlashWarningSeen() && settings::Model().On(ValueId::FlashLimit)) return true;
     const std::wstring text =
@@ -255,6 +260,7 @@ void TMainForm::IntervalEditChange() {
     // A number still being typed reaches the timer only once it lies in the range.
     if (v < IntervalEdit.MinValue() || v > IntervalEdit.MaxValue()) return;
     frameInterval_ = v;
+    parts_.mask.ShowMainInterval(v);  // the bound is told against it
     // While flashing the engine reads it at the next frame and keeps the timer to its schedule.
     if (!Flasher.Running()) MainTimer.SetInterval(static_cast<UINT>(v));
 }
@@ -269,7 +275,9 @@ void TMainForm::DurationEditChange() {
 void TMainForm::ShowFrameDuration() {
     engine::Compositor& display = Flasher.Composition();
     const double period = display.RefreshPeriodMs();
-    parts_.options.ShowFrameDuration(HoldMilliseconds(), display.Composed(), period > 0 ? 1000.0 / period : 0);
+    const double refreshHz = period > 0 ? 1000.0 / period : 0;
+    parts_.options.ShowFrameDuration(HoldMilliseconds(), display.Composed(), refreshHz);
+    parts_.mask.ShowDisplay(display.Composed(), refreshHz);  // and what the mask lasts
 }
 
 void TMainForm::FontButtonClick() {
@@ -340,7 +348,8 @@ void TMainForm::StartBackground(const app::CommandLine& switches) {
 void TMainForm::OptionsItemClick() {
     // Asked for again while it is open (from the tray): it comes to the front.
     if (parts_.options.Visible()) {
-        SetForegroundWindow(parts_.options.Handle());
+        // The mask window, when it is open over it, is the one that takes input.
+        SetForegroundWindow(parts_.mask.Visible() ? parts_.mask.Handle() : parts_.options.Handle());
         return;
     }
     ShowFrameDuration();

@@ -21,6 +21,7 @@ class TTextSettingsForm;
 class TPictPositionForm;
 class TPictSettingsForm;
 class TOptionsForm;
+class TMaskForm;
 
 // The windows the main window opens (their values reach the frames through the model).
 struct MainWindowParts {
@@ -30,6 +31,7 @@ struct MainWindowParts {
     TPictPositionForm& pictPosition;
     TPictSettingsForm& pictSettings;
     TOptionsForm& options;
+    TMaskForm& mask;
 };
 
 class TMainForm : public settings::TBoundForm<TMainForm>, public engine::FlashHost {
@@ -131,7 +133,8 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    // What a frame of the duration set really lasts, in the options window.
+    // What a frame of the duration set really lasts, in the options window; the mask window is told
+    // the display too, for its own line.
     void ShowFrameDuration();
 
     MainWindowParts parts_;

@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "../dialogs/MaskForm.h"
 #include "../dialogs/OptionsForm.h"
 #include "../dialogs/PictPositionForm.h"
 #include "../dialogs/PictSettingsForm.h"
@@ -40,9 +41,10 @@ void StartUp(HINSTANCE instance, std::wstring_view commandLine) {
     auto pictPosition = std::make_unique<TPictPositionForm>();
     auto selectFolder = std::make_unique<TSelectFolderDialog>();
     auto pictSettings = std::make_unique<TPictSettingsForm>(*selectFolder);
-    auto options = std::make_unique<TOptionsForm>();
+    auto mask = std::make_unique<TMaskForm>();
+    auto options = std::make_unique<TOptionsForm>(*mask);
     auto main = std::make_unique<TMainForm>(
-        MainWindowParts{*help, *textPosition, *textSettings, *pictPosition, *pictSettings, *options});
+        MainWindowParts{*help, *textPosition, *textSettings, *pictPosition, *pictSettings, *options, *mask});
     Windows& windows = TheWindows();
     application.CreateForm(std::move(main), windows.main);
     application.CreateForm(std::move(help), windows.help);
@@ -52,6 +54,7 @@ void StartUp(HINSTANCE instance, std::wstring_view commandLine) {
     application.CreateForm(std::move(pictSettings), windows.pictSettings);
     application.CreateForm(std::move(selectFolder), windows.selectFolder);
     application.CreateForm(std::move(options), windows.options);
+    application.CreateForm(std::move(mask), windows.mask);
     windows.main->StartBackground(switches);
 }
 

@@ -12,6 +12,7 @@ class TPictPositionForm;
 class TPictSettingsForm;
 class TSelectFolderDialog;
 class TOptionsForm;
+class TMaskForm;
 
 namespace app {
 
@@ -27,6 +28,7 @@ struct Windows {
     TPictSettingsForm* pictSettings = nullptr;
     TSelectFolderDialog* selectFolder = nullptr;
     TOptionsForm* options = nullptr;
+    TMaskForm* mask = nullptr;
 };
 // The running program's windows.
 const Windows& ProgramWindows();

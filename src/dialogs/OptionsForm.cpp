@@ -9,6 +9,7 @@
 #include "../ui/Application.h"
 #include "../ui/Error.h"
 #include "../core/dialogs/OptionRules.h"
+#include "MaskForm.h"
 
 #include <algorithm>
 
@@ -59,12 +60,13 @@ const settings::Binding<T> kBound[] = {
 };
 }  // namespace
 
-TOptionsForm::TOptionsForm()
+TOptionsForm::TOptionsForm(TMaskForm& mask)
     : TBoundForm(ui::FormDesign{.name = L"TOptionsForm",
                                  .caption = std::wstring(Text(TextId::OptionsCaption)),
                                  .clientSize = true,
                                  .border = ui::BorderKind::Single},
-                 settings::Group::Options, kBound) {
+                 settings::Group::Options, kBound),
+      mask_(mask) {
     for (int i = 0; i < resources::kLanguageCount; ++i)
         LanguageButtons.push_back(std::make_unique<ui::RadioButton>(*this));
 }
@@ -106,11 +108,13 @@ void TOptionsForm::BuildControls() {
         ui::Column look = frames.Group();
         TextRandomPlaceCheck.Create(look.Row(17), Text(TextId::OptionsTextRandomPlace), font, {});
         PictRandomPlaceCheck.Create(look.Row(17), Text(TextId::OptionsPictRandomPlace), font, {});
-        auto [opacityLabel, opacity] = look.Cells<2>(22, {210, 70});
+        auto [opacityLabel, opacity, mask] = look.Cells<3>(22, {210, 70, kRest});
         OpacityLabel.Create(Beside(opacityLabel), Text(TextId::OptionsOpacityLabel), font, {.accessKey = true});
         const settings::Range opacityRange = settings::RangeOf(ValueId::Opacity);
         OpacityEdit.Create(opacity, font, opacityRange.least, opacityRange.most, opacityRange.most);
         OpacityEdit.SetIncrement(dialogs::kOpacityStep);
+        // The row's free end: the mask follows the frame, as its opacity does.
+        MaskButton.Create(Beside(mask, 24), Text(TextId::OptionsMaskButton), font);
         const Bounds lookBox = frames.Close(look);
 
         // On the first page, under the frames' own choices, where it is found at once; level
@@ -181,6 +185,7 @@ void TOptionsForm::BuildControls() {
     ImportDialog.HideReadOnly = true;
     ExportButton.OnClick = [this] { ExportButtonClick(); };
     ImportButton.OnClick = [this] { ImportButtonClick(); };
+    MaskButton.OnClick = [this] { MaskButtonClick(); };
     AutoStartCheck.OnClick = [this] { ShowStore(); };
     ShowStore();
     const std::pair<ui::Control*, TextId> tips[] = {
@@ -188,6 +193,7 @@ void TOptionsForm::BuildControls() {
         {&AllMonitorsRB, TextId::TipAllMonitors},        {&QuietFullScreenCheck, TextId::TipQuietFullScreen},
         {&OpacityEdit, TextId::TipOpacity},              {&SmoothScalingCheck, TextId::TipSmoothScaling},
         {&HotKeyEdit, TextId::TipHotKey},                {&KeepOutOfCaptureCheck, TextId::TipKeepOutOfCapture},
+        {&MaskButton, TextId::TipMaskButton},
     };
     for (const auto& [control, tip] : tips) control->SetTip(Text(tip));
 }
@@ -216,6 +222,8 @@ void TOptionsForm::ImportButtonClick() {
     for (const std::wstring& m : refused) message += L"\n" + ui::WithFullStop(m);
     throw ui::Error(message);
 }
+
+void TOptionsForm::MaskButtonClick() { mask_.Execute(); }
 
 void TOptionsForm::ShowFrameDuration(int milliseconds, bool composed, double refreshHz) {
     frameDuration_ = engine::FrameDurationLine(milliseconds, composed, refreshHz,

@@ -14,9 +14,12 @@
 #include <memory>
 #include <vector>
 
+class TMaskForm;
+
 class TOptionsForm : public settings::TBoundForm<TOptionsForm> {
 public:
-    TOptionsForm();
+    // The mask window opens from this one.
+    explicit TOptionsForm(TMaskForm& mask);
 
     ui::RadioButton ScreenCopyRB{*this};
     ui::RadioButton OverlayRB{*this};
@@ -59,6 +62,8 @@ public:
     // The options in two pages: how frames show, and the program's life beside the user's work.
     ui::TabControl Pages{*this};
     enum Page { FramesPage, ProgramPage };
+    // Opens the mask window, whose choices count on its own OK.
+    ui::Button MaskButton{*this};
 
     // Shows the window modally; true when the user confirmed with OK. Cancel, Esc or the close
     // box put every control back as it was.
@@ -69,6 +74,7 @@ public:
     // and are told. Loaded values count at once, whatever closes the window afterwards.
     void ExportButtonClick();
     void ImportButtonClick();
+    void MaskButtonClick();
 
     // The options as the controls hold them.
     engine::FrameMethod FrameMethod() const;
@@ -121,4 +127,5 @@ private:
     std::vector<settings::Value> before_;  // the controls as Cancel puts them back
     bool executing_ = false;
     std::wstring frameDuration_;
+    TMaskForm& mask_;
 };

@@ -132,6 +132,9 @@ std::vector<HWND> Flasher::FrameWindows() const {
     std::vector<HWND> list;
     if (session_)
         for (const auto& w : session_->windows) list.push_back(w->Handle());
+    // A mask's windows too, when a frame has had one.
+    if (session_)
+        for (const auto& w : session_->maskWindows) list.push_back(w->Handle());
     return list;
 }
 
@@ -204,7 +207,8 @@ std::unique_ptr<Flasher::Session> Flasher::MakeSession(const StartOptions& start
         flashes_ = FlashRhythm(kFlashSecondMs * (clock.Frequency() / 1000));
         flashClockFrequency_ = clock.Frequency();
     }
-    s.schedule.Begin(clock.Now(), first.intervalMs * (clock.Frequency() / 1000));
+    s.nextInterval = NextInterval(first, clock.Frequency() / 1000);
+    s.schedule.Begin(clock.Now(), s.nextInterval);
     s.askedAt = s.schedule.SlotStart(1);
     return session;
 }
@@ -245,6 +249,8 @@ void Flasher::SeedRandomOrder(std::uint32_t seed) {
     lineOrder_ = RandomOrder(seed);
     pictureOrder_ = RandomOrder(seed);
     places_ = RandomPlace(seed);
+    intervals_ = RandomInterval(seed);
+    patterns_.seed(seed);
 }
 
 void Flasher::Stop() {
@@ -284,10 +290,17 @@ void Flasher::TickFrames(bool draw) {
     const std::int64_t perMs = clock.Frequency() / 1000;
     // Every option of the frame is taken now: a change made while flashing counts from here.
     const FrameOptions options = host_.FrameOptionsNow();
-    session_->schedule.SetInterval(options.intervalMs * perMs);
+    // A varying interval keeps the length drawn after the last frame; a fixed one is the options'.
+    const bool varying = options.intervalMaxMs > options.intervalMs;
+    if (!varying || !session_->nextInterval) session_->nextInterval = options.intervalMs * perMs;
+    session_->schedule.SetInterval(session_->nextInterval);
     const std::int64_t arrived = clock.Now();
     const IntervalSchedule::Beat beat = session_->schedule.Arrive(arrived);
-    if (beat.verdict == IntervalSchedule::Verdict::Frame) timerLate_.Add(arrived - session_->askedAt);
+    if (beat.verdict == IntervalSchedule::Verdict::Frame) {
+        timerLate_.Add(arrived - session_->askedAt);
+        // The next slot comes a new length after this one's start.
+        if (varying) session_->nextInterval = NextInterval(options, perMs);
+    }
     if (beat.verdict != IntervalSchedule::Verdict::Skip && draw) {
         // The slot's start is not seen to the tenth of a millisecond, as the hold is: no spin
         // on the counter, which would cost up to a millisecond of CPU a frame.
@@ -302,6 +315,7 @@ void Flasher::TickFrames(bool draw) {
     // The next picture is decoded while this frame's successor waits for its slot.
     DecodeNextAhead(options);
     IntervalSchedule& schedule = session_->schedule;
+    schedule.SetInterval(session_->nextInterval);
     // The timer is asked that much early as it has come late, and the frame waits for its slot.
     const std::int64_t lead = std::clamp<std::int64_t>(timerLate_.High(), 0, schedule.Interval() / 8);
     const std::int64_t now = TheClock().Now();  // the session's own: it may be a new one
@@ -314,7 +328,7 @@ void Flasher::OneFrame(const FrameOptions& options) {
     // A frame method or monitor choice changed while flashing counts from this frame on: what
     // either method needs is made when first used.
     flashWaitMs_ = -1;  // a frame that failed after its wait took its wait with it
-    std::vector<Frame> frames;
+    std::vector<Frame> frames, masks;
     try {
         // Everything that can fail (the text file, a picture of the folder, the fonts) comes
         // before anything reaches the screen: a failed frame leaves the screen untouched.
@@ -323,6 +337,7 @@ void Flasher::OneFrame(const FrameOptions& options) {
         frames = options.content == FrameContent::Text ? PrepareTextFrames(options, monitors)
                                                        : PreparePictureFrames(options, monitors);
         for (std::size_t i = 0; i < frames.size() && i < monitors.size(); ++i) frames[i].field = FieldOf(monitors[i]);
+        masks = PrepareMasks(options, frames);
     } catch (...) {
         // No frame: no hold and no restore; flashing goes on.
         ReportTickError(std::current_exception());
@@ -331,8 +346,14 @@ void Flasher::OneFrame(const FrameOptions& options) {
     if (frames.empty()) return;  // nothing to show this time (a picture that cannot be loaded)
     lastRects_.clear();
     for (const Frame& f : frames) lastRects_.push_back(f.rect);
-    if (options.method == FrameMethod::Overlay) ShowInWindows(options, frames);
-    else ShowOnScreen(options, frames);
+    if (!masks.empty()) {
+        if (options.method == FrameMethod::Overlay) ShowMaskedInWindows(options, frames, masks);
+        else ShowMaskedOnScreen(options, frames, masks);
+    } else if (options.method == FrameMethod::Overlay) {
+        ShowInWindows(options, frames);
+    } else {
+        ShowOnScreen(options, frames);
+    }
 }
 
 namespace {
@@ -430,19 +451,7 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
             const Frame& f = frames[i];
             const Rect& r = f.rect;
             if (r.Empty()) continue;
-            ui::OverlayWindow& window = *s.windows[i];
-            window.KeepOutOfCapture(options.keepOutOfCapture);
-            HDC dc = window.Canvas(r.Width(), r.Height());
-            // A text on no background lets what lies beneath show between its glyphs, which an
-            // opaque window can only do with a copy of its own rectangle. A picture, and a text
-            // on its background, cover their rectangle and need none.
-            // A see-through frame makes a copy of its own.
-            if (const TextLook* look = std::get_if<TextLook>(&f.look); look && !look->opaque && options.opacity >= 100)
-                CopyPixels(dc, 0, 0, s.canvas.Handle(), r.left, r.top, r.Width(), r.Height(), s.display.copiesInBands);
-            // A transparent picture, and a see-through frame, are blended over what the screen
-            // shows beneath them, read as the text's copy is: the window stays opaque, so the
-            // frame looks the same whether or not the system composes windows.
-            DrawFrameSeen(dc, f, -r.left, -r.top, {s.canvas.Handle(), r.left, r.top}, options.opacity);
+            HDC dc = PaintWindow(*s.windows[i], options, f);
             if (corner == CLR_INVALID) corner = GetPixel(dc, 0, 0);
         }
         // Frames on several monitors at once are one flash.
@@ -477,6 +486,24 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
     });
 }
 
+HDC Flasher::PaintWindow(ui::OverlayWindow& window, const FrameOptions& options, const Frame& f) {
+    Session& s = *session_;
+    const Rect& r = f.rect;
+    window.KeepOutOfCapture(options.keepOutOfCapture);
+    HDC dc = window.Canvas(r.Width(), r.Height());
+    // A text on no background lets what lies beneath show between its glyphs, which an
+    // opaque window can only do with a copy of its own rectangle. A picture, and a text
+    // on its background, cover their rectangle and need none.
+    // A see-through frame makes a copy of its own.
+    if (const TextLook* look = std::get_if<TextLook>(&f.look); look && !look->opaque && options.opacity >= 100)
+        CopyPixels(dc, 0, 0, s.canvas.Handle(), r.left, r.top, r.Width(), r.Height(), s.display.copiesInBands);
+    // A transparent picture, and a see-through frame, are blended over what the screen
+    // shows beneath them, read as the text's copy is: the window stays opaque, so the
+    // frame looks the same whether or not the system composes windows.
+    DrawFrameSeen(dc, f, -r.left, -r.top, {s.canvas.Handle(), r.left, r.top}, options.opacity);
+    return dc;
+}
+
 bool Flasher::FrameFlashes(const FrameOptions& options, const Frame& f, HDC beneath, int bx, int by, HDC seen,
                            int sx, int sy) {
     const Rect& r = f.rect;
@@ -506,66 +533,106 @@ bool Flasher::FrameFlashes(const FrameOptions& options, const Frame& f, HDC bene
     return IsFlash(grid, f.field, before, after, static_cast<std::ptrdiff_t>(grid.Columns()) * 4);
 }
 
-bool Flasher::HoldBackFlash() {
+bool Flasher::HoldBackFlash(int count) {
     FrameClock& clock = TheClock();
     const std::int64_t now = clock.Now();
-    const std::int64_t at = flashes_.AllowedAt(now);
+    const std::int64_t at = flashes_.AllowedAt(now, count);
     if (at <= now) return false;
     clock.WaitAbout(at);
     flashWaitMs_ = static_cast<double>(clock.Now() - now) * 1000.0 / clock.Frequency();
     return true;
 }
 
-void Flasher::CountFlash(std::int64_t drawn, bool heldBack, std::int64_t start) {
-    flashes_.Flashed(drawn);
+void Flasher::CountFlash(std::int64_t drawn, bool heldBack, std::int64_t start, int count) {
+    flashes_.Flashed(drawn, count);
     if (heldBack) session_->schedule.Resume(start);
 }
 
 void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t drawn,
                         const std::function<void(bool composed)>& remove) {
-    const int ms = options.holdMs;
+    HoldStages(options, monitors, drawn, {{options.holdMs, [&](bool composed) -> std::int64_t {
+                                               remove(composed);
+                                               return 0;
+                                           }}},
+               0);
+}
+
+void Flasher::HoldStages(const FrameOptions& options, int monitors, std::int64_t drawn,
+                         const std::vector<Stage>& stages, std::size_t frameStage) {
     FrameClock& clock = TheClock();
     Compositor& compositor = calls_->Composition();
     const std::int64_t f = clock.Frequency();
     const bool window = options.method == FrameMethod::Overlay;
-    RecentSamples& removal = removal_[window ? 1 : 0];
     FrameRecord record;
     record.frame = ++frameNumber_;
     record.window = window;
     record.monitors = monitors;
-    record.askedMs = ms;
+    record.askedMs = stages[frameStage].ms;
     record.pictureWaitMs = std::exchange(pictureWaitMs_, -1);
     record.flashWaitMs = std::exchange(flashWaitMs_, -1);
-    std::int64_t up = 0, down = 0;
-    if (compositor.Composed()) {
-        // Seen from the present after the drawing.
+    struct Times {
+        std::int64_t up = 0, down = 0;
+        int refreshes = 0;
+    };
+    std::vector<Times> times(stages.size());
+    const bool composed = compositor.Composed();
+    // Each stage is seen from when the change that brought it went out: on a composed display,
+    // the present that showed it; elsewhere, when the change was known to be on the screen.
+    Compositor::Present shown;
+    bool clocked = false;
+    if (composed) {
         compositor.Flush();
-        Compositor::Present shown;
-        const bool clocked = compositor.LastPresent(shown);
+        clocked = compositor.LastPresent(shown);
         if (!clocked) shown = {clock.Now(), 0, PeriodTicks(compositor.RefreshPeriodMs(), f)};
-        const HoldPlan plan = PlanComposedHold(ms, f, shown.vblank, shown.period, removal.Median());
-        calls_->Hold(clock, plan.removeAt, ms);
-        const std::int64_t removing = clock.Now();
-        remove(true);
-        removal.Add(clock.Now() - removing);
-        compositor.Flush();
-        Compositor::Present gone;
-        const bool numbered = clocked && compositor.LastPresent(gone);
-        up = plan.up;
-        down = numbered ? gone.vblank : clock.Now();
-        record.refreshes = RefreshesShown(plan, numbered, shown.refresh, gone.refresh);
-    } else {
-        const HoldPlan plan = PlanHold(ms, f, drawn ? drawn : clock.Now(), removal.Median());
-        calls_->Hold(clock, plan.removeAt, ms);
-        const std::int64_t removing = clock.Now();
-        remove(false);
-        down = clock.Now();
-        removal.Add(down - removing);
-        up = plan.up;
+    }
+    std::int64_t seen = drawn ? drawn : clock.Now();
+    for (std::size_t k = 0; k < stages.size(); ++k) {
+        const int ms = stages[k].ms;
+        // The last change puts the screen back; the others turn one picture into the next.
+        RecentSamples& change = k + 1 == stages.size() ? removal_[window ? 1 : 0] : switching_[window ? 1 : 0];
+        Times& t = times[k];
+        if (composed) {
+            const HoldPlan plan = PlanComposedHold(ms, f, shown.vblank, shown.period, change.Median());
+            calls_->Hold(clock, plan.removeAt, ms);
+            const std::int64_t changing = clock.Now();
+            stages[k].next(true);
+            change.Add(clock.Now() - changing);
+            compositor.Flush();
+            Compositor::Present gone;
+            const bool numbered = clocked && compositor.LastPresent(gone);
+            t.up = plan.up;
+            t.down = numbered ? gone.vblank : clock.Now();
+            t.refreshes = RefreshesShown(plan, numbered, shown.refresh, gone.refresh);
+            shown = numbered ? gone : Compositor::Present{clock.Now(), 0, shown.period};
+        } else {
+            const HoldPlan plan = PlanHold(ms, f, seen, change.Median());
+            calls_->Hold(clock, plan.removeAt, ms);
+            const std::int64_t changing = clock.Now();
+            const std::int64_t at = stages[k].next(false);
+            t.down = at ? at : clock.Now();
+            change.Add(t.down - changing);
+            t.up = plan.up;
+            seen = t.down;
+        }
     }
     if (!log_) return;
-    record.upMs = up * 1000.0 / f;
-    record.downMs = down * 1000.0 / f;
+    auto inMs = [f](std::int64_t ticks) { return ticks * 1000.0 / f; };
+    const Times& frame = times[frameStage];
+    record.upMs = inMs(frame.up);
+    record.downMs = inMs(frame.down);
+    record.refreshes = frame.refreshes;
+    if (frameStage + 1 < stages.size()) {
+        const Times& mask = times.back();
+        record.maskMs = stages.back().ms;
+        record.maskUpMs = inMs(mask.up);
+        record.maskDownMs = inMs(mask.down);
+        record.maskRefreshes = mask.refreshes;
+    }
+    if (frameStage > 0) {
+        record.maskBefore = true;
+        record.beforeUpMs = inMs(times[0].up);
+        record.beforeDownMs = inMs(times[0].down);
+    }
     try {
         log_->Write(record);
     } catch (...) {

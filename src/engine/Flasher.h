@@ -17,6 +17,7 @@
 #include "PictureAhead.h"
 #include "FrameDrawing.h"
 #include "PictureLoad.h"
+#include "../core/engine/RandomInterval.h"
 #include "../core/engine/RandomOrder.h"
 #include "../core/engine/RandomPlace.h"
 #include "../core/resources/Texts.h"
@@ -29,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <variant>
@@ -162,6 +164,18 @@ private:
         std::optional<std::size_t> nextRandom;
         // The flash rule's rows of samples, made when a frame first needs them.
         std::unique_ptr<FlashSampler> flashSamples;
+        // The masks: the user's mask picture, decoded once for the path it was read from (a
+        // path that fails is told once and frames go on without a mask); a frame picture's own
+        // blocks shuffled; and, by method, what each monitor shows of the frame and of the mask
+        // (the screen copy's pictures of them over the saved pixels, the mask's frame windows).
+        std::wstring maskPath;
+        enum class MaskPicture { Waiting, Loaded, Failed } maskPicture = MaskPicture::Waiting;
+        Picture maskPictureFile;
+        Picture scrambled;
+        std::vector<std::unique_ptr<OffscreenPicture>> frameShown, maskShown;
+        std::vector<std::unique_ptr<ui::OverlayWindow>> maskWindows;
+        // The varying interval's length for the slot after the last frame, in counter ticks.
+        std::int64_t nextInterval = 0;
         // Last, so the first to go: its worker is cancelled and waited for before the rest.
         PictureAhead ahead;
     };
@@ -180,6 +194,15 @@ private:
         std::variant<TextLook, PictureRect> look;
         bool smooth = true;  // a picture's scaling
         ViewField field;     // its monitor's 10-degree field
+        const Picture* picture = nullptr;  // what a picture look draws; none: the frame picture
+    };
+    // What a tick shows after it has drawn the first picture, one stage at a time: each is held
+    // `ms`, then `next` replaces it on the screen in one change (by the next stage's picture, or
+    // by the screen put back) and says when that change was known to be on the screen (0: once
+    // it returned).
+    struct Stage {
+        int ms = 0;
+        std::function<std::int64_t(bool composed)> next;
     };
 
     // What a Start makes, before it runs; a failure gives back everything made so far.
@@ -193,6 +216,32 @@ private:
     // asked, takes it away with `remove` and writes the log's line.
     void HoldFrame(const FrameOptions& options, int monitors, std::int64_t drawn,
                    const std::function<void(bool composed)>& remove);
+    // The same for a frame with its masks: `stages` in the order they are seen, the frame's one
+    // at `frameStage`; the log's line has the masks' times too.
+    void HoldStages(const FrameOptions& options, int monitors, std::int64_t drawn, const std::vector<Stage>& stages,
+                    std::size_t frameStage);
+    // Each monitor's mask for the frames (none without a mask, or while the mask picture cannot
+    // be read): the frame's place, drawn with other letters, the frame picture's blocks moved,
+    // or the user's picture over it.
+    std::vector<Frame> PrepareMasks(const FrameOptions& options, const std::vector<Frame>& frames);
+    // The mask picture of the options, decoded on first use of its path; false when it cannot be
+    // (told once).
+    bool MaskPictureReady(const FrameOptions& options);
+    void ShowMaskedOnScreen(const FrameOptions& options, const std::vector<Frame>& frames,
+                            const std::vector<Frame>& masks);
+    void ShowMaskedInWindows(const FrameOptions& options, const std::vector<Frame>& frames,
+                             const std::vector<Frame>& masks);
+    // Draws frame f into a frame window's picture as it is to be seen over the screen there.
+    HDC PaintWindow(ui::OverlayWindow& window, const FrameOptions& options, const Frame& f);
+    // The flashes the screen's changes make, as pairs of opposing changes: `states` are the
+    // surfaces each change goes between, in order, each with the frame's top left at its offset.
+    struct Seen {
+        HDC dc;
+        int x, y;
+    };
+    int FlashesOf(const FrameOptions& options, const Frame& f, const std::vector<Seen>& states);
+    // The next interval for the schedule: the options' fixed one, or one drawn between its bounds.
+    std::int64_t NextInterval(const FrameOptions& options, std::int64_t perMs);
     void OpenTimingLog();
     void LogFailed(std::exception_ptr error);
     std::vector<Frame> PrepareTextFrames(const FrameOptions& options, const std::vector<Monitor>& monitors);
@@ -227,10 +276,10 @@ private:
                       int sx = 0, int sy = 0);
     // A flash waits until it is no more than the third to start in any second; true when it
     // waited (the wait goes to the frame's log line).
-    bool HoldBackFlash();
-    // A flash is up since `drawn`: it counts towards the rule, and a flash held back moves the
-    // schedule on from when it started.
-    void CountFlash(std::int64_t drawn, bool heldBack, std::int64_t start);
+    bool HoldBackFlash(int count = 1);
+    // A flash is up since `drawn` (`count` of them, for a frame with masks): it counts towards the
+    // rule, and a flash held back moves the schedule on from when it started.
+    void CountFlash(std::int64_t drawn, bool heldBack, std::int64_t start, int count = 1);
     void ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames);
     // A fault is told once a Start for its source (a file's or folder's path, or the message
     // itself), after the tick or the Start that met it.
@@ -258,6 +307,9 @@ private:
     RandomOrder lineOrder_;
     RandomOrder pictureOrder_;
     RandomPlace places_{RandomOrder::FreshSeed()};
+    // The varying interval's lengths and the masks' patterns, seeded with the order.
+    RandomInterval intervals_{RandomOrder::FreshSeed()};
+    std::mt19937 patterns_{RandomOrder::FreshSeed()};
     std::unique_ptr<Session> session_;
     std::vector<Rect> lastRects_;
     std::vector<int> ends_;  // the partial extents of the line being drawn, reused
@@ -267,6 +319,7 @@ private:
     bool inFrame_ = false;
     RecentSamples timerLate_;    // how late the timer came for its slots
     RecentSamples removal_[2];   // how long taking a frame away takes, by method
+    RecentSamples switching_[2];  // how long turning a frame into its mask takes, by method
     long long frameNumber_ = 0;  // frames held in this run of the program
     double pictureWaitMs_ = -1;  // how long this frame waited for its picture; < 0 for not at all
     double flashWaitMs_ = -1;    // how long this frame was held back as a flash; < 0 for not at all

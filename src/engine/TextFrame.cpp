@@ -121,7 +121,7 @@ void Flasher::DrawFrameSeen(HDC dc, const Frame& frame, int dx, int dy, const Be
 
 void Flasher::DrawFrame(HDC dc, const Frame& frame, int dx, int dy, const Beneath& beneath) {
     if (const PictureRect* where = std::get_if<PictureRect>(&frame.look)) {
-        DrawPicture(dc, session_->framePicture,
+        DrawPicture(dc, frame.picture ? *frame.picture : session_->framePicture,
                     {where->left + dx, where->top + dy, where->width, where->height, where->draw}, frame.smooth,
                     Offset(frame.rect, dx, dy), beneath);
         return;

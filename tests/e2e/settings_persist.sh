@@ -106,12 +106,13 @@ for v in ConnectType:DWORD Text:SZ PictPath:SZ Interval:DWORD Long:DWORD FontNam
          FrameMethod:DWORD AllMonitors:DWORD TrayIcon:DWORD HotKey:DWORD RandomOrder:DWORD \
          QuietFullScreen:DWORD AutoStart:DWORD Language:DWORD SmoothScaling:DWORD \
          TextRandomPlace:DWORD PictRandomPlace:DWORD Opacity:DWORD FlashLimit:DWORD \
-         FlashWarningSeen:DWORD KeepOutOfCapture:DWORD; do
+         FlashWarningSeen:DWORD KeepOutOfCapture:DWORD \
+         MaskKind:DWORD MaskPath:SZ MaskLong:DWORD MaskBefore:DWORD IntervalMax:DWORD; do
     grep -Eq "^ +${v%%:*} +REG_${v##*:}( |\$)" <<<"$values" || { echo "    missing or of another kind: $v"; kinds_ok=no; }
 done
 check "every setting is stored with its kind" test $kinds_ok = yes
-# The nineteen values and the fifteen of the options window.
-check "nothing else is stored" test "$(grep -Ec '^ +[A-Za-z]+ +REG_' <<<"$values")" -eq 34
+# The nineteen values, the fifteen of the options window and the five of the mask window.
+check "nothing else is stored" test "$(grep -Ec '^ +[A-Za-z]+ +REG_' <<<"$values")" -eq 39
 
 check "the program starts again" start_program || exit 0
 check "closing again saves" close_program

@@ -151,17 +151,31 @@ TEST(FrameDurationLineTest, InEnglishOneRefreshOrMany) {
 
 TEST(TimingLogTest, HeaderAndLines) {
     EXPECT_EQ(engine::TimingLogHeader(),
-              "frame,method,monitors,asked_ms,up_ms,down_ms,achieved_ms,refreshes,picture_wait_ms,flash_wait_ms\r\n");
+              "frame,method,monitors,asked_ms,up_ms,down_ms,achieved_ms,refreshes,picture_wait_ms,flash_wait_ms,"
+              "mask_asked_ms,mask_up_ms,mask_down_ms,mask_achieved_ms,mask_refreshes,before_up_ms,before_down_ms\r\n");
     engine::FrameRecord r{7, false, 1, 5, 1000.25, 1005.5, 0};
-    EXPECT_EQ(engine::TimingLogLine(r), "7,screen,1,5,1000.250,1005.500,5.250,,,\r\n");
+    EXPECT_EQ(engine::TimingLogLine(r), "7,screen,1,5,1000.250,1005.500,5.250,,,,,,,,,,\r\n");
     r = {8, true, 2, 40, 10.0, 43.333, 2};
-    EXPECT_EQ(engine::TimingLogLine(r), "8,window,2,40,10.000,43.333,33.333,2,,\r\n");
+    EXPECT_EQ(engine::TimingLogLine(r), "8,window,2,40,10.000,43.333,33.333,2,,,,,,,,,\r\n");
     // A frame whose picture was not decoded in time says how long it waited for it.
     r = {9, false, 1, 17, 2000.0, 2017.0, 0, 512.25};
-    EXPECT_EQ(engine::TimingLogLine(r), "9,screen,1,17,2000.000,2017.000,17.000,,512.250,\r\n");
+    EXPECT_EQ(engine::TimingLogLine(r), "9,screen,1,17,2000.000,2017.000,17.000,,512.250,,,,,,,,\r\n");
     // A flash held back by the rule of three says how long it waited.
     r = {10, true, 1, 17, 3000.0, 3017.0, 0, -1, 116.5};
-    EXPECT_EQ(engine::TimingLogLine(r), "10,window,1,17,3000.000,3017.000,17.000,,,116.500\r\n");
+    EXPECT_EQ(engine::TimingLogLine(r), "10,window,1,17,3000.000,3017.000,17.000,,,116.500,,,,,,,\r\n");
+    // A masked frame: the mask's asked time, its up and down times and what it lasted, then the
+    // one before the frame when there is one.
+    r = {11, false, 1, 5, 4000.0, 4005.0};
+    r.maskMs = 50;
+    r.maskUpMs = 4005.0;
+    r.maskDownMs = 4055.25;
+    EXPECT_EQ(engine::TimingLogLine(r), "11,screen,1,5,4000.000,4005.000,5.000,,,,50,4005.000,4055.250,50.250,,,\r\n");
+    r.maskBefore = true;
+    r.beforeUpMs = 3950.0;
+    r.beforeDownMs = 4000.0;
+    r.maskRefreshes = 3;
+    EXPECT_EQ(engine::TimingLogLine(r),
+              "11,screen,1,5,4000.000,4005.000,5.000,,,,50,4005.000,4055.250,50.250,3,3950.000,4000.000\r\n");
 }
 
 }  // namespace

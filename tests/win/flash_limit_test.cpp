@@ -74,8 +74,8 @@ protected:
             std::stringstream ss(line);
             for (std::string field; std::getline(ss, field, ',');) f.push_back(field);
             if (!line.empty() && line.back() == ',') f.push_back("");
-            EXPECT_EQ(f.size(), 10u) << line;
-            if (f.size() == 10u) lines.push_back({std::stod(f[4]), f[9]});
+            EXPECT_EQ(f.size(), 17u) << line;
+            if (f.size() == 17u) lines.push_back({std::stod(f[4]), f[9]});
         }
         EXPECT_EQ(lines.size(), static_cast<size_t>(frames));
         return lines;

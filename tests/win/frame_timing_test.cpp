@@ -255,7 +255,7 @@ TEST_F(FrameTiming, OffAComposedDisplayTheHoldRunsFromTheFrameOnTheScreenToTheSc
     ASSERT_EQ(lines.size(), 3u);
     for (size_t i = 1; i < lines.size(); ++i) {
         SCOPED_TRACE(lines[i][1]);
-        ASSERT_EQ(lines[i].size(), 10u);
+        ASSERT_EQ(lines[i].size(), 17u);
         const auto up = std::llround(std::stod(lines[i][4]) * 1000);
         const auto down = std::llround(std::stod(lines[i][5]) * 1000);
         ASSERT_TRUE(clock.seen.count(up) && clock.seen.count(down)) << "stamps are readings of the clock";
@@ -343,7 +343,7 @@ TEST_F(FrameTiming, OnAComposedDisplayAFrameIsPresentedForExactlyItsWholeRefresh
             const auto lines = LogLines();
             ASSERT_EQ(lines.size(), expected.size() + 1);
             for (size_t i = 0; i < expected.size(); ++i) {
-                ASSERT_EQ(lines[i + 1].size(), 10u);
+                ASSERT_EQ(lines[i + 1].size(), 17u);
                 EXPECT_EQ(lines[i + 1][7], std::to_string(expected[i])) << "the log's refreshes";
                 EXPECT_NEAR(std::stod(lines[i + 1][6]), expected[i] * 1000.0 / hz, 0.01)
                     << "achieved: whole refreshes on the compositor's clock";
@@ -368,13 +368,15 @@ TEST_F(FrameTiming, TheLogHasAHeaderAndALinePerFrameAppendedOverStarts) {
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], (std::vector<std::string>{"frame", "method", "monitors", "asked_ms", "up_ms", "down_ms",
-                                                  "achieved_ms", "refreshes", "picture_wait_ms", "flash_wait_ms"}));
+                                                  "achieved_ms", "refreshes", "picture_wait_ms", "flash_wait_ms",
+                                                  "mask_asked_ms", "mask_up_ms", "mask_down_ms", "mask_achieved_ms",
+                                                  "mask_refreshes", "before_up_ms", "before_down_ms"}));
     const char* methods[] = {"screen", "screen", "window"};
     const char* asked[] = {"3", "3", "4"};
     double lastDown = 0;
     for (int i = 0; i < 3; ++i) {
         const auto& f = lines[i + 1];
-        ASSERT_EQ(f.size(), 10u);
+        ASSERT_EQ(f.size(), 17u);
         EXPECT_EQ(f[0], std::to_string(i + 1)) << "numbered over the run";
         EXPECT_EQ(f[1], methods[i]);
         EXPECT_EQ(f[2], "1");
@@ -386,6 +388,7 @@ TEST_F(FrameTiming, TheLogHasAHeaderAndALinePerFrameAppendedOverStarts) {
         EXPECT_EQ(f[7], "") << "no refreshes where the display is not composed";
         EXPECT_EQ(f[8], "") << "no picture waited for";
         EXPECT_EQ(f[9], "") << "no flash held back";
+        EXPECT_EQ(f[10], "") << "no mask";
         lastDown = down;
     }
 }

@@ -270,11 +270,13 @@ TEST_F(DecodeAhead, AFrameWhosePictureIsNotReadyWaitsForItAndTheLogSaysSo) {
     std::ifstream in(std::filesystem::path(log), std::ios::binary);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, "frame,method,monitors,asked_ms,up_ms,down_ms,achieved_ms,refreshes,picture_wait_ms,flash_wait_ms\r");
+    EXPECT_EQ(line, "frame,method,monitors,asked_ms,up_ms,down_ms,achieved_ms,refreshes,picture_wait_ms,flash_wait_ms,"
+                    "mask_asked_ms,mask_up_ms,mask_down_ms,mask_achieved_ms,mask_refreshes,before_up_ms,before_down_ms\r");
     for (size_t i = 0; i < waited.size(); ++i) {
         ASSERT_TRUE(std::getline(in, line)) << "frame " << i + 1;
-        // The picture's wait is the line's last but one field.
-        const std::string fields = line.substr(0, line.rfind(','));
+        // The picture's wait is the last but one field before the mask's seven.
+        std::string fields = line;
+        for (int mask = 0; mask < 8; ++mask) fields = fields.substr(0, fields.rfind(','));
         const std::string wait = fields.substr(fields.rfind(',') + 1);
         if (waited[i]) {
             EXPECT_FALSE(wait.empty()) << "frame " << i + 1 << ": " << line;

@@ -6,6 +6,7 @@
 
 #include "app/Help.h"
 #include "core/dialogs/OptionRules.h"
+#include "dialogs/MaskForm.h"
 #include "dialogs/OptionsForm.h"
 #include "dialogs/PictPositionForm.h"
 #include "dialogs/PictSettingsForm.h"
@@ -187,6 +188,12 @@ const std::map<std::string, Stored> kFirstStartValues = {
     {"FlashWarningSeen", {REG_DWORD, Dword(0)}},
     // Frames in a window are left out of screen captures unless the user says otherwise.
     {"KeepOutOfCapture", {REG_DWORD, Dword(1)}},
+    // No mask, one of 50 ms when chosen, the interval fixed.
+    {"MaskKind", {REG_DWORD, Dword(0)}},
+    {"MaskPath", {REG_SZ, Sz("")}},
+    {"MaskLong", {REG_DWORD, Dword(50)}},
+    {"MaskBefore", {REG_DWORD, Dword(0)}},
+    {"IntervalMax", {REG_DWORD, Dword(0)}},
 };
 
 // Each window's list of stored values, in the windows' order of saving (the reverse of their
@@ -198,7 +205,7 @@ std::vector<std::vector<std::string>> NamesBySavingWindow() {
         for (const std::wstring& name : names) windows.back().push_back(ui::ToAnsi(name));
     };
     using settings::Group;
-    for (Group group : {Group::Options, Group::PictSettings, Group::PictPosition, Group::TextSettings,
+    for (Group group : {Group::Mask, Group::Options, Group::PictSettings, Group::PictPosition, Group::TextSettings,
                         Group::TextPosition, Group::Main})
         add(settings::NamesOf(group));
     return windows;

@@ -128,21 +128,27 @@ bool IsFlash(const FlashGrid& grid, const ViewField& field, const std::uint8_t* 
     return false;
 }
 
-std::int64_t FlashRhythm::AllowedAt(std::int64_t now) const {
+std::int64_t FlashRhythm::AllowedAt(std::int64_t now, int count) const {
+    count = std::clamp(count, 1, 3);
     // A clock that went back is another one: what came before it does not count.
-    if (count_ < 3 || now < starts_[count_ - 1]) return now;
-    return std::max(now, starts_[0] + window_);
+    if (count_ == 0 || now < starts_[count_ - 1]) return now;
+    // Room for `count` more: the one that many places from the newest must be a window old.
+    const int oldest = count_ - (3 - count) - 1;
+    if (oldest < 0) return now;
+    return std::max(now, starts_[oldest] + window_);
 }
 
-void FlashRhythm::Flashed(std::int64_t at) {
-    if (count_ > 0 && at < starts_[count_ - 1]) count_ = 0;
-    if (count_ < 3) {
-        starts_[count_++] = at;
-        return;
+void FlashRhythm::Flashed(std::int64_t at, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (count_ > 0 && at < starts_[count_ - 1]) count_ = 0;
+        if (count_ < 3) {
+            starts_[count_++] = at;
+            continue;
+        }
+        starts_[0] = starts_[1];
+        starts_[1] = starts_[2];
+        starts_[2] = at;
     }
-    starts_[0] = starts_[1];
-    starts_[1] = starts_[2];
-    starts_[2] = at;
 }
 
 }  // namespace engine

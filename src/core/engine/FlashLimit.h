@@ -62,10 +62,11 @@ bool IsFlash(const FlashGrid& grid, const ViewField& field, const std::uint8_t* 
 class FlashRhythm {
 public:
     explicit FlashRhythm(std::int64_t window) : window_(window) {}
-    // The earliest a flash may start, asked at `now` (now itself when it may start at once).
-    std::int64_t AllowedAt(std::int64_t now) const;
-    // A flash started at `at`.
-    void Flashed(std::int64_t at);
+    // The earliest `count` flashes (1 to 3) may start, asked at `now` (now itself when they may
+    // start at once). A frame with a mask can make two: all of a frame's are taken to start with it.
+    std::int64_t AllowedAt(std::int64_t now, int count = 1) const;
+    // `count` flashes started at `at`.
+    void Flashed(std::int64_t at, int count = 1);
     // Flashing went off: the next flash counts from nothing.
     void Reset() { count_ = 0; }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 
@@ -102,11 +103,12 @@ std::wstring FrameDurationLine(int durationMs, bool composed, double refreshHz, 
 }
 
 std::string TimingLogHeader() {
-    return "frame,method,monitors,asked_ms,up_ms,down_ms,achieved_ms,refreshes,picture_wait_ms,flash_wait_ms\r\n";
+    return "frame,method,monitors,asked_ms,up_ms,down_ms,achieved_ms,refreshes,picture_wait_ms,flash_wait_ms,"
+           "mask_asked_ms,mask_up_ms,mask_down_ms,mask_achieved_ms,mask_refreshes,before_up_ms,before_down_ms\r\n";
 }
 
 std::string TimingLogLine(const FrameRecord& r) {
-    char line[200];
+    char line[400];
     char refreshes[16] = "";
     char waited[32] = "";
     char held[32] = "";
@@ -118,7 +120,20 @@ std::string TimingLogLine(const FrameRecord& r) {
     std::snprintf(line, sizeof line, "%lld,%s,%d,%d,%.3f,%.3f,%.3f,%s,%s,%s\r\n", r.frame,
                   r.window ? "window" : "screen", r.monitors, r.askedMs, r.upMs, r.downMs, r.downMs - r.upMs,
                   refreshes, waited, held);
-    return line;
+    // The mask's columns, empty for a frame without one.
+    char mask[200] = ",,,,,,";
+    if (r.maskMs > 0) {
+        char maskRefreshes[16] = "", before[80] = ",";
+        if (r.maskRefreshes > 0) std::snprintf(maskRefreshes, sizeof maskRefreshes, "%d", r.maskRefreshes);
+        if (r.maskBefore) std::snprintf(before, sizeof before, "%.3f,%.3f", r.beforeUpMs, r.beforeDownMs);
+        std::snprintf(mask, sizeof mask, "%d,%.3f,%.3f,%.3f,%s,%s", r.maskMs, r.maskUpMs, r.maskDownMs,
+                      r.maskDownMs - r.maskUpMs, maskRefreshes, before);
+    }
+    std::string out(line, std::strlen(line) - 2);  // without its CR LF
+    out += ',';
+    out += mask;
+    out += "\r\n";
+    return out;
 }
 
 }  // namespace engine

@@ -89,6 +89,13 @@ struct FrameRecord {
     int refreshes = 0;            // when composed, else 0
     double pictureWaitMs = -1;    // how long the frame waited for its picture to be decoded; < 0 none
     double flashWaitMs = -1;      // how long a flash was held back by the rule of three; < 0 none
+    // The mask after the frame (maskMs 0: none), and the one before it when asked: the same
+    // counter's times when each was up and when it was taken away.
+    int maskMs = 0;
+    double maskUpMs = 0, maskDownMs = 0;
+    int maskRefreshes = 0;
+    bool maskBefore = false;
+    double beforeUpMs = 0, beforeDownMs = 0;
 };
 // The log's header and its line for one frame (CSV, each ending in CR LF).
 std::string TimingLogHeader();

@@ -91,6 +91,7 @@ enum class TextId {
     FaultFolderMissing,
     FaultFolderNothingToShow,
     FaultTimingLog,
+    FaultMaskPicture,
     // The help window.
     HelpCaption,
     HelpText,
@@ -179,6 +180,32 @@ enum class TextId {
     // Buttons of more than one window.
     Ok,
     Cancel,
+    // The mask window (a mask after the frame, and before it if asked; the interval that varies),
+    // the options window's button that opens it, its tips and its paragraph of the help.
+    MaskCaption,
+    MaskGroup,
+    MaskNone,
+    MaskFromFrame,
+    MaskPicture,
+    MaskDurationLabel,
+    MaskMilliseconds,
+    MaskOnScreen,       // %d: the duration
+    MaskAtRefreshRate,  // %d Hz: %d ms, %d %s (the refreshes)
+    MaskBefore,
+    IntervalGroup,
+    IntervalVaries,
+    IntervalFixedLine,       // %d: the main window's interval
+    IntervalSpreadLine,      // %d to %d
+    IntervalBoundBelowLine,  // %d: the main window's interval
+    MaskNoPictureChosen,
+    OptionsMaskButton,
+    TipMaskButton,
+    TipMaskFromFrame,
+    TipMaskPicture,
+    TipSelectMaskButton,
+    TipMaskBefore,
+    TipIntervalVaries,
+    HelpMask,
     Count
 };
 inline constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::Count);

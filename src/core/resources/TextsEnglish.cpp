@@ -134,6 +134,9 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     {TextId::FaultTimingLog,
      L"%s: the frame log “%s” in the folder %s. The frames go on without the log; give /timinglog= "
      L"a file that can be written."},
+    {TextId::FaultMaskPicture,
+     L"%s: the mask picture “%s” in the folder %s. The frames go on without a mask; choose another "
+     L"picture for the mask."},
     // The help window: its caption and its text, line by line; paragraphs start with five
     // spaces.
     {TextId::HelpCaption, L"Help"},
@@ -254,6 +257,44 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
     // OK (the options window) and Cancel (the options window, the folder chooser).
     {TextId::Ok, L"OK"},
     {TextId::Cancel, L"Cancel"},
+    // The mask window and the options window's button that opens it.
+    {TextId::MaskCaption, L"Mask and interval"},
+    {TextId::MaskGroup, L"Mask after the frame"},
+    {TextId::MaskNone, L"N&o mask"},
+    {TextId::MaskFromFrame, L"A &pattern made from the frame"},
+    {TextId::MaskPicture, L"A picture &file:"},
+    {TextId::MaskDurationLabel, L"Mask's &duration:"},
+    {TextId::MaskMilliseconds, L"ms"},
+    {TextId::MaskOnScreen, L"Mask on screen: %d ms"},
+    {TextId::MaskAtRefreshRate, L"Mask at %d Hz: %d ms — %d %s"},
+    {TextId::MaskBefore, L"Mask &before the frame too, as long"},
+    {TextId::IntervalGroup, L"Interval between frames"},
+    {TextId::IntervalVaries, L"Random &interval, up to:"},
+    {TextId::IntervalFixedLine, L"Frames come every %d ms (the main window's interval)."},
+    {TextId::IntervalSpreadLine, L"Each interval at random: from %d to %d ms."},
+    {TextId::IntervalBoundBelowLine, L"The bound is not above the main window's interval: frames come every %d ms."},
+    {TextId::MaskNoPictureChosen,
+     L"The mask is to be a picture file, but no file is chosen. Choose one with the button beside its box in "
+     L"the \u201cMask and interval\u201d window, or another kind of mask"},
+    {TextId::OptionsMaskButton, L"Mas&k…"},
+    {TextId::TipMaskButton, L"A mask after the frame (and before it) and a random interval"},
+    {TextId::TipMaskFromFrame,
+     L"For a text, random letters of the same font and colours in its place; for a picture, its own "
+     L"blocks shuffled"},
+    {TextId::TipMaskPicture, L"A picture of yours in the frame's place, fitted to its size"},
+    {TextId::TipSelectMaskButton, L"Choose the mask's picture file"},
+    {TextId::TipMaskBefore, L"The mask comes before the frame too, as long, and turns straight into the frame"},
+    {TextId::TipIntervalVaries, L"Each interval is drawn at random between the main window's interval and this bound"},
+    {TextId::HelpMask,
+     L"     The Mask… button of the options window opens the \u201cMask and interval\u201d window. A mask "
+     L"replaces the frame at once, over exactly its place, for its own duration (1\u2013250 ms); then the "
+     L"screen is put back: the frame is perceived without being read. The mask is a pattern made from the "
+     L"frame (for a text, random letters of the same font and colours; for a picture, its own blocks "
+     L"shuffled) or a picture file of yours, fitted to the frame's place. With \u201cMask before the "
+     L"frame too, as long\u201d the same mask also comes first. On a composed display the window says what the mask "
+     L"really lasts (a whole number of screen refreshes). The same window sets a random interval: each "
+     L"interval is drawn at random between the main window's interval and the bound you give (300\u2013"
+     L"9999 ms), so that frames do not come on a beat."},
 };
 static_assert(InIdOrder(kEnglishTexts), "every id once, in order");
 

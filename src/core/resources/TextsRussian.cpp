@@ -138,6 +138,9 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     {TextId::FaultTimingLog,
      L"%s: файл журнала кадров «%s» в папке %s. Кадры показываются без журнала; укажите в ключе "
      L"/timinglog= файл, который можно записывать."},
+    {TextId::FaultMaskPicture,
+     L"%s: изображение маски «%s» в папке %s. Кадры показываются без маски; выберите другое "
+     L"изображение для маски."},
     // The help window: its caption and its text, line by line; paragraphs start with five
     // spaces.
     {TextId::HelpCaption, L"Справка"},
@@ -261,6 +264,46 @@ constexpr TextEntry kRussianTexts[kTextCount] = {
     // OK (the options window) and Cancel (the options window, the folder chooser).
     {TextId::Ok, L"ОК"},
     {TextId::Cancel, L"Отмена"},
+    // The mask window and the options window's button that opens it.
+    {TextId::MaskCaption, L"Маска и интервал"},
+    {TextId::MaskGroup, L"Маска после кадра"},
+    {TextId::MaskNone, L"Бе&з маски"},
+    {TextId::MaskFromFrame, L"Узор из &самого кадра"},
+    {TextId::MaskPicture, L"Изображение из &файла:"},
+    {TextId::MaskDurationLabel, L"Дл&ительность маски:"},
+    {TextId::MaskMilliseconds, L"мс"},
+    {TextId::MaskOnScreen, L"Маска на экране: %d мс"},
+    {TextId::MaskAtRefreshRate, L"Маска при %d Гц: %d мс — %d %s"},
+    {TextId::MaskBefore, L"Маска и &перед кадром, столько же"},
+    {TextId::IntervalGroup, L"Интервал между кадрами"},
+    {TextId::IntervalVaries, L"Случайный и&нтервал, до:"},
+    {TextId::IntervalFixedLine, L"Кадры идут через каждые %d мс (интервал главного окна)."},
+    {TextId::IntervalSpreadLine, L"Каждый интервал случайный: от %d до %d мс."},
+    {TextId::IntervalBoundBelowLine,
+     L"Граница не больше интервала главного окна: кадры идут через каждые %d мс."},
+    {TextId::MaskNoPictureChosen,
+     L"Для маски выбрано изображение из файла, но файл не выбран. Выберите его кнопкой рядом с полем в окне "
+     L"«Маска и интервал» или другой вид маски"},
+    {TextId::OptionsMaskButton, L"Маск&а…"},
+    {TextId::TipMaskButton, L"Маска после кадра (и перед ним) и случайный интервал"},
+    {TextId::TipMaskFromFrame,
+     L"Для текста — случайные буквы того же шрифта и цвета на месте строки; для изображения — его же "
+     L"куски, перемешанные"},
+    {TextId::TipMaskPicture, L"Ваше изображение на месте кадра, вписанное в его размер"},
+    {TextId::TipSelectMaskButton, L"Выбрать файл изображения для маски"},
+    {TextId::TipMaskBefore, L"Маска показывается и до кадра, так же долго, и сразу сменяется кадром"},
+    {TextId::TipIntervalVaries,
+     L"Каждый интервал выбирается случайно между интервалом главного окна и этой границей"},
+    {TextId::HelpMask,
+     L"     Кнопка «Маска…» в дополнительных параметрах открывает окно «Маска и интервал». Маска сразу "
+     L"сменяет кадр на том же месте и держится свою длительность (1–250 мс), затем экран "
+     L"восстанавливается: кадр воспринимается, но не читается. Маска — узор из самого кадра (для текста "
+     L"случайные буквы того же шрифта и цвета, для изображения его же перемешанные куски) или ваше "
+     L"изображение из файла, вписанное в место кадра. С флажком «Маска и перед кадром, столько же» та "
+     L"же маска "
+     L"показывается и до кадра. На экране с композицией окно говорит, сколько маска длится на самом деле "
+     L"(целое число обновлений экрана). Там же — случайный интервал: каждый интервал выбирается случайно "
+     L"между интервалом главного окна и заданной границей (300–9999 мс), чтобы кадры не шли в такт."},
 };
 static_assert(InIdOrder(kRussianTexts), "every id once, in order");
 

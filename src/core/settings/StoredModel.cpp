@@ -17,6 +17,13 @@ int ChoiceOfTwo(int stored) { return ChoiceOrDefault(stored, 2, 0); }
 
 int LanguageOrFirst(int stored) { return ChoiceOrDefault(stored, resources::kLanguageCount, 0); }
 
+int StoredMaskKind(int stored) { return ChoiceOrDefault(stored, kMaskKindCount, 0); }
+
+int StoredIntervalMax(int stored) {
+    if (stored <= 0) return 0;
+    return std::clamp(stored, kIntervalRange.least, kIntervalRange.most);
+}
+
 int StoredOpacity(int stored) {
     return stored >= kLeastOpacity && stored <= kFullOpacity && stored % kOpacityStep == 0 ? stored : kFullOpacity;
 }
@@ -60,7 +67,8 @@ std::int32_t Repaired(const StoredLine& line, std::int32_t stored) {
 
 StoredModel::StoredModel() {
     for (const StoredLine& line : kStoredLines) values_[Index(line.id)] = ZeroOf(line.kind);
-    for (Group group : {G::Main, G::TextPosition, G::TextSettings, G::PictPosition, G::PictSettings, G::Options})
+    for (Group group :
+         {G::Main, G::TextPosition, G::TextSettings, G::PictPosition, G::PictSettings, G::Options, G::Mask})
         Reset(group, resources::Language::Russian);
 }
 

@@ -39,7 +39,7 @@ struct Range {
 // The windows whose values are loaded and saved together, in their order of creation: a load
 // that meets a value of a wrong kind ends for that window alone, and the windows save in the
 // reverse order.
-enum class Group { Main, TextPosition, TextSettings, PictPosition, PictSettings, Options };
+enum class Group { Main, TextPosition, TextSettings, PictPosition, PictSettings, Options, Mask };
 
 // Every value, in the order of the lines below.
 enum class ValueId : std::size_t {
@@ -50,6 +50,7 @@ enum class ValueId : std::size_t {
     IsPictFolder, PictFolderPath,
     FrameMethod, AllMonitors, TrayIcon, HotKey, RandomOrder, SmoothScaling, TextRandomPlace, PictRandomPlace,
     Opacity, QuietFullScreen, AutoStart, FlashLimit, FlashWarningSeen, Language, KeepOutOfCapture,
+    MaskKind, MaskPath, MaskLong, MaskBefore, IntervalMax,
     Count
 };
 
@@ -64,6 +65,10 @@ struct StoredLine {
     std::optional<Range> range = std::nullopt;
     int (*repair)(int) = nullptr;
 };
+
+// A frame's (and a mask's) duration, and the interval between frames, in milliseconds.
+inline constexpr Range kHoldRange{1, 250};
+inline constexpr Range kIntervalRange{300, 9999};
 
 // ---- the repairs of stored numbers ----
 
@@ -88,6 +93,13 @@ int StoredOpacity(int stored);
 bool IsHotKeyValue(int value);
 // A stored hotkey the box cannot hold is none.
 int HotKeyOrNone(int stored);
+// The mask's kinds, as the stored "MaskKind" numbers them: none, a pattern made from the frame,
+// a picture file. A stored kind that is none of them is no mask.
+inline constexpr int kMaskKindCount = 3;
+int StoredMaskKind(int stored);
+// A stored upper bound of the interval: 0 stays off, and so does a number below 0 (no bound at
+// all); any other number is brought into the interval's range.
+int StoredIntervalMax(int stored);
 
 // ---- the values ----
 
@@ -110,8 +122,8 @@ inline constexpr StoredLine kStoredLines[] = {
     {V::ConnectType, G::Main, L"ConnectType", K::Bool, 1},
     {V::Text, G::Main, L"Text", K::Text, TextId::MainFrameTextDefault},
     {V::PictPath, G::Main, L"PictPath", K::Text, TextId::MainPictPathNone},
-    {V::Interval, G::Main, L"Interval", K::Integer, 1000, Range{300, 9999}},
-    {V::Long, G::Main, L"Long", K::Integer, 40, Range{1, 250}},
+    {V::Interval, G::Main, L"Interval", K::Integer, 1000, kIntervalRange},
+    {V::Long, G::Main, L"Long", K::Integer, 40, kHoldRange},
     {V::FontName, G::Main, L"FontName", K::Text, {}},
     {V::FontSize, G::Main, L"FontSize", K::Integer, {}},
     {V::FontColor, G::Main, L"FontColor", K::Integer, {}},
@@ -143,6 +155,13 @@ inline constexpr StoredLine kStoredLines[] = {
     // Also read ahead of every window, for the language of the run.
     {V::Language, G::Options, L"Language", K::Integer, 0, {}, LanguageOrFirst},
     {V::KeepOutOfCapture, G::Options, L"KeepOutOfCapture", K::Integer, 1, {}, ClampSwitch},
+    // The mask window's: at first no mask, 50 ms when there is one, after the frame only, and a
+    // fixed interval.
+    {V::MaskKind, G::Mask, L"MaskKind", K::Integer, 0, {}, StoredMaskKind},
+    {V::MaskPath, G::Mask, L"MaskPath", K::Text, L""},
+    {V::MaskLong, G::Mask, L"MaskLong", K::Integer, 50, kHoldRange},
+    {V::MaskBefore, G::Mask, L"MaskBefore", K::Integer, 0, {}, ClampSwitch},
+    {V::IntervalMax, G::Mask, L"IntervalMax", K::Integer, 0, {}, StoredIntervalMax},
 };
 }  // namespace lines
 using lines::kStoredLines;
