@@ -371,15 +371,11 @@ void Flasher::OneFrame(const FrameOptions& options) {
     }
 }
 
-namespace {
-// A point of the first frame that covers any of the screen, for the display waits; none when no
-// frame does.
-std::optional<POINT> FirstCovered(const std::vector<Rect>& rects) {
+std::optional<POINT> Flasher::FirstCovered(const std::vector<Rect>& rects) {
     for (const Rect& r : rects)
         if (!r.Empty()) return POINT{r.left, r.top};
     return std::nullopt;
 }
-}  // namespace
 
 void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames) {
     Session& s = *session_;
