@@ -115,7 +115,7 @@ windows_tests() {
     (cd "$RESULTS" && GTEST_SHARD_INDEX=$(($1 - 1)) GTEST_TOTAL_SHARDS=$2 VISTREL_SCREENS="$ROOT/build/screens" \
         timeout 900 $WINE64 "$ROOT/build/x86_64/vistrel_wintests.exe" --gtest_output="xml:windows-$1.xml")
 }
-# The windows photographed at each display setting and in each language, the see-through frames,
+# The windows photographed at each display setting and in each language, the see-through frames and masks,
 # a tooltip and the tray menu come as BMPs and are kept as PNGs.
 convert_screens() {
     local shot

@@ -318,8 +318,9 @@ void TMainForm::DurationEditChange() {
 void TMainForm::ShowFrameDuration() {
     engine::Compositor& display = Flasher.Composition();
     const double period = display.RefreshPeriodMs();
-    parts_.options.ShowFrameDuration(frameHold_, display.Composed(), period > 0 ? 1000.0 / period : 0);
-    parts_.mask.ShowDisplay(display.Composed(), period > 0 ? 1000.0 / period : 0);
+    const double refreshHz = period > 0 ? 1000.0 / period : 0;
+    parts_.options.ShowFrameDuration(frameHold_, display.Composed(), refreshHz);
+    parts_.mask.ShowDisplay(display.Composed(), refreshHz);  // and what the mask lasts
 }
 
 void TMainForm::FontButtonClick() { FontDialog.Execute(Handle()); }

@@ -140,7 +140,8 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    // What a frame of the duration set really lasts, in the options window.
+    // What a frame of the duration set really lasts, in the options window; the mask window is told
+    // the display too, for its own line.
     void ShowFrameDuration();
 
     MainWindowParts parts_;

@@ -13,7 +13,7 @@ using resources::TextId;
 // The places of the values that are not one control's.
 struct MaskPlaces {
     using T = TMaskForm;
-    static constexpr settings::Place<T> Kind{
+    static constexpr settings::Place<T> MaskKind{
         [](const T& f) -> settings::Value { return static_cast<std::int32_t>(f.KindShown()); },
         [](T& f, const settings::Value& v) { f.SetKind(static_cast<engine::MaskKind>(settings::Number(v))); }};
     static constexpr settings::Place<T> IntervalMax{
@@ -39,7 +39,7 @@ using T = TMaskForm;
 // no mask; the duration is brought into its range, as the duration box brings a number; an
 // on/off number into 0..1; the interval's bound is 0 (fixed) or brought into 300..9999.
 const settings::StoredValue<T> kStored[] = {
-    {L"MaskKind", Kind::Integer, 0, MaskPlaces::Kind, dialogs::StoredMaskKind},
+    {L"MaskKind", Kind::Integer, 0, MaskPlaces::MaskKind, dialogs::StoredMaskKind},
     {L"MaskPath", Kind::Text, L"", settings::InEdit<&T::MaskPathEdit>()},
     {L"MaskLong", Kind::Integer, dialogs::kDefaultMaskMs, settings::InNumberBox<&T::MaskDurationEdit>(),
      dialogs::StoredMaskMs},

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # A program that lives beside the user's work all day costs nothing at rest, with an option
-# window open too: the options window (from the system menu) and the text's two option windows
-# (opened with the main window's picture buttons) are walked, the pointer resting on each
-# control in turn; at each the program's wake-ups a second, seen from outside, stay within what
-# a standard control costs, and with the pointer away it does not wake. WALK_CELLS names other
-# picture buttons, and WALK_OPTIONS=no leaves the options window out (wake_ups_pictures.sh).
-# Needs DISPLAY and WINEPREFIX set up by the test script. Prints PASS/FAIL lines.
+# window open too: the options window (from the system menu) with the mask window it opens, and
+# the text's two option windows (opened with the main window's picture buttons) are walked, the
+# pointer resting on each control in turn; at each the program's wake-ups a second, seen from
+# outside, stay within what a standard control costs, and with the pointer away it does not
+# wake. WALK_CELLS names other picture buttons, and WALK_OPTIONS=no leaves the options window
+# out (wake_ups_pictures.sh). Needs DISPLAY and WINEPREFIX set up by the test script. Prints
+# PASS/FAIL lines.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$ROOT/tests/e2e/common.bash"
@@ -40,6 +41,21 @@ if [[ ${WALK_OPTIONS:-yes} != no ]]; then
         sleep 0.5
         check_rest "$pid" "\"$title\" open, the pointer away"
         walk_window "$pid" VistrelForm "$title" "\"$title\" open"
+        # The mask window, opened from its button there, is walked over the options window.
+        mask_title="Маска и интервал"
+        read -r x y < <(controls_of VistrelForm "$title" | awk '$4 ~ /^Маск/ { print $2, $3; exit }')
+        if [[ -n ${x:-} ]]; then
+            xdotool mousemove "$x" "$y"; sleep 0.3; xdotool click 1
+        fi
+        if mask=$(wait_window "$mask_title"); then
+            sleep 0.5
+            check_rest "$pid" "\"$mask_title\" open, the pointer away"
+            walk_window "$pid" VistrelForm "$mask_title" "\"$mask_title\" open"
+            key_in "$mask" Escape
+            wait_gone "$mask_title" || { fail "\"$mask_title\" closes"; exit 0; }
+        else
+            fail "\"$mask_title\" opens from the options window for the walk"
+        fi
         key_in "$options" Escape
         wait_gone "$title" || { fail "\"$title\" closes"; exit 0; }
     else

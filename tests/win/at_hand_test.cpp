@@ -6,6 +6,7 @@
 
 #include "app/Background.h"
 #include "app/Help.h"
+#include "dialogs/MaskForm.h"
 #include "dialogs/OptionsForm.h"
 #include "dialogs/PictPositionForm.h"
 #include "dialogs/PictSettingsForm.h"
@@ -449,6 +450,7 @@ TEST_F(AtHand, EnterAndEscCloseEachOptionWindowAsItsCloseBoxDoes) {
         {"picture settings", [&] { main.PictSettingsButton.Click(); }, Program().pictSettings},
         {"options", [&] { main.OptionsButtonClick(); }, Program().options},
         {"folder chooser", [] { Program().selectFolder->Execute(); }, Program().selectFolder},
+        {"mask", [] { Program().mask->Execute(); }, Program().mask},
     };
     for (const Row& row : rows) {
         for (WPARAM key : {VK_ESCAPE, VK_RETURN}) {

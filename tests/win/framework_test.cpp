@@ -27,7 +27,8 @@ TEST(StartUp, CreatesTheWindowsInOrderAndDestroysThemInReverse) {
     const std::vector<std::wstring> expected = {
         L"create TMainForm",           L"create THelpForm",         L"create TTextPositionForm",
         L"create TTextSettingsForm",   L"create TPictPositionForm", L"create TPictSettingsForm",
-        L"create TSelectFolderDialog", L"create TOptionsForm",       L"destroy TOptionsForm",
+        L"create TSelectFolderDialog", L"create TOptionsForm",       L"create TMaskForm",
+        L"destroy TMaskForm",          L"destroy TOptionsForm",
         L"destroy TSelectFolderDialog", L"destroy TPictSettingsForm",
         L"destroy TPictPositionForm",  L"destroy TTextSettingsForm", L"destroy TTextPositionForm",
         L"destroy THelpForm",          L"destroy TMainForm",
@@ -130,7 +131,7 @@ TEST_F(Framework, FailuresWhileCreatingOrDestroyingAWindowAreShownAndStartUpGoes
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], L"Failed to set data for 'Text'");
     errors.clear();
-    ASSERT_EQ(destroyed.size(), 9u);
+    ASSERT_EQ(destroyed.size(), 10u);
     EXPECT_EQ(destroyed.front(), L"TFailingForm");
     EXPECT_EQ(destroyed.back(), L"TMainForm");
     app::StartUp(GetModuleHandleW(nullptr));  // for the fixture's own shut-down

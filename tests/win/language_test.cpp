@@ -8,6 +8,7 @@
 #include "app/Background.h"
 #include "app/Help.h"
 #include "app/TrayIcon.h"
+#include "dialogs/MaskForm.h"
 #include "dialogs/OptionsForm.h"
 #include "dialogs/PictPositionForm.h"
 #include "dialogs/PictSettingsForm.h"
@@ -91,7 +92,35 @@ std::vector<Shown> OptionsTexts() {
             {&f.StoreLabel, L"Kept in the Windows registry.", Kind::Wraps},
             {&f.SettingsGroupBox, L"All settings", Kind::Group},
             {&f.KeepOutOfCaptureCheck, L"Keep frames out of screen s&haring", Kind::Box},
-            {&f.CaptureNoteLabel, L"(window only)", Kind::Label}};
+            {&f.CaptureNoteLabel, L"(window only)", Kind::Label},
+            {&f.MaskButton, L"Mas&k…", Kind::Button}};
+}
+// The mask window's lines are shown at their longest: a composed display, a mask of 250 ms and a
+// bound below the interval (the main window's longest).
+std::vector<Shown> MaskTexts() {
+    TMaskForm& f = *Program().mask;
+    f.FromFrameRB.SetChecked(true);
+    f.NoMaskRB.SetChecked(false);
+    f.MaskDurationEdit.SetValue(250);
+    f.IntervalVariesCheck.SetChecked(true);
+    f.IntervalMaxEdit.SetValue(300);
+    f.ShowMainInterval(9999);
+    f.ShowDisplay(true, 144);
+    return {{&f.NoMaskRB, L"N&o mask", Kind::Box},
+            {&f.FromFrameRB, L"A &pattern made from the frame", Kind::Box},
+            {&f.PictureRB, L"A picture &file:", Kind::Box},
+            {&f.MaskDurationLabel, L"Mask's &duration:", Kind::Label},
+            {&f.MaskDurationUnitLabel, L"ms", Kind::Label},
+            {&f.MaskOnScreenLabel, L"Mask at 144 Hz: 250 ms — 36 screen refreshes", Kind::Label},
+            {&f.MaskBeforeCheck, L"Mask &before the frame too, as long", Kind::Box},
+            {&f.IntervalVariesCheck, L"Random &interval, up to:", Kind::Box},
+            {&f.IntervalMaxUnitLabel, L"ms", Kind::Label},
+            {&f.IntervalLineLabel, L"The bound is not above the main window's interval: frames come every 9999 ms.",
+             Kind::Wraps},
+            {&f.OkButton, L"OK", Kind::Button},
+            {&f.CancelButton, L"Cancel", Kind::Button},
+            {&f.MaskGroupBox, L"Mask after the frame", Kind::Group},
+            {&f.IntervalGroupBox, L"Interval between frames", Kind::Group}};
 }
 std::vector<Shown> TextPositionTexts() {
     TTextPositionForm& f = *Program().textPosition;
@@ -146,6 +175,7 @@ const Window kWindows[] = {
      {291, 306}, true},
     {"help", [] { return Program().help; }, L"Help", [] { return std::vector<Shown>{}; }, "help", {696, 480}, false,
      true},
+    {"mask", [] { return Program().mask; }, L"Mask and interval", MaskTexts, "mask", {400, 340}, true},
 };
 
 // The window's outer size at 96 pixels per inch: the design's, or its client area's with the
@@ -239,8 +269,22 @@ TEST_F(Languages, WithEnglishEveryWindowShowsItsEnglishTexts) {
         EXPECT_TRUE(IsCharLowerW(text[at + 1])) << "never a capital: " << testing::PrintToString(text);
         keys.push_back(text[at + 1]);
     }
-    EXPECT_EQ(keys.size(), 16u);
+    EXPECT_EQ(keys.size(), 17u);
     for (wchar_t key : keys) EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1) << "one letter per window";
+    // And the mask window's, in both languages.
+    for (resources::Language language : {resources::Language::English, resources::Language::Russian}) {
+        std::vector<wchar_t> letters;
+        for (resources::TextId id : {resources::TextId::MaskNone, resources::TextId::MaskFromFrame,
+                                     resources::TextId::MaskPicture, resources::TextId::MaskDurationLabel,
+                                     resources::TextId::MaskBefore, resources::TextId::IntervalVaries}) {
+            const std::wstring text(resources::Text(id, language));
+            const auto at = text.find(L'&');
+            ASSERT_TRUE(at != std::wstring::npos && at > 0 && at + 1 < text.size()) << testing::PrintToString(text);
+            EXPECT_TRUE(IsCharLowerW(text[at + 1])) << "never a capital: " << testing::PrintToString(text);
+            letters.push_back(text[at + 1]);
+        }
+        for (wchar_t key : letters) EXPECT_EQ(std::count(letters.begin(), letters.end(), key), 1);
+    }
 
     SendMessageW(Program().main->StartButton.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(Program().main->StartButton.Text(), L"Stop");
@@ -355,6 +399,14 @@ TEST_F(Languages, EveryWindowAtItsScaledSizeWithEveryTextInItsControl) {
             const std::wstring line = f.FrameDurationLabel.Text();
             DrawTextW(dc.Get(), line.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK);
             EXPECT_LE(need.bottom, box.bottom) << testing::PrintToString(line);
+        }
+        // The mask window, opened over the options window, fits the monitor's work area whole.
+        {
+            RECT outer;
+            GetWindowRect(Program().mask->Handle(), &outer);
+            const ui::Size room = WorkArea(Program().mask->Handle());
+            EXPECT_LE(outer.right - outer.left, room.width) << "the mask window's width";
+            EXPECT_LE(outer.bottom - outer.top, room.height) << "the mask window's height";
         }
         // The settings row's line at its longest: a portable copy that starts with Windows.
         {

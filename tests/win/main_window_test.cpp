@@ -292,12 +292,13 @@ TEST_F(MainWindow, HelpTextAndMemo) {
         EXPECT_EQ(lines[i].rfind(L"     ", 0), 0u) << "indented: " << i;
         EXPECT_GT(lines[i].size(), 100u) << "a whole paragraph: " << i;
     }
-    EXPECT_EQ(paragraphs, 7);
+    EXPECT_EQ(paragraphs, 8);
     // Every feature is told: the frames, Try, the options, the tray and its pause, the hotkey,
-    // the command line.
+    // the command line, the mask and the interval that varies.
     for (const wchar_t* told : {L"1000 миллисекунд", L"«Проба»", L"«Дополнительно…»", L"демонстрации экрана",
                                 L"случайном месте", L"непрозрачность", L"«Пауза» на 15 минут", L"сочетание клавиш",
-                                L"вместе с Windows", L"/start", L"/tray", L"/lang=en", L"/timinglog="})
+                                L"вместе с Windows", L"/start", L"/tray", L"/lang=en", L"/timinglog=",
+                                L"«Маска…»", L"«Маска и перед кадром, столько же»", L"случайный интервал"})
         EXPECT_NE(text.find(told), std::wstring::npos) << testing::PrintToString(std::wstring(told));
 
     HWND memo = Program().help->Memo.Handle();

@@ -289,8 +289,8 @@ constexpr TextEntry kEnglishTexts[kTextCount] = {
      L"replaces the frame at once, over exactly its place, for its own duration (1\u2013250 ms); then the "
      L"screen is put back: the frame is perceived without being read. The mask is a pattern made from the "
      L"frame (for a text, random letters of the same font and colours; for a picture, its own blocks "
-     L"shuffled) or a picture file of yours, fitted to the frame's place. With \u201cMask before the frame "
-     L"too\u201d the same mask also comes first. On a composed display the window says what the mask "
+     L"shuffled) or a picture file of yours, fitted to the frame's place. With \u201cMask before the "
+     L"frame too, as long\u201d the same mask also comes first. On a composed display the window says what the mask "
      L"really lasts (a whole number of screen refreshes). The same window sets a random interval: each "
      L"interval is drawn at random between the main window's interval and the bound you give (300\u2013"
      L"9999 ms), so that frames do not come on a beat."},
