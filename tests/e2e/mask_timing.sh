@@ -11,7 +11,6 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$ROOT/tests/e2e/common.bash"
 
 [[ -x $ROOT/build/native/damage_watch ]] || { fail "masks seen from outside: damage_watch is built"; exit 0; }
-set_managed vistrel.exe N
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 # method:frame ms:mask ms:before
