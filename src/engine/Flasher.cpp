@@ -167,6 +167,15 @@ void Flasher::Start() {
         throw;
     }
     session_ = std::move(session);
+    if (first.intervalMaxMs > first.intervalMs) {
+        // The ticks begin one fixed interval apart; the first slot of a varying one is drawn too.
+        FrameClock& clock = TheClock();
+        const std::int64_t perMs = std::max<std::int64_t>(clock.Frequency() / 1000, 1);
+        const std::int64_t now = clock.Now();
+        const int ms = static_cast<int>(std::max<std::int64_t>(1, session_->schedule.Delay(now) / perMs));
+        session_->askedAt = now + ms * perMs;
+        host_.NextTickIn(ms);
+    }
     DecodeNextAhead(first);
     host_.FlashingChanged(true);
     OpenTimingLog();
