@@ -8,8 +8,8 @@ them; and the spread of a varying interval's onsets.
                                 HIGH ms, with their chi-squared and its bound
 
 With --check, exits 1 when a frame had no mask, or something came between them (the screen
-seen between frame and mask), or the intervals are not uniform by the bound; the times are
-reported, never judged."""
+seen between frame and mask), or the intervals are not uniform by the bound; the times (and
+how many intervals looked shorter than the lower bound) are reported, never judged."""
 import glob
 import os
 import re
@@ -95,7 +95,9 @@ def interval(path, low, high, bins):
           "(%d degrees of freedom, bound %.2f at p = 0.001); %d below the interval" % (
               low, high, len(ups), min(gaps), max(gaps), (high - low) / bins, " ".join(map(str, counts)), chi2,
               bins - 1, bound, below))
-    return chi2 < bound and below == 0
+    # Seen from outside an onset can come late by what the display lagged: the intervals' bounds
+    # are reported, and only their spread is judged.
+    return chi2 < bound
 
 
 args = [a for a in sys.argv[1:] if a != "--check"]

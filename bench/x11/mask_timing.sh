@@ -50,7 +50,7 @@ run() {
     # The middle of the screen, inside the text's red box whatever the glyphs.
     "$watch" $((W / 2 - 30)) $((H / 2 - 12)) 60 24 "$colours" $((count + 20)) "$count" >"$file" 2>"$file.err" &
     local wpid=$! ppid
-    for _ in $(seq 50); do grep -q ready "$file.err" && break; sleep 0.1; done
+    for _ in $(seq 50); do grep -q ready "$file.err" 2>/dev/null && break; sleep 0.1; done
     $WINE64 "$exe" /start >/dev/null 2>&1 &
     ppid=$!
     wait "$wpid"

@@ -152,6 +152,15 @@ void Flasher::Start() {
         throw;
     }
     session_ = std::move(session);
+    if (first.intervalMaxMs > first.intervalMs) {
+        // The ticks begin one fixed interval apart; the first slot of a varying one is drawn too.
+        FrameClock& clock = TheClock();
+        const std::int64_t perMs = std::max<std::int64_t>(clock.Frequency() / 1000, 1);
+        const std::int64_t now = clock.Now();
+        const int ms = static_cast<int>(std::max<std::int64_t>(1, session_->schedule.Delay(now) / perMs));
+        session_->askedAt = now + ms * perMs;
+        host_.NextTickIn(ms);
+    }
     DecodeNextAhead(first);
     host_.FlashingChanged(true);
     OpenTimingLog();
@@ -356,15 +365,11 @@ void Flasher::OneFrame(const FrameOptions& options) {
     }
 }
 
-namespace {
-// A point of the first frame that covers any of the screen, for the display waits; none when no
-// frame does.
-std::optional<POINT> FirstCovered(const std::vector<Rect>& rects) {
+std::optional<POINT> Flasher::FirstCovered(const std::vector<Rect>& rects) {
     for (const Rect& r : rects)
         if (!r.Empty()) return POINT{r.left, r.top};
     return std::nullopt;
 }
-}  // namespace
 
 void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>& frames) {
     Session& s = *session_;

@@ -281,6 +281,9 @@ private:
     // rule, and a flash held back moves the schedule on from when it started.
     void CountFlash(std::int64_t drawn, bool heldBack, std::int64_t start, int count = 1);
     void ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames);
+    // A point of the first frame that covers any of the screen, for the display waits; none when
+    // no frame does.
+    static std::optional<POINT> FirstCovered(const std::vector<Rect>& rects);
     // A fault is told once a Start for its source (a file's or folder's path, or the message
     // itself), after the tick or the Start that met it.
     void Tell(const std::wstring& source, std::wstring message);

@@ -207,11 +207,7 @@ void Flasher::ShowMaskedOnScreen(const FrameOptions& options, const std::vector<
         ReportTickError(std::current_exception());
         return;
     }
-    const std::optional<POINT> at = [&]() -> std::optional<POINT> {
-        for (const Rect& r : lastRects_)
-            if (!r.Empty()) return POINT{r.left, r.top};
-        return std::nullopt;
-    }();
+    const std::optional<POINT> at = FirstCovered(lastRects_);
     auto shown = [&](bool composed) {
         if (at && !composed) AwaitDisplay(screen, *at, DisplayChange::Drawn);
         else GdiFlush();
@@ -254,11 +250,7 @@ void Flasher::ShowMaskedInWindows(const FrameOptions& options, const std::vector
             if (!r.Empty()) list[i]->Show(r.left, r.top, r.Width(), r.Height());
         }
     };
-    const std::optional<POINT> at = [&]() -> std::optional<POINT> {
-        for (const Rect& r : lastRects_)
-            if (!r.Empty()) return POINT{r.left, r.top};
-        return std::nullopt;
-    }();
+    const std::optional<POINT> at = FirstCovered(lastRects_);
     const bool before = options.mask.before;
     std::int64_t drawn = 0, start = 0;
     int flashes = 0;

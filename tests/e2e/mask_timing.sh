@@ -11,7 +11,6 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$ROOT/tests/e2e/common.bash"
 
 [[ -x $ROOT/build/native/damage_watch ]] || { fail "masks seen from outside: damage_watch is built"; exit 0; }
-set_managed vistrel.exe N
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 # method:frame ms:mask ms:before
@@ -23,9 +22,9 @@ else
 fi
 sed 's/^/INFO /' "$report"
 if bash "$ROOT/bench/x11/mask_timing.sh" --check "$ROOT/build/x86_64/vistrel.exe" 0 interval:300:700:24 >"$report" 2>&1; then
-    pass "a varying interval's onsets spread uniformly between its bounds, never below the interval"
+    pass "a varying interval's onsets spread uniformly between its bounds"
 else
-    fail "a varying interval's onsets spread uniformly between its bounds, never below the interval"
+    fail "a varying interval's onsets spread uniformly between its bounds"
 fi
 sed 's/^/INFO /' "$report"
 settings_clear

@@ -262,7 +262,12 @@ TEST_F(Masks, AVaryingIntervalSpreadsTheOnsetsUniformlyBetweenItsBounds) {
     flasherCalls.hold = [&](int) { onsets.push_back(clock.now); };
     engine::Flasher flasher(host);
     flasher.SeedRandomOrder(3);
+    const std::int64_t started = clock.now;
     flasher.Start();
+    // The first slot is drawn too, and the timer told at Start (it ticks one fixed interval apart).
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_GE(host.asked[0], 300);
+    EXPECT_LE(host.asked[0], 900);
     constexpr int kFrames = 200;
     for (int i = 0; i < kFrames; ++i) {
         if (!host.asked.empty()) clock.now += std::int64_t{host.asked.back()} * 1000;
@@ -271,6 +276,7 @@ TEST_F(Masks, AVaryingIntervalSpreadsTheOnsetsUniformlyBetweenItsBounds) {
     }
     flasher.Stop();
     ASSERT_GE(onsets.size(), static_cast<std::size_t>(kFrames - 1));
+    EXPECT_GE(onsets[0] - started, 300000) << "the first frame no sooner than the interval after Start";
     // Five bins of the 600 ms between the bounds; onsets are whole milliseconds of the asked
     // ticks apart, so each interval is within a millisecond of the one drawn.
     constexpr int kBins = 5;
