@@ -4,6 +4,7 @@
 #include "../core/dialogs/OptionRules.h"
 #include "../core/ui/Layout.h"
 #include "../core/ui/SpinRules.h"
+#include "../core/engine/PictureKinds.h"
 #include "../engine/Paths.h"
 #include "../resources/resource.h"
 #include "../ui/Application.h"
@@ -99,7 +100,7 @@ void TMaskForm::BuildControls() {
     IntervalGroupBox.Create(intervalBox, Text(TextId::IntervalGroup), groupFont);
     SetClientSize({kClientWidth, page.Bottom() + kMargin});
 
-    OpenDialog.Filter = Text(TextId::MainPictureFilter);  // the kinds the picture frame reads
+    OpenDialog.Filter = engine::PictureFilter(Text(TextId::MainPictureFilter));  // the kinds the picture frame reads
     OpenDialog.Filter += L'|';
     OpenDialog.Filter += Text(TextId::AllFilesFilter);
     OpenDialog.HideReadOnly = true;

@@ -180,7 +180,8 @@ const Window kWindows[] = {
      {291, 306}, true},
     {"help", [] { return Program().help; }, L"Help", [] { return std::vector<Shown>{}; }, "help", {696, 480}, false,
      true},
-    {"mask", [] { return Program().mask; }, L"Mask and interval", MaskTexts, "mask", {400, 340}, true},
+    // Laid out by rows: its size is its layout's.
+    {"mask", [] { return Program().mask; }, L"Mask and interval", MaskTexts, "mask", {0, 0}, true},
 };
 
 // The window's outer size at 96 pixels per inch: the design's, or its client area's with the

@@ -172,9 +172,9 @@ TEST_F(MaskWindow, OkMakesTheChoicesCountAndTheyAreKept) {
             Press(f.MaskBeforeCheck);
             Press(f.IntervalVariesCheck);
             f.IntervalMaxEdit.SetText(L"12345");  // typed beyond the range: OK brings it in
-            // Nothing counts before OK.
-            EXPECT_EQ(Frames().mask.kind, engine::MaskKind::None);
-            EXPECT_EQ(Frames().intervalMaxMs, 0);
+            // A change counts at the next frame, as in the options window; OK keeps it.
+            EXPECT_EQ(Frames().mask.kind, engine::MaskKind::FromFrame);
+            EXPECT_EQ(Frames().intervalMaxMs, 9999) << "a bound typed beyond its range, as its repair takes it";
         },
         Ok);
     ExpectMask(Frames().mask, engine::MaskKind::FromFrame, L"", 17, true);
