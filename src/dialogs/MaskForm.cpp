@@ -25,6 +25,7 @@ struct MaskPlaces {
 
 namespace {
 using settings::ValueId;
+using ui::Beside;
 using ui::Bounds;
 using ui::kRest;
 using ui::Text;
@@ -35,10 +36,6 @@ constexpr int kClientWidth = 400;
 constexpr int kMargin = 8;
 // A bound first turned on offers twice the default interval.
 constexpr int kFirstIntervalMax = 2000;
-// A label beside a box of the row's height, its text level with the box's.
-Bounds Beside(Bounds cell, int height = 16) {
-    return {cell.left, cell.top + (cell.height - height) / 2, cell.width, height};
-}
 
 using T = TMaskForm;
 
@@ -216,15 +213,7 @@ void TMaskForm::SelectMaskButtonClick() {
     }
 }
 
-LRESULT TMaskForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    // Enter and Esc arrive from the keyboard handling as OK and Cancel commands of no control.
-    if (msg == WM_COMMAND && lp == 0 && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
-        ui::Guarded([&] {
-            // Enter on the focused Cancel button means that button.
-            if (LOWORD(wp) == IDOK && !CancelButton.Focused()) OkButtonClick();
-            else CancelButtonClick();
-        });
-        return 0;
-    }
-    return TBoundForm::WndProc(msg, wp, lp);
+void TMaskForm::EnterPressed() {
+    if (CancelButton.Focused()) CancelButtonClick();  // Enter on the focused Cancel button means that button
+    else OkButtonClick();
 }

@@ -54,7 +54,9 @@ public:
 protected:
     void BuildControls() override;
     void ValuesApplied() override { ShowState(); }
-    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    // Enter is OK (or the focused Cancel button), Esc is Cancel.
+    void EnterPressed() override;
+    void EscPressed() override { CancelButtonClick(); }
     // Its choices count once confirmed: none is written while the window is open.
     bool ValuesSettled() const override { return !executing_; }
 

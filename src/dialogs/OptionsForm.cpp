@@ -15,6 +15,7 @@
 
 namespace {
 using resources::TextId;
+using ui::Beside;
 using ui::Bounds;
 using ui::Text;
 using ui::UiFont;
@@ -25,10 +26,6 @@ using ui::kRest;
 constexpr int kClientWidth = 430;
 constexpr int kMargin = 8;
 constexpr int kTabsHeight = 24;
-// A label beside a box of the row's height, its text level with the box's.
-Bounds Beside(Bounds cell, int height = 16) {
-    return {cell.left, cell.top + (cell.height - height) / 2, cell.width, height};
-}
 
 using settings::InCheckBox;
 using settings::InNumberBox;
@@ -313,15 +310,7 @@ void TOptionsForm::CancelButtonClick() {
 }
 
 
-LRESULT TOptionsForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    // Enter and Esc arrive from the keyboard handling as OK and Cancel commands of no control.
-    if (msg == WM_COMMAND && lp == 0 && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
-        ui::Guarded([&] {
-            // Enter on the focused Cancel button means that button.
-            if (LOWORD(wp) == IDOK && !CancelButton.Focused()) OkButtonClick();
-            else CancelButtonClick();
-        });
-        return 0;
-    }
-    return TStoredForm::WndProc(msg, wp, lp);
+void TOptionsForm::EnterPressed() {
+    if (CancelButton.Focused()) CancelButtonClick();  // Enter on the focused Cancel button means that button
+    else OkButtonClick();
 }

@@ -439,10 +439,11 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             Guarded([&] { c->Command(HIWORD(wp)); });
             return 0;
         }
-        // Enter and Esc, from the keyboard handling as OK and Cancel of no control: a window
-        // other than the main one hides, as its close box does; the main one stays.
+        // Enter and Esc, from the keyboard handling as OK and Cancel of no control; the main
+        // window takes neither.
         if (lp == 0 && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
-            if (Application::Instance().MainForm() != this) Guarded([this] { Close(); });
+            if (Application::Instance().MainForm() != this)
+                Guarded([&] { LOWORD(wp) == IDOK ? EnterPressed() : EscPressed(); });
             return 0;
         }
         break;

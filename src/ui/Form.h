@@ -98,6 +98,9 @@ protected:
     // The client area's design size, for a form that lays its controls out in BuildControls:
     // the window takes it at once, at its pixels per inch.
     void SetClientSize(Size design);
+    // Enter and Esc pressed in a window other than the main one: it hides, as its close box does.
+    virtual void EnterPressed() { Close(); }
+    virtual void EscPressed() { Close(); }
     virtual void BuildControls() {}
     virtual void FormCreate() {}
     virtual void FormDestroy() {}

@@ -76,6 +76,12 @@ private:
     Spacing spacing_;
 };
 
+// A control of `height` in a cell of a taller row, level with the row's middle: a label beside
+// a box, a check box beside a spin box.
+constexpr Bounds Beside(Bounds cell, int height = 16) {
+    return {cell.left, cell.top + (cell.height - height) / 2, cell.width, height};
+}
+
 // The largest of the columns' bottoms: of pages laid out over one another, the tallest.
 int LowestBottom(std::initializer_list<const Column*> columns);
 
