@@ -161,6 +161,14 @@ end_to_end() {  # $1 the lane's name
     done
 }
 
+# A Windows-tests lane, once its tests are done, takes end-to-end scripts from the same queue on
+# a fresh prefix and display of its own: on a small machine no lane stands idle while scripts
+# remain, and no more lanes run at once than before.
+windows_lane() {  # $1 the shard, $2 the shards, $3 the lane's name
+    (windows_tests "$1" "$2")
+    (end_to_end "$3")
+}
+
 release() {
     step_start=$(usec)
     echo "-- the 32-bit program"
@@ -223,7 +231,7 @@ for ((i = 1; i <= E2E_LANES; i++)); do LANES+=("end-to-end-$i"); done
 LANES+=(release)
 echo "== in ${#LANES[@]} lanes: the Windows tests ($WIN_LANES), the program as a user uses it ($E2E_LANES), the release"
 for ((i = 1; i <= WIN_LANES; i++)); do
-    (lane "windows-tests-$i" windows_tests "$i" "$WIN_LANES") &
+    (lane "windows-tests-$i" windows_lane "$i" "$WIN_LANES" "windows-tests-$i") &
 done
 for ((i = 1; i <= E2E_LANES; i++)); do
     (lane "end-to-end-$i" end_to_end "end-to-end-$i") &
@@ -235,11 +243,14 @@ for name in "${LANES[@]}"; do
     cat "$RESULTS/$name.log"
 done
 convert_screens
-for ((i = 1; i <= WIN_LANES; i++)); do count_gtest "$RESULTS/windows-$i.xml"; done
+for ((i = 1; i <= WIN_LANES; i++)); do
+    count_gtest "$RESULTS/windows-$i.xml"
+    count_lines "$RESULTS/windows-tests-$i.log"  # the end-to-end scripts it took afterwards
+done
 for ((i = 1; i <= E2E_LANES; i++)); do count_lines "$RESULTS/end-to-end-$i.log"; done
 count_lines "$RESULTS/release.log"
 # Each script's seconds for the next run's queue.
-cat "$RESULTS"/end-to-end-*.phases 2>/dev/null | awk '$1 ~ /\.sh$/ { print $1, $2 }' >"$E2E_SECONDS"
+cat "$RESULTS"/{end-to-end,windows-tests}-*.phases 2>/dev/null | awk '$1 ~ /\.sh$/ { print $1, $2 }' >"$E2E_SECONDS"
 phase "the lanes at once"
 for name in "${LANES[@]}"; do  # each lane's whole time, then its steps
     while IFS= read -r line; do PHASES+=("$line"); done < <(tail -n1 "$RESULTS/$name.phases"; head -n -1 "$RESULTS/$name.phases")
