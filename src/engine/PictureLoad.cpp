@@ -203,11 +203,11 @@ Picture DecodeWith(const PictureKindLine& line, const std::vector<std::uint8_t>&
 }  // namespace
 
 std::vector<std::uint8_t> ReadPictureFile(const std::wstring& path) {
-    // Read while the user may delete, rename or save over the picture (the worker reads the
-    // folder's next one ahead): the file is never held against them. A file changed meanwhile
-    // is read again at its frame, by its stamp.
-    ui::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Nobody writes the picture while it is read (one being written is refused, naming the
+    // file), but the user may delete or rename it meanwhile (the worker reads the folder's next
+    // one ahead): a file gone since is read again at its frame, by its stamp, and told.
+    ui::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         const DWORD code = GetLastError();
         throw ui::Error(resources::Format(resources::Message(resources::MessageId::CannotOpenFile),

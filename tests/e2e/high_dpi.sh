@@ -27,8 +27,13 @@ for dpi in 96 144 192; do
     $WINE64 "$ROOT/build/x86_64/vistrel.exe" &
     prog=$!
     main=$(wait_window Vistrel) || { fail "at $dpi: the main window appears"; kill $prog; continue; }
-    sleep 0.5
-    geometry=$($WINE64 "$ROOT/build/x86_64/vistrel_geometry.exe" | tr -d '\r')
+    # The probe reads the window once it is laid out; under load that may take a few tries.
+    geometry=""
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        sleep 0.5
+        geometry=$($WINE64 "$ROOT/build/x86_64/vistrel_geometry.exe" | tr -d '\r')
+        grep -q '^outer ' <<<"$geometry" && grep -qE '^control .* Старт$' <<<"$geometry" && break
+    done
     read -r _ outer_w outer_h < <(grep '^outer ' <<<"$geometry")
     read -r _ client_w client_h < <(grep '^client ' <<<"$geometry")
     read -r _ left top right bottom _ < <(grep -E '^control .* Старт$' <<<"$geometry")
