@@ -477,6 +477,9 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
         }
         for (std::size_t i = 0; i < frames.size(); ++i)
             if (!frames[i].rect.Empty()) s.windows[i]->Show();
+        if (s.display.queuesDrawing)
+            for (std::size_t i = 0; i < frames.size(); ++i)
+                if (!frames[i].rect.Empty()) s.windows[i]->Repaint();
         // The hold counts from when the frame is seen on the screen.
         drawn = WindowsChanged(at, {at.value_or(POINT{}), under, corner}, DisplayChange::Shown);
     } catch (...) {

@@ -167,7 +167,8 @@ private:
         // The masks: the user's mask picture, decoded once for the path it was read from (a
         // path that fails is told once and frames go on without a mask); a frame picture's own
         // blocks shuffled; and, by method, what each monitor shows of the frame and of the mask
-        // (the screen copy's pictures of them over the saved pixels, the mask's frame windows).
+        // (the screen copy's pictures of them over the saved pixels; for the frame windows, a
+        // second set holding the other picture, which each turn shows in the set shown first).
         std::wstring maskPath;
         enum class MaskPicture { Waiting, Loaded, Failed } maskPicture = MaskPicture::Waiting;
         Picture maskPictureFile;

@@ -256,14 +256,19 @@ void Flasher::ShowMaskedInWindows(const FrameOptions& options, const std::vector
     auto hide = [&](Windows& list) {
         for (auto& w : list) w->Hide();
     };
-    // Shows one set of windows, their pictures handed over before the frame, over the other,
-    // which then goes from beneath it: the screen changes once, from one picture to the other.
-    auto show = [&](Windows& list) {
+    // Both sets of windows are handed their pictures before the frame; the first picture's
+    // windows are shown, and each turn shows the other picture in them: the screen changes once,
+    // from one picture to the other.
+    const bool before = options.mask.before;
+    Windows& shown = before ? s.maskWindows : s.windows;
+    auto show = [&] {
         for (std::size_t i = 0; i < n; ++i)
-            if (!frames[i].rect.Empty()) list[i]->Show();
+            if (!frames[i].rect.Empty()) shown[i]->Show();
+        if (s.display.queuesDrawing)
+            for (std::size_t i = 0; i < n; ++i)
+                if (!frames[i].rect.Empty()) shown[i]->Repaint();
     };
     const std::optional<POINT> at = FirstCovered(lastRects_);
-    const bool before = options.mask.before;
     // Where each change is looked for: the first frame's corner for the first picture coming and
     // the last going; for the turns, a point where frame and mask differ.
     COLORREF frameCorner = CLR_INVALID, maskCorner = CLR_INVALID, under = CLR_INVALID;
@@ -302,7 +307,7 @@ void Flasher::ShowMaskedInWindows(const FrameOptions& options, const std::vector
             s.windows[i]->Prepare(r.left, r.top, r.Width(), r.Height());
             s.maskWindows[i]->Prepare(r.left, r.top, r.Width(), r.Height());
         }
-        show(before ? s.maskWindows : s.windows);
+        show();
         drawn = WindowsChanged(at, {at.value_or(POINT{}), under, before ? maskCorner : frameCorner},
                                DisplayChange::Shown);
     } catch (...) {
@@ -312,17 +317,15 @@ void Flasher::ShowMaskedInWindows(const FrameOptions& options, const std::vector
         return;
     }
     if (flashes) CountFlash(drawn, heldBack, start, flashes);
-    auto turn = [&](Windows& to, Windows& from, const ScreenLook& look) {
-        return [&, to = &to, from = &from, look](bool composed) -> std::int64_t {
-            show(*to);
-            // Seen once the new picture is out; the windows beneath it go after that, unseen.
-            const std::int64_t seen = composed ? 0 : WindowsChanged(at, look, DisplayChange::Shown);
-            hide(*from);
-            return seen;
+    auto turn = [&](Windows& to, const ScreenLook& look) {
+        return [&, to = &to, look](bool composed) -> std::int64_t {
+            for (std::size_t i = 0; i < n; ++i)
+                if (!frames[i].rect.Empty()) shown[i]->ShowPictureOf(*(*to)[i]);
+            return composed ? 0 : WindowsChanged(at, look, DisplayChange::Shown);
         };
     };
     auto back = [&](bool composed) -> std::int64_t {
-        hide(s.maskWindows);
+        hide(shown);
         if (composed) return 0;
         return WindowsChanged(at, {at.value_or(POINT{}), under != maskCorner ? maskCorner : CLR_INVALID},
                               DisplayChange::Hidden);
@@ -330,13 +333,11 @@ void Flasher::ShowMaskedInWindows(const FrameOptions& options, const std::vector
     const int maskMs = options.mask.holdMs;
     if (before)
         HoldStages(options, static_cast<int>(n), drawn,
-                   {{maskMs, turn(s.windows, s.maskWindows, toFrame)},
-                    {options.holdMs, turn(s.maskWindows, s.windows, toMask)},
-                    {maskMs, back}},
+                   {{maskMs, turn(s.windows, toFrame)}, {options.holdMs, turn(s.maskWindows, toMask)}, {maskMs, back}},
                    1);
     else
         HoldStages(options, static_cast<int>(n), drawn,
-                   {{options.holdMs, turn(s.maskWindows, s.windows, toMask)}, {maskMs, back}}, 0);
+                   {{options.holdMs, turn(s.maskWindows, toMask)}, {maskMs, back}}, 0);
 }
 
 }  // namespace engine

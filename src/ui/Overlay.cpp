@@ -132,6 +132,7 @@ void OverlayWindow::Prepare(int x, int y, int width, int height) {
     // A frame over the whole work area goes up as its two halves, neither of which covers it.
     split_ = height >= 2 && CoversWorkArea(x, y, width, height);
     const int top = split_ ? height / 2 : height;
+    upperRows_ = top;
     Present(hwnd_, x, y, width, top, 0);
     if (split_) Present(lower_, x, y + top, width, height - top, top);
     prepared_ = true;
@@ -144,6 +145,17 @@ void OverlayWindow::Show() {
     if (split_) SetWindowPos(lower_, HWND_TOPMOST, 0, 0, 0, 0, kShow);
     lowerShowing_ = split_;
     showing_ = true;
+}
+
+void OverlayWindow::ShowPictureOf(const OverlayWindow& other) {
+    if (!showing_ || !other.prepared_) return;
+    // Neither moved nor sized: only the picture changes.
+    POINT from{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UpdateLayeredWindow(hwnd_, nullptr, nullptr, nullptr, other.shownDc_.Get(), &from, 0, &blend, ULW_ALPHA);
+    if (!lowerShowing_) return;
+    from.y = upperRows_;
+    UpdateLayeredWindow(lower_, nullptr, nullptr, nullptr, other.shownDc_.Get(), &from, 0, &blend, ULW_ALPHA);
 }
 
 void OverlayWindow::Present(HWND window, int x, int y, int width, int height, int fromRow) {

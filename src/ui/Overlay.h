@@ -48,6 +48,12 @@ public:
     // again until the next Prepare.
     void Prepare(int x, int y, int width, int height);
     void Show();
+    // Hands the shown picture to the system again: a display that draws a newly shown window
+    // only once its exposure is handled puts it on the screen as this returns.
+    void Repaint() { ShowPictureOf(*this); }
+    // Shows in this window, shown already, the picture another window of the same place has been
+    // handed, in one change of the screen: the one picture replaces the other, nothing between.
+    void ShowPictureOf(const OverlayWindow& other);
     void Hide();
     // Left out of screen captures and shares, or not; asked of the system only on a change.
     // False when the system could not do it.
@@ -64,6 +70,7 @@ private:
     bool lowerShowing_ = false;
     bool prepared_ = false;  // holds a picture to show; split_: in the two windows
     bool split_ = false;
+    int upperRows_ = 0;  // the rows of the picture the upper window shows
     // Drawn into in the screen's format; handed to the system as 32-bit pixels with their alpha.
     MemoryDC dc_{nullptr};
     UniqueBitmap bitmap_;
