@@ -358,6 +358,22 @@ private:
     std::int64_t now_ = 7;
 };
 
+// The timing log's lines after its header, each split into its fields (the last one empty too).
+std::vector<std::vector<std::string>> LogLines(const std::wstring& log) {
+    std::ifstream in(std::filesystem::path(log), std::ios::binary);
+    std::string line;
+    std::getline(in, line);  // the header
+    std::vector<std::vector<std::string>> lines;
+    while (std::getline(in, line)) {
+        std::vector<std::string> f;
+        std::stringstream ss(line.substr(0, line.size() - 1));
+        for (std::string field; std::getline(ss, field, ',');) f.push_back(field);
+        if (line.size() >= 2 && line[line.size() - 2] == ',') f.push_back("");
+        lines.push_back(std::move(f));
+    }
+    return lines;
+}
+
 // A clock of the test's that, at every reading, looks along the middle row of the frame's place:
 // what the screen showed when each of the log's stamps was read.
 class LookingClock : public engine::FrameClock {
@@ -411,15 +427,10 @@ TEST_F(Masks, OffAComposedDisplayEachStageIsStampedWhenTheScreenShowsItByEitherM
             flasher.Tick();
             flasher.Stop();
             flasherCalls.clock = nullptr;
-            std::ifstream in(std::filesystem::path(log), std::ios::binary);
-            std::string line;
-            std::getline(in, line);  // the header
-            ASSERT_TRUE(std::getline(in, line));
-            std::vector<std::string> f;
-            std::stringstream ss(line.substr(0, line.size() - 1));
-            for (std::string field; std::getline(ss, field, ',');) f.push_back(field);
-            if (line.size() >= 2 && line[line.size() - 2] == ',') f.push_back("");
-            ASSERT_EQ(f.size(), 17u) << line;
+            const auto lines = LogLines(log);
+            ASSERT_EQ(lines.size(), 1u);
+            const std::vector<std::string>& f = lines[0];
+            ASSERT_EQ(f.size(), 17u);
             auto at = [&](std::size_t field) {
                 const auto it = clock.seen.find(std::llround(std::stod(f[field]) * 1000));
                 EXPECT_NE(it, clock.seen.end()) << "field " << field << " is a reading of the clock";
@@ -454,17 +465,12 @@ TEST_F(Masks, OnAComposedDisplayTheMaskTooLastsWholeRefreshesFromThePresentThatE
         flasher.Tick();
         flasher.Stop();
     }
-    std::ifstream in(std::filesystem::path(log), std::ios::binary);
-    std::string line;
-    std::getline(in, line);  // the header
+    const auto lines = LogLines(log);
+    ASSERT_EQ(lines.size(), 2u);
     for (const bool first : {false, true}) {
         SCOPED_TRACE(first ? "before too" : "after alone");
-        ASSERT_TRUE(std::getline(in, line));
-        std::vector<std::string> f;
-        std::stringstream ss(line.substr(0, line.size() - 1));
-        for (std::string field; std::getline(ss, field, ',');) f.push_back(field);
-        if (line.size() >= 2 && line[line.size() - 2] == ',') f.push_back("");
-        ASSERT_EQ(f.size(), 17u) << line;
+        const std::vector<std::string>& f = lines[first ? 1 : 0];
+        ASSERT_EQ(f.size(), 17u);
         const double period = 1000.0 / 60;
         EXPECT_EQ(f[7], "1") << "17 ms: one refresh";
         EXPECT_EQ(f[10], "50");
