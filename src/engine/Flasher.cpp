@@ -432,12 +432,13 @@ void Flasher::ShowOnScreen(const FrameOptions& options, const std::vector<Frame>
     else GdiFlush();
     const std::int64_t drawn = TheClock().Now();
     if (flash) CountFlash(drawn, heldBack, start);
-    HoldFrame(options, static_cast<int>(frames.size()), drawn, [&](bool composed) {
+    HoldFrame(options, static_cast<int>(frames.size()), drawn, [&](bool composed) -> std::int64_t {
         restore();
         // Waited for, so the restore has reached the screen when the hold ends (a composed
         // display shows it at its next present, which the hold waits for).
         if (at && !composed) AwaitDisplay(screen, *at, DisplayChange::Drawn);
         else GdiFlush();
+        return 0;
     });
 }
 
@@ -448,6 +449,7 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
     };
     const std::optional<POINT> at = FirstCovered(lastRects_);
     COLORREF corner = CLR_INVALID;  // what the first frame's window shows at `at`
+    COLORREF under = CLR_INVALID;   // what the screen shows there without it
     std::int64_t drawn = 0, start = 0;
     bool flash = false, heldBack = false;
     try {
@@ -467,28 +469,49 @@ void Flasher::ShowInWindows(const FrameOptions& options, const std::vector<Frame
                                      s.windows[i]->Canvas(r.Width(), r.Height()));
         }
         heldBack = flash && HoldBackFlash();
+        under = LookBeneath(at);
         start = TheClock().Now();
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const Rect& r = frames[i].rect;
-            if (!r.Empty()) s.windows[i]->Show(r.left, r.top, r.Width(), r.Height());
+            if (!r.Empty()) s.windows[i]->Prepare(r.left, r.top, r.Width(), r.Height());
         }
-        // The hold counts from when the frame is known to be on the screen. On a busy display
-        // the window's picture can come after the wait; then from when the screen shows it.
-        const bool waits = s.display.queuesDrawing && at;
-        if (waits) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Shown);
-        drawn = TheClock().Now();
-        if (waits && !AwaitPixel(s.canvas.Handle(), *at, corner)) drawn = TheClock().Now();
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            if (!frames[i].rect.Empty()) s.windows[i]->Show();
+        if (s.display.queuesDrawing)
+            for (std::size_t i = 0; i < frames.size(); ++i)
+                if (!frames[i].rect.Empty()) s.windows[i]->Repaint();
+        // The hold counts from when the frame is seen on the screen.
+        drawn = WindowsChanged(at, {at.value_or(POINT{}), under, corner}, DisplayChange::Shown);
     } catch (...) {
         hideAll();
         ReportTickError(std::current_exception());
         return;
     }
     if (flash) CountFlash(drawn, heldBack, start);
-    HoldFrame(options, static_cast<int>(frames.size()), drawn, [&](bool composed) {
+    HoldFrame(options, static_cast<int>(frames.size()), drawn, [&](bool composed) -> std::int64_t {
         hideAll();
-        // Waited for, with what beneath repaints, so the screen is put back when the hold ends.
-        if (!composed && s.display.queuesDrawing && at) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Hidden);
+        // Seen gone, or waited for with what beneath repaints, so the screen is put back when
+        // the hold ends.
+        if (composed) return 0;
+        return WindowsChanged(at, {at.value_or(POINT{}), under != corner ? corner : CLR_INVALID}, DisplayChange::Hidden);
     });
+}
+
+COLORREF Flasher::LookBeneath(const std::optional<POINT>& at) {
+    if (!at || !session_->display.queuesDrawing) return CLR_INVALID;
+    return GetPixel(session_->canvas.Handle(), at->x, at->y);
+}
+
+std::int64_t Flasher::WindowsChanged(const std::optional<POINT>& at, const ScreenLook& look, DisplayChange change) {
+    Session& s = *session_;
+    FrameClock& clock = TheClock();
+    if (!s.display.queuesDrawing || !at) return clock.Now();
+    if (look.Lookable()) {
+        const std::optional<std::int64_t> seen = SeenAt(s.canvas.Handle(), look, clock);
+        return seen ? *seen : clock.Now();
+    }
+    AwaitDisplay(s.canvas.Handle(), *at, change);
+    return clock.Now();
 }
 
 HDC Flasher::PaintWindow(ui::OverlayWindow& window, const FrameOptions& options, const Frame& f) {
@@ -554,12 +577,8 @@ void Flasher::CountFlash(std::int64_t drawn, bool heldBack, std::int64_t start, 
 }
 
 void Flasher::HoldFrame(const FrameOptions& options, int monitors, std::int64_t drawn,
-                        const std::function<void(bool composed)>& remove) {
-    HoldStages(options, monitors, drawn, {{options.holdMs, [&](bool composed) -> std::int64_t {
-                                               remove(composed);
-                                               return 0;
-                                           }}},
-               0);
+                        const std::function<std::int64_t(bool composed)>& remove) {
+    HoldStages(options, monitors, drawn, {{options.holdMs, remove}}, 0);
 }
 
 void Flasher::HoldStages(const FrameOptions& options, int monitors, std::int64_t drawn,

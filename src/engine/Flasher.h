@@ -167,7 +167,8 @@ private:
         // The masks: the user's mask picture, decoded once for the path it was read from (a
         // path that fails is told once and frames go on without a mask); a frame picture's own
         // blocks shuffled; and, by method, what each monitor shows of the frame and of the mask
-        // (the screen copy's pictures of them over the saved pixels, the mask's frame windows).
+        // (the screen copy's pictures of them over the saved pixels; for the frame windows, a
+        // second set holding the other picture, which each turn shows in the set shown first).
         std::wstring maskPath;
         enum class MaskPicture { Waiting, Loaded, Failed } maskPicture = MaskPicture::Waiting;
         Picture maskPictureFile;
@@ -213,9 +214,10 @@ private:
     const std::vector<Monitor>& Monitors(bool everyMonitor);
     void OneFrame(const FrameOptions& options);
     // The frame is on the screen (known to be there at `drawn`): holds it for the duration
-    // asked, takes it away with `remove` and writes the log's line.
+    // asked, takes it away with `remove` (which says when that was known to be on the screen, as
+    // a stage's `next` does) and writes the log's line.
     void HoldFrame(const FrameOptions& options, int monitors, std::int64_t drawn,
-                   const std::function<void(bool composed)>& remove);
+                   const std::function<std::int64_t(bool composed)>& remove);
     // The same for a frame with its masks: `stages` in the order they are seen, the frame's one
     // at `frameStage`; the log's line has the masks' times too.
     void HoldStages(const FrameOptions& options, int monitors, std::int64_t drawn, const std::vector<Stage>& stages,
@@ -281,6 +283,13 @@ private:
     // rule, and a flash held back moves the schedule on from when it started.
     void CountFlash(std::int64_t drawn, bool heldBack, std::int64_t start, int count = 1);
     void ShowInWindows(const FrameOptions& options, const std::vector<Frame>& frames);
+    // What the screen shows at `at` before the frame windows come, where their changes are
+    // looked for (CLR_INVALID where they are not: no point, or a display that is waited on).
+    COLORREF LookBeneath(const std::optional<POINT>& at);
+    // When a change of the frame windows reached the screen: on a display that queues drawing,
+    // the first look at `look`'s point that saw it, or where it does not show there, once the
+    // display's waits for `change` are over; elsewhere now.
+    std::int64_t WindowsChanged(const std::optional<POINT>& at, const ScreenLook& look, DisplayChange change);
     // A point of the first frame that covers any of the screen, for the display waits; none when
     // no frame does.
     static std::optional<POINT> FirstCovered(const std::vector<Rect>& rects);

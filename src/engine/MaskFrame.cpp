@@ -7,6 +7,7 @@
 #include "Flasher.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 
@@ -47,6 +48,18 @@ Picture Scrambled(const Picture& from, std::mt19937& random) {
     p.pixelHeight = h;
     p.transparent = from.transparent;
     return p;
+}
+
+// A point of a w x h picture where another shows a different colour: the top left, else the
+// first of a 16 x 16 grid over it; none when they agree at all of them.
+std::optional<POINT> FirstDiffering(HDC a, HDC b, int w, int h) {
+    constexpr int kGrid = 16;
+    for (int j = 0; j < kGrid; ++j)
+        for (int i = 0; i < kGrid; ++i) {
+            const int x = i * w / kGrid, y = j * h / kGrid;
+            if (GetPixel(a, x, y) != GetPixel(b, x, y)) return POINT{x, y};
+        }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -239,19 +252,27 @@ void Flasher::ShowMaskedInWindows(const FrameOptions& options, const std::vector
                                   const std::vector<Frame>& masks) {
     Session& s = *session_;
     const std::size_t n = frames.size();
-    auto hide = [&](std::vector<std::unique_ptr<ui::OverlayWindow>>& list) {
+    using Windows = std::vector<std::unique_ptr<ui::OverlayWindow>>;
+    auto hide = [&](Windows& list) {
         for (auto& w : list) w->Hide();
     };
-    // Shows one set of windows over the other, which then goes from beneath it: the screen
-    // changes once, from one picture to the other.
-    auto show = [&](std::vector<std::unique_ptr<ui::OverlayWindow>>& list) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const Rect& r = frames[i].rect;
-            if (!r.Empty()) list[i]->Show(r.left, r.top, r.Width(), r.Height());
-        }
+    // Both sets of windows are handed their pictures before the frame; the first picture's
+    // windows are shown, and each turn shows the other picture in them: the screen changes once,
+    // from one picture to the other.
+    const bool before = options.mask.before;
+    Windows& shown = before ? s.maskWindows : s.windows;
+    auto show = [&] {
+        for (std::size_t i = 0; i < n; ++i)
+            if (!frames[i].rect.Empty()) shown[i]->Show();
+        if (s.display.queuesDrawing)
+            for (std::size_t i = 0; i < n; ++i)
+                if (!frames[i].rect.Empty()) shown[i]->Repaint();
     };
     const std::optional<POINT> at = FirstCovered(lastRects_);
-    const bool before = options.mask.before;
+    // Where each change is looked for: the first frame's corner for the first picture coming and
+    // the last going; for the turns, a point where frame and mask differ.
+    COLORREF frameCorner = CLR_INVALID, maskCorner = CLR_INVALID, under = CLR_INVALID;
+    ScreenLook toMask, toFrame;
     std::int64_t drawn = 0, start = 0;
     int flashes = 0;
     bool heldBack = false;
@@ -259,20 +280,36 @@ void Flasher::ShowMaskedInWindows(const FrameOptions& options, const std::vector
         while (s.windows.size() < n) s.windows.push_back(std::make_unique<ui::OverlayWindow>());
         while (s.maskWindows.size() < n) s.maskWindows.push_back(std::make_unique<ui::OverlayWindow>());
         for (std::size_t i = 0; i < n; ++i) {
-            if (frames[i].rect.Empty()) continue;
+            const Rect& r = frames[i].rect;
+            if (r.Empty()) continue;
             HDC frame = PaintWindow(*s.windows[i], options, frames[i]);
             HDC mask = PaintWindow(*s.maskWindows[i], options, masks[i]);
-            if (!options.flashLimit || !CanCoverQuarter(frames[i].rect.Width(), frames[i].rect.Height(), frames[i].field))
-                continue;
-            const Seen under{s.canvas.Handle(), frames[i].rect.left, frames[i].rect.top}, f{frame, 0, 0}, m{mask, 0, 0};
-            flashes = std::max(flashes, before ? FlashesOf(options, frames[i], {under, m, f, m, under})
-                                               : FlashesOf(options, frames[i], {under, f, m, under}));
+            if (frameCorner == CLR_INVALID) {
+                frameCorner = GetPixel(frame, 0, 0);
+                maskCorner = GetPixel(mask, 0, 0);
+                if (const std::optional<POINT> p = FirstDiffering(frame, mask, r.Width(), r.Height())) {
+                    const COLORREF f = GetPixel(frame, p->x, p->y), m = GetPixel(mask, p->x, p->y);
+                    toMask = {{r.left + p->x, r.top + p->y}, f, m};
+                    toFrame = {toMask.at, m, f};
+                }
+            }
+            if (!options.flashLimit || !CanCoverQuarter(r.Width(), r.Height(), frames[i].field)) continue;
+            const Seen beneath{s.canvas.Handle(), r.left, r.top}, f{frame, 0, 0}, m{mask, 0, 0};
+            flashes = std::max(flashes, before ? FlashesOf(options, frames[i], {beneath, m, f, m, beneath})
+                                               : FlashesOf(options, frames[i], {beneath, f, m, beneath}));
         }
         heldBack = flashes > 0 && HoldBackFlash(flashes);
+        under = LookBeneath(at);
         start = TheClock().Now();
-        show(before ? s.maskWindows : s.windows);
-        if (s.display.queuesDrawing && at) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Shown);
-        drawn = TheClock().Now();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Rect& r = frames[i].rect;
+            if (r.Empty()) continue;
+            s.windows[i]->Prepare(r.left, r.top, r.Width(), r.Height());
+            s.maskWindows[i]->Prepare(r.left, r.top, r.Width(), r.Height());
+        }
+        show();
+        drawn = WindowsChanged(at, {at.value_or(POINT{}), under, before ? maskCorner : frameCorner},
+                               DisplayChange::Shown);
     } catch (...) {
         hide(s.windows);
         hide(s.maskWindows);
@@ -280,29 +317,27 @@ void Flasher::ShowMaskedInWindows(const FrameOptions& options, const std::vector
         return;
     }
     if (flashes) CountFlash(drawn, heldBack, start, flashes);
-    auto turn = [&](std::vector<std::unique_ptr<ui::OverlayWindow>>& to, std::vector<std::unique_ptr<ui::OverlayWindow>>& from) {
-        return [&, to = &to, from = &from](bool composed) -> std::int64_t {
-            show(*to);
-            // Seen once the new picture is out; the windows beneath it go after that, unseen.
-            if (!composed && s.display.queuesDrawing && at) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Shown);
-            const std::int64_t seen = TheClock().Now();
-            hide(*from);
-            return seen;
+    auto turn = [&](Windows& to, const ScreenLook& look) {
+        return [&, to = &to, look](bool composed) -> std::int64_t {
+            for (std::size_t i = 0; i < n; ++i)
+                if (!frames[i].rect.Empty()) shown[i]->ShowPictureOf(*(*to)[i]);
+            return composed ? 0 : WindowsChanged(at, look, DisplayChange::Shown);
         };
     };
     auto back = [&](bool composed) -> std::int64_t {
-        hide(s.maskWindows);
-        if (!composed && s.display.queuesDrawing && at) AwaitDisplay(s.canvas.Handle(), *at, DisplayChange::Hidden);
-        return 0;
+        hide(shown);
+        if (composed) return 0;
+        return WindowsChanged(at, {at.value_or(POINT{}), under != maskCorner ? maskCorner : CLR_INVALID},
+                              DisplayChange::Hidden);
     };
     const int maskMs = options.mask.holdMs;
     if (before)
         HoldStages(options, static_cast<int>(n), drawn,
-                   {{maskMs, turn(s.windows, s.maskWindows)}, {options.holdMs, turn(s.maskWindows, s.windows)}, {maskMs, back}},
+                   {{maskMs, turn(s.windows, toFrame)}, {options.holdMs, turn(s.maskWindows, toMask)}, {maskMs, back}},
                    1);
     else
-        HoldStages(options, static_cast<int>(n), drawn, {{options.holdMs, turn(s.maskWindows, s.windows)}, {maskMs, back}},
-                   0);
+        HoldStages(options, static_cast<int>(n), drawn,
+                   {{options.holdMs, turn(s.maskWindows, toMask)}, {maskMs, back}}, 0);
 }
 
 }  // namespace engine

@@ -52,13 +52,15 @@ void AwaitDisplay(HDC screen, POINT at, DisplayChange change) {
     if (change == DisplayChange::Hidden) GetPixel(screen, at.x, at.y);
 }
 
-bool AwaitPixel(HDC screen, POINT at, COLORREF colour) {
-    if (GetPixel(screen, at.x, at.y) == colour) return true;
-    for (int look = 0; look < 20; ++look) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-        if (GetPixel(screen, at.x, at.y) == colour) break;
+std::optional<std::int64_t> SeenAt(HDC screen, const ScreenLook& look, FrameClock& clock) {
+    GdiFlush();
+    for (int n = 0; n < 20; ++n) {
+        const std::int64_t began = clock.Now();
+        const COLORREF c = GetPixel(screen, look.at.x, look.at.y);
+        if (look.after == CLR_INVALID ? c != look.before : c == look.after) return began;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, n < 3 ? 0 : 1, QS_ALLINPUT);
     }
-    return false;
+    return std::nullopt;
 }
 
 ScreenSurface::ScreenSurface() {

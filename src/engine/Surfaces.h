@@ -3,7 +3,10 @@
 #include "../ui/Handles.h"
 #include "../ui/Win.h"
 #include "../core/engine/TextPlacement.h"
+#include "FrameClock.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -79,11 +82,21 @@ enum class DisplayChange {
 // what a hidden window covered, only after an exposure that comes back from the display later.
 void AwaitDisplay(HDC screen, POINT at, DisplayChange change);
 
-// Whether the screen shows `colour` at `at` at the first look. If not, looks again, handling
-// what the display sends between looks, until it does or 20 looks a millisecond apart have
-// passed: a window's picture and a read of the screen go to some displays by separate ways, and
-// on a busy display the read can come first.
-bool AwaitPixel(HDC screen, POINT at, COLORREF colour);
+// A change of the screen as one point of it shows it: the colour there until the change, and
+// after it (CLR_INVALID: whatever differs, as when the screen is put back). Not to be looked
+// for when `before` is CLR_INVALID or the same as `after`: the change does not show there.
+struct ScreenLook {
+    POINT at{};
+    COLORREF before = CLR_INVALID;
+    COLORREF after = CLR_INVALID;
+    bool Lookable() const { return before != CLR_INVALID && before != after; }
+};
+
+// When a change of the screen was first seen at its point: looks there at once, then again after
+// handling what the display sends between looks (which lets out what it keeps queued), a few
+// times at once and then a millisecond apart, 20 looks in all. Returns the clock's time as the
+// look that saw it began, which the change had reached the screen by; none when no look saw it.
+std::optional<std::int64_t> SeenAt(HDC screen, const ScreenLook& look, FrameClock& clock);
 
 // Copies a w x h rectangle from one surface to another, unscaled; in bands of kScreenBandBytes
 // when `bands`, for a display whose driver buffers each call whole (DisplayTraits); elsewhere a

@@ -118,7 +118,8 @@ HDC OverlayWindow::Canvas(int width, int height) {
     return dc_.Get();
 }
 
-void OverlayWindow::Show(int x, int y, int width, int height) {
+void OverlayWindow::Prepare(int x, int y, int width, int height) {
+    prepared_ = false;
     if (width <= 0 || height <= 0 || !bitmap_) return;
     // Opaque through every pixel's own alpha: the way of showing a layered window's picture
     // that every system draws, Wine's included.
@@ -129,20 +130,40 @@ void OverlayWindow::Show(int x, int y, int width, int height) {
         for (int col = 0; col < width; ++col) line[col] |= 0xFF000000u;
     }
     // A frame over the whole work area goes up as its two halves, neither of which covers it.
-    const bool split = height >= 2 && CoversWorkArea(x, y, width, height);
-    const int top = split ? height / 2 : height;
+    split_ = height >= 2 && CoversWorkArea(x, y, width, height);
+    const int top = split_ ? height / 2 : height;
+    upperRows_ = top;
     Present(hwnd_, x, y, width, top, 0);
-    if (split) Present(lower_, x, y + top, width, height - top, top);
-    lowerShowing_ = split;
+    if (split_) Present(lower_, x, y + top, width, height - top, top);
+    prepared_ = true;
+}
+
+void OverlayWindow::Show() {
+    if (!prepared_) return;
+    constexpr UINT kShow = SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOOWNERZORDER;
+    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, kShow);
+    if (split_) SetWindowPos(lower_, HWND_TOPMOST, 0, 0, 0, 0, kShow);
+    lowerShowing_ = split_;
     showing_ = true;
+}
+
+void OverlayWindow::ShowPictureOf(const OverlayWindow& other) {
+    if (!showing_ || !other.prepared_) return;
+    // Neither moved nor sized: only the picture changes.
+    POINT from{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UpdateLayeredWindow(hwnd_, nullptr, nullptr, nullptr, other.shownDc_.Get(), &from, 0, &blend, ULW_ALPHA);
+    if (!lowerShowing_) return;
+    from.y = upperRows_;
+    UpdateLayeredWindow(lower_, nullptr, nullptr, nullptr, other.shownDc_.Get(), &from, 0, &blend, ULW_ALPHA);
 }
 
 void OverlayWindow::Present(HWND window, int x, int y, int width, int height, int fromRow) {
     POINT at{x, y}, from{0, fromRow};
     SIZE size{width, height};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    // Placed and sized by the picture itself; a window still hidden stays so.
     UpdateLayeredWindow(window, nullptr, &at, &size, shownDc_.Get(), &from, 0, &blend, ULW_ALPHA);
-    SetWindowPos(window, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
 }
 
 bool OverlayWindow::KeepOutOfCapture(bool keepOut) {

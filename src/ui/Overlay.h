@@ -38,14 +38,29 @@ public:
     HDC Canvas(int width, int height);
 
     // Shows the top-left width x height of the picture, opaque, at (x, y) of the screen.
-    void Show(int x, int y, int width, int height);
+    void Show(int x, int y, int width, int height) {
+        Prepare(x, y, width, height);
+        Show();
+    }
+    // The same in two steps: Prepare hands the picture to the system with the window still
+    // hidden, so that Show has only to show it (and the screen changes as Show returns, without
+    // the picture's upload before it). The window keeps the picture when hidden: Show shows it
+    // again until the next Prepare.
+    void Prepare(int x, int y, int width, int height);
+    void Show();
+    // Hands the shown picture to the system again: a display that draws a newly shown window
+    // only once its exposure is handled puts it on the screen as this returns.
+    void Repaint() { ShowPictureOf(*this); }
+    // Shows in this window, shown already, the picture another window of the same place has been
+    // handed, in one change of the screen: the one picture replaces the other, nothing between.
+    void ShowPictureOf(const OverlayWindow& other);
     void Hide();
     // Left out of screen captures and shares, or not; asked of the system only on a change.
     // False when the system could not do it.
     bool KeepOutOfCapture(bool keepOut);
 
 private:
-    // Shows rows fromRow.. of the picture in `window`, width x height at (x, y).
+    // Hands rows fromRow.. of the picture to `window`, width x height at (x, y).
     void Present(HWND window, int x, int y, int width, int height, int fromRow);
     SystemCalls<OverlayCalls> calls_;
     bool keptOut_ = false;
@@ -53,6 +68,9 @@ private:
     // The picture's lower half, when the whole would cover the monitor's work area.
     HWND lower_ = nullptr;
     bool lowerShowing_ = false;
+    bool prepared_ = false;  // holds a picture to show; split_: in the two windows
+    bool split_ = false;
+    int upperRows_ = 0;  // the rows of the picture the upper window shows
     // Drawn into in the screen's format; handed to the system as 32-bit pixels with their alpha.
     MemoryDC dc_{nullptr};
     UniqueBitmap bitmap_;

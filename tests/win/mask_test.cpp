@@ -7,6 +7,7 @@
 #include "engine/Flasher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -357,6 +358,97 @@ private:
     std::int64_t now_ = 7;
 };
 
+// The timing log's lines after its header, each split into its fields (the last one empty too).
+std::vector<std::vector<std::string>> LogLines(const std::wstring& log) {
+    std::ifstream in(std::filesystem::path(log), std::ios::binary);
+    std::string line;
+    std::getline(in, line);  // the header
+    std::vector<std::vector<std::string>> lines;
+    while (std::getline(in, line)) {
+        std::vector<std::string> f;
+        std::stringstream ss(line.substr(0, line.size() - 1));
+        for (std::string field; std::getline(ss, field, ',');) f.push_back(field);
+        if (line.size() >= 2 && line[line.size() - 2] == ',') f.push_back("");
+        lines.push_back(std::move(f));
+    }
+    return lines;
+}
+
+// A clock of the test's that, at every reading, looks along the middle row of the frame's place:
+// what the screen showed when each of the log's stamps was read.
+class LookingClock : public engine::FrameClock {
+public:
+    enum class Look { Screen, Frame, Mask };
+    explicit LookingClock(const engine::Flasher& flasher) : flasher_(flasher) {}
+    std::int64_t Now() override {
+        now_ += 100;
+        seen[now_] = Showing();
+        return now_;
+    }
+    std::int64_t Frequency() override { return 1'000'000; }
+    void WaitUntil(std::int64_t when) override { now_ = std::max(now_, when); }
+    std::map<std::int64_t, Look> seen;
+
+private:
+    Look Showing() const {
+        if (flasher_.FrameRects().empty()) return Look::Screen;
+        const Rect& r = flasher_.FrameRects()[0];
+        ui::WindowDC screen(nullptr);
+        bool frame = false;
+        for (int x = r.left; x < r.right; ++x) {
+            const COLORREF c = GetPixel(screen.Get(), x, (r.top + r.bottom) / 2);
+            if (c == RGB(0x22, 0xAA, 0x44)) return Look::Mask;
+            frame = frame || c == 0x0000FF;
+        }
+        return frame ? Look::Frame : Look::Screen;
+    }
+    const engine::Flasher& flasher_;
+    std::int64_t now_ = 0;
+};
+
+TEST_F(Masks, OffAComposedDisplayEachStageIsStampedWhenTheScreenShowsItByEitherMethod) {
+    host.frame.mask.kind = MaskKind::Picture;
+    host.frame.mask.picturePath = Picture(testpict::Pattern(30, 10, {0x22AA44}));
+    flasherCalls.hold = [](int) {};
+    const std::wstring log = dir + L"stamps.csv";
+    using Look = LookingClock::Look;
+    for (const FrameMethod method : {FrameMethod::ScreenCopy, FrameMethod::Overlay}) {
+        for (const bool first : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (method == FrameMethod::Overlay ? "window" : "screen copy")
+                                            << (first ? ", before too" : ", after alone"));
+            DeleteFileW(log.c_str());
+            host.frame.method = method;
+            host.frame.mask.before = first;
+            engine::Flasher flasher(host);
+            LookingClock clock(flasher);
+            flasherCalls.clock = &clock;
+            flasher.SetTimingLog(log);
+            flasher.Start();
+            flasher.Tick();
+            flasher.Stop();
+            flasherCalls.clock = nullptr;
+            const auto lines = LogLines(log);
+            ASSERT_EQ(lines.size(), 1u);
+            const std::vector<std::string>& f = lines[0];
+            ASSERT_EQ(f.size(), 17u);
+            auto at = [&](std::size_t field) {
+                const auto it = clock.seen.find(std::llround(std::stod(f[field]) * 1000));
+                EXPECT_NE(it, clock.seen.end()) << "field " << field << " is a reading of the clock";
+                return it == clock.seen.end() ? Look::Screen : it->second;
+            };
+            EXPECT_EQ(at(4), Look::Frame) << "the frame's up";
+            EXPECT_EQ(at(5), Look::Mask) << "the frame's down, the mask on the screen";
+            EXPECT_EQ(at(11), Look::Mask) << "the mask's up";
+            EXPECT_EQ(at(12), Look::Screen) << "the mask's down, the screen put back";
+            if (first) {
+                EXPECT_EQ(at(15), Look::Mask) << "the mask before the frame up";
+                EXPECT_EQ(at(16), Look::Frame) << "and down, the frame on the screen";
+            }
+        }
+    }
+    DeleteFileW(log.c_str());
+}
+
 TEST_F(Masks, OnAComposedDisplayTheMaskTooLastsWholeRefreshesFromThePresentThatEndsTheFrame) {
     Composed60 display;
     flasherCalls.compositor = &display;
@@ -373,17 +465,12 @@ TEST_F(Masks, OnAComposedDisplayTheMaskTooLastsWholeRefreshesFromThePresentThatE
         flasher.Tick();
         flasher.Stop();
     }
-    std::ifstream in(std::filesystem::path(log), std::ios::binary);
-    std::string line;
-    std::getline(in, line);  // the header
+    const auto lines = LogLines(log);
+    ASSERT_EQ(lines.size(), 2u);
     for (const bool first : {false, true}) {
         SCOPED_TRACE(first ? "before too" : "after alone");
-        ASSERT_TRUE(std::getline(in, line));
-        std::vector<std::string> f;
-        std::stringstream ss(line.substr(0, line.size() - 1));
-        for (std::string field; std::getline(ss, field, ',');) f.push_back(field);
-        if (line.size() >= 2 && line[line.size() - 2] == ',') f.push_back("");
-        ASSERT_EQ(f.size(), 17u) << line;
+        const std::vector<std::string>& f = lines[first ? 1 : 0];
+        ASSERT_EQ(f.size(), 17u);
         const double period = 1000.0 / 60;
         EXPECT_EQ(f[7], "1") << "17 ms: one refresh";
         EXPECT_EQ(f[10], "50");
