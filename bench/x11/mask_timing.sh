@@ -23,6 +23,7 @@ out=$(mktemp -d /tmp/vistrel-mask-timing.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 key='HKCU\Software\Lumovant\Vistrel'
 reg() { $WINE64 reg add "$key" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }
+source "$ROOT/bench/x11/timing_frame.bash"
 read -r W H < <(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
 PYTHONPATH="$ROOT/tests/common" PYTHONDONTWRITEBYTECODE=1 python3 -c \
     "from solid_bmp import solid_bmp; solid_bmp('$out/blue.bmp', 64, 32, (0, 0, 255))"
@@ -34,17 +35,8 @@ run() {
     local file=$1 colours=$2 count=$3 setting
     shift 3
     $WINE64 reg delete "$key" /f >/dev/null 2>&1
-    reg Text REG_SZ "Frame 200"
-    reg FontName REG_SZ Arial
-    reg FontSize REG_DWORD 39
-    reg FontColor REG_DWORD 0
-    reg GTextAlign REG_DWORD 1
-    reg VTextAlign REG_DWORD 1
-    reg IsTextBackGround REG_DWORD 1
-    reg TextBackColor REG_DWORD 255
-    reg Interval REG_DWORD 300
+    timing_frame
     reg MaskPath REG_SZ "$mask_picture"
-    reg FlashWarningSeen REG_DWORD 1  # /start flashes at once
     for setting in "$@"; do reg "${setting%%=*}" REG_DWORD "${setting#*=}"; done
     "$WINESERVER" -w
     # The middle of the screen, inside the text's red box whatever the glyphs.

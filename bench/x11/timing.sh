@@ -19,6 +19,7 @@ watch=$ROOT/build/native/damage_watch
 out=$(mktemp -d /tmp/vistrel-timing.XXXXXX)
 key='HKCU\Software\Lumovant\Vistrel'
 reg() { $WINE64 reg add "$key" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }
+source "$ROOT/bench/x11/timing_frame.bash"
 size=$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
 read -r W H <<<"$size"
 for method in ${TIMING_METHODS:-0 1}; do
@@ -26,18 +27,9 @@ for method in ${TIMING_METHODS:-0 1}; do
         case=$out/m$method-h$hold
         $WINE64 reg delete "$key" /f >/dev/null 2>&1
         reg ConnectType REG_DWORD 1
-        reg Text REG_SZ "Frame 200"
-        reg FontName REG_SZ Arial
-        reg FontSize REG_DWORD 39
-        reg FontColor REG_DWORD 0
-        reg GTextAlign REG_DWORD 1
-        reg VTextAlign REG_DWORD 1
-        reg IsTextBackGround REG_DWORD 1
-        reg TextBackColor REG_DWORD 255
-        reg Interval REG_DWORD 300
+        timing_frame
         reg Long REG_DWORD "$hold"
         reg FrameMethod REG_DWORD "$method"
-        reg FlashWarningSeen REG_DWORD 1  # /start flashes at once
         "$WINESERVER" -w
         # The middle of the screen, inside the text's red box whatever the glyphs.
         "$watch" $((W / 2 - 30)) $((H / 2 - 12)) 60 24 ff0000 $((frames / 2 + 30)) "$frames" >"$case.watch" 2>"$case.err" &
