@@ -4,6 +4,7 @@
 #include "../core/engine/MaskPattern.h"
 #include "../ui/Application.h"
 #include "../ui/Error.h"
+#include "BitmapSection.h"
 #include "Flasher.h"
 
 #include <algorithm>
@@ -18,11 +19,10 @@ namespace {
 // The picture's pixels as 32-bit B, G, R, A rows; for a transparent picture its own section.
 std::vector<std::uint8_t> PixelsOf(const Picture& picture, int w, int h) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    SectionHeader info = HeaderOf(Layout32(w, h));
     ui::MemoryDC reference(nullptr);
-    if (!reference || GetDIBits(reference.Get(), picture.bitmap.Get(), 0, static_cast<UINT>(h), pixels.data(), &info,
-                                DIB_RGB_COLORS) == 0)
+    if (!reference || GetDIBits(reference.Get(), picture.bitmap.Get(), 0, static_cast<UINT>(h), pixels.data(),
+                                info.Get(), DIB_RGB_COLORS) == 0)
         throw ui::Error(SystemErrorText(GetLastError()));
     return pixels;
 }
@@ -35,12 +35,8 @@ Picture Scrambled(const Picture& from, std::mt19937& random) {
     const int h = from.pixelHeight ? from.pixelHeight : from.height;
     std::vector<std::uint8_t> pixels = PixelsOf(from, w, h);
     ScrambleBlocks(pixels.data(), static_cast<std::ptrdiff_t>(w) * 4, w, h, ScrambleBlockSide(w, h), random);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    ui::WindowDC screen(nullptr);
-    p.bitmap.Reset(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!p.bitmap || !bits) throw ui::Error(SystemErrorText(GetLastError()));
+    p.bitmap = MakeSection(Layout32(w, h), &bits);
     std::copy(pixels.begin(), pixels.end(), static_cast<std::uint8_t*>(bits));
     p.width = from.width;
     p.height = from.height;
